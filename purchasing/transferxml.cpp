@@ -1,6 +1,7 @@
 #include "purchasing/transferxml.h"
 
 #include "nfe/model/decimal10.h"
+#include "nfe/model/impostosdoitem.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/totaisnota.h"
 #include "nfe/transmission/arquivosconf.h"
@@ -209,27 +210,6 @@ void recipient(TNFe& nfe, const Document& doc, bool production) {
     address.xPais = u"BRASIL"_s;
 }
 
-// The item's ICMS as its group carries it in the issuer's regime.
-void icms(TICMS& icms, const Row& item, TdfCRT crt) {
-    icms.CST = CstDaSituacao(item.text(u"ITE_STRIB"_s));
-    icms.CSOSN = CsosnDoCodigo(item.trimmed(u"ITE_CSOSN"_s));
-    icms.modBC = TdfDeterminacaoBaseIcms::dbiMargemValorAgregado;
-    icms.vBC = item.money(u"ITE_BASEICMS"_s);
-    icms.pICMS = item.money(u"ITE_ALICMS"_s);
-    icms.vICMS = item.money(u"ITE_ICMS"_s);
-    if (GrupoDoIcms(crt, icms.CST, icms.CSOSN).retido) {
-        icms.vBCSTRet = item.money(u"ITE_BASEICMSSUB"_s);
-        icms.vICMSSTRet = item.money(u"ITE_ICMSSUB"_s);
-    } else {
-        icms.vBCST = item.money(u"ITE_BASEICMSSUB"_s);
-        icms.vICMSST = item.money(u"ITE_ICMSSUB"_s);
-        icms.pICMSST = item.money(u"ITE_ALIQICMSSUB"_s);
-        icms.pMVAST = item.money(u"ITE_MVAST"_s);
-        icms.pRedBCST = item.money(u"ITE_REDUCST"_s);
-    }
-    AjustarIcmsAoGrupo(icms, crt);
-}
-
 void interstateShare(TICMSUFDest& share, const Row& item, int year) {
     const Currency base = item.money(u"ITE_BASEICMS"_s), poverty = item.money(u"ITE_FUNPOBR"_s),
                    destination = item.money(u"ITE_DESTINO"_s), internal = item.money(u"ITE_INTERNA"_s);
@@ -244,28 +224,6 @@ void interstateShare(TICMSUFDest& share, const Row& item, int year) {
     share.vICMSUFRemet = difference * (Currency(100) - share.pICMSInterPart) / 100;
 }
 
-void otherTaxes(TImposto& tax, const TProd& prod, const Row& item, bool simples, bool returned) {
-    TIPI& ipi = tax.IPI;
-    ipi.CST = TdfCstIpi::ipi99;
-    ipi.cEnq = u"999"_s;
-    ipi.clEnq.clear();
-    ipi.CNPJProd.clear();
-    ipi.cSelo.clear();
-    ipi.qSelo = 0;
-    ipi.vBC = ipi.qUnid = ipi.vUnid = ipi.pIPI = ipi.vIPI = Currency();
-    const Currency value = item.money(u"ITE_IPI"_s);
-    if (simples ? !value.isZero() && !returned : !returned)
-        AjustarIpiAoValor(ipi, prod.vProd, value, item.money(u"ITE_ALIQIPI"_s));
-    tax.II = TII{};
-    if (!simples) return;
-    tax.PIS = TPIS{};
-    tax.PIS.CST = TdfCstPis::pis99;
-    tax.PISST = TPISST{};
-    tax.COFINS = TCOFINS{};
-    tax.COFINS.CST = TdfCstCofins::cof99;
-    tax.COFINSST = TCOFINSST{};
-}
-
 void items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
     const Row& h = doc.header;
     const auto rows = std::make_shared<const ResultSet>(db.query(
@@ -273,7 +231,8 @@ void items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
         "left join produtos p on p.pro_codigo = i.pro_codigo where i.emp_codigo = :emp and i.orc_numero = :orca "
         "order by i.ite_item"_s,
         {{u"emp"_s, h.value(u"EMP_CODIGO"_s)}, {u"orca"_s, h.value(u"ORC_NUMERO"_s)}}));
-    const bool simples = doc.company.text(u"EMP_SIMPLES"_s) == u"1"_s;
+    const RegimeDoEmitente issuer{nfe.Emit.CRT, doc.company.text(u"EMP_SIMPLES"_s) == u"1"_s,
+                                  doc.company.money(u"EMP_PIS"_s), doc.company.money(u"EMP_COFINS"_s)};
     const bool returned = h.integer(u"ORC_TIPONOTA"_s) == 4;
     const int year = toDateTime(h.value(u"ORC_DATA"_s)).date().year();
     for (int index = 0; index < rows->rows.size(); ++index) {
@@ -301,9 +260,9 @@ void items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
             det.pDevol = Currency(100);
             det.vIPIDevol = item.money(u"ITE_IPI"_s);
         }
-        icms(det.imposto.ICMS, item, nfe.Emit.CRT);
+        // Taxed as every note of the system is.
+        PreencherImpostos(det.imposto, det.prod, ImpostosDaLinha(item), issuer, returned);
         if (mark) interstateShare(det.imposto.ICMSUFDest, item, year);
-        otherTaxes(det.imposto, det.prod, item, simples, returned);
     }
 }
 

@@ -36,8 +36,10 @@
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/pesqorca.h"
 #include "nfe/screens/tests/nfefixture.h"
+#include "nfe/screens/tfrmcarta.h"
 #include "nfe/screens/tfrmconfnfe.h"
 #include "nfe/screens/tfrmorca.h"
+#include "nfe/screens/tfrmselcupom.h"
 #include "nfe/transmission/frmseletorcertificado.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
@@ -92,6 +94,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -1638,10 +1642,15 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 EXPECT_TRUE(answers.texts().value(2).startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s))
                     << answers.texts().join(u" | "_s).toStdString();
             }
-            // Number 10 was skipped by mistake: voided, the accountant not mailed without a mail server.
-            ScriptedDialogs answers{u"26"_s, u"55"_s, u"1"_s, u"10"_s, u"10"_s, u"Numero pulado por engano na emissao"_s,
-                                    Answer::Ok};
+            // Number 10 was skipped by mistake: voided, with its protocol; the
+            // accountant not mailed without a mail server.
+            ScriptedDialogs answers{u"26"_s,    u"55"_s,   u"1"_s,
+                                    u"10"_s,    u"10"_s,   u"Numero pulado por engano na emissao"_s,
+                                    Answer::Ok, Answer::Ok};
             op::click(f.btninutilizar);
+            EXPECT_TRUE(
+                answers.texts().value(6).startsWith(u"Numeração inutilizada pelo SEFAZ: série 1, de 10 a 10."_s))
+                << answers.texts().join(u" | "_s).toStdString();
             EXPECT_EQ(answers.texts().last(), u"O e-mail NÃO foi enviado!"_s);
             f.close();
         });
@@ -2393,17 +2402,20 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // The NF-e of products that carry ICMS, each judged by the stand-in
     // authority as São Paulo's judges it (no canned answer): after the day's
     // reports, which they would change.
-    const auto judgedNote = [&](const QString& customer, const std::vector<std::pair<QString, QString>>& items) {
+    // A note made on "Notas Fiscais" by `fill` after its header and saved,
+    // the stock lowered when it `movesStock` and the note emitted: the note
+    // as the stand-in kept it, empty when it kept none.
+    const auto emittedNote = [&](const std::function<void(Tfrmorca&)>& fill, bool movesStock) {
         QString key;
         int document = 0;
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             sefaz.Configura(f.emissao());
             noteHeader(f);
             document = NumeroOrcamento;
-            op::fill(f.dbecliente, customer);
-            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
-            for (const auto& [code, quantity] : items) noteItem(f, code, quantity);
-            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
+            fill(f);
+            std::optional<ScriptedDialogs> answers;
+            if (movesStock) answers.emplace(std::initializer_list<ScriptedAnswer>{Answer::Yes, Answer::Yes});
+            else answers.emplace(std::initializer_list<ScriptedAnswer>{Answer::Yes});  // the sale moved the stock
             op::click(f.btnpedido);
             ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
             key = f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
@@ -2417,6 +2429,15 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             EXPECT_EQ(value(u"select nfe_protocolo from nfe where orc_numero = :n"_s, {{u"n"_s, document}}).toString(),
                       kept->nProt);
         return kept ? kept->xml : QString();
+    };
+    const auto judgedNote = [&](const QString& customer, const std::vector<std::pair<QString, QString>>& items) {
+        return emittedNote(
+            [&](Tfrmorca& f) {
+                op::fill(f.dbecliente, customer);
+                EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+                for (const auto& [code, quantity] : items) noteItem(f, code, quantity);
+            },
+            true);
     };
     const auto product = [&](const QString& name, const QString& price,
                              const std::vector<std::pair<QString, QString>>& taxes) {
@@ -2472,18 +2493,19 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(xml.contains(u"<vNF>16.00</vNF>"_s)) << xml.toStdString();
     });
 
+    // The company's tax regime and its PIS and COFINS rates, on its register.
+    const auto regime = [&](const QString& choice, const QString& pis, const QString& cofins) {
+        fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
+            op::fill(f.edtempresa, u"1"_s);
+            EXPECT_TRUE(op::choose(f.rgsimples, choice));
+            op::fill(f.edtpis, pis);
+            op::fill(f.edtcofins, cofins);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            op::click(f.btnsair);
+        });
+    };
     step("NF-e of a normal-regime sale with ICMS and substitution, authorised at the first send", [&] {
-        const auto regime = [&](const QString& choice, const QString& pis, const QString& cofins) {
-            fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
-                op::fill(f.edtempresa, u"1"_s);
-                EXPECT_TRUE(op::choose(f.rgsimples, choice));
-                op::fill(f.edtpis, pis);
-                op::fill(f.edtcofins, cofins);
-                ScriptedDialogs answers{Answer::Yes};
-                op::click(f.btngravar);
-                op::click(f.btnsair);
-            });
-        };
         // The accountant moves the company to the normal regime for a while.
         regime(u"Normal"_s, u"0,65"_s, u"3,00"_s);
         const QString xml = judgedNote(u"3"_s, {{soda, u"2"_s}, {beer, u"12"_s}});
@@ -2594,7 +2616,6 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(kept->xml.contains(u"<vBC>100.00</vBC><pIPI>5.0000</pIPI><vIPI>5.00</vIPI>"_s))
             << kept->xml.toStdString();
     });
-
     // At the weighing counter PADARIA ESQUINA's code and F2 start a tab (his
     // reseller order on CREDIARIO is none), F9 closes it on CREDIARIO; his
     // code and F2 bring it back and "&Desistir" gives the recall up: the sale
@@ -2839,6 +2860,124 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                   u"162,50"_s);
         EXPECT_TRUE(value(u"select com_incomplete from compra where com_nota = '4500'"_s).isNull());
         EXPECT_TRUE(payablesReport().contains(u"162,50"_s));
+    });
+
+    // PADARIA ESQUINA buys on credit in two instalments, with a discount on
+    // the item and the freight paid by the shop; the header is done first,
+    // no freight taking the focus to the dates before any item exists.
+    step("NF-e on credit with a discount and freight: its receivables are the note's total", [&] {
+        int document = 0;
+        const QString xml = emittedNote(
+            [&](Tfrmorca& f) {
+                document = NumeroOrcamento;
+                op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
+                EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
+                EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Sem "_s));
+                op::tab();
+                op::scan(f.editbar, u"2"_s);
+                op::scan(f.dbeqtd, u"4"_s);
+                for (int field = 0; field < 30 && QApplication::focusWidget() != f.editbar; ++field) {
+                    QWidget* at = QApplication::focusWidget();
+                    if (at == f.DBEdit37) op::type(f.DBEdit37, u"5,00"_s);
+                    if (at == f.DBEdit26 && f.DBEdit26->text().trimmed().isEmpty()) op::type(f.DBEdit26, u"102"_s);
+                    op::enter();
+                }
+                ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
+                op::type(f.Edit1, u"2"_s);  // "N.Parcelas"
+                for (int field = 0; field < 4 && QApplication::focusWidget() != f.DBGrid3; ++field) op::enter();
+                // The shop takes the freight after all.
+                EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
+                op::fill(f.DBEdit23, u"12,50"_s);
+            },
+            true);
+        EXPECT_TRUE(xml.contains(u"<vFrete>12.50</vFrete><vSeg>0.00</vSeg><vDesc>5.00</vDesc>"_s)) << xml.toStdString();
+        const auto vNF = Currency::parsePlain(xml.section(u"<vNF>"_s, 1).section(u"</vNF>"_s, 0, 0));
+        ASSERT_TRUE(vNF);
+        const Params note{{u"n"_s, document}};
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :n"_s, note), 2);
+        EXPECT_EQ(money(u"select sum(ctr_debito) from receber where orc_numero = :n"_s, note), vNF->format(2));
+        EXPECT_EQ(money(u"select sum(pag_valor) from pagamento where orc_numero = :n"_s, note), vNF->format(2));
+    });
+
+    // A cash sale at the counter of a product with ICMS, in the normal
+    // regime, invoiced afterwards with Shift+F9 on "Notas Fiscais": the note
+    // carries the item's ICMS and the sale's payment in cash.
+    step("a counter sale invoiced with its ICMS", [&] {
+        regime(u"Normal"_s, u"0,65"_s, u"3,00"_s);
+        const QString juice = product(u"SUCO DE UVA 1L"_s, u"10,00"_s,
+                                      {{u"STRIB"_s, u"000"_s}, {u"CSOSN"_s, u"102"_s}, {u"ALIQUOTA"_s, u"18"_s}});
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{juice, u"2"_s}});
+            op::fill(f.edit3, u"1"_s);  // DINHEIRO
+            ScriptedDialogs answers{Answer::No};  // no printed order
+            op::fill(f.recebido, u"20,00"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const QString sale = value(u"select max(orc_pedido) from orcamento"_s).toString();
+        const QString xml = emittedNote(
+            [&](Tfrmorca& f) {
+                op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA asks for the note
+                EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
+                op::focus(f.editbar);
+                thenModal<Tfrmselcupom>([&](Tfrmselcupom& coupons) {
+                    op::fill(coupons.edcliente, QString());  // whoever bought
+                    op::focus(coupons.eddata2);
+                    op::enter();
+                    ASSERT_TRUE(op::clickRow(coupons.DBGrid1, sale));
+                    op::key(Qt::Key_Space);
+                    op::click(coupons.btnconfirmar);
+                });
+                QTest::keyClick(f.editbar, Qt::Key_F9, Qt::ShiftModifier);
+                EXPECT_EQ(f.dblfin->currentText(), u"DINHEIRO"_s);
+            },
+            false);
+        EXPECT_TRUE(xml.contains(u"<vBC>20.00</vBC><pICMS>18.0000</pICMS><vICMS>3.60</vICMS>"_s)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(u"<tPag>01</tPag>"_s)) << xml.toStdString();
+        regime(u"Simples Nacional"_s, u"0,00"_s, u"0,00"_s);
+    });
+
+    // The next number voided at the authority: the next note skips it; a
+    // correction letter goes for that note at once, dated on the state's
+    // clock and never before the note.
+    step("a number voided, the next note numbered after it and its correction letter sent at once", [&] {
+        // The first number from `n` on that no voiding holds.
+        const auto free = [&](int n) {
+            while (count(u"select count(*) from inutilizacao where :n between inu_inicial and inu_final"_s,
+                         {{u"n"_s, n}}) > 0)
+                ++n;
+            return n;
+        };
+        // The number the next note would take: past the last one, and past the morning's voiding.
+        const int next = free(value(u"select max(onf_nota) from orcamento where onf_nota < 99999999"_s).toInt() + 1);
+        const QString voided = QString::number(next);
+        fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
+            sefaz.Configura(f.emissao());
+            ScriptedDialogs answers{QDate::currentDate().toString(u"yy"_s), u"55"_s,    u"1"_s,    voided, voided,
+                                    u"Numero reservado e nao usado"_s,      Answer::Ok, Answer::Ok};
+            op::click(f.btninutilizar);
+            EXPECT_TRUE(answers.texts().value(6).contains(u"Protocolo: "_s))
+                << answers.texts().join(u" | "_s).toStdString();
+            f.close();
+        });
+        const int number = free(next);
+        EXPECT_GT(number, next);
+        const QString xml = judgedNote(u"3"_s, {{soda, u"1"_s}});
+        EXPECT_TRUE(xml.contains(u"<nNF>%1</nNF>"_s.arg(number))) << xml.left(400).toStdString();
+        const int order = value(u"select orc_pedido from orcamento where onf_nota = :n"_s, {{u"n"_s, number}}).toInt();
+        fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
+            sefaz.Configura(f.emissao());
+            findOrder(f, order);
+            ASSERT_TRUE(op::chooseFromMenu(f.btnacoesnfe, u"Emitir Carta de Correção"_s));
+            op::type(f.Memo1, u"Endereco de entrega: Rua Tres, 30"_s);
+            thenModal<Tfrmcarta>([](Tfrmcarta& letter) { letter.close(); });
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnconfcarta);
+            f.close();
+        });
+        EXPECT_EQ(sefaz.julgadora.Julgamentos().back().servico, SefazJulgadora::Servico::Evento);
+        EXPECT_EQ(sefaz.julgadora.Julgamentos().back().cStat, 135)
+            << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString();
+        EXPECT_EQ(count(u"select count(*) from carta where onf_nota = :n"_s, {{u"n"_s, number}}), 1);
     });
 }
 

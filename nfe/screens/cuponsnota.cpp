@@ -2,6 +2,7 @@
 
 #include "nfe/screens/buscaprodutonota.h"
 #include "nfe/screens/documentrow.h"
+#include "nfe/screens/impostositem.h"
 #include "platform/db/connection.h"
 
 using namespace Qt::StringLiterals;
@@ -61,8 +62,11 @@ public:
             novo.insert(u"csosn"_s, p_.simples ? produto.value(u"CSOSN"_s) : QVariant());
             novo.insert(u"descupom"_s, origem.value(u"ITE_DESCUPOM"_s));
             novo.insert(u"descr"_s, produto.text(u"DESCRICAO"_s));
-            novo.insert(u"cfo"_s, produto.value(u"CFOP"_s));
-            novo.insert(u"cfop"_s, cupomDeCupom ? QVariant(cfopDocumento_) : produto.value(u"CFOP"_s));
+            // A product without a CFOP of its own takes the document's, as when typed on the screen.
+            const QString cfopProduto = produto.trimmed(u"CFOP"_s);
+            const QString cfo = cfopProduto.isEmpty() ? cfopDocumento_ : cfopProduto;
+            novo.insert(u"cfo"_s, cfo);
+            novo.insert(u"cfop"_s, cupomDeCupom ? cfopDocumento_ : cfo);
             novo.insert(u"unidade"_s, produto.value(u"UNIDADE"_s));
             novo.insert(u"ncm"_s, produto.value(u"NCM"_s));
             novo.insert(u"cest"_s, produto.value(u"PRO_CODCEST"_s));
@@ -114,7 +118,8 @@ private:
             u"update orcamento set orc_caixa = :caixa, cax_data = :data, cax_terminal = :terminal, cax_turno = :turno "
             "where emp_codigo = :emp and orc_numero = :orc"_s,
             {{u"caixa"_s, p_.turno.caixa},
-             {u"data"_s, p_.turno.data},
+             // No shift open on this terminal: none.
+             {u"data"_s, p_.turno.data.isValid() ? QVariant(p_.turno.data) : QVariant()},
              {u"terminal"_s, p_.turno.terminal},
              {u"turno"_s, p_.turno.turno},
              {u"emp"_s, p_.empresa},
@@ -143,17 +148,23 @@ Currency NotaDeCupons(Connection& db, const PedidoCupons& p) {
             .toString()
             .trimmed();
     Preenchimento preenchimento(db, p, cfop);
+    QVariant forma;
     for (const Cupom& c : p.cupons) {
         const DocumentRow cupom = leCupom(db, c);
         if (!marcado(cupom)) continue;
+        if (forma.isNull()) forma = cupom.value(u"ORC_FORMAPG"_s);
         const QList<DocumentRow> itens = DocumentRow::all(
             db, u"select * from itensorca where emp_codigo = :emp and orc_numero = :orc order by ite_item"_s,
             {{u"emp"_s, c.empresa}, {u"orc"_s, c.orcamento}});
         for (const DocumentRow& item : itens) preenchimento.soma(item);
         preenchimento.referencia(cupom);
     }
-    db.execute(u"update orcamento set onf_obs = :obs where emp_codigo = :emp and orc_numero = :orc"_s,
-               {{u"obs"_s, preenchimento.observacao()}, {u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}});
+    // The note is paid as the sale was, and its items taxed as the products typed on the screen are.
+    db.execute(
+        u"update orcamento set onf_obs = :obs, orc_formapg = coalesce(:forma, orc_formapg) "
+        "where emp_codigo = :emp and orc_numero = :orc"_s,
+        {{u"obs"_s, preenchimento.observacao()}, {u"forma"_s, forma}, {u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}});
+    RecalculaImpostos(db, p.empresa, p.orcamento, FonteDasAliquotas::Produto);
     transacao.commit();
     return preenchimento.totalProdutos();
 }

@@ -76,7 +76,10 @@ int numero(const QString& texto) {
 
 }  // namespace
 
-bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje) {
+const QString SituacaoCancelada = u"X"_s;
+
+bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje,
+                       const std::optional<CancelamentoRegistrado>& registro) {
     const Params chave = chaveDe(empresa, orcamento);
     TransactionGuard transacao(db);
     if (!documento(db, empresa, orcamento).found()) return false;
@@ -88,6 +91,16 @@ bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje) {
         u"update orcamento set orc_datacancel = :hoje, orc_pedido = null "
         "where emp_codigo = :emp and orc_numero = :orca"_s,
         valores);
+    if (registro) {
+        Params nfe = chave;
+        nfe.insert(u"status"_s, SituacaoCancelada);
+        nfe.insert(u"just"_s, registro->justificativa.left(100));
+        nfe.insert(u"motivo"_s, registro->motivo.left(150));
+        db.execute(
+            u"update nfe set nfe_status = :status, nfe_justificativa = :just, nfe_motivo = :motivo "
+            "where emp_codigo = :emp and orc_numero = :orca"_s,
+            nfe);
+    }
     transacao.commit();
     return true;
 }
@@ -101,6 +114,17 @@ void EventosNFe::status(const QString& texto) const {
 
 QDateTime EventosNFe::agoraNoEstado() const {
     return NoFusoDoEstado(Agora(), emissao_.documento().empresaRow.trimmed(u"EMP_UF"_s));
+}
+
+// The authority refuses an event dated ahead of its clock or before its
+// note: now on the state's clock, and never before the note's dhEmi.
+QDateTime EventosNFe::dataDoEvento(int empresa, int orcamento) const {
+    const QDateTime agora = agoraNoEstado();
+    const QDateTime emitida = linhaDoEvento(db_, empresa, orcamento).dateTime(u"NFE_DHEMI"_s);
+    if (!emitida.isValid()) return agora;
+    const QDateTime emissao = NoFusoDoEstado(QDateTime(emitida.date(), emitida.time(), Qt::UTC),
+                                             emissao_.documento().empresaRow.trimmed(u"EMP_UF"_s));
+    return emissao > agora ? emissao : agora;
 }
 
 bool EventosNFe::preparar(int empresa, int orcamento) {
@@ -149,8 +173,7 @@ bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
     evento.tpEvento = TdfTpEvento::teCancelamento;
     evento.chNFe = ChaveDoArquivo(nfe.text(u"NFE_ARQUIVO"_s));
     evento.CNPJ = SoNumeros(doc.empresaRow.text(u"EMP_CGC"_s));
-    // The authority refuses an event dated after it receives it: the state's clock.
-    evento.dhEvento = agoraNoEstado();
+    evento.dhEvento = dataDoEvento(empresa, orcamento);
     evento.detEvento.nProt = nfe.trimmed(u"NFE_PROTOCOLO"_s);
     evento.detEvento.xJust = *justificativa;
     const TNFeEnvEvento& envio = componente.WebServices().EnvEvento();
@@ -178,7 +201,8 @@ void EventosNFe::cancelaAposRegistro(int empresa, int orcamento, QDate hoje) {
         dialogs().message(NaoCancelada);
         return;
     }
-    if (!CancelamentoLocal(db_, empresa, orcamento, hoje)) {
+    if (!CancelamentoLocal(db_, empresa, orcamento, hoje,
+                           CancelamentoRegistrado{enviado.InfEvento.detEvento.xJust, retorno->xMotivo})) {
         dialogs().message(NaoCancelada);
         return;
     }
@@ -263,7 +287,7 @@ bool EventosNFe::EnviaCartaCorrecao(int empresa, int orcamento, const QString& c
     bool ok = false;
     int orgao = doc.cidadeEmpresa.trimmed(u"CID_IBGE"_s).left(2).toInt(&ok);
     if (!ok) orgao = 35;
-    const QDateTime quando = agoraNoEstado().addSecs(-5 * 60);
+    const QDateTime quando = dataDoEvento(empresa, orcamento);
     const QString chave = linhaDoEvento(db_, empresa, orcamento).trimmed(u"NFE_ARQUIVO"_s);
     auto envia = [&] {
         componente.EventoNFe().Evento.Clear();
@@ -324,20 +348,22 @@ void EventosNFe::Inutiliza(int empresa, RespostasInutilizacao& r) {
         if (!digitado) return;
         *resposta = *digitado;
     }
-    // A number a note holds (sent, in contingency, denied or answer unknown) is not free to void.
-    if (r.modelo.trimmed() == u"55"_s &&
-        db_.value(u"select count(*) from orcamento o join nfe n on n.emp_codigo = o.emp_codigo and "
-                  "n.orc_numero = o.orc_numero where o.emp_codigo = :emp and trim(o.onf_serie) = :serie and "
-                  "o.onf_nota between :ini and :fim"_s,
-                  {{u"emp"_s, empresa},
-                   {u"serie"_s, QString::number(numero(r.serie))},
-                   {u"ini"_s, numero(r.inicial)},
-                   {u"fim"_s, numero(r.final)}})
-                .toInt() > 0) {
-        dialogs().warning(u"Esta numeração tem nota fiscal eletrônica emitida, em contingência ou denegada: ela "
-                          "não pode ser inutilizada."_s,
-                          u"ATENÇÃO"_s);
-        return;
+    // A number a document of this system took is not free to void: its note
+    // may have reached the authority, which refuses the range then.
+    const QString serie = QString::number(numero(r.serie));
+    const int inicial = numero(r.inicial), final = numero(r.final);
+    if (r.modelo.trimmed() == u"55"_s) {
+        const QVariant usado = db_.value(
+            u"select min(onf_nota) from orcamento where emp_codigo = :emp and trim(onf_serie) = :serie and "
+            "onf_nota between :ini and :fim and onf_nota <> 99999999"_s,
+            {{u"emp"_s, empresa}, {u"serie"_s, serie}, {u"ini"_s, inicial}, {u"fim"_s, final}});
+        if (!usado.isNull()) {
+            dialogs().warning(
+                u"O número %1 desta numeração já foi usado em nota fiscal: ela não pode ser "
+                "inutilizada."_s.arg(usado.toInt()),
+                u"ATENÇÃO"_s);
+            return;
+        }
     }
     status(u"Acessando o Sefaz para inutilizar a numeração..."_s);
     componente.Configuracoes().Geral().SetModeloDF(r.modelo == u"55"_s ? TdfModeloDF::moNFe : TdfModeloDF::moNFCe);
@@ -351,6 +377,23 @@ void EventosNFe::Inutiliza(int empresa, RespostasInutilizacao& r) {
     inutilizacao.SetJustificativa(r.justificativa);
     if (inutilizacao.Executar()) {
         r.protocolo = inutilizacao.nProt;
+        if (r.modelo.trimmed() == u"55"_s)
+            db_.execute(
+                u"update or insert into inutilizacao (emp_codigo, inu_modelo, inu_serie, inu_inicial, inu_final, "
+                "inu_ano, inu_protocolo, inu_justificativa, inu_data) values (:emp, 55, :serie, :ini, :fim, :ano, "
+                ":prot, :just, :data) matching (emp_codigo, inu_modelo, inu_serie, inu_inicial)"_s,
+                {{u"emp"_s, empresa},
+                 {u"serie"_s, serie},
+                 {u"ini"_s, inicial},
+                 {u"fim"_s, final},
+                 {u"ano"_s, numero(r.ano)},
+                 {u"prot"_s, r.protocolo},
+                 {u"just"_s, r.justificativa.left(255)},
+                 {u"data"_s, Agora()}});
+        dialogs().info(u"Numeração inutilizada pelo SEFAZ: série %1, de %2 a %3.\r\nProtocolo: %4"_s.arg(serie)
+                           .arg(inicial)
+                           .arg(final)
+                           .arg(r.protocolo));
         EnviaEmailInutilizacao(r);
     } else {
         dialogs().message(u"Esta nota não foi inutilizada - Motivo: "_s + inutilizacao.xMotivo);

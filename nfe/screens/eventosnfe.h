@@ -9,15 +9,27 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Connection;
 class NFeEmissao;
 
+// NFE_STATUS of a note whose cancellation the authority registered ("C"
+// is a note emitted in contingency, still to be sent).
+extern const QString SituacaoCancelada;
+
+// The cancellation the authority registered: its justification and answer.
+struct CancelamentoRegistrado {
+    QString justificativa, motivo;
+};
+
 // The cancelled document loses its receivables and its instalments, and is
-// dated cancelled without its order number, in one transaction. False when
-// it is not there; PaidReceivablesRefusal, changing nothing, when money was
-// received on the receivables.
-bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje);
+// dated cancelled without its order number, in one transaction; with the
+// authority's registration its NFE row reads cancelled with the
+// justification. False when it is not there; PaidReceivablesRefusal,
+// changing nothing, when money was received on the receivables.
+bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje,
+                       const std::optional<CancelamentoRegistrado>& registro = std::nullopt);
 
 // The fixed condition of use sent with every correction letter.
 extern const QString CondicaoDeUsoCCe;
@@ -68,6 +80,7 @@ private:
     // what it answered said.
     void cancelaAposRegistro(int empresa, int orcamento, QDate hoje);
     QDateTime agoraNoEstado() const;
+    QDateTime dataDoEvento(int empresa, int orcamento) const;
     void status(const QString& texto) const;
 
     NFeEmissao& emissao_;

@@ -1,4 +1,5 @@
 #include "nfe/model/docvalidators.h"
+#include "nfe/model/impostosdoitem.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/paymentcodes.h"
 #include "nfe/model/totaisnota.h"
@@ -27,28 +28,6 @@ QString gtin(const QString& codigo) {
     return u"SEM GTIN"_s;
 }
 
-// The item's ICMS as its group carries it: in the issuer's regime, the
-// substitution of a CST 60 or CSOSN 500 item was charged before (retained).
-void icms(TICMS& icms, const DocumentRow& item, TdfCRT crt) {
-    icms.CST = CstDaSituacao(item.text(u"ITE_STRIB"_s));
-    icms.CSOSN = CsosnDoCodigo(item.trimmed(u"ITE_CSOSN"_s));
-    icms.modBC = TdfDeterminacaoBaseIcms::dbiMargemValorAgregado;
-    icms.vBC = item.money(u"ITE_BASEICMS"_s);
-    icms.pICMS = item.money(u"ITE_ALICMS"_s).rounded(4);
-    icms.vICMS = item.money(u"ITE_ICMS"_s);
-    if (GrupoDoIcms(crt, icms.CST, icms.CSOSN).retido) {
-        icms.vBCSTRet = item.money(u"ITE_BASEICMSSUB"_s);
-        icms.vICMSSTRet = item.money(u"ITE_ICMSSUB"_s);
-    } else {
-        icms.vBCST = item.money(u"ITE_BASEICMSSUB"_s);
-        icms.vICMSST = item.money(u"ITE_ICMSSUB"_s);
-        icms.pICMSST = item.money(u"ITE_ALIQICMSSUB"_s);
-        icms.pMVAST = item.money(u"ITE_MVAST"_s);
-        icms.pRedBCST = item.money(u"ITE_REDUCST"_s);
-    }
-    AjustarIcmsAoGrupo(icms, crt);
-}
-
 // Interstate sale to a final consumer: the ICMS of the difference of rates
 // is shared between the states by the year of the note.
 void partilhar(TICMSUFDest& uf, const DocumentRow& item, int ano, Partilha& somas) {
@@ -71,48 +50,6 @@ void partilhar(TICMSUFDest& uf, const DocumentRow& item, int ano, Partilha& soma
     somas.fcp += uf.vFCPUFDest;
     somas.destino += uf.vICMSUFDest;
     somas.remetente += uf.vICMSUFRemet;
-}
-
-// PIS or COFINS of a normal-regime item at the company's rate, on the
-// value of its goods less its discount.
-template <typename Grupo>
-Currency contribuicao(Grupo& grupo, const TProd& prod, Currency aliquota) {
-    grupo.vBC = (prod.vProd - prod.vDesc).rounded(2);
-    return (grupo.vBC * aliquota / 100).rounded(2);
-}
-
-void ipiPisCofins(TImposto& imposto, const TProd& prod, const DocumentRow& item, const DocumentRow& empresa,
-                  bool devolucao) {
-    const bool simples = empresa.text(u"EMP_SIMPLES"_s) == u"1"_s;
-    TIPI& ipi = imposto.IPI;
-    ipi.CST = TdfCstIpi::ipi99;
-    ipi.cEnq = u"999"_s;
-    ipi.clEnq.clear();
-    ipi.CNPJProd.clear();
-    ipi.cSelo.clear();
-    ipi.qSelo = 0;
-    ipi.vBC = ipi.qUnid = ipi.vUnid = Currency();
-    ipi.pIPI = ipi.vIPI = Currency();
-    const Currency valorIpi = item.money(u"ITE_IPI"_s);
-    // The rate applies to the item's total, as the emission computes it.
-    if (simples ? !valorIpi.isZero() : !devolucao)
-        AjustarIpiAoValor(ipi, prod.vProd, valorIpi, item.money(u"ITE_ALIQIPI"_s));
-    imposto.II = TII{};
-    if (!simples) {
-        imposto.PIS.CST = TdfCstPis::pis01;
-        imposto.PIS.pPIS = empresa.money(u"EMP_PIS"_s);
-        imposto.PIS.vPIS = contribuicao(imposto.PIS, prod, imposto.PIS.pPIS);
-        imposto.COFINS.CST = TdfCstCofins::cof01;
-        imposto.COFINS.pCOFINS = empresa.money(u"EMP_COFINS"_s);
-        imposto.COFINS.vCOFINS = contribuicao(imposto.COFINS, prod, imposto.COFINS.pCOFINS);
-        return;
-    }
-    imposto.PIS = TPIS{};
-    imposto.PIS.CST = TdfCstPis::pis99;
-    imposto.PISST = TPISST{};
-    imposto.COFINS = TCOFINS{};
-    imposto.COFINS.CST = TdfCstCofins::cof99;
-    imposto.COFINSST = TCOFINSST{};
 }
 
 void produto(TDetCollectionItem& det, const DocumentRow& item, const QString& ufEmitente) {
@@ -200,6 +137,8 @@ void MontarItens(TNFe& nfe, const NFeDocumento& doc, const QString& marcador, Ta
     const bool devolucao = doc.orca.integer(u"ORC_TIPONOTA"_s) == 4;
     const int ano = doc.orca.date(u"ORC_DATA"_s).year();
     ImpostoAproximado aproximado(doc.empresaRow.money(u"EMP_ALSIMPLES"_s));
+    const RegimeDoEmitente emitente{nfe.Emit.CRT, doc.empresaRow.text(u"EMP_SIMPLES"_s) == u"1"_s,
+                                    doc.empresaRow.money(u"EMP_PIS"_s), doc.empresaRow.money(u"EMP_COFINS"_s)};
     Partilha partilha;
     int numero = 0;
     for (const DocumentRow& item : doc.itens) {
@@ -211,9 +150,8 @@ void MontarItens(TNFe& nfe, const NFeDocumento& doc, const QString& marcador, Ta
             det.pDevol = Currency(100);
             det.vIPIDevol = item.money(u"ITE_IPI"_s);
         }
-        icms(det.imposto.ICMS, item, nfe.Emit.CRT);
+        PreencherImpostos(det.imposto, det.prod, ImpostosDaLinha(item), emitente, devolucao);
         if (marcador == u"C"_s) partilhar(det.imposto.ICMSUFDest, item, ano, partilha);
-        ipiPisCofins(det.imposto, det.prod, item, doc.empresaRow, devolucao);
     }
     totais(nfe, partilha);
     transporte(nfe, doc.orca);

@@ -74,6 +74,33 @@ void GravaParcelas(Connection& db, int empresa, int orcamento, const std::vector
     transacao.commit();
 }
 
+bool DistribuiParcelas(Connection& db, int empresa, int orcamento, Currency total, Currency entrada) {
+    const Params chave{{u"emp"_s, empresa}, {u"orc"_s, orcamento}};
+    const ResultSet linhas = db.query(
+        u"select pag_ordem, pag_valor from pagamento where emp_numero = :emp and orc_numero = :orc "
+        "order by pag_ordem"_s,
+        chave);
+    if (linhas.rows.isEmpty()) return false;
+    QList<int> ordens;
+    for (const QVariantList& linha : linhas.rows) ordens << linha[0].toInt();
+    const bool comEntrada =
+        entrada > Currency() && ordens.size() > 1 && valueconversion::toCurrency(linhas.rows.first()[1]) == entrada;
+    if (comEntrada) ordens.removeFirst();
+    const std::vector<Currency> valores = splitInstalments(comEntrada ? total - entrada : total, int(ordens.size()));
+    TransactionGuard transacao(db);
+    for (qsizetype i = 0; i < ordens.size(); ++i) {
+        Params valor = chave;
+        valor.insert(u"ordem"_s, ordens[i]);
+        valor.insert(u"valor"_s, currencyValue(valores[size_t(i)]));
+        db.execute(
+            u"update pagamento set pag_valor = :valor where emp_numero = :emp and orc_numero = :orc and "
+            "pag_ordem = :ordem"_s,
+            valor);
+    }
+    transacao.commit();
+    return true;
+}
+
 Currency SomaParcelas(Connection& db, int empresa, int orcamento) {
     const QVariant soma =
         db.value(u"select sum(pag_valor) from pagamento where emp_numero = :emp and orc_numero = :orc"_s,

@@ -47,5 +47,11 @@ std::vector<Parcela> CalculaParcelas(const CondicaoParcelas& condicao);
 void GravaParcelas(Connection& db, int empresa, int orcamento, const std::vector<Parcela>& parcelas,
                    const QString& origem, int forma);
 
+// The document's instalments spread again over `total`, in cents, the last
+// taking the remainder; their order and due dates stay, and so does a down
+// payment (`entrada`, the first instalment when it holds that value). False
+// when the document has none.
+bool DistribuiParcelas(Connection& db, int empresa, int orcamento, Currency total, Currency entrada);
+
 // SomaParcelas: the sum of the document's PAG_VALOR (TotalParcelas).
 Currency SomaParcelas(Connection& db, int empresa, int orcamento);

@@ -1,13 +1,12 @@
 #pragma once
 // Apportioning of the document's discount, freight and other expenses over
-// its items, which the NF-e carries per item, and the item taxes that depend
-// on them. The arithmetic works on plain item values; RateioNota reads the
-// items of a document, applies it and stores items and totals at once.
+// its items, which the NF-e carries per item; each item's taxes are then
+// computed again, since its ICMS base holds them. The arithmetic works on
+// plain item values; RateioNota reads the items of a document, applies it
+// and stores items, taxes and totals at once.
 
-#include "nfe/model/totaisnota.h"
 #include "platform/text/currency.h"
 
-#include <optional>
 #include <vector>
 
 class Connection;
@@ -15,26 +14,19 @@ class Connection;
 struct ItemRateio {
     int item = 0;  // ITE_ITEM
     int produto = 0;  // PRO_CODIGO
-    Currency total, desconto, descupom, frete, outras, ipi, reducst, alicms, baseicms, icms, baseicmssub, icmssub;
-    bool cfoFrete = false;  // the item's CFOP keeps its substitution base when freight is spread
-    GrupoIcms grupo;  // what its tax situation carries: ICMS and substitution are computed only for that
-    std::optional<Currency> reducao;  // the product's REDUCAO; none when the product is gone
+    Currency total, desconto, descupom, frete, outras;
 };
 
-// The fiscal context of the document: the CFOP's rules for the recipient's state.
 struct ContextoRateio {
-    Currency mva, aliqInterna, aliqSubst;  // MvaEstado, AliqInternaEstado, AliqSubstEstado
-    bool naBase = false;  // "Na base": other expenses enter the ICMS base
-    bool modoCupom = false;  // the note is being filled from fiscal coupons
+    bool modoCupom = false;  // the note is being filled from fiscal coupons: their discounts go with it
 };
 
-// The base percentage of an item: 100 − REDUCAO (0 counting as 100) when
-// the item pays ICMS, else 0; `anterior` when the product is gone.
-Currency FatoresProduto(const ItemRateio& item, Currency anterior);
-
+// Each item's part of `valor` by its share of `totalProdutos`, in cents; the
+// discount's difference goes to the first item, the freight's and the other
+// expenses' to the last.
 void RateiaDesconto(std::vector<ItemRateio>& itens, Currency valor, Currency totalProdutos, const ContextoRateio& c);
-void RateiaFrete(std::vector<ItemRateio>& itens, Currency valor, Currency totalProdutos, const ContextoRateio& c);
-void RateiaOutras(std::vector<ItemRateio>& itens, Currency valor, Currency totalProdutos, const ContextoRateio& c);
+void RateiaFrete(std::vector<ItemRateio>& itens, Currency valor, Currency totalProdutos);
+void RateiaOutras(std::vector<ItemRateio>& itens, Currency valor, Currency totalProdutos);
 
 // Sums of a document's items (tbltotitens) as the note carries them: each
 // value at two decimals, ICMS of the items whose group carries it,
@@ -51,11 +43,11 @@ public:
     RateioNota(Connection& db, int empresa, int orcamento) : db_(db), empresa_(empresa), orcamento_(orcamento) {}
 
     std::vector<ItemRateio> itens() const;
-    // The discount that the items' own discounts do not cover; items only.
+    // The discount that the items' own discounts do not cover.
     void Desconto(Currency valor, const ContextoRateio& c);
     // ONF_VALORFRETE or ONF_OUTRAS spread, then the document totals.
-    void Frete(Currency valor, const ContextoRateio& c);
-    void Outras(Currency valor, const ContextoRateio& c);
+    void Frete(Currency valor);
+    void Outras(Currency valor);
 
 private:
     enum class Total { Frete, Outras, Nenhum };

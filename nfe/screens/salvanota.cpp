@@ -2,6 +2,7 @@
 
 #include "nfe/model/textfilters.h"
 #include "nfe/screens/documentrow.h"
+#include "nfe/screens/parcelas.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 
@@ -66,6 +67,16 @@ QStringList ProblemasDoEndereco(const QString& rua, const QString& numero, const
     return problemas;
 }
 
+QString ParcelasForaDoTotal(Connection& db, int empresa, int orcamento, Currency total) {
+    const Params chave{{u"emp"_s, empresa}, {u"orc"_s, orcamento}};
+    if (db.value(u"select count(*) from pagamento where emp_numero = :emp and orc_numero = :orc"_s, chave).toInt() == 0)
+        return {};
+    const Currency parcelas = SomaParcelas(db, empresa, orcamento);
+    if (parcelas == total.rounded(2)) return {};
+    return u"As parcelas de pagamento somam R$ %1 e o total da nota é R$ %2"_s.arg(parcelas.format(2),
+                                                                                   total.rounded(2).format(2));
+}
+
 QStringList LinhasDeVencimento(const QList<DocumentRow>& parcelas, int modeloNota, QDate hoje) {
     if (parcelas.size() == 1 && parcelas.first().date(u"PAG_VENCIMENTO"_s) == hoje) return {};
     if (parcelas.size() >= 4 || modeloNota != 1) return {};
@@ -79,12 +90,37 @@ QStringList LinhasDeVencimento(const QList<DocumentRow>& parcelas, int modeloNot
     return vencimentos;
 }
 
+namespace {
+
+// The last number of the voided range holding `numero`; none when it is free.
+std::optional<int> fimDaInutilizacao(Connection& db, int empresa, const QString& serie, int numero) {
+    const QVariant fim = db.value(
+        u"select max(inu_final) from inutilizacao where emp_codigo = :emp and inu_modelo = 55 and "
+        "inu_serie = :serie and :nota between inu_inicial and inu_final"_s,
+        {{u"emp"_s, empresa}, {u"serie"_s, serie}, {u"nota"_s, numero}});
+    return fim.isNull() ? std::nullopt : std::optional<int>(fim.toInt());
+}
+
+// `numero`, or the first number after the voided ranges that hold it.
+int foraDasInutilizadas(Connection& db, int empresa, const QString& serie, int numero) {
+    while (const auto fim = fimDaInutilizacao(db, empresa, serie, numero)) numero = *fim + 1;
+    return numero;
+}
+
+}  // namespace
+
+const QString NumeroInutilizado = u"O número %1 foi inutilizado no SEFAZ e não pode ser usado em nota fiscal."_s;
+
+bool NotaInutilizada(Connection& db, int empresa, const QString& serie, int numero) {
+    return fimDaInutilizacao(db, empresa, serie, numero).has_value();
+}
+
 int ProximaNota(Connection& db, int empresa, const QString& serie) {
     const QVariant maior = db.value(
         u"select first 1 onf_nota from orcamento where emp_codigo = :emp and onf_serie = :serie and onf_nota < :marca "
         "order by emp_codigo desc, onf_serie desc, onf_nota desc"_s,
         {{u"emp"_s, empresa}, {u"serie"_s, serie}, {u"marca"_s, MarcaCupom}});
-    return maior.isNull() ? 1 : maior.toInt() + 1;
+    return foraDasInutilizadas(db, empresa, serie, maior.isNull() ? 1 : maior.toInt() + 1);
 }
 
 const QString NumeroDeNotaInvalido =
@@ -100,7 +136,7 @@ std::optional<int> NumeroDeNotaDigitado(const QString& digitado) {
 
 int ReservaNota(Connection& db, int empresa, const QString& serie) {
     int numero = ProximaNota(db, empresa, serie);
-    for (int tentativa = 0;; ++tentativa, ++numero) {
+    for (int tentativa = 0;; ++tentativa, numero = foraDasInutilizadas(db, empresa, serie, numero + 1)) {
         try {
             db.execute(u"insert into notanumero (emp_codigo, onf_serie, onf_nota) values (:emp, :serie, :nota)"_s,
                        {{u"emp"_s, empresa}, {u"serie"_s, serie}, {u"nota"_s, numero}});

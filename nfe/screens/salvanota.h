@@ -24,14 +24,21 @@ QStringList ProblemasDosItens(const QList<DocumentRow>& itens, bool simples, boo
 // The recipient's street, house number and district of the header.
 QStringList ProblemasDoEndereco(const QString& rua, const QString& numero, const QString& bairro);
 
+// A note whose instalments do not add up to its total is not emitted: the
+// problem with both amounts; empty when they match or there are none yet.
+QString ParcelasForaDoTotal(Connection& db, int empresa, int orcamento, Currency total);
+
 // The due-date lines of the complementary information: none for one
 // instalment due `hoje` or for four or more; one per instalment of a value
 // under model 1.
 QStringList LinhasDeVencimento(const QList<DocumentRow>& parcelas, int modeloNota, QDate hoje);
 
 // The highest invoice number of the company's series, the coupon mark
-// 99999999 ignored, plus 1.
+// 99999999 ignored, plus 1, past any range the authority voided.
 int ProximaNota(Connection& db, int empresa, const QString& serie);
+// Whether the authority voided `numero` of the company's series (model 55).
+bool NotaInutilizada(Connection& db, int empresa, const QString& serie, int numero);
+extern const QString NumeroInutilizado;
 // The invoice number the operator typed over the proposed one: digits only,
 // from 1 to 99999998 (99999999 marks a coupon); none when it is not one.
 std::optional<int> NumeroDeNotaDigitado(const QString& digitado);

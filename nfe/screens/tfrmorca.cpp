@@ -8,6 +8,7 @@
 #include "nfe/screens/cabecalhonota.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/horadoestado.h"
+#include "nfe/screens/impostositem.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/transmission/certificadosconf.h"
 #include "nfe/transmission/configuracoes.h"
@@ -310,7 +311,7 @@ void Tfrmorca::dblempresaEnter() {
     }
     for (QLineEdit* e : {Edit1, Edit2, Edit3, editpar}) e->clear();
     // Nothing of the previous note's instalments stays on the screen.
-    TotalParcelas = Currency();
+    TotalParcelas = totalParcelado_ = Currency();
     Label40->clear();
     dbgitens->setEnabled(false);
     TotalDigitado = Currency();
@@ -338,6 +339,7 @@ void Tfrmorca::dblempresaExit(QWidget* destino) {
     if (!orca().isEmpty()) orca().edit();
     CabecalhoNovo = 1;
     emEntrada_ = true;
+    totalParcelado_ = Currency();
     abreItens();
     abreParcelas();
     condicoesDaForma();
@@ -558,6 +560,7 @@ void Tfrmorca::dbeclienteExit() {
         seguinte = digito ? static_cast<QWidget*>(editbar) : dblfin;
     }
     aplica(orca(), d.cabecalho);
+    impostosDoDestinatario();
     if (d.ibge.isEmpty()) {
         dialogs().warning(u"Falta código do IBGE na cidade!"_s, u"Aviso"_s);
         dbecliente->setFocus();
@@ -584,6 +587,19 @@ void Tfrmorca::dbeclienteExit() {
         dialogs().message(u"CFOP Inválido"_s);
         DBEdit19->setFocus();
     }
+}
+
+// Items already on the note are taxed again for the recipient: a final
+// consumer pays ICMS on the IPI, a contributor does not.
+void Tfrmorca::impostosDoDestinatario() {
+    if (!itens().isActive() || itens().isEmpty()) return;
+    if (itens().state() != Dataset::State::Browse) itens().cancel();
+    orca().post();
+    RecalculaImpostos(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, FonteDasAliquotas::Item);
+    orca().refresh();
+    orca().edit();
+    itens().refresh();
+    atualizaTotais();
 }
 
 void Tfrmorca::dblfinEnter() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QSet>
 
 class AmountEdit;
 class Connection;
@@ -142,15 +143,12 @@ public:
     void dbeqtdExit(QWidget* destino);
     void dbeunitEnter();
     void dbeunitExit();
-    void DBEdit15Exit();
     void DBEdit21Enter();
     void DBEdit21Exit();
     void DBEdit31Exit(QWidget* destino);
-    void DBEdit29Exit();
-    void DBEdit38Exit();
-    void DBEdit39Exit();
-    void DBEdit35Exit();
     void DBEdit4Exit();
+    // Leaving a field of the item's values or rates computes its taxes again.
+    void calculaItem();
     void dbgitensReabre();
     void dbgitensExclui();
     void dbgitensF5();
@@ -174,6 +172,7 @@ public:
     void DBEdit2Exit();
     void GroupBox3Enter();
     void refazParcelas();
+    void acompanhaParcelas();
     void BTNINCLUIRClick();
     void btnalterarClick();
     void btnexcluirClick();
@@ -192,6 +191,7 @@ private:
     void buildBottom(QWidget* parent);
     void buildPanels();
     void focusMoved(QWidget* from, QWidget* to);
+    bool campoDoImposto(QWidget* campo) const;
     bool handleKey(QKeyEvent& event);
     void wire();
 
@@ -216,6 +216,8 @@ private:
     bool cfopCliente() const;
     void estadoDoCfop(const QString& cfop, bool copiaItem);
     void produtoAtual();
+    void aliquotasDoProduto(bool todas);
+    QVariant produtoDoItem(const char* coluna) const;
     void atualizaTotais();
     GrupoIcms grupoDoItem() const;
     void mostraTotalDaNota();
@@ -232,6 +234,7 @@ private:
     // (the document's own date, as every sale's, is the computer's).
     QDateTime agoraNoEstado() const;
     void condicoesDaForma();
+    void impostosDoDestinatario();
     // Save, emission and recall.
     Connection& db() const;
     QString texto(const char* coluna) const;
@@ -239,7 +242,7 @@ private:
     bool copiaDestinatario();
     void salva(bool estoqueConfirmado);
     int caixaAtual() const;
-    std::optional<int> numeroDaNotaDigitado(int proposta);
+    std::optional<int> numeroDaNotaDigitado(int empresa, const QString& serie);
     void recupera();
     void completaItens();
     QList<Cupom> cuponsListados() const;
@@ -248,7 +251,9 @@ private:
     Dataset* tblformas;
     std::unique_ptr<NFeEmissao> emissao_;
     std::unique_ptr<TLBTitulo> rlt_;
-    Currency percentualBase_;  // of the product of the item in entry
+    // Columns of the item in entry whose computed value the operator typed over.
+    QSet<QString> digitados_;
+    Currency totalParcelado_;  // the note's total its instalments were made for
     bool notaEnviada_ = false;  // the last emission came back authorised
     // A document is on the screen to be entered and saved: a header made by
     // choosing the company, or a document recalled. Given up, saved or left

@@ -5,11 +5,14 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "nfe/screens/buscaprodutonota.h"
+#include "nfe/screens/documentrow.h"
+#include "nfe/screens/impostositem.h"
 #include "nfe/screens/itemnota.h"
 #include "nfe/screens/parcelas.h"
 #include "nfe/screens/rateio.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/db/valueconversion.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -137,18 +140,84 @@ void Tfrmorca::produtoAtual() {
         if (p.fieldByName(u"PRO_FIXACOMPL"_s).asString() == u"S")
             itens().fieldByName(u"ITE_COMPLEMENTO"_s).setValue(p.fieldByName(u"PRO_COMPLEMENTO"_s).value());
     }
-    const Currency aliquota = p.fieldByName(u"ALIQUOTA"_s).asCurrency();
-    aplica(itens(), {{u"ITE_PROMOCAO"_s, promocional ? u"S"_s : u"N"_s},
-                     {u"ITE_ALICMS"_s, currencyValue(aliquota)},
-                     {u"ITE_REDUCST"_s, p.fieldByName(u"REDUCST"_s).value()},
-                     {u"ITE_MVAST"_s, p.fieldByName(u"PRO_IVA"_s).value()}});
-    const Currency base = Percentual(valorDe(itens(), "ITE_TOTAL"),
-                                     PercentualBase(aliquota, p.fieldByName(u"REDUCAO"_s).asCurrency(), false));
-    if (cfopImposto()) {
-        itens().fieldByName(u"ITE_BASEICMS"_s).setValue(base);
-        itens().fieldByName(u"ITE_ICMS"_s).setValue(Percentual(base, aliquota));
-    }
+    itens().fieldByName(u"ITE_PROMOCAO"_s).setValue(promocional ? u"S"_s : u"N"_s);
+    digitados_.clear();
+    aliquotasDoProduto(true);
+    calculaItem();
     dmvend->tblgrupo->locate(u"CODIGO"_s, p.fieldByName(u"GRU_CODIGO"_s).value());
+}
+
+// The item's rates from its product and from its CFOP's row for the
+// recipient's state, as every item brought in from another document takes
+// them; with `todas` the product's own rates too, else only the state's.
+void Tfrmorca::aliquotasDoProduto(bool todas) {
+    Dataset& i = itens();
+    const Params produto{{u"pro"_s, i.fieldByName(u"PRO_CODIGO"_s).value()}};
+    const DocumentRow estado = DocumentRow::first(
+        *dmvend->juxdados, u"select * from cfoestado where cfo_codigo = :cfo and cfe_estado = :uf"_s,
+        {{u"cfo"_s, i.fieldByName(u"CFO_CODIGO"_s).asString().trimmed()}, {u"uf"_s, texto("ORC_UF").trimmed()}});
+    const AliquotasDoItem a = AliquotasDoProduto(
+        DocumentRow::first(*dmvend->juxdados, u"select * from produtos where pro_codigo = :pro"_s, produto), estado);
+    MvaEstado = a.mva;
+    AliqInternaEstado = a.alinterna;
+    AliqSubstEstado = a.aliqst;
+    if (todas)
+        aplica(i, {{u"ITE_ALICMS"_s, currencyValue(a.alicms)},
+                   {u"ITE_ALIQIPI"_s, currencyValue(a.aliqipi)},
+                   {u"ITE_REDUCST"_s, currencyValue(a.reducst)}});
+    aplica(i, {{u"ITE_MVAST"_s, currencyValue(a.mva)},
+               {u"ITE_ALIQICMSSUB"_s, currencyValue(a.aliqst)},
+               {u"ITE_ALINTERNA"_s, currencyValue(a.alinterna)},
+               {u"ITE_INTERNA"_s, currencyValue(a.interna)},
+               {u"ITE_DESTINO"_s, currencyValue(a.destino)},
+               {u"ITE_FUNPOBR"_s, currencyValue(a.funpobr)}});
+}
+
+// The item's taxes by the rule every item of a note follows, from its values
+// and rates; a computed value the operator typed over stays as typed.
+void Tfrmorca::calculaItem() {
+    if (semItem()) return;
+    editaItem();
+    Dataset& i = itens();
+    ValoresDoItem v;
+    v.total = valorDe(i, "ITE_TOTAL");
+    v.desconto = valorDe(i, "ITE_DESCONTO");
+    v.frete = valorDe(i, "ITE_FRETE");
+    v.outras = valorDe(i, "ITE_OUTRAS");
+    v.quantidade = valorDe(i, "ITE_QUANTIDADE");
+    v.pauta = produtoDoItem("IVAPAUTA").toString().trimmed() == u"P";
+    AliquotasDoItem& a = v.aliquotas;
+    a.alicms = valorDe(i, "ITE_ALICMS");
+    a.reducao = valueconversion::toCurrency(produtoDoItem("REDUCAO"));
+    a.aliqipi = valorDe(i, "ITE_ALIQIPI");
+    a.reducst = valorDe(i, "ITE_REDUCST");
+    a.mva = valorDe(i, "ITE_MVAST");
+    a.aliqst = valorDe(i, "ITE_ALIQICMSSUB");
+    v.grupo = grupoDoItem();
+    v.tributa = cfopImposto();
+    v.consumidorFinal = ConsumidorFinal(texto("ONF_CLICNPJ"), texto("ONF_CLIINSCR"), texto("ORC_CONSUFINAL"));
+    const auto digitado = [&](const char* coluna) -> std::optional<Currency> {
+        if (!digitados_.contains(QLatin1String(coluna))) return std::nullopt;
+        return valorDe(i, coluna);
+    };
+    v.baseDigitada = digitado("ITE_BASEICMS");
+    v.ipiDigitado = digitado("ITE_IPI");
+    v.baseSubstDigitada = digitado("ITE_BASEICMSSUB");
+    v.icmsSubstDigitado = digitado("ITE_ICMSSUB");
+    v.baseSubstRetida = valorDe(i, "ITE_BASEICMSSUB");
+    v.icmsSubstRetido = valorDe(i, "ITE_ICMSSUB");
+    const ImpostosDoItem r = CalculaImpostos(v);
+    aplica(i, {{u"ITE_BASEICMS"_s, currencyValue(r.base)},
+               {u"ITE_ICMS"_s, currencyValue(r.icms)},
+               {u"ITE_IPI"_s, currencyValue(r.ipi)},
+               {u"ITE_BASEICMSSUB"_s, currencyValue(r.baseSubst)},
+               {u"ITE_ICMSSUB"_s, currencyValue(r.icmsSubst)}});
+}
+
+// A column of the item's product as text; empty when the product is gone.
+QVariant Tfrmorca::produtoDoItem(const char* coluna) const {
+    return dmvend->juxdados->value(u"select %1 from produtos where pro_codigo = :pro"_s.arg(QLatin1String(coluna)),
+                                   {{u"pro"_s, itens().fieldByName(u"PRO_CODIGO"_s).value()}});
 }
 
 void Tfrmorca::BitBtn1Click() {
@@ -186,6 +255,7 @@ void Tfrmorca::finalizaItens() {
                                  valorDe(orca(), "ONF_TOTIPI")));
     CurrencyEdit3->setValue(LerTotaisItens(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).total);
     CurrencyEdit1->setValue(valorDe(orca(), "ONF_TOTAL"));
+    acompanhaParcelas();
     DBEdit32->setFocus();
 }
 
@@ -220,19 +290,12 @@ void Tfrmorca::dbeunitExit() {
                {u"EMP_CODIGO"_s, EmpresaOrcamento},
                {u"ORC_NUMERO"_s, NumeroOrcamento},
                {u"PRO_CODIGO"_s, gProCodigo}});
-    // Another state as this one: the base is the product's, as for a recipient of the same state.
-    const Currency percentual = Currency(100) - p.fieldByName(u"REDUCAO"_s).asCurrency();
-    i.fieldByName(u"ITE_BASEICMS"_s).setValue(Percentual(total, percentual));
-    const Currency icms = Percentual(valorDe(i, "ITE_BASEICMS"), valorDe(i, "ITE_ALICMS"));
-    i.fieldByName(u"ITE_ICMS"_s).setValue(icms);
-    if (icms == Currency()) i.fieldByName(u"ITE_BASEICMS"_s).setValue(Currency());
     const Currency custo = p.fieldByName(u"CUSTO"_s).asCurrency();
     const Currency proprio = Comissao(
         total, tblformas->isEmpty() ? Currency() : tblformas->fieldByName(u"FPG_COMISSAO"_s).asCurrency(),
         dmvend->tblvendedor->isEmpty() ? Currency() : dmvend->tblvendedor->fieldByName(u"FUN_COMISSAO"_s).asCurrency(),
         dmvend->tblgrupo->isEmpty() ? QString() : dmvend->tblgrupo->fieldByName(u"PROPRIO"_s).asString());
     aplica(i, {{u"ITE_FALTA"_s, currencyValue(p.fieldByName(u"QTDATUAL"_s).asCurrency() - quantidade)},
-               {u"ITE_IPI"_s, currencyValue(Percentual(total, valorDe(i, "ITE_ALIQIPI")))},
                {u"ITE_NSERIE"_s, gProUnidade},
                {u"ITE_UNIDADE"_s, gProUnidade},
                {u"ITE_CLASFIS"_s, p.fieldByName(u"CLASSFIS"_s).value()},
@@ -241,21 +304,7 @@ void Tfrmorca::dbeunitExit() {
                 currencyValue(CustoMedioTotal(quantidade, custo, p.fieldByName(u"CUSTOMEDIO"_s).asCurrency()))},
                {u"ITE_COMISSAO"_s, currencyValue(proprio)},
                {u"ITE_ENCOMENDA"_s, u"Não"_s}});
-}
-
-void Tfrmorca::DBEdit15Exit() {
-    if (semItem()) return;
-    editaItem();
-    Dataset& i = itens();
-    const Currency aliquota = valorDe(i, "ITE_ALICMS");
-    const Currency percentual =
-        PercentualBase(aliquota, dmvend->tblproduto->fieldByName(u"REDUCAO"_s).asCurrency(), true);
-    const Currency total = valorDe(i, "ITE_TOTAL");
-    const Currency base =
-        valorDe(i, "ITE_BASEICMS") != total ? valorDe(i, "ITE_BASEICMS") : Percentual(total, percentual);
-    if (!cfopImposto()) return;
-    i.fieldByName(u"ITE_BASEICMS"_s).setValue(base);
-    i.fieldByName(u"ITE_ICMS"_s).setValue(Percentual(base, aliquota));
+    calculaItem();
 }
 
 void Tfrmorca::DBEdit21Enter() {
@@ -271,19 +320,7 @@ void Tfrmorca::DBEdit21Enter() {
 
 void Tfrmorca::DBEdit21Exit() {
     if (semItem()) return;
-    editaItem();
-    Dataset& i = itens();
-    const Dataset& p = *dmvend->tblproduto;
-    const Currency aliquota = p.fieldByName(u"ALIQUOTA"_s).asCurrency();
-    const Currency percentual =
-        PercentualBase(valorDe(i, "ITE_ALICMS"), p.fieldByName(u"REDUCAO"_s).asCurrency(), true);
-    const Currency base = Percentual(valorDe(i, "ITE_TOTAL"), percentual);
-    if (cfopImposto()) {
-        i.fieldByName(u"ITE_BASEICMS"_s).setValue(base);
-        i.fieldByName(u"ITE_ICMS"_s).setValue(Percentual(base, aliquota));
-    }
-    const QString cfop = i.fieldByName(u"CFO_CODIGO"_s).asString().trimmed();
-    MvaEstado = AliqInternaEstado = AliqSubstEstado = Currency();
+    const QString cfop = itens().fieldByName(u"CFO_CODIGO"_s).asString().trimmed();
     const QVariant existe =
         dmvend->juxdados->value(u"select cfo_codigo from cfo where cfo_codigo = :cfo"_s, {{u"cfo"_s, cfop}});
     if (existe.isNull()) {
@@ -291,9 +328,9 @@ void Tfrmorca::DBEdit21Exit() {
         DBEdit21->setFocus();
         return;
     }
-    estadoDoCfop(cfop, true);
-    i.fieldByName(u"ITE_ALIQICMSSUB"_s).setValue(AliqSubstEstado);
-    i.fieldByName(u"ITE_ALINTERNA"_s).setValue(AliqInternaEstado);
+    editaItem();
+    aliquotasDoProduto(false);
+    calculaItem();
 }
 
 void Tfrmorca::DBEdit31Exit(QWidget* destino) {
@@ -301,46 +338,6 @@ void Tfrmorca::DBEdit31Exit(QWidget* destino) {
     if (dmvend->tblempresa->fieldByName(u"EMP_MODELONOTA"_s).asInteger() <= 3) return;
     dialogs().warning(u"Falta NCM!"_s, u"Erro"_s);
     DBEdit31->setFocus();
-}
-
-void Tfrmorca::DBEdit29Exit() {
-    if (semItem()) return;
-    editaItem();
-    itens()
-        .fieldByName(u"ITE_IPI"_s)
-        .setValue(Percentual(valorDe(itens(), "ITE_TOTAL"), valorDe(itens(), "ITE_ALIQIPI")));
-}
-
-void Tfrmorca::DBEdit38Exit() {
-    if (semItem()) return;
-    editaItem();
-    Dataset& i = itens();
-    // An item without substitution has no substitution base.
-    if (!grupoDoItem().substituicao) {
-        i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(Currency());
-        return;
-    }
-    const Currency base = Percentual(valorDe(i, "ITE_TOTAL") - valorDe(i, "ITE_DESCONTO") + valorDe(i, "ITE_IPI"),
-                                     Currency(100) - valorDe(i, "ITE_REDUCST"));
-    i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(base * (Currency(1) + MvaEstado / 100));
-}
-
-void Tfrmorca::DBEdit39Exit() {
-    if (semItem() || valorDe(itens(), "ITE_ICMSSUB") != Currency()) return;
-    editaItem();
-    Dataset& i = itens();
-    // Only a substitution charged on this sale has a tax of its own, never below zero.
-    const bool substituicao = grupoDoItem().substituicao;
-    i.fieldByName(u"ITE_ICMSSUB"_s)
-        .setValue(substituicao ? IcmsSubstituicao(valorDe(i, "ITE_BASEICMSSUB"), valorDe(i, "ITE_ALIQICMSSUB"),
-                                                  valorDe(i, "ITE_ICMS"))
-                               : Currency());
-}
-
-void Tfrmorca::DBEdit35Exit() {
-    if (semItem() || valorDe(itens(), "ITE_ALIQICMSSUB") != Currency()) return;
-    editaItem();
-    itens().fieldByName(u"ITE_BASEICMSSUB"_s).setValue(Currency());
 }
 
 // Leaving the CST completes and stores the item and refreshes the totals.
@@ -353,28 +350,10 @@ void Tfrmorca::DBEdit4Exit() {
     aplica(i, {{u"ITE_NSERIE"_s, i.fieldByName(u"ITE_UNIDADE"_s).value()},
                {u"ITE_TOTCUSTO"_s, currencyValue(quantidade * p.fieldByName(u"CUSTO"_s).asCurrency())},
                {u"ITE_TOTCUSMED"_s, currencyValue(quantidade * p.fieldByName(u"CUSTOMEDIO"_s).asCurrency())}});
-    if (p.fieldByName(u"IVAPAUTA"_s).asString() == u"P") {
-        if (valorDe(i, "ITE_BASEICMSSUB") == Currency())
-            i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(quantidade * MvaEstado);
-        if (valorDe(i, "ITE_BASEICMSSUB") > Currency() && valorDe(i, "ITE_ICMSSUB") == Currency())
-            i.fieldByName(u"ITE_ICMSSUB"_s)
-                .setValue(Percentual(valorDe(i, "ITE_BASEICMSSUB"), AliqInternaEstado) -
-                          Percentual(valorDe(i, "ITE_TOTAL"), AliqSubstEstado));
-        if (valorDe(i, "ITE_ICMSSUB") == Currency()) i.fieldByName(u"ITE_BASEICMSSUB"_s).setValue(Currency());
-    }
-    // The item keeps only the taxes its tax situation carries into the note.
-    const ImpostosDoItem ajustado =
-        AjustaAoGrupo({valorDe(i, "ITE_BASEICMS"), valorDe(i, "ITE_ICMS"), valorDe(i, "ITE_BASEICMSSUB"),
-                       valorDe(i, "ITE_ICMSSUB"), valorDe(i, "ITE_IPI")},
-                      grupoDoItem());
     // A rate typed below zero is none.
     for (const char* taxa : {"ITE_ALICMS", "ITE_ALIQIPI", "ITE_ALIQICMSSUB", "ITE_MVAST", "ITE_REDUCST"})
         if (valorDe(i, taxa) < Currency()) i.fieldByName(QLatin1String(taxa)).setValue(Currency());
-    aplica(i, {{u"ITE_BASEICMS"_s, currencyValue(ajustado.base)},
-               {u"ITE_ICMS"_s, currencyValue(ajustado.icms)},
-               {u"ITE_BASEICMSSUB"_s, currencyValue(ajustado.baseSubst)},
-               {u"ITE_ICMSSUB"_s, currencyValue(ajustado.icmsSubst)},
-               {u"ITE_IPI"_s, currencyValue(ajustado.ipi)}});
+    calculaItem();
     const Dataset& caixa = *dmvend->tblcaixa;
     if (cabecalhoEmEdicao() && caixa.isActive() && !caixa.isEmpty())
         aplica(orca(), {{u"ORC_CAIXA"_s, caixa.fieldByName(u"CAX_CODIGO"_s).value()},
@@ -423,6 +402,7 @@ void Tfrmorca::dbgitensReabre() {
     const int item = itens().fieldByName(u"ITE_ITEM"_s).asInteger();
     BuscaProdutoNota();
     ItemAtual = item;
+    digitados_.clear();  // what was typed over belonged to the item entered before
     if (itens().locate({u"PRO_CODIGO"_s, u"ITE_ITEM"_s}, {gProCodigo, ItemAtual})) itens().edit();
     dbeqtd->setFocus();
 }
@@ -437,6 +417,7 @@ void Tfrmorca::dbgitensExclui() {
          {u"pro"_s, itens().fieldByName(u"PRO_CODIGO"_s).value()},
          {u"item"_s, itens().fieldByName(u"ITE_ITEM"_s).value()}});
     itens().refresh();
+    atualizaTotais();
     editbar->setFocus();
 }
 
@@ -466,22 +447,12 @@ void Tfrmorca::mostraTotalDaNota() {
         .setValue(t.total - valorDe(orca(), "ORC_DESCONTO") + valorDe(orca(), "ONF_OUTRAS") +
                   valorDe(orca(), "ONF_VALORFRETE") + valorDe(orca(), "ONF_ICMSSUB") + valorDe(orca(), "ONF_TOTIPI"));
     CurrencyEdit1->setValue(valorDe(orca(), "ONF_TOTAL"));
+    acompanhaParcelas();
 }
 
 void Tfrmorca::totalDaNotaExit() {
     if (cabecalhoEmEdicao()) mostraTotalDaNota();
 }
-
-namespace {
-ContextoRateio contexto(const Tfrmorca& tela) {
-    ContextoRateio c;
-    c.mva = tela.MvaEstado;
-    c.aliqInterna = tela.AliqInternaEstado;
-    c.aliqSubst = tela.AliqSubstEstado;
-    c.naBase = tela.nabase->isChecked();
-    return c;
-}
-}  // namespace
 
 void Tfrmorca::DBEdit23Exit() {
     if (!cabecalhoEmEdicao() || dmvend->tblempresa->fieldByName(u"EMP_MODELONOTA"_s).asInteger() <= 3) return;
@@ -490,13 +461,15 @@ void Tfrmorca::DBEdit23Exit() {
     if (Interestadual == u"S" && !dmvend->tblcfo->isEmpty() &&
         dmvend->tblcfo->fieldByName(u"CFU_SUBST"_s).asString() == u"S")
         orca().fieldByName(u"ONF_BASICMSUB"_s).setValue((frete + t.total) * (Currency(1) + MvaEstado / 100));
-    if (frete <= Currency()) return;
+    // Freight taken back to none leaves the items none either.
+    if (frete <= Currency() && t.frete.isZero()) return;
     orca().post();
-    RateioNota(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).Frete(frete, contexto(*this));
+    RateioNota(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).Frete(frete);
     orca().refresh();
     orca().edit();
     itens().refresh();
     CurrencyEdit1->setValue(valorDe(orca(), "ONF_TOTAL"));
+    acompanhaParcelas();
 }
 
 void Tfrmorca::nabaseExit() {
@@ -505,11 +478,12 @@ void Tfrmorca::nabaseExit() {
     const bool itemComOutras = !semItem() && valorDe(itens(), "ITE_OUTRAS") > Currency();
     if (outras <= Currency() && !itemComOutras) return;
     orca().post();
-    RateioNota(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).Outras(outras, contexto(*this));
+    RateioNota(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).Outras(outras);
     orca().refresh();
     orca().edit();
     itens().refresh();
     CurrencyEdit1->setValue(valorDe(orca(), "ONF_TOTAL"));
+    acompanhaParcelas();
 }
 
 // --- dates, instalments and information --------------------------------------------
@@ -569,8 +543,10 @@ void Tfrmorca::refazParcelas() {
                    ? dmvend->tblcondic->fieldByName(u"CON_DIFDIA"_s).asInteger()
                    : 0;
     c.valorParcela = valorDigitado(editpar);
-    c.vfinan = valorDe(orca(), "ORC_VFINAN");
+    // What is financed is the note's total as it stands, whenever the dates were passed.
     c.vproprio = valorDe(orca(), "ORC_VPROPRIO");
+    c.vfinan = valorDe(orca(), "ONF_TOTAL") - c.vproprio;
+    orca().fieldByName(u"ORC_VFINAN"_s).setValue(c.vfinan);
     c.vencimentoCliente = dmvend->juxdados
                               ->value(u"select cli_vencimento from cliente where cli_codigo = :cli"_s,
                                       {{u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value()}})
@@ -580,9 +556,25 @@ void Tfrmorca::refazParcelas() {
     GravaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, CalculaParcelas(c),
                   tblformas->isEmpty() ? QString() : tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString(),
                   orca().fieldByName(u"ORC_FORMAPG"_s).asInteger());
+    totalParcelado_ = valorDe(orca(), "ONF_TOTAL");
     TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
     Label40->setText(TotalParcelas.format(2));
     abreParcelas();
+}
+
+// Instalments made for another total follow the note's: spread again over
+// it, their due dates kept.
+void Tfrmorca::acompanhaParcelas() {
+    if (!emEntrada_ || !orca().isActive() || orca().isEmpty()) return;
+    const Currency total = valorDe(orca(), "ONF_TOTAL");
+    if (total == totalParcelado_ || (pagamento().isActive() && pagamento().state() != Dataset::State::Browse)) return;
+    if (!DistribuiParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, total,
+                           valorDe(orca(), "ORC_VPROPRIO")))
+        return;
+    totalParcelado_ = total;
+    TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+    Label40->setText(TotalParcelas.format(2));
+    if (pagamento().isActive()) abreParcelas();
 }
 
 void Tfrmorca::BTNINCLUIRClick() {

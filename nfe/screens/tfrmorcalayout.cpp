@@ -23,6 +23,7 @@
 #include "platform/ui/screens.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -487,6 +488,11 @@ void Tfrmorca::wire() {
         if (itens().isActive() && !itens().isEmpty() && focusWidget() == dbgitens)
             stitem->setText(QString::number(itens().currentRow() + 1).rightJustified(2, u'0'));
     });
+    // A computed tax value typed over stays as typed while the item is entered.
+    for (const auto& [campo, coluna] :
+         {std::pair{DBEdit25, u"ITE_BASEICMS"_s}, std::pair{DBEdit30, u"ITE_IPI"_s},
+          std::pair{DBEdit34, u"ITE_BASEICMSSUB"_s}, std::pair{DBEdit36, u"ITE_ICMSSUB"_s}})
+        connect(campo, &QLineEdit::textEdited, this, [this, coluna] { digitados_.insert(coluna); });
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget* de, QWidget* para) { executa([&] { focusMoved(de, para); }); });
 }
@@ -503,6 +509,14 @@ QWidget* campoDe(QWidget* widget) {
 
 }  // namespace
 
+// The item's values and rates its taxes are computed from, and the
+// computed values the operator may type over.
+bool Tfrmorca::campoDoImposto(QWidget* campo) const {
+    const QWidget* campos[] = {DBEdit37, DBEdit25, DBEdit15, DBEdit29, DBEdit30, DBEdit38,
+                               DBEdit34, DBEdit35, DBEdit39, DBEdit36, DBEdit26};
+    return campo && std::ranges::find(campos, campo) != std::end(campos);
+}
+
 // Enter and exit steps of the fields, with where the focus goes.
 void Tfrmorca::focusMoved(QWidget* de, QWidget* para) {
     de = campoDe(de);
@@ -516,14 +530,10 @@ void Tfrmorca::focusMoved(QWidget* de, QWidget* para) {
     else if (de == editbar) editbarExit(para);
     else if (de == dbeqtd || de == dbedescr) dbeqtdExit(para);
     else if (de == dbeunit) dbeunitExit();
-    else if (de == DBEdit15) DBEdit15Exit();
     else if (de == DBEdit21) DBEdit21Exit();
     else if (de == DBEdit31) DBEdit31Exit(para);
-    else if (de == DBEdit29) DBEdit29Exit();
-    else if (de == DBEdit38) DBEdit38Exit();
-    else if (de == DBEdit39) DBEdit39Exit();
-    else if (de == DBEdit35) DBEdit35Exit();
     else if (de == DBEdit4) DBEdit4Exit();
+    else if (campoDoImposto(de)) calculaItem();
     else if (de == DBEdit28 || de == CurrencyEdit1 || de == CurrencyEdit3) totalDaNotaExit();
     else if (de == DBEdit23) DBEdit23Exit();
     else if (de == nabase) nabaseExit();
@@ -570,7 +580,14 @@ bool Tfrmorca::handleKey(QKeyEvent& event) {
     if (tecla == Qt::Key_Escape && Panel7->isVisible()) {
         Panel7->hide();
         setEnabled(true);
-        BitBtn3Click();
+        // The document the checks stopped stays on the screen to be corrected;
+        // one whose emission failed is done with here.
+        if (!emEntrada_) {
+            BitBtn3Click();
+            return true;
+        }
+        editaCabecalho();
+        editbar->setFocus();
         return true;
     }
     if (tecla == Qt::Key_F3) {

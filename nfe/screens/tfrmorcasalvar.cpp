@@ -16,6 +16,7 @@
 #include "nfe/screens/cabecalhonota.h"
 #include "nfe/screens/cuponsnota.h"
 #include "nfe/screens/documentrow.h"
+#include "nfe/screens/impostositem.h"
 #include "nfe/screens/itemnota.h"
 #include "nfe/screens/nfeemail.h"
 #include "nfe/screens/nfeemissao.h"
@@ -139,9 +140,17 @@ void Tfrmorca::btnpedidoClick() {
         else estoqueConfirmado = false;
     }
     mostraSaida(u"Verificando Itens..."_s);
-    const QStringList problemas = problemasDaNota();
-    bool falhou = !problemas.isEmpty();
-    if (falhou) mostraErros(problemas.join(u'\n'));
+    // The address checked is the one the recipient's register gives now.
+    atualizaTotais();
+    CodigoSelecionado = orca().fieldByName(u"CLI_CODIGO"_s).asInteger();
+    bool falhou = !copiaDestinatario();
+    QStringList problemas = problemasDaNota();
+    if (const QString parcelas = ParcelasForaDoTotal(db(), EmpresaOrcamento, NumeroOrcamento,
+                                                     orca().fieldByName(u"ONF_TOTAL"_s).asCurrency());
+        !parcelas.isEmpty())
+        problemas << parcelas;
+    falhou = falhou || !problemas.isEmpty();
+    if (!problemas.isEmpty()) mostraErros(problemas.join(u'\n'));
     if (texto("ONF_PLACAV").trimmed().isEmpty()) orca().fieldByName(u"ONF_UFV"_s).clear();
     ItemAtual = 0;
     if (gAbreNumPedido == u"S") {
@@ -161,8 +170,6 @@ void Tfrmorca::btnpedidoClick() {
         orca().fieldByName(u"ONF_TRANSP"_s).setValue(empresa.fieldByName(u"TRANSPORTADOR"_s).value());
     if (const QString frete = texto("ONF_FRETEPOR"); frete != u"0" && frete != u"1" && frete != u"9")
         orca().fieldByName(u"ONF_FRETEPOR"_s).setValue(u"9"_s);
-    CodigoSelecionado = orca().fieldByName(u"CLI_CODIGO"_s).asInteger();
-    if (!copiaDestinatario()) falhou = true;
     if (falhou) {
         gravaCabecalho();
         return;
@@ -181,12 +188,6 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     atualizaTotais();
     if (pagamento().isActive() && pagamento().isEmpty()) {
         Edit2->setText(u"0"_s);
-        // Saved before the dates were passed, where the financed value is
-        // taken: the instalments are of the note's total, not of nothing.
-        Dataset& cabecalho = orca();
-        if (cabecalhoEmEdicao() && cabecalho.fieldByName(u"ORC_VFINAN"_s).asCurrency() <= Currency() &&
-            cabecalho.fieldByName(u"ORC_VPROPRIO"_s).asCurrency() <= Currency())
-            cabecalho.fieldByName(u"ORC_VFINAN"_s).setValue(cabecalho.fieldByName(u"ONF_TOTAL"_s).value());
         refazParcelas();
     }
     gravaCabecalho();
@@ -208,7 +209,7 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
         pedido.emitir = sim(dialogs().ask(u"Deseja emitir a nota fiscal?"_s, u"Confirmação"_s, DialogButtons::YesNo,
                                           DialogIcon::Question));
     if (pedido.emitir && orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0 && gAbreNumNota == u"S")
-        pedido.notaDigitada = numeroDaNotaDigitado(ProximaNota(db(), pedido.empresa, serie));
+        pedido.notaDigitada = numeroDaNotaDigitado(pedido.empresa, serie);
     pedido.receber = {pedido.empresa, NumeroOrcamento, caixaAtual(), gFatura == u"S", {}};
     const bool receberExistentes =
         db().value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s,
@@ -251,16 +252,18 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
 }
 
 // The number the operator types over the proposed one, asked again until it
-// is a number; none keeps the proposal (also when the box is cancelled).
-std::optional<int> Tfrmorca::numeroDaNotaDigitado(int proposta) {
-    const QString sugerido = u"%1"_s.arg(proposta, 6, 10, QLatin1Char('0'));
+// is a number the authority did not void; none keeps the proposal (also when
+// the box is cancelled).
+std::optional<int> Tfrmorca::numeroDaNotaDigitado(int empresa, const QString& serie) {
+    const QString sugerido = u"%1"_s.arg(ProximaNota(db(), empresa, serie), 6, 10, QLatin1Char('0'));
     QString texto = sugerido;
     for (;;) {
         const auto digitado = dialogs().input(u"Número da nota"_s,
                                               u"Tecle ENTER para continuar ou troque o número da nota"_s, texto);
         if (!digitado || digitado->trimmed() == sugerido) return std::nullopt;
-        if (const auto numero = NumeroDeNotaDigitado(*digitado)) return numero;
-        dialogs().warning(NumeroDeNotaInvalido, u"Atenção"_s);
+        const auto numero = NumeroDeNotaDigitado(*digitado);
+        if (numero && !NotaInutilizada(db(), empresa, serie, *numero)) return numero;
+        dialogs().warning(numero ? NumeroInutilizado.arg(*numero) : NumeroDeNotaInvalido, u"Atenção"_s);
         texto = digitado->trimmed();
     }
 }
@@ -388,6 +391,9 @@ void Tfrmorca::NotaDeCupons() {
     orca().refresh();
     editaCabecalho();
     abreItens();
+    // Paid as the sale was: the payment form's conditions, and the totals of the items brought in.
+    if (tblformas->locate(u"FPG_CODIGO"_s, orca().fieldByName(u"ORC_FORMAPG"_s).value())) condicoesDaForma();
+    atualizaTotais();
     if (dmvend->tblnfref->isActive()) dmvend->tblnfref->refresh();
 }
 
@@ -450,15 +456,16 @@ void Tfrmorca::recupera() {
     pagamento().setParam(u"emp"_s, EmpresaOrcamento);
     pagamento().setParam(u"orc"_s, NumeroOrcamento);
     pagamento().open();
+    totalParcelado_ = SomaParcelas(db(), EmpresaOrcamento, NumeroOrcamento);
     completaItens();
-    TotalDigitado = orca().fieldByName(u"ONF_TOTAL"_s).asCurrency();
     const TotaisItens totais = LerTotaisItens(db(), EmpresaOrcamento, NumeroOrcamento);
     if (totais.desconto.isZero() && orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency() > Currency()) {
-        ContextoRateio contexto{MvaEstado, AliqInternaEstado, AliqSubstEstado, nabase->isChecked(), false};
         RateioNota(db(), EmpresaOrcamento, NumeroOrcamento)
-            .Desconto(orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency(), contexto);
+            .Desconto(orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency(), {});
         abreItens();
     }
+    orca().refresh();
+    TotalDigitado = orca().fieldByName(u"ONF_TOTAL"_s).asCurrency();
     CurrencyEdit3->setValue(totais.total);
     estadoDoCfop(texto("CFO_CODIGO"), false);
     CurrencyEdit1->setValue(TotalDigitado);
@@ -538,5 +545,10 @@ void Tfrmorca::completaItens() {
             "orc_numero = :orc and pro_codigo = :pro and ite_item = :item"_s,
             complemento);
     }
+    // Brought in from a counter sale, a quote or order, a service order or a
+    // transfer, its items are taxed as the products typed here are; a note
+    // already emitted keeps what it was authorised with.
+    if (orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0)
+        RecalculaImpostos(db(), EmpresaOrcamento, NumeroOrcamento, FonteDasAliquotas::Produto);
     abreItens();
 }

@@ -11,6 +11,7 @@
 #include "app/testing/standinscreen.h"
 #include "nfe/screens/acoesnfe.h"
 #include "nfe/screens/arquivonfe.h"
+#include "nfe/screens/eventosnfe.h"
 #include "nfe/screens/nfexmlexport.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/pesqorca.h"
@@ -354,7 +355,7 @@ TEST_F(DepoisDoEnvio, CancellingAnAuthorisedNoteReachesTheAuthorityFirst) {
         browser->BitBtn6->click();
         ASSERT_EQ(respostas.texts().size(), 3);
         EXPECT_EQ(respostas.texts()[1], u"Justificativa"_s);
-        EXPECT_TRUE(respostas.texts()[2].contains(u"Código:577"_s)) << respostas.texts()[2].toStdString();
+        EXPECT_TRUE(respostas.texts()[2].contains(u"Código:578"_s)) << respostas.texts()[2].toStdString();
     }
     EXPECT_TRUE(valor(cancelada).isNull());
     EXPECT_EQ(julgadora.Nota(chave)->situacao, 100);
@@ -369,6 +370,10 @@ TEST_F(DepoisDoEnvio, CancellingAnAuthorisedNoteReachesTheAuthorityFirst) {
     }
     EXPECT_EQ(julgadora.Nota(chave)->situacao, 101);
     EXPECT_EQ(valor(cancelada).toDate(), QDate::currentDate());
+    // The note's row reads cancelled, with the justification and the authority's answer.
+    EXPECT_EQ(nfe("nfe_status").trimmed(), SituacaoCancelada);
+    EXPECT_EQ(nfe("nfe_justificativa"), justificativa);
+    EXPECT_EQ(nfe("nfe_motivo"), u"Evento registrado e vinculado a NF-e"_s);
     // The event as sent: São Paulo's clock, within a minute of the authority's.
     const QString evento = julgadora.Julgamentos().back().mensagem;
     const qsizetype inicio = evento.indexOf(u"<dhEvento>"_s) + 10;

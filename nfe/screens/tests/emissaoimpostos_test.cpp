@@ -8,8 +8,10 @@
 #include "app/globals.h"
 #include "app/testing/standinscreen.h"
 #include "nfe/model/nfe.h"
+#include "nfe/screens/registration.h"
 #include "nfe/screens/tests/nfefixture.h"
 #include "nfe/screens/tfrmorca.h"
+#include "nfe/screens/tfrmselcupom.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
@@ -18,17 +20,22 @@
 #include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <map>
+#include <optional>
 #include <ranges>
 
 using namespace Qt::StringLiterals;
@@ -96,14 +103,14 @@ protected:
     }
 
     // The company chosen, Return; the CFOP it proposes; the customer; the payment form.
-    void cabecalho(Tfrmorca& f) {
+    void cabecalho(Tfrmorca& f, const QString& forma = u"DINHEIRO"_s) {
         EXPECT_TRUE(op::pick(f.dblempresa, u"EMPRESA TESTE"_s));
         op::enter();
         ASSERT_GT(NumeroOrcamento, 0);
         EXPECT_EQ(f.DBEdit19->text(), u"5102"_s);
         op::fill(f.dbecliente, u"10"_s);
         EXPECT_EQ(f.dbenome->text(), u"ANA PAULA"_s);
-        EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+        EXPECT_TRUE(op::pick(f.dblfin, forma));
     }
 
     // The code, the quantity, then Enter through the item's fields, typing
@@ -121,19 +128,25 @@ protected:
     }
 
     // "Salvar": the stock lowered, the note emitted and authorised by the stand-in,
-    // each item's IPI its rate times its base.
-    void salvaAutorizada(Tfrmorca& f) {
+    // each item's ICMS base its value, discount and charges, its IPI its rate
+    // times its base.
+    // A standalone note (a note of coupons) asks nothing of the stock.
+    void salvaAutorizada(Tfrmorca& f, bool avulsa = false) {
         const size_t antes = julgadora.Julgamentos().size();
-        ScriptedDialogs respostas{Answer::Yes, Answer::Yes};
+        std::optional<ScriptedDialogs> respostas;
+        if (avulsa) respostas.emplace(std::initializer_list<ScriptedAnswer>{Answer::Yes});
+        else respostas.emplace(std::initializer_list<ScriptedAnswer>{Answer::Yes, Answer::Yes});
         op::click(f.btnpedido);
-        EXPECT_EQ(respostas.texts().size(), 2)
-            << respostas.texts().join(u" | "_s).toStdString() << f.Memo5->toPlainText().toStdString();
+        EXPECT_EQ(respostas->texts().size(), avulsa ? 1 : 2)
+            << respostas->texts().join(u" | "_s).toStdString() << f.Memo5->toPlainText().toStdString();
+        respostas.reset();
         ASSERT_GT(julgadora.Julgamentos().size(), antes)
             << "nothing reached the authority: " << f.Memo5->toPlainText().toStdString();
         const SefazJulgadora::Julgamento julgamento = ultimaAutorizacao();
         EXPECT_EQ(julgamento.cStat, 100) << julgamento.xMotivo.toStdString() << " " << julgamento.detalhe.toStdString()
                                          << f.Memo5->toPlainText().toStdString();
         const TNFe& nota = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe();
+        ConfereBasesDoIcms(nota);
         for (int i = 0; i < nota.det.Count(); ++i) {
             const TIPI& ipi = nota.det.Items(i).imposto.IPI;
             EXPECT_EQ(ipi.vIPI, (ipi.vBC * ipi.pIPI / 100).rounded(2))
@@ -145,6 +158,50 @@ protected:
     Currency pago(int documento) const {
         return valueconversion::toCurrency(
             valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(documento)));
+    }
+
+    // What another screen leaves of a document: its order and service-order
+    // numbers, the discount of its header.
+    struct Origem {
+        int pedido = 0, ordem = 0, desconto = 0;
+        QString tipo = u"O"_s;
+    };
+    // Document `documento` of customer 10, as another screen writes it: one
+    // item of 10 × 10.00 of `p` with the tax columns that screen fills.
+    void origem(int documento, const Origem& o, const Produto& p, const QVariantMap& impostos) {
+        db->execute(
+            "insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_endereco, orc_bairro, "
+            "cid_codigo, orc_uf, orc_data, orc_desconto, orc_pedido, orc_formapg, orc_tipo, cfo_codigo, onf_serie, "
+            "ord_numero, onf_total) values (1, :n, 10, 'ANA PAULA', 'RUA DOIS 20', 'CENTRO', 1, 'SP', "
+            "current_date, :desc, :ped, 1, :tipo, '5102', '1', :ord, :total)",
+            {{u"n"_s, documento},
+             {u"desc"_s, o.desconto},
+             {u"ped"_s, o.pedido},
+             {u"tipo"_s, o.tipo},
+             {u"ord"_s, o.ordem},
+             {u"total"_s, 100 - o.desconto}});
+        QVariantMap colunas{{u"pro_codigo"_s, p.codigo}, {u"pro_descricao"_s, u"PRODUTO %1"_s.arg(p.codigo)},
+                            {u"ite_quantidade"_s, 10},   {u"ite_unitario"_s, 10},
+                            {u"ite_total"_s, 100},       {u"cfo_codigo"_s, u"5102"_s},
+                            {u"ite_nserie"_s, u"UN"_s},  {u"ite_encomenda"_s, u"Não"_s}};
+        for (auto it = impostos.begin(); it != impostos.end(); ++it) colunas.insert(it.key(), it.value());
+        const QStringList nomes = colunas.keys();
+        colunas.insert(u"orc_numero"_s, documento);
+        db->execute(
+            u"insert into itensorca (emp_codigo, orc_numero, ite_item, %1) values (1, :orc_numero, 1, :%2)"_s.arg(
+                nomes.join(u", "_s), nomes.join(u", :"_s)),
+            colunas);
+    }
+
+    // "Procurar", the documents browser choosing `documento`.
+    void procura(Tfrmorca& f, int documento) {
+        StandInScreen navegador(u"Tfrmedorca"_s);
+        navegador.onShow([documento](Form&) {
+            NumeroOrcamento = documento;
+            EmpresaOrcamento = 1;
+        });
+        op::click(f.btnprocurar);
+        ASSERT_EQ(NumeroOrcamento, documento);
     }
 
     SefazJulgadora::Julgamento ultimaAutorizacao() const {
@@ -176,15 +233,25 @@ TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAnd
          false,
          {{cst00, "10", {{u"DBEdit37"_s, u"10,00"_s}}}, {cst00a12, "5"}},
          "15,00",
-         "150",
-         "24",
+         "155",
+         "24.6",
          "0",
          "0",
          "0",
          "10",
          "155"},
         {"1c: CST 10, MVA 40, ST 18", false, {{cst10, "10"}}, "", "100", "18", "140", "7.2", "0", "0", "107.2"},
-        {"1e: CST 00 with IPI 10", false, {{cst00ipi, "20"}}, "", "200", "36", "0", "0", "20", "0", "220"},
+        {"1e: CST 00 with IPI 10, final consumer",
+         false,
+         {{cst00ipi, "20"}},
+         "",
+         "220",
+         "39.6",
+         "0",
+         "0",
+         "20",
+         "0",
+         "220"},
         {"2a: CSOSN 102, product ICMS 18", true, {{csosn102, "10"}}, "", "0", "0", "0", "0", "0", "0", "100"},
         {"CSOSN 500 and 102 with a typed IPI rate",
          true,
@@ -294,7 +361,8 @@ TEST_F(EmissaoDeImpostos, EveryTaxSituationTypedOnTheScreenIsAuthorised) {
         EXPECT_EQ(mostrado(f.CurrencyEdit1), t.vNF);
         EXPECT_EQ(mostrado(f.DBEdit17), t.vBC);
         EXPECT_EQ(mostrado(f.DBEdit28), t.vST);
-        EXPECT_EQ(t.vBC, s.proprio ? Currency(100) : Currency());
+        // The value less the discount, with the freight and, for this final consumer, the IPI.
+        EXPECT_EQ(t.vBC, s.proprio ? Currency(100 - 10 + 15 + 10) : Currency());
         EXPECT_EQ(t.vST > Currency(), s.substituicao);
         EXPECT_EQ(t.vIPI, Currency(10));
         EXPECT_EQ(t.vNF, Currency(100 - 10 + 15 + 10) + t.vST);
@@ -326,8 +394,8 @@ TEST_F(EmissaoDeImpostos, TheNextNoteOnTheSameScreenKeepsNoneOfThePreviousInstal
 // A document of the counters, the quotes or the service orders, written as
 // each of them writes it, recalled on "Notas Fiscais" and saved there: its
 // note is authorised at the first send, its discount spread, its totals
-// the items' sums, and each item's IPI the rate times its base (a line kept
-// before the sales screens wrote the rate takes the one its value came from).
+// the items' sums, each item taxed at its product's rates whatever the
+// origin wrote (this final consumer pays ICMS on the IPI).
 TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAreAuthorised) {
     struct Caso {
         const char* origem;
@@ -351,9 +419,9 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
           {u"ite_alicms"_s, 18},
           {u"ite_strib"_s, u"000"_s}},
          0,
-         "100",
+         "110",
          "110"},
-        {"counter sale kept without its IPI rate",
+        {"counter sale kept with an IPI its product no longer has",
          false,
          504,
          0,
@@ -365,7 +433,7 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
           {u"ite_strib"_s, u"000"_s}},
          0,
          "100",
-         "107.5"},
+         "100"},
         {"order of the quote screens with IPI",
          false,
          505,
@@ -378,7 +446,7 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
           {u"ite_alicms"_s, 18},
           {u"ite_strib"_s, u"000"_s}},
          0,
-         "100",
+         "105",
          "105"},
         {"counter sale with a discount, Simples Nacional",
          true,
@@ -389,7 +457,7 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
          10,
          "0",
          "90"},
-        {"quote",
+        {"quote with substitution the quote screens leave out",
          false,
          0,
          0,
@@ -397,7 +465,7 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
          {{u"ite_baseicms"_s, 100}, {u"ite_icms"_s, 18}, {u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"010"_s}},
          0,
          "100",
-         "100"},
+         "107.2"},
         {"service order, Simples Nacional",
          true,
          503,
@@ -414,45 +482,11 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
         db->execute("update empresa set emp_simples = :s where emp_empresa = 1", {{u"s"_s, caso.simples ? 1 : 0}});
         produto(caso.produto);
         const int documento = ++numero;
-        db->execute(
-            "insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_endereco, orc_bairro, "
-            "cid_codigo, orc_uf, orc_data, orc_desconto, orc_pedido, orc_formapg, orc_tipo, cfo_codigo, onf_serie, "
-            "ord_numero, onf_total) values (1, :n, 10, 'ANA PAULA', 'RUA DOIS 20', 'CENTRO', 1, 'SP', "
-            "current_date, :desc, :ped, 1, 'O', '5102', '1', :ord, :total)",
-            {{u"n"_s, documento},
-             {u"desc"_s, caso.desconto},
-             {u"ped"_s, caso.pedido},
-             {u"ord"_s, caso.ordem},
-             {u"total"_s, 100 - caso.desconto}});
-        QVariantMap colunas{{u"pro_codigo"_s, caso.produto.codigo},
-                            {u"pro_descricao"_s, u"PRODUTO %1"_s.arg(caso.produto.codigo)},
-                            {u"ite_quantidade"_s, 10},
-                            {u"ite_unitario"_s, 10},
-                            {u"ite_total"_s, 100},
-                            {u"cfo_codigo"_s, u"5102"_s},
-                            {u"ite_nserie"_s, u"UN"_s},
-                            {u"ite_encomenda"_s, u"Não"_s}};
-        for (auto it = caso.item.begin(); it != caso.item.end(); ++it) colunas.insert(it.key(), it.value());
-        db->execute(u"delete from itensorca where orc_numero = :n"_s, {{u"n"_s, documento}});
-        const QStringList nomes = colunas.keys();
-        colunas.insert(u"emp_codigo"_s, 1);
-        colunas.insert(u"orc_numero"_s, documento);
-        colunas.insert(u"ite_item"_s, 1);
-        db->execute(
-            u"insert into itensorca (emp_codigo, orc_numero, ite_item, %1) values (1, :orc_numero, 1, :%2)"_s.arg(
-                nomes.join(u", "_s), nomes.join(u", :"_s)),
-            colunas);
-
+        origem(documento, {caso.pedido, caso.ordem, caso.desconto}, caso.produto, caso.item);
         FormHandle<Tfrmorca> tela = abreTela();
         ASSERT_TRUE(tela && tela->isActiveWindow());
         Tfrmorca& f = *tela;
-        StandInScreen navegador(u"Tfrmedorca"_s);
-        navegador.onShow([documento](Form&) {
-            NumeroOrcamento = documento;
-            EmpresaOrcamento = 1;
-        });
-        op::click(f.btnprocurar);
-        ASSERT_EQ(NumeroOrcamento, documento);
+        procura(f, documento);
         // The recipient confirmed: its address comes from its register.
         op::fill(f.dbecliente, u"10"_s);
         salvaAutorizada(f);
@@ -463,6 +497,222 @@ TEST_F(EmissaoDeImpostos, DocumentsOfTheCountersQuotesAndServiceOrdersRecalledAr
         // Paid by the note's total.
         EXPECT_EQ(pago(documento), t.vNF);
         f.close();
+    }
+}
+
+// Every tax group of an item as the note carries it, to compare notes by.
+QString gruposDosItens(const TNFe& nota) {
+    QStringList linhas;
+    for (int i = 0; i < nota.det.Count(); ++i) {
+        const TDetCollectionItem& det = nota.det.Items(i);
+        const TImposto& t = det.imposto;
+        const TICMS& icms = t.ICMS;
+        linhas << u"vDesc %1 vFrete %2 | ICMS CST %3 CSOSN %4 vBC %5 pICMS %6 vICMS %7 | ST vBC %8 pMVA %9 pICMS %10 "
+                  "vICMS %11 | IPI vBC %12 pIPI %13 vIPI %14 | PIS %15 vBC %16 p %17 v %18 | COFINS %19 vBC %20 "
+                  "p %21 v %22"_s.arg(det.prod.vDesc.toPlain(2), det.prod.vFrete.toPlain(2))
+                      .arg(int(icms.CST))
+                      .arg(int(icms.CSOSN))
+                      .arg(icms.vBC.toPlain(2), icms.pICMS.toPlain(2), icms.vICMS.toPlain(2), icms.vBCST.toPlain(2),
+                           icms.pMVAST.toPlain(2), icms.pICMSST.toPlain(2), icms.vICMSST.toPlain(2))
+                      .arg(t.IPI.vBC.toPlain(2), t.IPI.pIPI.toPlain(2), t.IPI.vIPI.toPlain(2))
+                      .arg(int(t.PIS.CST))
+                      .arg(t.PIS.vBC.toPlain(2), t.PIS.pPIS.toPlain(2), t.PIS.vPIS.toPlain(2))
+                      .arg(int(t.COFINS.CST))
+                      .arg(t.COFINS.vBC.toPlain(2), t.COFINS.pCOFINS.toPlain(2), t.COFINS.vCOFINS.toPlain(2));
+    }
+    return linhas.join(u'\n');
+}
+
+// The same product with ICMS, substitution and IPI, sold to this final
+// consumer with a discount of 10.00 and freight of 15.00: typed on the
+// screen, or brought in from a counter sale, an order, a quote or a service
+// order, each as its screen writes it, its note carries the same ICMS, ST,
+// IPI, PIS and COFINS groups, and the authority takes it at the first send.
+TEST_F(EmissaoDeImpostos, AProductIsTaxedAlikeTypedOrBroughtInFromAnyDocument) {
+    const Produto p{620, "010", "", 18, 10, 40, 18};
+    produto(p);
+    QString digitado;
+    {
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        cabecalho(*tela);
+        item(*tela, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
+        op::fill(tela->DBEdit23, u"15,00"_s);
+        salvaAutorizada(*tela);
+        digitado = gruposDosItens(tela->emissao().ZEDuNFe1().NotasFiscais()[0].NFe());
+        // 100 − 10 + 15 + the IPI of 10, then the margin of 40 % over it.
+        EXPECT_TRUE(digitado.contains(u"vBC 115.00 pICMS 18.00 vICMS 20.70 | ST vBC 161.00"_s))
+            << digitado.toStdString();
+        tela->close();
+    }
+    const QVariantMap escritoPelasVendas{{u"ite_baseicms"_s, 100}, {u"ite_icms"_s, 18},   {u"ite_ipi"_s, 10},
+                                         {u"ite_aliqipi"_s, 10},   {u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"010"_s}};
+    const struct {
+        const char* nome;
+        Origem origem;
+        QVariantMap item;
+    } origens[] = {
+        {"counter sale", {501, 0, 10}, escritoPelasVendas},
+        {"order", {502, 0, 10}, escritoPelasVendas},
+        {"quote", {0, 0, 10}, {{u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"010"_s}}},
+        {"service order", {503, 8, 10}, {{u"orc_tipo"_s, u"S"_s}}},
+    };
+    int documento = 400;
+    for (const auto& o : origens) {
+        SCOPED_TRACE(o.nome);
+        origem(++documento, o.origem, p, o.item);
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        procura(*tela, documento);
+        op::fill(tela->DBEdit23, u"15,00"_s);
+        salvaAutorizada(*tela);
+        EXPECT_EQ(gruposDosItens(tela->emissao().ZEDuNFe1().NotasFiscais()[0].NFe()), digitado);
+        tela->close();
+    }
+}
+
+// The recipient changed once the items are on the note: a contributor pays
+// no ICMS on the IPI, which this final consumer paid.
+TEST_F(EmissaoDeImpostos, TheRecipientChangedTaxesTheItemsAgain) {
+    db->execute(
+        "insert into cliente (cli_codigo, cli_nome, cli_endereco, cli_endnumero, cli_bairro, cid_codigo, cli_estado, "
+        "cli_cep, cli_cgc, cli_inscrest, cli_consufinal) values (11, 'MERCADO CENTRAL LTDA', 'RUA TRES', '30', "
+        "'CENTRO', 1, 'SP', '14801-000', '33.444.555/0001-81', '110042490114', 'N')");
+    const Produto p{623, "000", "", 18, 10, 0, 0};
+    produto(p);
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    cabecalho(f);
+    item(f, {p, "10"});
+    EXPECT_EQ(mostrado(f.DBEdit17), Currency(110));
+    op::fill(f.dbecliente, u"11"_s);
+    EXPECT_EQ(f.dbenome->text(), u"MERCADO CENTRAL LTDA"_s);
+    EXPECT_EQ(mostrado(f.DBEdit17), Currency(100));
+    salvaAutorizada(f);
+    EXPECT_EQ(f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot.vBC, Currency(100));
+}
+
+// A counter sale paid in cash, invoiced on the screen (Shift+F9): its item
+// carries the ICMS of its product, and the note the sale's payment form
+// whatever the header proposed.
+TEST_F(EmissaoDeImpostos, ANoteOfACounterSaleCarriesItsIcmsAndItsPayment) {
+    registerNFeScreens();
+    const Produto p{621, "000", "", 18, 0, 0, 0};
+    produto(p);
+    origem(600, {700, 0, 0}, p,
+           {{u"ite_quantidade"_s, 2}, {u"ite_total"_s, 20}, {u"ite_strib"_s, u"000"_s}, {u"ite_alicms"_s, 18}});
+    db->execute(
+        "update orcamento set onf_nota = 0, orc_data = current_date - 1, onf_total = 20 "
+        "where orc_numero = 600");
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    cabecalho(f, u"DUPLICATA"_s);
+    op::focus(f.editbar);
+    {
+        ScriptedModals cupons{modalStep<Tfrmselcupom>([](Tfrmselcupom& s) {
+            EXPECT_EQ(s.edcliente->text(), u"10"_s);  // the note's recipient
+            op::focus(s.eddata2);
+            op::enter();  // past the period: the list
+            ASSERT_TRUE(op::clickRow(s.DBGrid1, u"700"_s));  // the sale's order
+            op::key(Qt::Key_Space);
+            op::click(s.btnconfirmar);
+        })};
+        QTest::keyClick(f.editbar, Qt::Key_F9, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(f.dblfin->currentText(), u"DINHEIRO"_s);
+    salvaAutorizada(f, true);
+    const TNFe& nota = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe();
+    ASSERT_EQ(nota.det.Count(), 1);
+    const TICMS& icms = nota.det.Items(0).imposto.ICMS;
+    EXPECT_EQ(icms.vBC, Currency(20));
+    EXPECT_EQ(icms.pICMS, Currency(18));
+    EXPECT_EQ(icms.vICMS, plainAmount("3.6"));
+    ASSERT_EQ(nota.pag.Count(), 1);
+    EXPECT_EQ(nota.pag.Items(0).tPag, TdfFormaPagamento::fpDinheiro);
+}
+
+// A note on credit whose header is done first (no freight takes the focus
+// to the dates, where the financed value was taken before any item): its
+// instalment is its total, follows it as the freight comes, and a note whose
+// instalments were changed off its total is not emitted; Esc on that
+// message keeps the document on the screen.
+TEST_F(EmissaoDeImpostos, ANoteOnCreditIsPaidByItsTotalAsTheTotalChanges) {
+    db->execute("update cfo set cfo_receber = 'S' where cfo_codigo = '5102'");
+    const Produto p{601, "000", "", 18, 0, 0, 0};
+    produto(p);
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    cabecalho(f, u"DUPLICATA"_s);
+    const int documento = NumeroOrcamento;
+    EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Sem "_s));
+    op::tab();
+    EXPECT_EQ(QApplication::focusWidget(), f.DBEdit16);
+    item(f, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
+    op::key(Qt::Key_F11);
+    op::type(f.Edit1, u"1"_s);
+    for (int campo = 0; campo < 4 && QApplication::focusWidget() != f.DBGrid3; ++campo) op::enter();
+    ASSERT_EQ(QApplication::focusWidget(), f.DBGrid3);
+    EXPECT_EQ(pago(documento), Currency(90));
+
+    EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
+    op::fill(f.DBEdit23, u"15,00"_s);
+    EXPECT_EQ(mostrado(f.CurrencyEdit1), Currency(105));
+    EXPECT_EQ(pago(documento), Currency(105));
+
+    // The instalment changed by hand: the note is not emitted, and says why.
+    op::click(f.btnalterar);
+    op::fill(f.DBEVALOR, u"50,00"_s);
+    {
+        ScriptedDialogs grava{Answer::Yes};
+        op::click(f.BTNINCLUIR);
+    }
+    {
+        ScriptedDialogs respostas{Answer::Yes};  // the stock
+        op::click(f.btnpedido);
+    }
+    EXPECT_TRUE(f.Panel7->isVisible());
+    EXPECT_TRUE(
+        f.Memo5->toPlainText().contains(u"As parcelas de pagamento somam R$ 50,00 e o total da nota é R$ 105,00"_s))
+        << f.Memo5->toPlainText().toStdString();
+    EXPECT_EQ(valor(u"select orc_pedido from orcamento where orc_numero = %1"_s.arg(documento)).toInt(), 0);
+    op::key(Qt::Key_Escape);
+    EXPECT_FALSE(f.Panel7->isVisible());
+    EXPECT_EQ(NumeroOrcamento, documento);
+    EXPECT_EQ(f.dbenome->text(), u"ANA PAULA"_s);
+    EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
+
+    // Made again from the total, the note goes.
+    op::focus(f.editpar);
+    op::enter();
+    EXPECT_EQ(pago(documento), Currency(105));
+    salvaAutorizada(f);
+    const Currency vNF = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot.vNF;
+    EXPECT_EQ(vNF, Currency(105));
+    EXPECT_EQ(valueconversion::toCurrency(
+                  valor(u"select sum(ctr_debito) from receber where orc_numero = %1"_s.arg(documento))),
+              vNF);
+}
+
+// An order or a quote whose header kept no house number, recalled and
+// emitted at once: the address checked is the register's, and the note goes
+// at the first "Emitir".
+TEST_F(EmissaoDeImpostos, ARecalledDocumentTakesItsAddressFromTheRegisterAtTheFirstEmission) {
+    const Produto p{622, "000", "", 18, 0, 0, 0};
+    produto(p);
+    db->execute("update cliente set cli_endnumero = '500' where cli_codigo = 10");
+    for (const auto& [documento, pedido] : {std::pair{610, 710}, std::pair{611, 0}}) {
+        SCOPED_TRACE(pedido ? "order" : "quote");
+        origem(documento, {pedido, 0, 0}, p, {{u"ite_strib"_s, u"000"_s}});
+        db->execute("update orcamento set orc_endnumero = '' where orc_numero = :n", {{u"n"_s, documento}});
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        procura(*tela, documento);
+        salvaAutorizada(*tela);
+        EXPECT_EQ(tela->emissao().ZEDuNFe1().NotasFiscais()[0].NFe().dest.enderDest.nro, u"500"_s);
+        tela->close();
     }
 }
 

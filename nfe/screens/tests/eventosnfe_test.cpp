@@ -1,4 +1,5 @@
 #include "nfe/screens/eventosnfe.h"
+#include "nfe/screens/salvanota.h"
 
 #include "app/globals.h"
 #include "app/receivedmoney.h"
@@ -213,8 +214,19 @@ TEST_F(EventosNFeTeste, DuplicateSequenceIsRecordedAndTheLetterGoesUnderTheNext)
     EXPECT_TRUE(cartas.rows[0][1].toString().isEmpty());
     EXPECT_EQ(cartas.rows[1][0].toInt(), 2);
     EXPECT_EQ(cartas.rows[1][1].toString(), u"Peso bruto: 12 kg"_s);
-    // Five minutes before 00:03.
-    EXPECT_EQ(cartas.rows[1][2].toDateTime(), QDateTime(QDate(2024, 5, 17), QTime(23, 58)));
+    // On the state's clock.
+    EXPECT_EQ(cartas.rows[1][2].toDateTime(), QDateTime(QDate(2024, 5, 18), QTime(0, 3)));
+}
+
+// The authority refuses an event dated before its note: a letter sent while
+// the computer's clock lags the note's emission is dated at the emission.
+TEST_F(EventosNFeTeste, ALetterIsNeverDatedBeforeItsNote) {
+    emitida();
+    db->execute("update nfe set nfe_dhemi = '2024-05-18 03:10:00' where orc_numero = 100");  // 00:10 in São Paulo
+    consultaResponde(100);
+    agora = QDateTime(QDate(2024, 5, 18), QTime(0, 3), Qt::OffsetFromUTC, -3 * 3600);
+    EXPECT_TRUE(eventos->EnviaCartaCorrecao(1, 100, u"Peso bruto: 12 kg"_s));
+    EXPECT_EQ(eventoEnviado().dhEvento, QDateTime(QDate(2024, 5, 18), QTime(0, 10), Qt::OffsetFromUTC, -3 * 3600));
 }
 
 TEST_F(EventosNFeTeste, AuthorityOfTheLetterComesFromTheCompanysCity) {
@@ -294,8 +306,8 @@ TEST_F(InutilizacaoTeste, GrantedVoidingIsAnnouncedToTheAccountant) {
         "cfg_porta = :p, cfg_senha = :s"_s,
         {{u"p"_s, QString::number(sink.port())}, {u"s"_s, ProtectedStore(gPastaSistema).protect(u"s3nh@"_s)}});
     respondeInutilizacao(102);
-    ScriptedDialogs dialogos{u"24"_s,   u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s,
-                             Answer::Ok};
+    ScriptedDialogs dialogos{
+        u"24"_s, u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s, Answer::Ok, Answer::Ok};
     eventos->Inutiliza(1, respostas);
     EXPECT_EQ(dialogos.texts().last(), u"O e-mail foi enviado com sucesso!"_s);
     EXPECT_EQ(respostas.protocolo, u"135240000000777"_s);
@@ -320,12 +332,37 @@ TEST_F(InutilizacaoTeste, ANumberHeldByANoteIsNotVoided) {
     EXPECT_TRUE(servidor.Pedidos().empty());
 }
 
-TEST_F(InutilizacaoTeste, WithoutServerTheNoticeSaysItWasNotSent) {
+// A granted voiding is said with its protocol, kept, and skipped by the
+// numbering of the notes, which the authority would refuse under it.
+TEST_F(InutilizacaoTeste, AGrantedRangeIsShownKeptAndSkippedByTheNumbering) {
     respondeInutilizacao(102);
+    db->execute("update orcamento set onf_nota = 9, onf_serie = '1' where orc_numero = 100");
+    ScriptedDialogs dialogos{
+        u"24"_s, u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s, Answer::Ok, Answer::Ok};
+    eventos->Inutiliza(1, respostas);
+    ASSERT_EQ(dialogos.texts().size(), 8);
+    EXPECT_EQ(dialogos.texts()[6],
+              u"Numeração inutilizada pelo SEFAZ: série 1, de 10 a 12.\r\nProtocolo: 135240000000777"_s);
+    EXPECT_EQ(dialogos.texts().last(), u"O e-mail NÃO foi enviado!"_s);
+    EXPECT_EQ(valor(u"select inu_protocolo from inutilizacao where inu_inicial = 10 and inu_final = 12"_s).toString(),
+              u"135240000000777"_s);
+    EXPECT_EQ(ProximaNota(*db, 1, u"1"_s), 13);
+    EXPECT_TRUE(NotaInutilizada(*db, 1, u"1"_s, 11));
+    EXPECT_FALSE(NotaInutilizada(*db, 1, u"2"_s, 11));  // another series
+}
+
+// A number a document of this system took is not voided, note or no note:
+// nothing goes to the authority.
+TEST_F(InutilizacaoTeste, ARangeHoldingAUsedNumberIsRefusedBeforeSending) {
+    db->execute("update orcamento set onf_nota = 11, onf_serie = '1' where orc_numero = 100");
+    db->execute("delete from nfe");
     ScriptedDialogs dialogos{u"24"_s,   u"55"_s, u"1"_s, u"10"_s, u"12"_s, u"Numeracao pulada por falha do sistema"_s,
                              Answer::Ok};
     eventos->Inutiliza(1, respostas);
-    EXPECT_EQ(dialogos.texts().last(), u"O e-mail NÃO foi enviado!"_s);
+    EXPECT_EQ(dialogos.texts().last(),
+              u"O número 11 desta numeração já foi usado em nota fiscal: ela não pode ser inutilizada."_s);
+    EXPECT_TRUE(servidor.Pedidos().empty());
+    EXPECT_EQ(valor(u"select count(*) from inutilizacao"_s).toInt(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "nfe/model/nfe.h"
+#include "nfe/model/totaisnota.h"
 #include "app/confnfefile.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/dfessl.h"
@@ -234,4 +235,24 @@ QString NFeFixture::RetConsSitNFe(const NotaFiscal& nota, int cStat, const QStri
            QString::number(cStat) + u"</cStat><xMotivo>"_s + xMotivo +
            u"</xMotivo><cUF>35</cUF><dhRecbto>2024-05-17T11:00:00-03:00</dhRecbto><chNFe>"_s + nota.NumID() +
            u"</chNFe>"_s + (cStat == 100 ? ProtNFe(nota, cStat, xMotivo) : QString()) + u"</retConsSitNFe>"_s;
+}
+
+void ConfereBasesDoIcms(const TNFe& nota) {
+    const bool consumidor = nota.ide.indFinal == TdfConsumidorFinal::cfConsumidorFinal;
+    for (int i = 0; i < nota.det.Count(); ++i) {
+        const TDetCollectionItem& det = nota.det.Items(i);
+        const TProd& p = det.prod;
+        const TICMS& icms = det.imposto.ICMS;
+        SCOPED_TRACE(u"item %1 (%2)"_s.arg(p.nItem).arg(p.cProd).toStdString());
+        if (!GrupoDoIcms(nota.Emit.CRT, icms.CST, icms.CSOSN).proprio || icms.pICMS.isZero()) {
+            EXPECT_EQ(icms.vBC, Currency());
+            continue;
+        }
+        const Currency valor =
+            p.vProd - p.vDesc + p.vFrete + p.vSeg + p.vOutro + (consumidor ? det.imposto.IPI.vIPI : Currency());
+        EXPECT_EQ(icms.vBC, (valor * (Currency(100) - icms.pRedBC) / 100).rounded(2))
+            << "vProd " << p.vProd.toPlain(2).toStdString() << " vDesc " << p.vDesc.toPlain(2).toStdString()
+            << " vFrete " << p.vFrete.toPlain(2).toStdString() << " vOutro " << p.vOutro.toPlain(2).toStdString();
+        EXPECT_EQ(icms.vICMS, (icms.vBC * icms.pICMS / 100).rounded(2));
+    }
 }

@@ -18,6 +18,7 @@
 #include <optional>
 
 class NotaFiscal;
+class TNFe;
 
 class NFeFixture : public StartedDataModule {
 protected:
@@ -55,6 +56,12 @@ public:
     static QString ProtNFe(const NotaFiscal& nota, int cStat, const QString& xMotivo);
     static QString RetConsSitNFe(const NotaFiscal& nota, int cStat, const QString& xMotivo);
 };
+
+// Each item's ICMS base as the law gives it: its value less its discount,
+// plus its freight, insurance and other charges, and its IPI for a final
+// consumer, reduced by its pRedBC; none where its group carries no ICMS of
+// its own. A failure names the item.
+void ConfereBasesDoIcms(const TNFe& nota);
 
 // The NF-e service set up to reach `servidor` as its tax authority (trusting
 // the test's authority of certificates); the notes are checked against the

@@ -380,6 +380,7 @@ TEST_F(TelaDeEmissao, OPrimeiroItemDeUmaNotaNovaEGravado) {
 }
 
 TEST_F(TelaDeEmissao, ItemDigitadoGravadoEReaberto) {
+    db->execute("update produtos set strib = '000'");
     novoCabecalho();
     destinatario(10);
     Dataset& itens = *dmvend->tblitensorca;
@@ -406,10 +407,11 @@ TEST_F(TelaDeEmissao, ItemDigitadoGravadoEReaberto) {
     itens.fieldByName(u"ITE_QUANTIDADE"_s).setValue(1);
     tela->dbeunitEnter();
     tela->dbeunitExit();
-    EXPECT_EQ(itens.fieldByName(u"ITE_BASEICMS"_s).asCurrency(), Currency());
+    // A reduction of 100 is none: the whole total, at the price and at the CFOP alike.
+    EXPECT_EQ(itens.fieldByName(u"ITE_BASEICMS"_s).asCurrency(), Currency(10));
     EXPECT_EQ(itens.fieldByName(u"ITE_TOTCUSMED"_s).asCurrency(), Currency(4));
     tela->DBEdit21Exit();
-    EXPECT_EQ(itens.fieldByName(u"ITE_BASEICMS"_s).asCurrency(), Currency(10));  // the whole total at the CFOP
+    EXPECT_EQ(itens.fieldByName(u"ITE_BASEICMS"_s).asCurrency(), Currency(10));
     tela->DBEdit4Exit();
     EXPECT_EQ(tela->ItemAtual, 3);
 

@@ -311,7 +311,8 @@ TEST_F(SalvarERecuperar, SemPassarPelasDatasAParcelaEODoTotalDaNota) {
 TEST_F(SalvarERecuperar, FalhaNaConferenciaGravaOCabecalhoEMostraOPainel) {
     procura(100);
     db->execute("update itensorca set ite_ncm = '0406901' where ite_item = 2");
-    db->execute("update orcamento set orc_bairro = '' where orc_numero = 100");
+    // The address checked is the register's, copied as the save starts.
+    db->execute("update cliente set cli_bairro = '' where cli_codigo = 10");
     dmvend->tblorca->refresh();
     dmvend->tblorca->edit();
     dmvend->tblorca->fieldByName(u"ORC_MANUPED"_s).setValue(u"M-9"_s);
@@ -321,7 +322,8 @@ TEST_F(SalvarERecuperar, FalhaNaConferenciaGravaOCabecalhoEMostraOPainel) {
     }
     EXPECT_TRUE(tela->Panel7->isVisibleTo(tela.get()));
     EXPECT_EQ(tela->Memo5->toPlainText(),
-              u"Item: 00002 Falta NCM ou não está com 8 dígitos\nFalta o Bairro do destinatário"_s);
+              u"Item: 00002 Falta NCM ou não está com 8 dígitos\nFalta o Bairro do destinatário"_s)
+        << tela->Memo5->toPlainText().toStdString();
     EXPECT_EQ(doc("orc_manuped").toString(), u"M-9"_s);
     EXPECT_EQ(doc("orc_pedido").toInt(), 0);
     EXPECT_EQ(valor("select count(*) from orcapg").toInt(), 0);

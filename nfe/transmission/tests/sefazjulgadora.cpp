@@ -396,13 +396,14 @@ SefazJulgadora::Veredito SefazJulgadora::JulgarEvento(xmlNodePtr evento, const Q
     const QString textoData = Texto(info, {"dhEvento"});
     const QDateTime dhEvento = QDateTime::fromString(textoData, Qt::ISODate);
     if (dhEvento > recebimento.addSecs(ToleranciaRelogioSegundos))
-        return recusar({577, u"Rejeição: A data do evento não pode ser maior que a data do processamento"_s,
+        return recusar({578, u"Rejeição: A data do evento não pode ser maior que a data do processamento"_s,
                         u"dhEvento "_s + textoData + u", recebimento "_s + HoraSP(recebimento)});
     const auto nota = notas_.find(chave);
     if (nota == notas_.end()) return recusar({217, u"Rejeição: NF-e não consta na base de dados da SEFAZ"_s});
     NotaRegistrada& registrada = nota->second;
     if (dhEvento < registrada.dhEmi)
-        return recusar({578, u"Rejeição: A data do evento não pode ser menor que a data de emissão da NF-e"_s});
+        return recusar({577, u"Rejeição: A data do evento não pode ser menor que a data de emissão da NF-e"_s,
+                        u"dhEvento "_s + textoData + u", dhEmi "_s + HoraSP(registrada.dhEmi)});
     const QString idEvento = tpEvento + chave + nSeqEvento.rightJustified(2, u'0');
     if (eventosRegistrados_.count(idEvento)) return recusar({573, u"Rejeição: Duplicidade de Evento"_s});
     if (registrada.situacao != 100)

@@ -16,9 +16,9 @@
 //  - the protocol query by key (nfeConsultaProtocolo): 100 with the
 //    protocol (digVal = the kept note's DigestValue), 101/151 after a
 //    cancellation, 217 for a key it does not know;
-//  - events (nfeRecepcaoEvento): refused when dated after their receipt on
-//    the stand-in's clock (577; ToleranciaRelogioSegundos of leeway) or
-//    before the note (578), for a note it does not keep (217) or keeps
+//  - events (nfeRecepcaoEvento): refused when dated before the note (577) or
+//    after their receipt on the stand-in's clock (578;
+//    ToleranciaRelogioSegundos of leeway), for a note it does not keep (217) or keeps
 //    cancelled (218), twice (573), a cancellation 110111 with another
 //    protocol than the note's (222); registered 135, or 155 for a
 //    cancellation more than 24 hours after the authorisation, after which

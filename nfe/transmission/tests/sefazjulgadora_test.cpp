@@ -245,10 +245,10 @@ TEST_F(SefazJulgadoraTeste, KeepsWhatItAuthorisedForDuplicatesQueriesEventsAndVo
     };
     const QDateTime cedo = Recebimento.addSecs(60);
     const CasoEvento eventos[] = {
-        {"dated ahead", chave, guardada->nProt, Recebimento.addSecs(3 * 3600), 577},
+        {"dated ahead", chave, guardada->nProt, Recebimento.addSecs(3 * 3600), 578},
         {"unknown note", chave.left(43) + u'0', guardada->nProt, cedo, 217},
         {"another protocol", chave, u"135260000099999"_s, cedo, 222},
-        {"before the note", chave, guardada->nProt, Recebimento.addSecs(-3600), 578},
+        {"before the note", chave, guardada->nProt, Recebimento.addSecs(-3600), 577},
         {"registered", chave, guardada->nProt, cedo, 135},
         {"twice", chave, guardada->nProt, cedo, 573},
     };

@@ -1,0 +1,72 @@
+#include "nfe/model/impostosdoitem.h"
+
+#include "nfe/model/nfe.h"
+#include "nfe/model/totaisnota.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The item's ICMS as its group carries it: in the issuer's regime, the
+// substitution of a CST 60 or CSOSN 500 item was charged before (retained).
+void icms(TICMS& icms, const ImpostosGuardados& item, TdfCRT crt) {
+    icms.CST = CstDaSituacao(item.strib);
+    icms.CSOSN = CsosnDoCodigo(item.csosn.trimmed());
+    icms.modBC = TdfDeterminacaoBaseIcms::dbiMargemValorAgregado;
+    icms.vBC = item.baseicms;
+    icms.pICMS = item.alicms.rounded(4);
+    icms.vICMS = item.icms;
+    if (GrupoDoIcms(crt, icms.CST, icms.CSOSN).retido) {
+        icms.vBCSTRet = item.baseicmssub;
+        icms.vICMSSTRet = item.icmssub;
+    } else {
+        icms.vBCST = item.baseicmssub;
+        icms.vICMSST = item.icmssub;
+        icms.pICMSST = item.aliqicmssub;
+        icms.pMVAST = item.mvast;
+        icms.pRedBCST = item.reducst;
+    }
+    AjustarIcmsAoGrupo(icms, crt);
+}
+
+// PIS or COFINS of a normal-regime item at the company's rate, on the
+// value of its goods less its discount.
+template <typename Grupo>
+Currency contribuicao(Grupo& grupo, const TProd& prod, Currency aliquota) {
+    grupo.vBC = (prod.vProd - prod.vDesc).rounded(2);
+    return (grupo.vBC * aliquota / 100).rounded(2);
+}
+
+}  // namespace
+
+void PreencherImpostos(TImposto& imposto, const TProd& prod, const ImpostosGuardados& item,
+                       const RegimeDoEmitente& emitente, bool devolucao) {
+    icms(imposto.ICMS, item, emitente.crt);
+    TIPI& ipi = imposto.IPI;
+    ipi.CST = TdfCstIpi::ipi99;
+    ipi.cEnq = u"999"_s;
+    ipi.clEnq.clear();
+    ipi.CNPJProd.clear();
+    ipi.cSelo.clear();
+    ipi.qSelo = 0;
+    ipi.vBC = ipi.qUnid = ipi.vUnid = ipi.pIPI = ipi.vIPI = Currency();
+    // The rate applies to the item's total, as the emission computes it.
+    if (!devolucao && (!emitente.simples || !item.ipi.isZero()))
+        AjustarIpiAoValor(ipi, prod.vProd, item.ipi, item.aliqipi);
+    imposto.II = TII{};
+    if (!emitente.simples) {
+        imposto.PIS.CST = TdfCstPis::pis01;
+        imposto.PIS.pPIS = emitente.pis;
+        imposto.PIS.vPIS = contribuicao(imposto.PIS, prod, imposto.PIS.pPIS);
+        imposto.COFINS.CST = TdfCstCofins::cof01;
+        imposto.COFINS.pCOFINS = emitente.cofins;
+        imposto.COFINS.vCOFINS = contribuicao(imposto.COFINS, prod, imposto.COFINS.pCOFINS);
+        return;
+    }
+    imposto.PIS = TPIS{};
+    imposto.PIS.CST = TdfCstPis::pis99;
+    imposto.PISST = TPISST{};
+    imposto.COFINS = TCOFINS{};
+    imposto.COFINS.CST = TdfCstCofins::cof99;
+    imposto.COFINSST = TCOFINSST{};
+}
