@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -150,4 +151,33 @@ TEST(PlainDateTyping, TypedDatesAreTakenTheWayTheyAreWritten) {
             EXPECT_EQ(date->date(), c.date) << c.typed.toStdString() << " over " << date->text().toStdString();
         }
     }
+}
+
+// A click leaves the cursor inside a part that shows whole, where the edit
+// alone takes no digit: the digits typed first replace the part clicked.
+TEST(PlainDateTyping, DigitsTypedWhereAClickLeftTheCursorReplaceThatPart) {
+    Form form;
+    auto* date = new QDateEdit(QDate(2026, 12, 17), &form);
+    date->setDisplayFormat(u"dd/MM/yyyy"_s);
+    date->setCalendarPopup(true);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* text = date->findChild<QLineEdit*>();
+    const QFontMetrics metrics(text->font());
+    // A click between the two digits of the part starting at `first`.
+    const auto clickInto = [&](int first) {
+        const int x = text->contentsRect().left() + 2 + metrics.horizontalAdvance(text->text().left(first + 1));
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+        ASSERT_FALSE(text->hasSelectedText());
+    };
+    clickInto(0);
+    QTest::keyClicks(date, u"31032027"_s);
+    EXPECT_EQ(date->date(), QDate(2027, 3, 31));
+    clickInto(3);
+    QTest::keyClicks(date, u"05"_s);
+    EXPECT_EQ(date->date(), QDate(2027, 5, 31));
+    clickInto(6);
+    QTest::keyClicks(date, u"2028"_s);
+    EXPECT_EQ(date->date(), QDate(2028, 5, 31));
 }
