@@ -181,3 +181,35 @@ TEST(PlainDateTyping, DigitsTypedWhereAClickLeftTheCursorReplaceThatPart) {
     QTest::keyClicks(date, u"2028"_s);
     EXPECT_EQ(date->date(), QDate(2028, 5, 31));
 }
+
+// A plain data edit over a date or a timestamp takes the dates the date
+// boxes take, and shows them as "dd/mm/yyyy" once left.
+TEST_F(DateTyping, APlainDataEditOverADateTakesTheDateBoxesShapes) {
+    auto* cadastro = new DBEdit(&source, u"CLI_CADASTRO"_s, &form);
+    cadastro->move(0, 70);
+    cadastro->show();
+    const int century = QDate::currentDate().year() / 100 * 100;
+    const struct {
+        QString typed;
+        QDate date;
+    } cases[] = {
+        {u"16012027"_s, QDate(2027, 1, 16)},
+        {u"16/01/2027"_s, QDate(2027, 1, 16)},
+        {u"6/1/27"_s, QDate(century + 27, 1, 6)},
+    };
+    for (DBEdit* edit : {nome, cadastro}) {
+        if (edit == nome) nome->setDataField(u"CLI_NASC"_s);
+        for (const auto& c : cases) {
+            ScriptedDialogs none;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, c.typed);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            EXPECT_EQ(edit->field()->asDate(), c.date) << c.typed.toStdString();
+            EXPECT_EQ(edit->text(), c.date.toString(u"dd/MM/yyyy"_s)) << c.typed.toStdString();
+        }
+    }
+    clientes->post();
+    EXPECT_EQ(stored(u"CLI_NASC"_s, 1).toDate(), QDate(century + 27, 1, 6));
+    EXPECT_EQ(stored(u"CLI_CADASTRO"_s, 1).toDateTime(), QDateTime(QDate(century + 27, 1, 6), QTime(0, 0)));
+}
