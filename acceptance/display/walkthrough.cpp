@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -24,6 +28,24 @@ void closeModalWindows() {
     }
 }
 
+// Where a person's keys would go now, for the failure.
+QString whereTheKeysGo() {
+    const QWidget* window = QApplication::activeWindow();
+    const QWidget* focus = QApplication::focusWidget();
+    return u" (window in front: "_s + (window ? u"\""_s + window->windowTitle() + u"\""_s : u"none"_s) +
+           u", focus on: "_s +
+           (focus ? QString::fromLatin1(focus->metaObject()->className()) + u" "_s + focus->objectName() : u"nothing"_s) +
+           u")"_s;
+}
+
+// The whole screen as it was, beside the test program, for the failure.
+QString savedScreen() {
+    static int failures = 0;
+    const QString file = QDir::current().absoluteFilePath(u"lane-failure-%1.png"_s.arg(++failures));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->grabWindow(0).save(file) ? u", screen in "_s + file : QString();
+}
+
 }  // namespace
 
 Walkthrough& Walkthrough::then(const QString& what, Condition ready, Action act) {
@@ -31,10 +53,17 @@ Walkthrough& Walkthrough::then(const QString& what, Condition ready, Action act)
     return *this;
 }
 
+Walkthrough& Walkthrough::until(const QString& what, Condition done, Action act) {
+    steps_.push_back({what, std::move(done), std::move(act), true});
+    return *this;
+}
+
 bool Walkthrough::run(int stepSeconds) {
     failure_.clear();
     size_t next = 0;
     bool acting = false;  // an action's own modal loop runs the timer again
+    // Where the focus was when a repeated step began or acted last.
+    QPointer<QWidget> actedOn = QApplication::focusWidget();
     QDeadlineTimer deadline(stepSeconds * 1000);
     QEventLoop loop;
     QTimer timer;
@@ -42,17 +71,27 @@ bool Walkthrough::run(int stepSeconds) {
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         if (acting || next == steps_.size()) return;
         const Step& step = steps_[next];
+        if (step.repeats && !step.ready()) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus != actedOn) {
+                actedOn = focus;
+                deadline.setRemainingTime(stepSeconds * 1000);
+                step.act();
+                return;
+            }
+        }
         if (step.ready()) {
             ++next;
             deadline.setRemainingTime(stepSeconds * 1000);
-            if (step.act) {
+            if (step.act && !step.repeats) {
                 acting = true;
                 step.act();
                 acting = false;
             }
+            actedOn = QApplication::focusWidget();
             if (next == steps_.size()) loop.exit();
         } else if (deadline.hasExpired()) {
-            failure_ = u"waited in vain for: "_s + step.what;
+            failure_ = u"waited in vain for: "_s + step.what + whereTheKeysGo() + savedScreen();
             timer.stop();
             closeModalWindows();
             loop.exit();

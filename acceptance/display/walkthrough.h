@@ -22,6 +22,10 @@ public:
 
     // A step: once `ready` holds, `act` (nothing: the step only waits).
     Walkthrough& then(const QString& what, Condition ready, Action act = {});
+    // A step that acts each time the focus has moved on from where it was,
+    // until `done` holds: Enter through the fields of a line up to the next
+    // one, say.
+    Walkthrough& until(const QString& what, Condition done, Action act);
     // Runs the steps in order. False when one waited longer than
     // `stepSeconds`: the modal windows then open are closed and failure()
     // names the step.
@@ -33,6 +37,7 @@ private:
         QString what;
         Condition ready;
         Action act;
+        bool repeats = false;
     };
     std::vector<Step> steps_;
     QString failure_;

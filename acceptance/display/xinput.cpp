@@ -39,7 +39,7 @@ void XInput::type(const QString& text) {
     if (!display_) return;
     for (const QChar c : text) {
         // Latin-1 characters are their own keysyms.
-        const KeySym keysym = c == u'\n' ? XK_Return : KeySym(c.unicode());
+        const KeySym keysym = c == u'\n' ? XK_Return : c == u'\t' ? XK_Tab : KeySym(c.unicode());
         const KeyCode code = XKeysymToKeycode(display_, keysym);
         // A character on the key's second level needs Shift.
         if (code != 0 && XkbKeycodeToKeysym(display_, code, 0, 0) != keysym) key(keysym, {XK_Shift_L});
@@ -55,6 +55,11 @@ void XInput::clicks(QPoint global, int count) {
         XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
     }
     flush();
+}
+
+void XInput::typeOver(const QString& text) {
+    key(XK_a, {XK_Control_L});
+    type(text);
 }
 
 void XInput::click(QPoint global) { clicks(global, 1); }

@@ -21,8 +21,11 @@ public:
 
     bool connected() const { return display_ != nullptr; }
 
-    // Types the text key by key (the characters of a US keyboard).
+    // Types the text key by key (the characters of a US keyboard; "\n" is
+    // Enter and "\t" Tab).
     void type(const QString& text);
+    // Types the text over all the box with the keys shows (Ctrl+A first).
+    void typeOver(const QString& text);
     // Presses and releases one key (an X keysym, XK_Return say), with the
     // modifiers' keys held down around it.
     void key(unsigned long keysym, std::initializer_list<unsigned long> modifiers = {});

@@ -1,0 +1,77 @@
+// The counter's sale printed on a real display: the order's preview closed
+// with the mouse, and the next item typed at once at the counter.
+
+#include "acceptance/display/lanefixture.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/subsystems.h"
+#include "platform/db/dataset.h"
+#include "platform/report/reportpreview.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/amountedit.h"
+#include "sales/counter/frmbalcao0.h"
+#include "sales/counter/tests/counterfixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <X11/keysym.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CounterOnDisplay : public CounterFixture {
+protected:
+    void SetUp() override {
+        CounterFixture::SetUp();
+        registerSubsystems();
+        db->execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
+        dmvend->tblcfo->refresh();
+        addProduct({.code = 10, .description = u"ARROZ AGULHINHA"_s, .preco = 30});
+        db->execute(u"update empresa set emp_tipopedido = 2"_s);  // the A4 order, previewed
+        dmvend->tblempresa->refresh();
+        gViasBobina = 1;
+    }
+
+    // Scans the product, then Enter through the line's boxes until the item
+    // is posted (the `items`th of the sale) and the code box has the keys.
+    void sellOneItem(Walkthrough& steps, Tfrmbalcao0& counter, int items) {
+        steps.then(u"the code box with the keys"_s, [&] { return screen::hasKeys(counter.editbar); },
+                   [&] { x.type(u"10\n"_s); })
+            .until(u"the item posted, back in the code box"_s,
+                   [&counter, items] {
+                       return screen::hasKeys(counter.editbar) && counter.dbgitens->model()->rowCount() == items;
+                   },
+                   [&] { x.key(XK_Return); });
+    }
+
+    XInput x;
+};
+
+TEST_F(CounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNextItem) {
+    FormHandle<Tfrmbalcao0> counter = openScreen<Tfrmbalcao0>();
+    ASSERT_TRUE(counter);
+    Walkthrough steps;
+    sellOneItem(steps, *counter, 1);
+    steps.then(u"the item in the list"_s, [&] { return counter->lbltotal->text().contains(u"30,00"_s); },
+               [&] { x.key(XK_F9); })
+        .then(u"the payment panel"_s, [&] { return counter->Panel5->isVisible(); }, [&] { x.click(counter->edit3); })
+        .then(u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
+              [&] { x.typeOver(u"1\t"_s); })
+        .then(u"the payment form taken"_s, [&] { return counter->edit3->hasFocus() == false; },
+              [&] { x.click(counter->recebido); })
+        .then(u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
+              [&] { x.typeOver(u"50,00\t"_s); })
+        .then(u"the question to print"_s, [] { return screen::question(u"Deseja imprimir o pedido?"_s) != nullptr; },
+              [&] { x.key(XK_Return); })
+        .then(u"the order's preview"_s, [] { return screen::active<ReportPreview>() != nullptr; },
+              [&] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); });
+    sellOneItem(steps, *counter, 1);
+    walk(steps);
+    EXPECT_EQ(value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 2) << "the next sale's item is stored";
+}
+
+}  // namespace
