@@ -6,10 +6,16 @@
 #include "acceptance/display/walkthrough.h"
 #include "acceptance/display/xinput.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
 
+#include <optional>
+
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 // Runs the steps; a step that waited in vain fails the test by its name, and
 // no window may stay registered as modal once they are done.
@@ -23,4 +29,30 @@ inline QPushButton* buttonOf(const QWidget* window, const QString& caption) {
     for (QPushButton* button : window->findChildren<QPushButton*>())
         if (button->text().remove(u'&') == caption && button->isVisible()) return button;
     return nullptr;
+}
+
+// Where the item of `lookup`'s open list whose text starts with `text` shows
+// on screen; nothing while the list is closed or has no such item.
+inline std::optional<QPoint> listItem(const QComboBox* lookup, const QString& text) {
+    const QAbstractItemView* list = lookup->view();
+    if (!list || !list->isVisible()) return std::nullopt;
+    for (int row = 0; row < lookup->count(); ++row) {
+        if (!lookup->itemText(row).startsWith(text, Qt::CaseInsensitive)) continue;
+        const QModelIndex item = list->model()->index(row, lookup->modelColumn(), list->rootIndex());
+        const QRect shown = list->visualRect(item);
+        if (!list->viewport()->rect().contains(shown.center())) return std::nullopt;
+        return list->viewport()->mapToGlobal(shown.center());
+    }
+    return std::nullopt;
+}
+
+// Steps that pick `text` from a lookup with the mouse: a click opens its
+// list, another clicks the item.
+inline void pickWithTheMouse(Walkthrough& steps, XInput& x, const QComboBox* lookup, const QString& text) {
+    steps.then(u"the lookup on screen"_s, [lookup] { return lookup->isVisible() && lookup->isEnabled(); },
+               [&x, lookup] { x.click(lookup); })
+        .then(u"its list open with "_s + text, [lookup, text] { return listItem(lookup, text).has_value(); },
+              [&x, lookup, text] { x.click(*listItem(lookup, text)); })
+        .then(u"the lookup showing "_s + text,
+              [lookup, text] { return !lookup->view()->isVisible() && lookup->currentText().startsWith(text); });
 }
