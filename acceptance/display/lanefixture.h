@@ -56,3 +56,19 @@ inline void pickWithTheMouse(Walkthrough& steps, XInput& x, const QComboBox* loo
         .then(u"the lookup showing "_s + text,
               [lookup, text] { return !lookup->view()->isVisible() && lookup->currentText().startsWith(text); });
 }
+
+// Where the first row of `list` showing the number `number` in one of its
+// cells shows on screen ("100" and "000100" alike); nothing when none does.
+inline std::optional<QPoint> rowShowing(const QAbstractItemView* list, int number) {
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+        for (int column = 0; column < model->columnCount(list->rootIndex()); ++column) {
+            const QModelIndex cell = model->index(row, column, list->rootIndex());
+            bool isNumber = false;
+            if (model->data(cell).toString().trimmed().toInt(&isNumber) != number || !isNumber) continue;
+            const QRect shown = list->visualRect(cell);
+            if (shown.isEmpty()) continue;
+            return list->viewport()->mapToGlobal(shown.center());
+        }
+    return std::nullopt;
+}
