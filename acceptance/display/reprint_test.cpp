@@ -1,7 +1,7 @@
 // The documents browsers' reprints on a real display: "Imprimir A4" in
 // "Pesquisa Orçamentos" and the pharmacy's reprint, each answered Yes to
 // "Deseja reemitir este pedido?", the preview closed, and the browser taking
-// keys again.
+// clicks and keys again.
 
 #include "acceptance/display/lanefixture.h"
 #include "app/globals.h"
@@ -23,26 +23,34 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A browser's row clicked, its print button clicked and answered Yes, the
-// preview closed; then Alt+S typed at the browser must reach a button of
-// that mnemonic ("&Sair", or "&Seleção" where both are).
-void reprintThenType(Walkthrough& steps, XInput& x, Form& browser, const QAbstractItemView* list, int document,
-                     QPushButton* print) {
+// Where the first row of `list` shows on screen, when it shows.
+std::optional<QPoint> firstRow(const QAbstractItemView* list) {
+    const QRect shown = list->visualRect(list->model()->index(0, 0, list->rootIndex()));
+    if (shown.isEmpty()) return std::nullopt;
+    return list->viewport()->mapToGlobal(shown.center());
+}
+
+// A browser's document clicked, its print button clicked and answered Yes,
+// the preview closed; then a click on the document's first item and Down
+// typed there must move to the next item.
+void reprintThenBrowse(Walkthrough& steps, XInput& x, Form& browser, const QAbstractItemView* documents, int document,
+                       QPushButton* print, const QAbstractItemView* items) {
     steps.then(u"the browser listing the document"_s,
-               [&browser, list, document] { return browser.isActiveWindow() && rowShowing(list, document); },
-               [&x, list, document] { x.click(*rowShowing(list, document)); })
-        .then(u"the document chosen"_s, [list] { return list->hasFocus(); }, [&x, print] { x.click(print); })
+               [&browser, documents, document] { return browser.isActiveWindow() && rowShowing(documents, document); },
+               [&x, documents, document] { x.click(*rowShowing(documents, document)); })
+        .then(u"the document chosen"_s, [documents] { return documents->hasFocus(); }, [&x, print] { x.click(print); })
         .then(u"the question to print again"_s,
               [] { return screen::question(u"Deseja reemitir este pedido?"_s) != nullptr; },
               [&x] { x.key(XK_Return); })
         .then(u"the order's preview"_s, [] { return screen::active<ReportPreview>() != nullptr; },
               [&x] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); })
-        .then(u"the browser in front again"_s, [&browser] { return browser.isActiveWindow(); },
-              [&x] { x.key(XK_s, {XK_Alt_L}); })
-        .then(u"the focus on a button of S after the Alt+S typed there"_s, [&browser] {
-            auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            return button && browser.isAncestorOf(button) && button->text().startsWith(u"&S"_s);
-        });
+        .then(u"the browser in front again, with the items"_s,
+              [&browser, items] { return browser.isActiveWindow() && items->model()->rowCount() > 1 && firstRow(items); },
+              [&x, items] { x.click(*firstRow(items)); })
+        .then(u"the first item chosen"_s,
+              [items] { return screen::hasKeys(items) && items->currentIndex().row() == 0; },
+              [&x] { x.key(XK_Down); })
+        .then(u"the next item after the Down typed there"_s, [items] { return items->currentIndex().row() == 1; });
 }
 
 class DocumentsBrowserOnDisplay : public EmissaoFixture {
@@ -52,7 +60,6 @@ protected:
         registerSubsystems();
         gTerminal = 0;
         gTipoLoja = u"MADE"_s;  // lists the documents of past days
-        item(100, 123, {{u"pro_descricao"_s, u"PRODUTO 1"_s}});
         db->execute(u"update empresa set emp_tipopedido = 2, emp_tipoorca = 0"_s);
         dmvend->tblempresa->refresh();
     }
@@ -64,7 +71,7 @@ TEST_F(DocumentsBrowserOnDisplay, TheA4ReprintLeavesTheBrowserTakingKeys) {
     ASSERT_TRUE(browser);
     gTipoLoja = u"COME"_s;
     Walkthrough steps;
-    reprintThenType(steps, x, *browser, browser->DBGrid1, 100, browser->btnimprimirA4);
+    reprintThenBrowse(steps, x, *browser, browser->DBGrid1, 100, browser->btnimprimirA4, browser->DBGrid2);
     walk(steps);
 }
 
@@ -74,13 +81,17 @@ protected:
         CounterFixture::SetUp();
         registerSubsystems();
         addProduct({.code = 10, .description = u"DIPIRONA GOTAS"_s, .preco = 8});
+        addProduct({.code = 11, .description = u"AAS INFANTIL"_s, .preco = 8});
         db->execute(
             u"insert into orcamento (emp_codigo, orc_numero, orc_pedido, orc_formapg, orc_tipo, orc_data, orc_hora, "
             "cli_codigo, orc_nome, fun_codigo, onf_total, orc_desconto) "
             "values (1, 2, 900, 1, 'O', current_date, '10:15:00', 1, 'CONSUMIDOR', 7, 16, 0)"_s);
         db->execute(
             u"insert into itensorca (emp_codigo, orc_numero, ite_item, pro_codigo, pro_descricao, ite_quantidade, "
-            "ite_unitario, ite_desconto, ite_total) values (1, 2, 1, 10, 'DIPIRONA GOTAS', 2, 8, 0, 16)"_s);
+            "ite_unitario, ite_desconto, ite_total) values (1, 2, 1, 10, 'DIPIRONA GOTAS', 1, 8, 0, 8)"_s);
+        db->execute(
+            u"insert into itensorca (emp_codigo, orc_numero, ite_item, pro_codigo, pro_descricao, ite_quantidade, "
+            "ite_unitario, ite_desconto, ite_total) values (1, 2, 2, 11, 'AAS INFANTIL', 1, 8, 0, 8)"_s);
         db->execute(u"update empresa set emp_tipopedido = 2, emp_tipoorca = 0"_s);
         dmvend->tblempresa->refresh();
     }
@@ -91,7 +102,7 @@ TEST_F(PharmacyBrowserOnDisplay, TheReprintLeavesTheBrowserTakingKeys) {
     FormHandle<Tfrmedorcafarma> browser = openScreen<Tfrmedorcafarma>();
     ASSERT_TRUE(browser);
     Walkthrough steps;
-    reprintThenType(steps, x, *browser, browser->DBGrid1, 900, browser->btnimprimir);
+    reprintThenBrowse(steps, x, *browser, browser->DBGrid1, 900, browser->btnimprimir, browser->DBGrid2);
     walk(steps);
 }
 
