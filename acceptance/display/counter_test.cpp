@@ -6,7 +6,6 @@
 #include "app/settings.h"
 #include "app/subsystems.h"
 #include "platform/db/dataset.h"
-#include "platform/report/reportpreview.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/amountedit.h"
@@ -24,6 +23,19 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// On the payment panel: cash (form 1), `received` typed, "Sim" to the print
+// by Enter and the order's preview closed with the mouse.
+void payInCashAndPrint(Walkthrough& steps, XInput& x, const PaymentPanelFields& panel, const QString& received) {
+    steps.then(u"the payment form box with the keys"_s, [&panel] { return screen::hasKeys(panel.edit3); },
+               [&x] { x.typeOver(u"1\t"_s); })
+        .then(u"the payment form taken"_s, [&panel] { return !panel.edit3->hasFocus(); },
+              [&x, &panel] { x.click(panel.recebido); })
+        .then(u"the amount received with the keys"_s, [&panel] { return screen::hasKeys(panel.recebido); },
+              [&x, received] { x.typeOver(received + u"\t"_s); });
+    answerWithEnter(steps, x, u"Deseja imprimir o pedido?"_s);
+    closePreview(steps, x, u"the order's preview"_s);
+}
 
 class CounterOnDisplay : public CounterFixture {
 protected:
@@ -60,17 +72,8 @@ TEST_F(CounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNextItem) {
     sellOneItem(steps, *counter, 1);
     steps.then(u"the item in the list"_s, [&] { return counter->lbltotal->text().contains(u"30,00"_s); },
                [&] { x.key(XK_F9); })
-        .then(u"the payment panel"_s, [&] { return counter->Panel5->isVisible(); }, [&] { x.click(counter->edit3); })
-        .then(u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
-              [&] { x.typeOver(u"1\t"_s); })
-        .then(u"the payment form taken"_s, [&] { return counter->edit3->hasFocus() == false; },
-              [&] { x.click(counter->recebido); })
-        .then(u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
-              [&] { x.typeOver(u"50,00\t"_s); })
-        .then(u"the question to print"_s, [] { return screen::question(u"Deseja imprimir o pedido?"_s) != nullptr; },
-              [&] { x.key(XK_Return); })
-        .then(u"the order's preview"_s, [] { return screen::active<ReportPreview>() != nullptr; },
-              [&] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); });
+        .then(u"the payment panel"_s, [&] { return counter->Panel5->isVisible(); }, [&] { x.click(counter->edit3); });
+    payInCashAndPrint(steps, x, *counter, u"50,00"_s);
     sellOneItem(steps, *counter, 1);
     walk(steps);
     EXPECT_EQ(value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
@@ -123,17 +126,8 @@ TEST_F(WeighingCounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNex
     ASSERT_TRUE(counter);
     Walkthrough steps;
     sellOneItem(steps, *counter, 1);
-    steps.then(u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); })
-        .then(u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
-              [&] { x.typeOver(u"1\t"_s); })
-        .then(u"the payment form taken"_s, [&] { return !counter->edit3->hasFocus(); },
-              [&] { x.click(counter->recebido); })
-        .then(u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
-              [&] { x.typeOver(u"10,00\t"_s); })
-        .then(u"the question to print"_s, [] { return screen::question(u"Deseja imprimir o pedido?"_s) != nullptr; },
-              [&] { x.key(XK_Return); })
-        .then(u"the order's preview"_s, [] { return screen::active<ReportPreview>() != nullptr; },
-              [&] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); });
+    steps.then(u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); });
+    payInCashAndPrint(steps, x, *counter, u"10,00"_s);
     sellOneItem(steps, *counter, 2);
     walk(steps);
     EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);

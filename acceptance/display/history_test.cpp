@@ -4,7 +4,6 @@
 #include "acceptance/display/lanefixture.h"
 #include "app/globals.h"
 #include "app/subsystems.h"
-#include "platform/report/reportpreview.h"
 #include "platform/ui/maskedit.h"
 #include "sales/reports/frmhis.h"
 #include "sales/reports/tests/salesfixture.h"
@@ -44,9 +43,8 @@ TEST_F(HistoryOnDisplay, TheWarrantyTermsPreviewedFromTheEndDateLeaveTheScreenTa
         .then(u"the start of the warranty with the keys"_s, [&] { return screen::hasKeys(form->MaskEdit1); },
               [&] { x.type(u"05032024\t"_s); })
         .then(u"the end of the warranty with the keys"_s, [&] { return screen::hasKeys(form->MaskEdit2); },
-              [&] { x.type(u"05062024\t"_s); })
-        .then(u"the terms' preview"_s, [] { return screen::active<ReportPreview>() != nullptr; },
-              [&] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); })
+              [&] { x.type(u"05062024\t"_s); });
+    closePreview(steps, x, u"the terms' preview"_s)
         .then(u"the history in front again"_s, [&] { return form->isActiveWindow(); },
               [&] { x.click(form->Edit1); })
         .then(u"the client box with the keys again"_s, [&] { return screen::hasKeys(form->Edit1); },

@@ -5,6 +5,7 @@
 #include "acceptance/display/screenstate.h"
 #include "acceptance/display/walkthrough.h"
 #include "acceptance/display/xinput.h"
+#include "platform/report/reportpreview.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -14,6 +15,8 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 using namespace Qt::StringLiterals;
 
@@ -71,4 +74,16 @@ inline std::optional<QPoint> rowShowing(const QAbstractItemView* list, int numbe
             return list->viewport()->mapToGlobal(shown.center());
         }
     return std::nullopt;
+}
+
+// Answers the message box with `question` by Enter, its default button.
+inline Walkthrough& answerWithEnter(Walkthrough& steps, XInput& x, const QString& question) {
+    return steps.then(u"the question \""_s + question + u"\""_s,
+                      [question] { return screen::question(question) != nullptr; }, [&x] { x.key(XK_Return); });
+}
+
+// Closes the report preview in front with a click on its "Fechar".
+inline Walkthrough& closePreview(Walkthrough& steps, XInput& x, const QString& what) {
+    return steps.then(what, [] { return screen::active<ReportPreview>() != nullptr; },
+                      [&x] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); });
 }

@@ -6,7 +6,6 @@
 #include "app/settings.h"
 #include "app/subsystems.h"
 #include "platform/db/dataset.h"
-#include "platform/report/reportpreview.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "sales/orders/frmorcares.h"
@@ -61,9 +60,8 @@ TEST_F(QuoteOnDisplay, TheQuoteKeptIsPreviewedAndTheScreenTakesKeysAfterwards) {
         .then(u"the instalments with the keys"_s, [&] { return screen::hasKeys(form->Edit1); },
               [&] { x.typeOver(u"1"_s); })
         .then(u"one instalment typed"_s, [&] { return form->Edit1->text() == u"1"; },
-              [&] { x.click(form->btngravar); })
-        .then(u"the quote's preview"_s, [] { return screen::active<ReportPreview>() != nullptr; },
-              [&] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); })
+              [&] { x.click(form->btngravar); });
+    closePreview(steps, x, u"the quote's preview"_s)
         .then(u"the company with the keys again"_s, [&] { return screen::hasKeys(form->dblempresa); },
               [&] { x.key(XK_Tab); })
         .then(u"the Tab typed there moved on"_s, [&] { return !form->dblempresa->hasFocus(); });

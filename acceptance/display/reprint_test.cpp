@@ -10,7 +10,6 @@
 #include "nfe/screens/pesqorca.h"
 #include "nfe/screens/tests/emissaofixture.h"
 #include "platform/db/dataset.h"
-#include "platform/report/reportpreview.h"
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/frmedorcafarma.h"
 #include "sales/counter/tests/counterfixture.h"
@@ -38,12 +37,9 @@ void reprintThenBrowse(Walkthrough& steps, XInput& x, Form& browser, const QAbst
     steps.then(u"the browser listing the document"_s,
                [&browser, documents, document] { return browser.isActiveWindow() && rowShowing(documents, document); },
                [&x, documents, document] { x.click(*rowShowing(documents, document)); })
-        .then(u"the document chosen"_s, [documents] { return documents->hasFocus(); }, [&x, print] { x.click(print); })
-        .then(u"the question to print again"_s,
-              [] { return screen::question(u"Deseja reemitir este pedido?"_s) != nullptr; },
-              [&x] { x.key(XK_Return); })
-        .then(u"the order's preview"_s, [] { return screen::active<ReportPreview>() != nullptr; },
-              [&x] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); })
+        .then(u"the document chosen"_s, [documents] { return documents->hasFocus(); }, [&x, print] { x.click(print); });
+    answerWithEnter(steps, x, u"Deseja reemitir este pedido?"_s);
+    closePreview(steps, x, u"the order's preview"_s)
         .then(u"the browser in front again, with the items"_s,
               [&browser, items] { return browser.isActiveWindow() && items->model()->rowCount() > 1 && firstRow(items); },
               [&x, items] { x.click(*firstRow(items)); })

@@ -6,7 +6,6 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/subsystems.h"
-#include "platform/report/reportpreview.h"
 #include "platform/ui/amountedit.h"
 #include "purchasing/frmorcares2.h"
 #include "purchasing/tests/transferfixture.h"
@@ -55,11 +54,9 @@ TEST_F(TransferOnDisplay, ATransferPrintedWithYesLeavesTheScreenTakingKeys) {
                [&] { return count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}) == 1; },
                [&] { x.key(XK_Tab); })
         .then(u"the confirmation enabled"_s, [&] { return form->btnpedido->isEnabled(); },
-              [&] { x.click(form->btnpedido); })
-        .then(u"the question to print"_s, [] { return screen::question(u"Deseja imprimir o pedido?"_s) != nullptr; },
-              [&] { x.key(XK_Return); })
-        .then(u"the transfer's preview"_s, [] { return screen::active<ReportPreview>() != nullptr; },
-              [&] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); })
+              [&] { x.click(form->btnpedido); });
+    answerWithEnter(steps, x, u"Deseja imprimir o pedido?"_s);
+    closePreview(steps, x, u"the transfer's preview"_s)
         .then(u"the company with the keys again"_s, [&] { return screen::hasKeys(form->dblempresa); },
               [&] { x.key(XK_Tab); })
         .then(u"the Tab typed there: a new document"_s, [&] { return NumeroOrcamento != number; });

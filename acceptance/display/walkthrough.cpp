@@ -61,7 +61,6 @@ Walkthrough& Walkthrough::until(const QString& what, Condition done, Action act)
 bool Walkthrough::run(int stepSeconds) {
     failure_.clear();
     size_t next = 0;
-    bool acting = false;  // an action's own modal loop runs the timer again
     // Where the focus was when a repeated step began or acted last.
     QPointer<QWidget> actedOn = QApplication::focusWidget();
     QDeadlineTimer deadline(stepSeconds * 1000);
@@ -69,7 +68,7 @@ bool Walkthrough::run(int stepSeconds) {
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        if (acting || next == steps_.size()) return;
+        if (next == steps_.size()) return;
         const Step& step = steps_[next];
         if (step.repeats && !step.ready()) {
             QWidget* focus = QApplication::focusWidget();
@@ -83,11 +82,7 @@ bool Walkthrough::run(int stepSeconds) {
         if (step.ready()) {
             ++next;
             deadline.setRemainingTime(stepSeconds * 1000);
-            if (step.act && !step.repeats) {
-                acting = true;
-                step.act();
-                acting = false;
-            }
+            if (step.act && !step.repeats) step.act();
             actedOn = QApplication::focusWidget();
             if (next == steps_.size()) loop.exit();
         } else if (deadline.hasExpired()) {
