@@ -36,7 +36,10 @@ inline Currency gProPreco;
 inline QString gProUnidade;
 inline QString gProDescricao;
 
-// Hand-off values of the form protocol.
+// Hand-off values of the form protocol: set right before the screen that
+// reads them opens (or by a picker right before it closes), and taken by that
+// screen. A screen keeps its own choices (its company, its receipt's key) in
+// its own controls, so a value another screen left behind is never its own.
 inline int CodigoSelecionado = 0;
 inline QString TextoSelecionado;
 inline QString ProdutoSelecionado;

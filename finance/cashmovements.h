@@ -2,6 +2,7 @@
 // Withdrawals and entries of a cash shift (CAIXAMOV): their numbering within
 // the shift and the receipt of one movement.
 
+#include "finance/cashshift.h"
 #include "platform/text/currency.h"
 
 #include <QByteArrayList>
@@ -10,14 +11,6 @@
 #include <QStringList>
 
 class Connection;
-
-// The four values a movement copies from its shift.
-struct ShiftKey {
-    QDate date;
-    int terminal = 0;
-    int shift = 0;
-    int cashier = 0;
-};
 
 // The shift's highest sequence + 1 (1 for its first movement); gaps stay.
 int nextMovementSequence(Connection& db, const ShiftKey& shift);

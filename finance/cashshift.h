@@ -3,6 +3,7 @@
 // terminal's current shift is its row with the highest CAX_ID.
 
 #include <QDate>
+#include <QString>
 
 class Connection;
 class Dataset;
@@ -15,6 +16,30 @@ void reopenCurrentShift(Dataset& caixa, int terminal);
 void openTerminalShifts(Dataset& caixa, int terminal);
 
 bool shiftAlreadyOpened(Connection& db, const QDate& date, int terminal, int shift);
+
+// A shift: the four values that stamp what is done on it.
+struct ShiftKey {
+    QDate date;
+    int terminal = 0;
+    int shift = 0;
+    int cashier = 0;
+};
+
+// The shift of the current row of `caixa` (none when it has no row).
+ShiftKey shiftOf(const Dataset& caixa);
+
+// What was done on a shift, by the shift's stamp on each row (its date,
+// cashier and number, and its terminal where the row keeps one): the sales
+// closed on it, receipts of other documents' entries, supplier payments out
+// of the cash, withdrawals and entries.
+struct ShiftMovements {
+    int sales = 0, receipts = 0, payments = 0, cashMovements = 0;
+    bool isEmpty() const { return sales == 0 && receipts == 0 && payments == 0 && cashMovements == 0; }
+};
+ShiftMovements shiftMovements(Connection& db, const ShiftKey& key);
+
+// Why a shift with movements is not deleted: its closing would lose them.
+QString shiftDeletionRefusal(const ShiftMovements& movements);
 
 // Whether a save failed because the shift exists already (the unique index).
 bool isDuplicateShift(const DatabaseError& error);

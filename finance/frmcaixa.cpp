@@ -138,6 +138,18 @@ void Tfrmcaixa::btngravarClick() {
     d.locate({u"CAX_DATA"_s, u"CAX_TURNO"_s}, {date, shift});
 }
 
+void Tfrmcaixa::btnexcluirClick() {
+    Dataset& d = shifts();
+    if (!d.isEmpty() && d.state() == Dataset::State::Browse) {
+        const ShiftMovements movements = shiftMovements(*d.connection(), shiftOf(d));
+        if (!movements.isEmpty()) {
+            dialogs().warning(shiftDeletionRefusal(movements), u"Atenção"_s);
+            return;
+        }
+    }
+    Tfrmpai::btnexcluirClick();
+}
+
 void Tfrmcaixa::btnrelatorioClick() { openScreen(u"Tfrmrelcaixa"_s, this); }
 
 void Tfrmcaixa::btnretiradasClick() { openScreen(u"Tfrmmovcaixa"_s, this); }

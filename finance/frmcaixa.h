@@ -23,6 +23,8 @@ public:
     void FormShow() override;
     void btnincluirClick() override;
     void btngravarClick() override;
+    // A shift with movements is not deleted.
+    void btnexcluirClick() override;
     // Leaving "Turno": the duplicate check.
     void edtturnoExit();
     void btnrelatorioClick();

@@ -20,17 +20,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-ShiftKey shiftOfCaixa() {
-    const Dataset& caixa = *dmvend->tblcaixa;
-    if (!caixa.isActive() || caixa.isEmpty()) return {};
-    return {caixa.fieldByName(u"CAX_DATA"_s).asDate(), caixa.fieldByName(u"CAX_TERMINAL"_s).asInteger(),
-            caixa.fieldByName(u"CAX_TURNO"_s).asInteger(), caixa.fieldByName(u"CAX_CODIGO"_s).asInteger()};
-}
-
-}  // namespace
-
 Tfrmmovcaixa::Tfrmmovcaixa(QWidget* parent) : Tfrmpai(parent) {
     setObjectName(u"frmmovcaixa"_s);
     setWindowTitle(u"Retiradas/Entradas do Caixa"_s);
@@ -62,7 +51,7 @@ Tfrmmovcaixa::Tfrmmovcaixa(QWidget* parent) : Tfrmpai(parent) {
 Tfrmmovcaixa::~Tfrmmovcaixa() = default;
 
 void Tfrmmovcaixa::FormShow() {
-    const ShiftKey shift = shiftOfCaixa();
+    const ShiftKey shift = shiftOf(*dmvend->tblcaixa);
     tblmovcaixa->close();
     tblmovcaixa->setParam(u"dat"_s, shift.date);
     tblmovcaixa->setParam(u"term"_s, shift.terminal);
@@ -73,7 +62,7 @@ void Tfrmmovcaixa::FormShow() {
 
 void Tfrmmovcaixa::btnincluirClick() {
     Tfrmpai::btnincluirClick();
-    const ShiftKey shift = shiftOfCaixa();
+    const ShiftKey shift = shiftOf(*dmvend->tblcaixa);
     if (shift.date.isValid()) {
         // Without a shift the key stays empty and the save is refused.
         Dataset& d = *tblmovcaixa;

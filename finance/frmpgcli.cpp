@@ -701,11 +701,7 @@ void Tfrmpgcli::BitBtn2Click() {
     const EntryKey current{r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()};
     ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff());
     if (exact) {
-        if (guarded([&] { writeOff.payInFull(current); })) {
-            reopen();
-            locateEntry(current.entry);
-            offerReceipt(receipt);
-        }
+        payInFull(writeOff, current, receipt);
         return;
     }
     if (!pgm && selected_.isEmpty() && amount <= debit && r.fieldByName(u"CTR_PGTO"_s).isNull()) {
@@ -750,6 +746,14 @@ void Tfrmpgcli::BitBtn2Click() {
 void Tfrmpgcli::payCurrentInFull() {
     Dataset& r = receivables();
     if (r.isEmpty()) return;
+    const EntryKey current{r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()};
+    // Refused before the dialogs: the entry as stored, not as the list last read it.
+    Params stored;
+    if (!guarded([&] { stored = loadReceivable(accountDb(), current.company, current.entry); })) return;
+    if (hasPayment(stored)) {
+        refusePaidEntry(dateOf(stored, u"CTR_VENCTO"_s));
+        return;
+    }
     const PaymentReceipt receipt{PaymentReceipt::Source::TypedAmount, r.fieldByName(u"CTR_DEBITO"_s).asCurrency(),
                                  r.fieldByName(u"CTR_SALDO"_s).asCurrency()};
     const std::optional<PaymentDetails> payment = askPayment({.quietDateCancel = true});
@@ -757,12 +761,21 @@ void Tfrmpgcli::payCurrentInFull() {
         BitBtn2->setFocus();
         return;
     }
-    const EntryKey current{r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()};
-    if (guarded([&] { ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {}).payInFull(current); })) {
-        reopen();
-        locateEntry(current.entry);
-        offerReceipt(receipt);
-    }
+    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, {});
+    payInFull(writeOff, current, receipt);
+}
+
+void Tfrmpgcli::payInFull(ReceivableWriteOff& writeOff, const EntryKey& entry, const PaymentReceipt& receipt) {
+    bool paid = false;
+    if (!guarded([&] { paid = writeOff.payInFull(entry); })) return;
+    reopen();
+    locateEntry(entry.entry);
+    if (paid) offerReceipt(receipt);
+    else refusePaidEntry(receivables().fieldByName(u"CTR_VENCTO"_s).asDate());
+}
+
+void Tfrmpgcli::refusePaidEntry(const QDate& due) {
+    dialogs().warning(u"A parcela com vencimento em %1 já está paga!"_s.arg(formatShortDate(due)), u"Atenção"_s);
 }
 
 void Tfrmpgcli::BitBtn8Click() {

@@ -24,8 +24,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class ReceivableWriteOff;
 class UserControl;
 struct CashShift;
+struct EntryKey;
 struct PaymentDetails;
 struct PaymentReceipt;
 
@@ -112,6 +114,10 @@ private:
     // and leaves everything as it was.
     bool guarded(const std::function<void()>& change);
     void saveEntry();
+    // The entry paid in full, then the receipt offered; an entry paid
+    // already is refused by its due date and stays as it was.
+    void payInFull(ReceivableWriteOff& writeOff, const EntryKey& entry, const PaymentReceipt& receipt);
+    void refusePaidEntry(const QDate& due);
     // After the question "Deseja emitir o recibo de pagamento?".
     void offerReceipt(const PaymentReceipt& receipt);
     void printReceipt(const PaymentReceipt& receipt);

@@ -98,10 +98,9 @@ void Tfrmrchq1::btnimprimirClick() {
     if (!period) return;
     const auto [from, to] = *period;
     if (!edtfornecedorExit()) return;
-    DataInicialRelatorio = from.toString(u"dd/MM/yyyy"_s);
-    DataFinalRelatorio = to.toString(u"dd/MM/yyyy"_s);
+    // The choices go to the report alone: no shared value is left for
+    // another screen to read.
     const std::optional<int> company = dblempresa->key();
-    EmpresaPagar = company ? QString::number(*company) : u"99999"_s;
     std::optional<int> supplier = typedNumber(edtfornecedor);
     if (supplier == 0) supplier.reset();
     const ListingInput input{from, to, company, supplier, Classification(rgclassificacao->itemIndex())};

@@ -29,8 +29,7 @@ std::optional<PaidEntryInSplit> splitInstalments(Connection& db, int client,
     for (const auto& [company, entry] : entries) {
         originals << loadReceivable(db, company, entry);
         const Params& original = originals.back();
-        if (!amountOf(original, u"CTR_CREDITO"_s).isZero() || !original.value(u"CTR_PGTO"_s).isNull())
-            return PaidEntryInSplit{dateOf(original, u"CTR_VENCTO"_s)};
+        if (hasPayment(original)) return PaidEntryInSplit{dateOf(original, u"CTR_VENCTO"_s)};
     }
     for (qsizetype e = 0; e < entries.size(); ++e) {
         const auto& [company, entry] = entries[e];

@@ -107,12 +107,15 @@ bool applySeparateCharges(Connection& db, int client, QDate today) {
         const std::optional<CompanyRates> rates = ratesOf(db, group[0]);
         if (!rates || !rates->charges() || group[1].isNull()) continue;
         const QDate due = group[1].toDate();
-        if (due.addDays(rates->grace - 1) >= today) continue;
+        // Nothing is charged before a whole day is late, whatever the grace.
+        if (due >= today || due.addDays(rates->grace - 1) >= today) continue;
         const OverduePeriod period = overduePeriod(due, today);
         const Currency open = group[2].value<Currency>();
         Currency charge =
             percentOf(open, rates->fine, period.wholeMonths()) + percentOf(open, rates->interest, period.days);
         if (charge.isNegative()) charge = -charge;
+        // A charge too small for a cent is no charge entry.
+        if (charge.rounded(2).isZero()) continue;
 
         const Params charged = loadReceivable(db, group[0], group[3]);
         // The group's charge entry hangs from the entry that was last when it

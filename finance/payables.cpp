@@ -38,9 +38,10 @@ void stampPayable(Dataset& payable, Connection& db, bool inserting, int supplier
                   const std::optional<ShiftStamp>& shift, const QDate& today) {
     payable.fieldByName(u"CTP_TERM"_s).setValue(terminal);
     Field& paid = payable.fieldByName(u"CTP_DTPG"_s);
-    if (payable.fieldByName(u"CTP_CREDITO"_s).asCurrency() > Currency(0) &&
-        (paid.isNull() || paid.asDate() < QDate(2000, 1, 1)))
-        paid.setValue(today);
+    const Currency credit = payable.fieldByName(u"CTP_CREDITO"_s).asCurrency();
+    // A payment taken back to nothing leaves the entry open, not paid on its old date.
+    if (credit.isZero()) paid.clear();
+    else if (credit > Currency(0) && (paid.isNull() || paid.asDate() < QDate(2000, 1, 1))) paid.setValue(today);
     if (shift && !paid.isNull() && paid.asDate() == shift->date) stampShift(payable, shift);
     if (!inserting) return;
     payable.fieldByName(u"FOR_CODIGO"_s).setValue(supplier);

@@ -26,8 +26,9 @@ bool mayWorkOnPayables(int terminal, const std::optional<ShiftStamp>& shift, con
 void startPayable(Dataset& payable, bool currentAccountSupplier, const QDate& today);
 
 // What "Gravar" writes before the post. A payment without a date (or one
-// before 2000) is dated today; a payment dated on the shift's day takes the
-// shift; a new entry takes the supplier, today as its creation date, the
-// next number of the generator and the shift whatever its payment date.
+// before 2000) is dated today, and an entry with nothing paid has no payment
+// date; a payment dated on the shift's day takes the shift; a new entry takes
+// the supplier, today as its creation date, the next number of the generator
+// and the shift whatever its payment date.
 void stampPayable(Dataset& payable, Connection& db, bool inserting, int supplier, int terminal,
                   const std::optional<ShiftStamp>& shift, const QDate& today);

@@ -148,12 +148,13 @@ PageModel listingPages(const QList<PayableLine>& lines, const ListingHeading& he
     ListingReport report(u"Contas a Pagar"_s, listingHeader(heading), columns, QPageLayout::Landscape);
     auto money = [](Currency value) { return formatFloat(u"######0.00", value); };
     const bool open = heading.classification == Classification::APagar;
+    // Each total is the sum of the column it stands under.
     Currency paid, balances;
     for (const PayableLine& line : lines) {
         const Currency balance = line.debito - line.credito;
-        balances += balance;
-        if (!open) paid += line.credito;
         if (open && balance == Currency(0)) continue;
+        balances += balance;
+        paid += line.credito;
         report.row({date(line.vencto), line.cheque, line.banco, date(line.dtpg), line.supplier, money(line.debito),
                     money(line.credito), money(balance), line.company, line.remarks});
     }
@@ -169,7 +170,7 @@ PageModel categoryPages(const QList<SupplierTotal>& totals, const ListingHeading
     bool shaded = true;
     for (const SupplierTotal& total : totals) {
         if (open && total.debito == total.credito) continue;
-        if (!open) period += total.credito;
+        period += total.credito;  // the sum of the column it stands under
         const QStringList cells{total.supplier, formatFloat(u"###,##0.00", total.credito)};
         if (shaded) report.shadedRow(cells);
         else report.row(cells);

@@ -75,3 +75,7 @@ QDate dateOf(const Params& row, const QString& column) {
     if (value.isNull()) return {};
     return value.toDate();
 }
+
+bool hasPayment(const Params& row) {
+    return !amountOf(row, u"CTR_CREDITO"_s).isZero() || !row.value(u"CTR_PGTO"_s).isNull();
+}

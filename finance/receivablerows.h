@@ -33,3 +33,5 @@ Currency amountOf(const QVariant& value);
 Currency amountOf(const Params& row, const QString& column);
 // A receivable's date column (null as an invalid date).
 QDate dateOf(const Params& row, const QString& column);
+// Whether anything of the entry was paid: a credit or a payment date.
+bool hasPayment(const Params& row);

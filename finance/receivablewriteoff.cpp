@@ -33,9 +33,10 @@ Params ReceivableWriteOff::paidInFull(const Params& row) const {
     return changes;
 }
 
-void ReceivableWriteOff::payInFull(const EntryKey& entry) {
+bool ReceivableWriteOff::payInFull(const EntryKey& entry) {
     TransactionGuard transaction(db_);
     const Params row = loadReceivable(db_, entry.company, entry.entry);
+    if (hasPayment(row)) return false;
     Params changes = paidInFull(row);
     stampShift(changes, payment_.shift.date);
     changes.insert(u"CTR_TERM"_s, payment_.terminal);
@@ -44,6 +45,7 @@ void ReceivableWriteOff::payInFull(const EntryKey& entry) {
     updateReceivable(db_, entry.company, entry.entry, changes);
     recomputeClientBalance(db_, client_);
     transaction.commit();
+    return true;
 }
 
 bool ReceivableWriteOff::companyExists(const QVariant& company) {

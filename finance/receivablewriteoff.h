@@ -60,8 +60,9 @@ public:
     ReceivableWriteOff(Connection& db, int client, PaymentDetails payment, QString companyForNewRows,
                        ChargeOptions charges);
 
-    // The entry paid in full (credit = debit) on the payment's date.
-    void payInFull(const EntryKey& entry);
+    // The entry paid in full (credit = debit) on the payment's date. An entry
+    // with a payment already is left as it is: false.
+    bool payInFull(const EntryKey& entry);
 
     // `edited`: the entry's row with the credit paid (and whatever else the
     // operator changed). The debit becomes the credit; the rest of the old

@@ -283,8 +283,14 @@ void CustomerRegister::buildPrincipal() {
         fields.add(u""_s, kinds, 3);
         page->addStretch();
     }
-    for (DBLookupComboBox* city : {cmbcidade, cmbcobcid})
-        if (city) city->installEventFilter(this);
+    // The city chosen gives its state as the UF, in both registers.
+    const std::pair<DBLookupComboBox*, QString> cities[] = {{cmbcidade, u"CLI_ESTADO"_s},
+                                                            {cmbcobcid, u"CLI_CODESTADO"_s}};
+    for (const auto& [city, state] : cities) {
+        if (!city) continue;
+        city->installEventFilter(this);
+        connect(city, &QComboBox::activated, this, [this, city, state] { cidadeExit(city, state); });
+    }
     edtcpf->installEventFilter(this);
     edtcnpj->installEventFilter(this);
     edtnome->installEventFilter(this);
@@ -485,6 +491,7 @@ void CustomerRegister::startNewCustomer(int code, bool presetTerms) {
     c.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     if (reco()) return;
     c.fieldByName(u"CID_CODIGO"_s).setValue(presetCity(*c.connection(), gCidade));
+    takeStateOfCity(c, c.fieldByName(u"CID_CODIGO"_s).value(), u"CLI_ESTADO"_s);
     c.fieldByName(u"CLI_CEP"_s).setValue(presetCustomerCep());
     if (presetTerms) {
         c.fieldByName(u"CLI_TIPOVENDA"_s).setValue(3);

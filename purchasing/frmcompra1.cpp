@@ -30,6 +30,7 @@
 #include "platform/ui/screens.h"
 #include "purchasing/focushighlight.h"
 #include "purchasing/productresolution.h"
+#include "purchasing/purchaseorders.h"
 #include "purchasing/receiptcalc.h"
 #include "purchasing/receiptclock.h"
 #include "purchasing/receiptheader.h"
@@ -64,11 +65,6 @@ struct TFrmcompra1::ProductValues {
     QuantityConversion quantity;
     Currency typedTerm;
     std::optional<Currency> raisedTerm;
-};
-
-// The instalments of an imported invoice, kept until the receipt is saved.
-struct TFrmcompra1::ImportedInstalments {
-    QList<ReceiptPayable> rows;
 };
 
 namespace {
@@ -107,8 +103,7 @@ TFrmcompra1::TFrmcompra1(QWidget* parent) : TFrmcompra1(receiptVariant(ReceiptSc
 }
 
 TFrmcompra1::TFrmcompra1(const ReceiptVariant& variant, QWidget* parent)
-    : Form(parent), variant_(variant), product_(std::make_unique<ProductValues>()),
-      tblpagto(std::make_unique<ImportedInstalments>()) {
+    : Form(parent), variant_(variant), product_(std::make_unique<ProductValues>()) {
     setWindowTitle(u"Entrada de Mercadorias"_s);
     resize(1270, 760);
     setKeyPreview(true);
@@ -122,6 +117,11 @@ TFrmcompra1::TFrmcompra1(const ReceiptVariant& variant, QWidget* parent)
     if (variant_.highlightsFocus) new FocusHighlight(this);
 
     auto* layout = new QVBoxLayout(this);
+    lblincomplete = make<QLabel>(this, u"lblincomplete"_s);
+    lblincomplete->setWordWrap(true);
+    lblincomplete->setStyleSheet(u"color: red; font-weight: bold"_s);
+    lblincomplete->hide();
+    layout->addWidget(lblincomplete);
     grpitens = make<QGroupBox>(this, u"grpitens"_s);
     layout->addWidget(grpitens, 1);
     auto* grid = new QGridLayout(grpitens);
@@ -536,7 +536,7 @@ bool TFrmcompra1::itemEditing() const {
 
 bool TFrmcompra1::receiptOpen() const { return header().isActive() && !header().isEmpty(); }
 
-ReceiptKey TFrmcompra1::receiptKey() const { return {EmpresaPagar.toInt(), CodigoCliFor, NotaCompra, SerieCompra}; }
+ReceiptKey TFrmcompra1::receiptKey() const { return key_; }
 
 ReceiptHeaderValues TFrmcompra1::headerValues() const {
     if (!receiptOpen()) return {};
@@ -631,13 +631,23 @@ void TFrmcompra1::FormShow() {
     if (!dmvend->tblformas->isActive()) dmvend->tblformas->open();
     if (!dmvend->tblempresa->isActive()) dmvend->tblempresa->open();
     setItemEditsEnabled(false);
+    showIncompleteReceipts();
     if (variant_.purchaseOrderMode && ModoCadastro == 9) loadPreparedReceipt();
+}
+
+void TFrmcompra1::showIncompleteReceipts() {
+    const QString notice = incompleteReceiptsNotice(incompleteReceipts(purchaseDatabase()));
+    lblincomplete->setText(notice);
+    lblincomplete->setVisible(!notice.isEmpty());
 }
 
 // The receipt a purchase order prepared (the data module's current receipt
 // row) is loaded as it is: no delete-or-change question, nothing recomputed.
 void TFrmcompra1::loadPreparedReceipt() {
     Dataset& prepared = header();
+    const int company = prepared.fieldByName(u"EMP_CODIGO"_s).asInteger();
+    for (int i = 0; i < dblock1->count(); ++i)
+        if (dblock1->itemData(i).toInt() == company) dblock1->setCurrentIndex(i);
     dbedit14->setText(prepared.fieldByName(u"FOR_CODIGO"_s).asString());
     dbenota->setText(prepared.fieldByName(u"COM_NOTA"_s).asString());
     dbedit5->setText(prepared.fieldByName(u"COM_SERIE"_s).asString());
@@ -725,6 +735,8 @@ void TFrmcompra1::btncancelarClick() {
     items().close();
     btncancelar->setEnabled(false);
     NotaEmAndamento = 0;
+    key_ = {};
+    showIncompleteReceipts();
     btngravar->setFocus();
 }
 
@@ -759,8 +771,14 @@ void TFrmcompra1::lock1Exit() {
         dmvend->tblempresa->first();
         dblock1->setCurrentIndex(0);
     }
-    EmpresaPagar = dblock1->keyValue().isValid() ? dblock1->keyValue().toString()
-                                                 : dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asString();
+}
+
+std::optional<int> TFrmcompra1::requiredCompany() {
+    if (dblock1->keyValue().isValid()) return dblock1->keyValue().toInt();
+    dialogs().warning(u"Escolha a Empresa que recebe a nota!"_s, u"Atenção"_s);
+    dblock1->setEnabled(true);
+    dblock1->setFocus();
+    return std::nullopt;
 }
 
 void TFrmcompra1::BitBtn1Click() {
@@ -768,21 +786,29 @@ void TFrmcompra1::BitBtn1Click() {
     openScreen(u"Tfrmcfor"_s, this);
 }
 
-void TFrmcompra1::DBEdit14Exit() {
+// The supplier the code box names, the data module's supplier table on it.
+bool TFrmcompra1::locateTypedSupplier() {
     const QString typed = dbedit14->text().trimmed();
-    if (typed.isEmpty()) return;
+    if (typed.isEmpty()) return false;
     Dataset& suppliers = *dmvend->tblfornec;
     if (!suppliers.isActive()) suppliers.open();
     // A supplier registered since the table was read is found too.
     if (!suppliers.locate(u"FOR_CODIGO"_s, typed.toInt())) suppliers.refresh();
-    if (!suppliers.locate(u"FOR_CODIGO"_s, typed.toInt())) {
-        dialogs().message(u"Fornecedor Inválido!"_s);
-        dbedit14->setFocus();
+    return suppliers.locate(u"FOR_CODIGO"_s, typed.toInt());
+}
+
+void TFrmcompra1::refuseSupplier() {
+    dialogs().message(u"Fornecedor Inválido!"_s);
+    dbedit14->setFocus();
+}
+
+void TFrmcompra1::DBEdit14Exit() {
+    if (dbedit14->text().trimmed().isEmpty()) return;
+    if (!locateTypedSupplier()) {
+        refuseSupplier();
         return;
     }
-    Label16->setText(suppliers.fieldByName(u"FOR_NOME"_s).asString());
-    CodigoCliFor = suppliers.fieldByName(u"FOR_CODIGO"_s).asInteger();
-    DescricaoCliFor = suppliers.fieldByName(u"FOR_NOME"_s).asString();
+    Label16->setText(dmvend->tblfornec->fieldByName(u"FOR_NOME"_s).asString());
 }
 
 void TFrmcompra1::dbenotaExit() {
@@ -798,8 +824,13 @@ void TFrmcompra1::Setf() {
         return;
     }
     if (btngravar->text() != Confirm || receiptOpen()) return;
-    NotaCompra = dbenota->text();
-    SerieCompra = dbedit5->text();
+    const std::optional<int> company = requiredCompany();
+    if (!company) return;
+    if (!locateTypedSupplier()) {
+        refuseSupplier();
+        return;
+    }
+    key_ = {*company, dmvend->tblfornec->fieldByName(u"FOR_CODIGO"_s).asInteger(), dbenota->text(), dbedit5->text()};
     const ReceiptKey key = receiptKey();
     if (receiptExists(purchaseDatabase(), key)) {
         openHeader();
@@ -872,6 +903,8 @@ void TFrmcompra1::reopenReceipt() {
         DesabilitarCampos();
         btngravar->setText(NewReceipt);
         NotaEmAndamento = 0;
+        key_ = {};
+        showIncompleteReceipts();
         btngravar->setFocus();
         return;
     }
@@ -1020,7 +1053,7 @@ void TFrmcompra1::quickRegistration() {
     products.setSql(u"select * from produtos where pro_codigo is null"_s);
     products.open();
     products.append();
-    products.fieldByName(u"FOR_CODIGO"_s).setValue(CodigoCliFor);
+    products.fieldByName(u"FOR_CODIGO"_s).setValue(receiptKey().supplier);
     TextoSelecionado.clear();
     openDialog(u"Tfrmprodrap"_s);
 }
@@ -1527,16 +1560,29 @@ void TFrmcompra1::saveReceipt() {
     if (header().fieldByName(u"COM_DATA"_s).isNull())
         header().fieldByName(u"COM_DATA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     header().post();
-    // A purchase order's lines move stock, cost and supplier code only now.
-    const QStringList failures =
-        applyWaitingReceiptLines(purchaseDatabase(), receiptKey(), headerValues(), productUpdate());
-    for (const QString& failure : failures) logCalculation(std::domain_error(failure.toStdString()));
     ParcelasLancadas = 0;
+    // Asked before the save writes anything more: the lines a purchase order
+    // prepared, the prices and the payables are then written together, and
+    // the receipt stays incomplete until they are.
+    const bool typesInstalments = complete && dialogs().confirm(u"Deseja lançar as parcelas de pagamento?"_s, u"Confirmação"_s);
+    Connection& db = purchaseDatabase();
+    const ReceiptKey key = receiptKey();
+    const PayableHeader payableHeader = payableHeaderOf(settlement);
+    TransactionGuard transaction(db);
+    // A purchase order's lines move stock, cost and supplier code only now.
+    const QStringList failures = applyWaitingReceiptLines(db, key, headerValues(), productUpdate());
+    markReceiptOrderAttended(db, key);
     if (complete) {
-        applyReceiptPrices(purchaseDatabase(), receiptKey(), variant_.savedPrices);
-        raiseImportedInstalments();
-        raisePayables(int(settlement));
+        applyReceiptPrices(db, key, variant_.savedPrices);
+        raiseImportedInstalments(db, key, payableHeader);
+        if (typesInstalments || receiptPayableCount(db, key) > 0) markReceiptPayables(db, key, payableHeader);
+        else singlePayable(settlement);
     }
+    if (settlement == Settlement::NoCash) forgetImportedInstalments(db, key);  // a form that takes no payables
+    if (settlement == Settlement::NoCash || (complete && !typesInstalments)) markReceiptWhole(db, key);
+    transaction.commit();
+    for (const QString& failure : failures) logCalculation(std::domain_error(failure.toStdString()));
+    if (typesInstalments) typeInstalments(settlement);
     finishReceipt();
 }
 
@@ -1556,9 +1602,10 @@ bool TFrmcompra1::invoiceTotalGiven() {
     return false;
 }
 
-void TFrmcompra1::raisePayables(int settlement) {
+// The instalments typed on their own screen, each stored as it is typed; the
+// receipt is whole once the screen has closed with at least one payable.
+void TFrmcompra1::typeInstalments(Settlement settlement) {
     const ReceiptKey key = receiptKey();
-    const PayableHeader payableHeader = payableHeaderOf(Settlement(settlement));
     // The instalment screen works on the receipt's payables, chosen by parameters.
     Dataset& payables = *dmvend->tblpagar;
     payables.close();
@@ -1566,18 +1613,26 @@ void TFrmcompra1::raisePayables(int settlement) {
     const Params params = key.params();
     for (auto it = params.begin(); it != params.end(); ++it) payables.setParam(it.key(), it.value());
     payables.open();
-    if (dialogs().confirm(u"Deseja lançar as parcelas de pagamento?"_s, u"Confirmação"_s)) {
-        markReceiptPayables(purchaseDatabase(), key, payableHeader);
-        Tag = 9;
-        openScreen(u"Tfrmparpag"_s, this);
-        if (receiptPayableCount(purchaseDatabase(), key) == 0) singlePayable(settlement);
-    } else if (receiptPayableCount(purchaseDatabase(), key) > 0) {
-        markReceiptPayables(purchaseDatabase(), key, payableHeader);
-    } else {
-        singlePayable(settlement);
-    }
+    handOffReceipt();
+    Tag = 9;
+    openScreen(u"Tfrmparpag"_s, this);
+    EmpresaPagar.clear();
+    Connection& db = purchaseDatabase();
+    TransactionGuard transaction(db);
+    if (receiptPayableCount(db, key) == 0) singlePayable(settlement);
+    markReceiptWhole(db, key);
+    transaction.commit();
     payables.close();
     payables.open();
+}
+
+void TFrmcompra1::handOffReceipt() {
+    const ReceiptKey key = receiptKey();
+    EmpresaPagar = QString::number(key.company);
+    CodigoCliFor = key.supplier;
+    DescricaoCliFor = Label16->text();
+    NotaCompra = key.number;
+    SerieCompra = key.series;
 }
 
 PayableHeader TFrmcompra1::payableHeaderOf(Settlement settlement) {
@@ -1585,10 +1640,10 @@ PayableHeader TFrmcompra1::payableHeaderOf(Settlement settlement) {
             settlement, header().fieldByName(u"COM_RECEBIMENTO"_s).asDate()};
 }
 
-void TFrmcompra1::singlePayable(int settlement) {
-    addReceiptPayables(purchaseDatabase(), receiptKey(), payableHeaderOf(Settlement(settlement)),
+void TFrmcompra1::singlePayable(Settlement settlement) {
+    addReceiptPayables(purchaseDatabase(), receiptKey(), payableHeaderOf(settlement),
                        {{header().fieldByName(u"COM_VENCTO"_s).asDate(),
-                         header().fieldByName(u"COM_TOTNF"_s).asCurrency(), NotaCompra}});
+                         header().fieldByName(u"COM_TOTNF"_s).asCurrency(), receiptKey().number}});
 }
 
 void TFrmcompra1::finishReceipt() {
@@ -1601,26 +1656,30 @@ void TFrmcompra1::finishReceipt() {
     header().close();
     items().close();
     NotaEmAndamento = 0;
+    key_ = {};
+    showIncompleteReceipts();
     btngravar->update();
 }
 
 // --- Supplier NF-e import --------------------------------------------------
 
 void TFrmcompra1::RzBitBtn4Click() {
+    // The receipt is stored under the company this screen shows.
+    const std::optional<int> company = requiredCompany();
+    if (!company) return;
     const QString settingsPath = QDir(gPastaSistema).filePath(u"localxml.ini"_s);
     QString folder = gPastaSistema;
     if (QFileInfo::exists(settingsPath)) {
         const QString last = IniFile(settingsPath).readString(u"Dados", u"Local", u"c:\\"_s);
         if (QFileInfo(last).isDir()) folder = last;
     }
-    tblpagto->rows.clear();
     const std::optional<QString> chosen = dialogs().openFile(u"Importar XML"_s, {}, folder);
     if (!chosen || chosen->isEmpty()) return;
     IniFile(settingsPath).writeString(u"Dados", u"Local", QFileInfo(*chosen).absolutePath() + u'/');
-    importFile(*chosen);
+    importFile(*chosen, *company);
 }
 
-void TFrmcompra1::importFile(const QString& path) {
+void TFrmcompra1::importFile(const QString& path, int company) {
     TZEDuNFe component;
     TNotasFiscais& notes = component.NotasFiscais();
     notes.Clear();
@@ -1641,7 +1700,7 @@ void TFrmcompra1::importFile(const QString& path) {
         return;
     }
     InvoiceImportOptions options;
-    options.company = EmpresaPagar.toInt() > 0 ? EmpresaPagar.toInt() : 1;
+    options.company = company;
     options.unitDivisor = gUnitXml > 0 ? gUnitXml : 1;
     options.series888 = variant_.importSeries888;
     options.trimsSupplierCode = variant_.importTrimsSupplierCode;
@@ -1661,19 +1720,14 @@ void TFrmcompra1::importFile(const QString& path) {
         return;
     }
     for (const QString& failure : imported.failures) logCalculation(std::domain_error(failure.toStdString()));
-    EmpresaPagar = QString::number(imported.key.company);
-    CodigoCliFor = imported.key.supplier;
-    DescricaoCliFor = imported.supplierName;
-    NotaCompra = imported.key.number;
-    SerieCompra = imported.key.series;
-    dbenota->setText(NotaCompra);
-    dbedit14->setText(QString::number(CodigoCliFor));
-    Label16->setText(DescricaoCliFor);
-    dbedit5->setText(SerieCompra);
+    key_ = imported.key;
+    dbenota->setText(key_.number);
+    dbedit14->setText(QString::number(key_.supplier));
+    Label16->setText(imported.supplierName);
+    dbedit5->setText(key_.series);
     NotaEmAndamento = 1;
     ParcelasLancadas = 0;
     TotalProdutos = imported.productsTotal;
-    tblpagto->rows = imported.instalments;
     moveToImported(path);
     openHeader();
     HabilitarCampos();
@@ -1683,14 +1737,4 @@ void TFrmcompra1::importFile(const QString& path) {
     btngravar->setText(Confirm);
     btncancelar->setEnabled(true);
     dblfin->setFocus();
-}
-
-// The imported invoice's instalments become payables at the save.
-void TFrmcompra1::raiseImportedInstalments() {
-    if (tblpagto->rows.isEmpty()) return;
-    const QString credit =
-        toText(purchaseDatabase().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
-                                        {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}}));
-    addReceiptPayables(purchaseDatabase(), receiptKey(), payableHeaderOf(settlementOf(credit)), tblpagto->rows);
-    tblpagto->rows.clear();
 }

@@ -10,10 +10,12 @@
 
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
+#include "purchasing/receiptkey.h"
 #include "purchasing/receiptvariant.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DataSource;
 class Dataset;
@@ -28,7 +30,6 @@ class QLineEdit;
 class QPushButton;
 enum class Settlement;
 struct PayableHeader;
-struct ReceiptKey;
 struct ReceiptHeaderValues;
 struct ProductUpdate;
 
@@ -58,6 +59,8 @@ public:
     DBGrid* dbgitens;
     QPushButton *btncancelar, *RzBitBtn3, *RzBitBtn4, *RzBitBtn2;
     QLabel *lbltot, *lbltotal, *StaticText1, *Label40, *stpreco;
+    // The receipts stored without their prices and payables, by name.
+    QLabel* lblincomplete;
 
     // Screen state.
     Currency TotalProdutos;
@@ -124,11 +127,9 @@ protected:
 
 private:
     struct ProductValues;
-    struct ImportedInstalments;
     void applyVariant();
     ProductUpdate productUpdate() const;
-    void importFile(const QString& path);
-    void raiseImportedInstalments();
+    void importFile(const QString& path, int company);
     void loadPreparedReceipt();
     void commitItem();
     void showCurrentPrice(Currency price);
@@ -159,8 +160,15 @@ private:
     void commitTypedItem();
     void saveReceipt();
     bool invoiceTotalGiven();
-    void raisePayables(int settlement);
-    void singlePayable(int settlement);
+    void typeInstalments(Settlement settlement);
+    void singlePayable(Settlement settlement);
+    // The receipt's values the instalment screen reads.
+    void handOffReceipt();
+    // The company the company box shows; none refuses, with the box to choose it.
+    std::optional<int> requiredCompany();
+    bool locateTypedSupplier();
+    void refuseSupplier();
+    void showIncompleteReceipts();
     PayableHeader payableHeaderOf(Settlement settlement);
     void finishReceipt();
     void deleteItem();
@@ -181,8 +189,10 @@ private:
     DataSource *dtscompra, *dtsitenscompra, *dtsempresa, *dtsformas;
     Dataset* tblproduto;
     const ReceiptVariant& variant_;
+    // The receipt open on the screen, from its own boxes or its import: never
+    // from a value another screen may have left.
+    ReceiptKey key_;
     std::unique_ptr<ProductValues> product_;
-    std::unique_ptr<ImportedInstalments> tblpagto;
     bool inDialog_ = false;
     bool keepLine_ = false;  // the focus moves on without ending the line being typed
 };

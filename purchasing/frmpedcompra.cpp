@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -420,8 +422,6 @@ void Tfrmpedcompra::lock1Exit() {
         dmvend->tblempresa->first();
         dblock1->setCurrentIndex(0);
     }
-    EmpresaPagar = dblock1->keyValue().isValid() ? dblock1->keyValue().toString()
-                                                 : dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asString();
     proposed_ = proposedOrderNumber(orderDatabase());
     Edit1->setText(QString::number(*proposed_));
 }
@@ -435,7 +435,9 @@ void Tfrmpedcompra::Edit1Exit() {
         Edit1->setFocus();
         return;
     }
-    const int company = wholeNumber(EmpresaPagar, dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger());
+    // The company this screen shows, never a value another screen left.
+    const int company = dblock1->keyValue().isValid() ? dblock1->keyValue().toInt()
+                                                      : dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger();
     // Already open under that number: leaving the box again changes nothing.
     if (orderOpen() && header().fieldByName(u"EMP_CODIGO"_s).asInteger() == company &&
         header().fieldByName(u"PCO_NUMERO"_s).asInteger() == number)
@@ -458,7 +460,6 @@ void Tfrmpedcompra::openOrder(const OrderKey& key) {
     order.open();
     if (order.isEmpty()) return;
     order.edit();
-    EmpresaPagar = QString::number(key.company);
     showSupplier();
     btnexcluir->setEnabled(true);
     refreshTotal();
@@ -472,8 +473,6 @@ void Tfrmpedcompra::showSupplier() {
     if (!suppliers.locate(u"FOR_CODIGO"_s, code)) suppliers.refresh();
     if (header().fieldByName(u"FOR_CODIGO"_s).isNull() || !suppliers.locate(u"FOR_CODIGO"_s, code)) return;
     lblfornecedor->setText(suppliers.fieldByName(u"FOR_NOME"_s).asString());
-    CodigoCliFor = code;
-    DescricaoCliFor = suppliers.fieldByName(u"FOR_NOME"_s).asString();
 }
 
 void Tfrmpedcompra::DBEdit14Exit(bool towardsProduct) {
@@ -489,8 +488,6 @@ void Tfrmpedcompra::DBEdit14Exit(bool towardsProduct) {
     }
     const QString name = suppliers.fieldByName(u"FOR_NOME"_s).asString();
     lblfornecedor->setText(name);
-    CodigoCliFor = code;
-    DescricaoCliFor = name;
     if (!orderOpen()) return;
     if (header().state() == Dataset::State::Browse) header().edit();
     header().fieldByName(u"FOR_CODIGO"_s).setValue(code);
@@ -620,10 +617,18 @@ void Tfrmpedcompra::RzBitBtn2Click() {
 void Tfrmpedcompra::RzBitBtn3Click() { close(); }
 
 void Tfrmpedcompra::RzBitBtn4Click() {
-    if (OrigemChamada != u"PEDCOMPRA") openDialog(u"Tfrmpesqped"_s);
-    if (NumeroOrdem <= 0) return;
-    const OrderKey key{wholeNumber(EmpresaPagar, 1), NumeroOrdem};
-    if (!orderExists(orderDatabase(), key)) return;
+    // The order comes from the search or from the supplier register that
+    // opened this screen, and is taken once: a number left behind is never
+    // another screen's order (the sale screens read NumeroOrdem as a service
+    // order's).
+    if (OrigemChamada != u"PEDCOMPRA") {
+        NumeroOrdem = 0;
+        EmpresaPagar.clear();
+        openDialog(u"Tfrmpesqped"_s);
+    }
+    const OrderKey key{wholeNumber(EmpresaPagar, 1), std::exchange(NumeroOrdem, 0)};
+    EmpresaPagar.clear();
+    if (key.number <= 0 || !orderExists(orderDatabase(), key)) return;
     openOrder(key);
     Edit1->setText(QString::number(key.number));
     btngravar->setText(ConfirmCaption);
@@ -660,8 +665,6 @@ void Tfrmpedcompra::RzBitBtn5Click() {
                           {u"for"_s, receipt.supplier},
                           {u"nota"_s, receipt.number},
                           {u"serie"_s, receipt.series}});
-    EmpresaPagar = QString::number(receipt.company);
-    CodigoCliFor = receipt.supplier;
     ModoCadastro = 9;
     openDialog(u"TFrmcompra3"_s);
     if (ModoCadastro == 1) markOrderAttended(orderDatabase(), order);

@@ -22,8 +22,9 @@ struct Cell {
     double left, width;
     bool right;
 };
-// Receipt header: date, supplier, number, series.
-const Cell ReceiptCells[] = {{0, 22, false}, {24, 100, false}, {126, 30, false}, {158, 20, false}};
+// Receipt header: date, supplier, number, series, and the mark of a receipt
+// not saved whole.
+const Cell ReceiptCells[] = {{0, 22, false}, {24, 100, false}, {126, 30, false}, {158, 12, false}, {170, 20, true}};
 // Lines: code, product, quantity, unit, cost, sale price, total.
 const Cell ItemCells[] = {{0, 18, false},  {20, 70, false}, {92, 18, true}, {112, 18, true},
                           {132, 18, true}, {152, 18, true}, {172, 18, true}};
@@ -47,7 +48,7 @@ Tfrmrelentr::Tfrmrelentr(Connection& db, const PurchaseReportFilter& filter, QSt
                 lines_.push_back({Line::Kind::Total, {u"Total dos Itens"_s, money(currencyValue(total))}});
             group = key;
             total = Currency();
-            lines_.push_back({Line::Kind::Receipt, key});
+            lines_.push_back({Line::Kind::Receipt, key + QStringList{incompleteMark(column(row, u"COM_INCOMPLETE"_s))}});
             lines_.push_back(
                 {Line::Kind::Titles,
                  {u"Código"_s, u"Produto"_s, u"Quantidade"_s, u"Unitário"_s, u"Custo"_s, u"Pr. Venda"_s, u"Total"_s}});
@@ -107,7 +108,7 @@ PageModel Tfrmrelentr::pages() const {
             }
         };
         if (line.kind == Line::Kind::Receipt) {
-            place(ReceiptCells, 4);
+            place(ReceiptCells, 5);
         } else if (line.kind == Line::Kind::Total) {
             const Cell total[] = {{112, 58, true}, {172, 18, true}};
             place(total, 2);

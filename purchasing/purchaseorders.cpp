@@ -94,10 +94,11 @@ bool receiptFromOrder(Connection& db, const OrderKey& order, const ReceiptKey& r
     params.insert(u"hoje"_s, QDateTime(QDate::currentDate(), QTime()));
     params.insert(u"pedido"_s, header.rows.first().at(0));
     params.insert(u"vencto"_s, header.rows.first().at(1));
+    params.insert(u"ordem"_s, order.number);
     db.execute(
         u"insert into compra (emp_codigo, for_codigo, com_nota, com_serie, com_data, com_datalcto, "
-        "cfo_codigo, com_dtpedido, com_recebimento, com_vencto) values (:emp, :forn, :nota, :serie, :hoje, "
-        ":hoje, '1102', :pedido, :hoje, :vencto)"_s,
+        "cfo_codigo, com_dtpedido, com_recebimento, com_vencto, com_incomplete, orc_numero) values (:emp, :forn, "
+        ":nota, :serie, :hoje, :hoje, '1102', :pedido, :hoje, :vencto, 1, :ordem)"_s,
         params);
     const ResultSet lines = db.query(
         u"select pro_codigo, pro_descricao, ipc_quantidade, ipc_desconto, ipc_unitario, ipc_total from itpedcompra "
@@ -123,6 +124,14 @@ bool receiptFromOrder(Connection& db, const OrderKey& order, const ReceiptKey& r
     }
     transaction.commit();
     return true;
+}
+
+void markReceiptOrderAttended(Connection& db, const ReceiptKey& receipt) {
+    db.execute(
+        u"update pedcompra p set p.pco_pedido = p.pco_numero where exists (select 1 from compra c where "
+        "c.emp_codigo = :emp and c.for_codigo = :forn and c.com_nota = :nota and c.com_serie = :serie and "
+        "c.com_dtpedido is not null and c.emp_codigo = p.emp_codigo and c.orc_numero = p.pco_numero)"_s,
+        receipt.params());
 }
 
 void markOrderAttended(Connection& db, const OrderKey& key) {

@@ -44,6 +44,11 @@ void removeOrderWithoutLines(Connection& db, const OrderKey& key);
 // whether it was created.
 bool receiptFromOrder(Connection& db, const OrderKey& order, const ReceiptKey& receipt);
 
+// Marks attended the order the receipt was made from (none for any other
+// receipt), within the caller's transaction: the save of the receipt does it,
+// so the order is never left pending once its goods are in.
+void markReceiptOrderAttended(Connection& db, const ReceiptKey& receipt);
+
 // Marks the order attended (PCO_PEDIDO := PCO_NUMERO).
 void markOrderAttended(Connection& db, const OrderKey& key);
 

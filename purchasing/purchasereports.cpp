@@ -18,9 +18,14 @@ const QString Joins =
     u" from compra c join itenscompra i on i.emp_codigo = c.emp_codigo and i.for_codigo = c.for_codigo and "
     "i.com_nota = c.com_nota and i.com_serie = c.com_serie join fornecedor f on f.for_codigo = c.for_codigo"_s;
 
-// The filters' condition; empty dates select nothing.
+// The filters' condition; empty dates select nothing. An incomplete receipt
+// not yet dated (its header is dated by its save) is in every period, so the
+// list names it.
 QString conditionOf(const PurchaseReportFilter& filter, Params& params) {
-    QString where = u" where c.com_data between :inicio and :fim"_s;
+    QString where =
+        u" where (c.com_data between :inicio and :fim"_s +
+        (filter.first.isValid() && filter.last.isValid() ? u" or (c.com_data is null and c.com_incomplete = 1))"_s
+                                                         : u")"_s);
     params.insert(u"inicio"_s, filter.first.isValid() ? QVariant(QDateTime(filter.first, QTime())) : QVariant());
     params.insert(u"fim"_s,
                   filter.last.isValid() ? QVariant(QDateTime(filter.last, QTime(23, 59, 59, 999))) : QVariant());
@@ -39,9 +44,9 @@ QString conditionOf(const PurchaseReportFilter& filter, Params& params) {
     return where;
 }
 
-QString dateOfValue(const QVariant& value) { return formatDateTime(u"dd/mm/yyyy", toDateTime(value).date()); }
-// An empty period shows empty dates.
+// An empty period, or a receipt not dated yet, shows an empty date.
 QString dateOfValue(const QDate& value) { return value.isValid() ? formatDateTime(u"dd/mm/yyyy", value) : QString(); }
+QString dateOfValue(const QVariant& value) { return dateOfValue(toDateTime(value).date()); }
 
 const QString Money = u"###,###,##0.00"_s;
 constexpr int LastBodyLine = 64;
@@ -62,6 +67,10 @@ void summaryHeader(TextReport& report, int page, const QString& title, const Pur
 }
 
 }  // namespace
+
+QString incompleteMark(const QVariant& incomplete) {
+    return toInt64(incomplete) == 1 ? u"INCOMPLETA"_s : QString();
+}
 
 QString purchaseReportTitle(Connection& db, std::optional<int> company) {
     if (company)
@@ -96,10 +105,10 @@ void printPurchaseSummary(TextReport& report, Connection& db, const PurchaseRepo
     const QString where = conditionOf(filter, params);
     const ResultSet receipts = db.query(
         u"select c.emp_codigo, c.for_codigo, c.com_data, c.com_nota, c.com_serie, f.for_nome, sum(i.ico_total), "
-        "c.com_ipi, c.com_frete, c.com_desconto"_s +
+        "c.com_ipi, c.com_frete, c.com_desconto, c.com_incomplete"_s +
             Joins + where +
             u" group by c.emp_codigo, c.for_codigo, c.com_data, c.com_nota, c.com_serie, f.for_nome, c.com_ipi, "
-            "c.com_frete, c.com_desconto order by c.com_data, c.com_nota"_s,
+            "c.com_frete, c.com_desconto, c.com_incomplete order by c.com_data, c.com_nota"_s,
         params);
     int page = 1;
     summaryHeader(report, page, title, filter, today);
@@ -118,6 +127,7 @@ void printPurchaseSummary(TextReport& report, Connection& db, const PurchaseRepo
         report.print(line, 21, toText(receipt.at(4)));
         report.print(line, 28, toText(receipt.at(5)));
         report.printNumber(line, 90, Money, value);
+        report.print(line, 106, incompleteMark(receipt.at(10)));
         total += value;
         ++line;
     }

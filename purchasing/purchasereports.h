@@ -15,9 +15,14 @@ struct ResultSet;
 class TextReport;
 
 struct PurchaseReportFilter {
-    QDate first, last;  // COM_DATA, both included; empty selects nothing
+    // COM_DATA, both included; empty selects nothing. A receipt incomplete and
+    // not dated yet is in every period.
+    QDate first, last;
     std::optional<int> company, supplier, product;
 };
+
+// "INCOMPLETA" for a receipt not saved whole (COM_INCOMPLETE), else empty.
+QString incompleteMark(const QVariant& incomplete);
 
 // The chosen company's description; with none, the first company's followed
 // by " - Todas".

@@ -22,8 +22,46 @@ bool receiptExists(Connection& db, const ReceiptKey& key) {
 void createReceipt(Connection& db, const ReceiptKey& key) {
     db.execute(
         u"insert into compra (emp_codigo, for_codigo, com_nota, com_serie, com_desconto, com_icms, com_ipi, "
-        "com_frete, com_outras) values (:emp, :forn, :nota, :serie, 0, 0, 0, 0, 0)"_s,
+        "com_frete, com_outras, com_incomplete) values (:emp, :forn, :nota, :serie, 0, 0, 0, 0, 0, 1)"_s,
         key.params());
+}
+
+void markReceiptWhole(Connection& db, const ReceiptKey& key) {
+    db.execute(u"update compra set com_incomplete = null where "_s + receiptCondition(), key.params());
+}
+
+void markReceiptIncomplete(Connection& db, const ReceiptKey& key) {
+    db.execute(u"update compra set com_incomplete = 1 where "_s + receiptCondition(), key.params());
+}
+
+bool receiptIncomplete(Connection& db, const ReceiptKey& key) {
+    return db.value(u"select com_incomplete from compra where "_s + receiptCondition(), key.params()).toInt() == 1;
+}
+
+QList<IncompleteReceipt> incompleteReceipts(Connection& db) {
+    const ResultSet rows = db.query(
+        u"select c.emp_codigo, c.for_codigo, c.com_nota, c.com_serie, f.for_nome from compra c "
+        "left join fornecedor f on f.for_codigo = c.for_codigo where c.com_incomplete = 1 "
+        "order by c.com_datalcto nulls first, c.com_data, c.com_nota"_s);
+    QList<IncompleteReceipt> receipts;
+    for (const QVariantList& row : rows.rows)
+        receipts.append({{int(toInt64(row.at(0))), int(toInt64(row.at(1))), toText(row.at(2)), toText(row.at(3))},
+                         toText(row.at(4)).trimmed()});
+    return receipts;
+}
+
+QString incompleteReceiptsNotice(const QList<IncompleteReceipt>& receipts) {
+    if (receipts.isEmpty()) return {};
+    constexpr int Named = 4;
+    QStringList names;
+    for (const IncompleteReceipt& receipt : receipts.mid(0, Named))
+        names << u"%1/%2 %3 (empresa %4)"_s.arg(receipt.key.number.trimmed(), receipt.key.series.trimmed(),
+                                               receipt.supplierName, QString::number(receipt.key.company));
+    if (receipts.size() > Named) names << u"e mais %1"_s.arg(receipts.size() - Named);
+    return (receipts.size() == 1 ? u"Nota incompleta: "_s : u"Notas incompletas: "_s) + names.join(u"; "_s) +
+           (receipts.size() == 1 ? u". Abra-a e grave-a com \"Confirmar\""_s
+                                 : u". Abra cada uma e grave-a com \"Confirmar\""_s) +
+           u" para lançar os preços e as contas a pagar."_s;
 }
 
 Currency receiptProductsTotal(Connection& db, const ReceiptKey& key) {

@@ -2,13 +2,33 @@
 // A goods receipt's header and the totals read back from its lines.
 
 #include "platform/text/currency.h"
+#include "purchasing/receiptkey.h"
+
+#include <QList>
 
 class Connection;
-struct ReceiptKey;
 
 bool receiptExists(Connection& db, const ReceiptKey& key);
-// A new header with the key and zero discount, taxes, freight and expenses.
+// A new header with the key and zero discount, taxes, freight and expenses;
+// like every new header it is incomplete.
 void createReceipt(Connection& db, const ReceiptKey& key);
+
+// A receipt is incomplete from the creation of its header until a save has
+// written its prices and payables (or found that its payment form takes
+// none): its stock moves line by line before that.
+void markReceiptWhole(Connection& db, const ReceiptKey& key);
+// A line of a receipt saved whole changed its stock or values: incomplete
+// again until the next whole save.
+void markReceiptIncomplete(Connection& db, const ReceiptKey& key);
+bool receiptIncomplete(Connection& db, const ReceiptKey& key);
+struct IncompleteReceipt {
+    ReceiptKey key;
+    QString supplierName;
+};
+// Every incomplete receipt, the oldest first.
+QList<IncompleteReceipt> incompleteReceipts(Connection& db);
+// What the receipt screens show of them: empty when there is none.
+QString incompleteReceiptsNotice(const QList<IncompleteReceipt>& receipts);
 // Sum of the lines' totals.
 Currency receiptProductsTotal(Connection& db, const ReceiptKey& key);
 // The same once the line (`product`, `item`) holds `lineTotal`: a line not

@@ -129,8 +129,9 @@ bool insertHeader(Connection& db, const ReceiptKey& key, const TNFe& nfe) {
         db.execute(
             u"insert into compra (emp_codigo, for_codigo, com_nota, com_serie, com_chave, cfo_codigo, com_data, "
             "com_recebimento, com_vencto, com_desconto, com_icms, com_ipi, com_frete, com_outras, com_basesub, "
-            "com_icmssub, com_totprod, com_totnf) values (:emp, :forn, :nota, :serie, :chave, '1102', :data, "
-            ":receb, :vencto, :desc, :icms, :ipi, :frete, :outras, :basesub, :icmssub, :totprod, :totnf)"_s,
+            "com_icmssub, com_totprod, com_totnf, com_incomplete) values (:emp, :forn, :nota, :serie, :chave, "
+            "'1102', :data, :receb, :vencto, :desc, :icms, :ipi, :frete, :outras, :basesub, :icmssub, :totprod, "
+            ":totnf, 1)"_s,
             params);
     } catch (const DatabaseError& error) {
         if (isKeyCollision(error)) return false;
@@ -267,6 +268,7 @@ ImportedReceipt importSupplierInvoice(Connection& db, const TNFe& nfe, const Inv
         result.instalments << ReceiptPayable{dup.dVenc, dup.vDup, dup.nDup};
     }
     deleteReceiptPayables(db, result.key);
+    keepImportedInstalments(db, result.key, result.instalments);
 
     const ReceiptHeaderValues header{totals.vFrete, totals.vOutro, nfe.ide.dEmi};
     const bool ownCodes = options.series888 && result.key.series == u"888";

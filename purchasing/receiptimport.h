@@ -34,7 +34,8 @@ struct ImportedReceipt {
     ReceiptKey key;
     QString supplierName;
     Currency productsTotal;  // vProd
-    // The invoice's instalments, raised as payables when the receipt is saved.
+    // The invoice's instalments, kept with the receipt and raised as payables
+    // when it is saved complete.
     QList<ReceiptPayable> instalments;
     // Landed costs that could not be computed (left empty).
     QStringList failures;

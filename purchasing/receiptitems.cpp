@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/receiptcalc.h"
+#include "purchasing/joinedtransaction.h"
 #include "purchasing/receiptheader.h"
 #include "purchasing/receiptkey.h"
 #include "purchasing/receiptpayables.h"
@@ -209,6 +210,7 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
     applied.insert(u"delta"_s, currencyValue(received));
     db.execute(u"update itenscompra set ico_applied = coalesce(ico_applied, 0) + :delta where "_s + lineCondition,
                applied);
+    markReceiptIncomplete(db, key);
 }
 
 // Takes `quantity` of the product back out of stock, its components back in.
@@ -259,7 +261,7 @@ QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const Recei
 QStringList applyWaitingReceiptLines(Connection& db, const ReceiptKey& key, const ReceiptHeaderValues& header,
                                      const ProductUpdate& update) {
     QStringList errors;
-    TransactionGuard transaction(db);
+    JoinedTransaction transaction(db);
     const ResultSet waiting = db.query(u"select pro_codigo, ico_item from itenscompra where "_s + receiptCondition() +
                                            u" and ico_applied is null order by ico_item"_s,
                                        key.params());
@@ -290,6 +292,7 @@ bool deleteReceiptLine(Connection& db, const ReceiptKey& key, int product, int i
     if (!quantity) return false;
     db.execute(u"delete from itenscompra where "_s + lineCondition, lineParams(key, product, item));
     giveBack(db, product, *quantity);
+    markReceiptIncomplete(db, key);
     transaction.commit();
     return true;
 }
@@ -297,6 +300,7 @@ bool deleteReceiptLine(Connection& db, const ReceiptKey& key, int product, int i
 void deleteReceipt(Connection& db, const ReceiptKey& key) {
     TransactionGuard transaction(db);
     deleteReceiptPayables(db, key);
+    forgetImportedInstalments(db, key);
     const ResultSet lines = db.query(
         u"select pro_codigo, coalesce(ico_applied, 0) from itenscompra where "_s + receiptCondition() +
             u" order by ico_item"_s,

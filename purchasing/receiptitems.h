@@ -42,8 +42,8 @@ QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const Recei
                               const ReceiptHeaderValues& header, const ProductUpdate& update = {});
 
 // Applies the receipt's lines that wait for their receipt to be saved (the
-// lines a purchase order prepared), each once. Answers the calculation
-// failures met.
+// lines a purchase order prepared), each once, within the caller's
+// transaction when one is open. Answers the calculation failures met.
 QStringList applyWaitingReceiptLines(Connection& db, const ReceiptKey& key, const ReceiptHeaderValues& header,
                                      const ProductUpdate& update = {});
 

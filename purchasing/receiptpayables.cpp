@@ -3,6 +3,7 @@
 #include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
+#include "purchasing/joinedtransaction.h"
 #include "purchasing/receiptkey.h"
 
 using namespace Qt::StringLiterals;
@@ -29,7 +30,7 @@ QString payablesCondition() {
 void applyReceiptPrices(Connection& db, const ReceiptKey& key, SavedPrices which) {
     if (which == SavedPrices::None) return;
     const bool unitCost = which == SavedPrices::UnitCostAndPrices;
-    TransactionGuard transaction(db);
+    JoinedTransaction transaction(db);
     const ResultSet lines = db.query(u"select pro_codigo, "_s + (unitCost ? u"ico_unitario"_s : u"ico_custo"_s) +
                                          u", ico_venda, ico_margem, ico_prprazo from itenscompra where "_s +
                                          receiptCondition() + u" order by ico_item"_s,
@@ -64,7 +65,7 @@ QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const Payab
     QList<int> numbers;
     if (header.settlement == Settlement::NoCash || payables.isEmpty()) return numbers;
     const bool paid = header.settlement == Settlement::Paid;
-    TransactionGuard transaction(db);
+    JoinedTransaction transaction(db);
     for (const ReceiptPayable& payable : payables) {
         db.execute(u"update empresa set emp_pagar = coalesce(emp_pagar, 0) + 1 where emp_empresa = :emp"_s,
                    {{u"emp"_s, key.company}});
@@ -92,11 +93,46 @@ QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const Payab
     return numbers;
 }
 
+void forgetImportedInstalments(Connection& db, const ReceiptKey& key) {
+    db.execute(u"delete from compra_pagto where "_s + receiptCondition(), key.params());
+}
+
+void keepImportedInstalments(Connection& db, const ReceiptKey& key, const QList<ReceiptPayable>& instalments) {
+    JoinedTransaction transaction(db);
+    forgetImportedInstalments(db, key);
+    int position = 0;
+    for (const ReceiptPayable& instalment : instalments) {
+        Params params = key.params();
+        params.insert(u"posicao"_s, ++position);
+        params.insert(u"ndup"_s, instalment.document);
+        params.insert(u"vencto"_s, instalment.due.isValid() ? QVariant(instalment.due) : QVariant());
+        params.insert(u"valor"_s, currencyValue(instalment.amount));
+        db.execute(
+            u"insert into compra_pagto (emp_codigo, for_codigo, com_nota, com_serie, posicao, ndup, vencto, "
+            "valor) values (:emp, :forn, :nota, :serie, :posicao, :ndup, :vencto, :valor)"_s,
+            params);
+    }
+    transaction.commit();
+}
+
+void raiseImportedInstalments(Connection& db, const ReceiptKey& key, const PayableHeader& header) {
+    JoinedTransaction transaction(db);
+    const ResultSet kept =
+        db.query(u"select vencto, valor, ndup from compra_pagto where "_s + receiptCondition() + u" order by posicao"_s,
+                 key.params());
+    QList<ReceiptPayable> instalments;
+    for (const QVariantList& row : kept.rows)
+        instalments.append({toDate(row.at(0)), toCurrency(row.at(1)), toText(row.at(2))});
+    addReceiptPayables(db, key, header, instalments);
+    forgetImportedInstalments(db, key);
+    transaction.commit();
+}
+
 void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header) {
     const bool paid = header.settlement == Settlement::Paid;
     Params params = key.params();
     params.insert(u"dtpg"_s, paid && header.invoiceDate.isValid() ? QVariant(header.invoiceDate) : QVariant());
-    TransactionGuard transaction(db);
+    JoinedTransaction transaction(db);
     // A payment already recorded stays: it is undone in the payables, never by
     // saving the receipt again.
     db.execute(u"update pagar set ctp_credito = "_s + (paid ? u"ctp_debito"_s : u"0"_s) +

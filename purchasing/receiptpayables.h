@@ -1,6 +1,7 @@
 #pragma once
 // What saving a goods receipt writes besides its header: the new sale prices
-// of its products and its payables. Each call is one transaction. Every
+// of its products and its payables. Each call is one transaction, or part of
+// the caller's when one is open, so a save writes them together. Every
 // payable takes its entry number from the generator PAGLCTO (the company's
 // counter EMP_PAGAR is advanced too), so two terminals never collide, and
 // the supplier's balance is recomputed in the same transaction.
@@ -47,6 +48,13 @@ struct PayableHeader {
 // Stores the payables (nothing for "C"); answers their entry numbers.
 QList<int> addReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header,
                               const QList<ReceiptPayable>& payables);
+
+// The imported invoice's instalments, kept with the receipt (in place of
+// any kept before) until a complete save raises them.
+void keepImportedInstalments(Connection& db, const ReceiptKey& key, const QList<ReceiptPayable>& instalments);
+// Raises the kept instalments as payables (nothing for "C") and forgets them.
+void raiseImportedInstalments(Connection& db, const ReceiptKey& key, const PayableHeader& header);
+void forgetImportedInstalments(Connection& db, const ReceiptKey& key);
 
 // Marks every open payable of the receipt paid on the invoice date ("S");
 // a payable paid in part or whole keeps its payment.

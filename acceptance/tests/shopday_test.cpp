@@ -15,6 +15,7 @@
 #include "finance/frmpgcli.h"
 #include "finance/frmpgfor.h"
 #include "finance/frmpgto.h"
+#include "finance/frmrchq1.h"
 #include "finance/frmrelcaixa.h"
 #include "finance/plans/frmparcelas.h"
 #include "labels/screens/frmarqox3.h"
@@ -437,11 +438,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_TRUE(f.Panel5->isVisible()) << "F9 opened no payment panel";
     };
     const QDate today = QDate::currentDate();
-    // On the payment panel `sell` opened: PADARIA ESQUINA takes the sale on
-    // account (CREDIARIO) in `instalments`, the first due in 30 days, and
-    // `received` closes it with no printed order; what the closing asked.
-    const auto payOnAccount = [&](Tfrmbalcao0& f, const QString& instalments, const QString& received) {
-        op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
+    // On the payment panel `sell` opened: `customer` (PADARIA ESQUINA unless
+    // named) takes the sale on account (CREDIARIO) in `instalments`, the
+    // first due in 30 days, and `received` closes it with no printed order;
+    // what the closing asked.
+    const auto payOnAccount = [&](Tfrmbalcao0& f, const QString& instalments, const QString& received,
+                                  const QString& customer = u"3"_s) {
+        op::fill(f.Edit9, customer);
         op::fill(f.edit3, u"2"_s);  // CREDIARIO
         op::tab();
         op::tab();
@@ -1160,6 +1163,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const QString file = writeSupplierNfe(folder(), u"distribuidora-4321.xml"_s, invoice);
 
         fromMenu<TFrmcompra1>("EntradadeMercadoriasComPrecodeVenda1", [&](TFrmcompra1& f) {
+            op::click(f.btngravar);  // "Nova Nota"
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));  // the company that receives it
             {
                 ScriptedDialogs answers{file};
                 op::click(f.RzBitBtn4);
@@ -1722,24 +1727,26 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(balances).toString(), before);
     });
 
-    step("boletos and their remittance", [&] {
+    // A boleto configuration of MERCEARIA on `bank`, its boxes in their
+    // order: carteira, convênio, agência and digit, conta and digit, cedente
+    // and digit, nosso número.
+    const auto configureBoletos = [&](const QString& bank, const QStringList& boxes) {
         fromMenu<Tfrmconfbol>("ConfiguracaodosBoletos1", [&](Tfrmconfbol& f) {
             op::click(f.btnincluir);
             EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            EXPECT_TRUE(op::pick(f.DBComboBox1, u"756"_s));
-            op::fill(f.DBEdit1, u"1"_s);
-            op::fill(f.DBEdit2, u"12345"_s);
-            op::fill(f.DBEdit3, u"3040"_s);
-            op::fill(f.DBEdit4, u"1"_s);
-            op::fill(f.DBEdit5, u"12345"_s);
-            op::fill(f.DBEdit6, u"6"_s);
-            op::fill(f.DBEdit7, u"998877"_s);
-            op::fill(f.DBEdit8, u"1"_s);
-            op::fill(f.DBEdit9, u"1"_s);
+            EXPECT_TRUE(op::pick(f.DBComboBox1, bank));
+            const QList<DBEdit*> edits{f.DBEdit1, f.DBEdit2, f.DBEdit3, f.DBEdit4, f.DBEdit5,
+                                       f.DBEdit6, f.DBEdit7, f.DBEdit8, f.DBEdit9};
+            for (int box = 0; box < edits.size(); ++box) op::fill(edits[box], boxes.value(box));
             ScriptedDialogs answers{Answer::Yes};
             op::click(f.btngravar);
             f.close();
         });
+    };
+
+    step("boletos and their remittance", [&] {
+        configureBoletos(u"756"_s,
+                         {u"1"_s, u"12345"_s, u"3040"_s, u"1"_s, u"12345"_s, u"6"_s, u"998877"_s, u"1"_s, u"1"_s});
         EXPECT_EQ(value(u"select banco from confboleto where empresa = 1"_s).toString(), u"756"_s);
 
         // One boleto, printed after the remittance, for each customer owing in
@@ -2104,6 +2111,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const QString file = writeSupplierNfe(folder(), u"distribuidora-4400.xml"_s, invoice);
         const int products = count(u"select count(*) from produtos"_s);
         fromMenu<TFrmcompra1>("EntradadeMercadoriasComPrecodeVenda1", [&](TFrmcompra1& f) {
+            op::click(f.btngravar);  // "Nova Nota"
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
             {
                 ScriptedDialogs answers{file};
                 op::click(f.RzBitBtn4);
@@ -2491,17 +2500,26 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // MERCADINHO BOA VISTA's tab runs on account under CREDIARIO. F9 closes
     // it at once, never given up; F6 with his code brings it back for one
     // more item, and F9 closes the same tab again.
-    step("a comanda closed with F9 and found again with the customer's code", [&] {
-        QFile settings(QDir(folder()).filePath(u"parecf.ini"_s));
+    // The terminal keeps comandas on CREDIARIO until the guard it answers goes.
+    const auto keepComandas = [&] {
+        const QString path = QDir(folder()).filePath(u"parecf.ini"_s);
+        QFile settings(path);
         const bool hadSettings = settings.exists();
-        ASSERT_TRUE(settings.open(QIODevice::ReadWrite));
-        const QByteArray before = settings.readAll();
-        settings.write("\r\n[PARAM]\r\nCONVENIENCIA=2\r\n");
-        settings.close();
-        const auto back = qScopeGuard([&] {
+        QByteArray before;
+        if (settings.open(QIODevice::ReadWrite)) {
+            before = settings.readAll();
+            settings.write("\r\n[PARAM]\r\nCONVENIENCIA=2\r\n");
+            settings.close();
+        }
+        return qScopeGuard([path, hadSettings, before] {
+            QFile settings(path);
             if (!hadSettings) settings.remove();
             else if (settings.open(QIODevice::WriteOnly | QIODevice::Truncate)) settings.write(before);
         });
+    };
+
+    step("a comanda closed with F9 and found again with the customer's code", [&] {
+        const auto back = keepComandas();
         const QString customer =
             value(u"select cli_codigo from cliente where cli_nome = 'MERCADINHO BOA VISTA'"_s).toString();
         const auto sugar = [&](Tfrmbalcao0& f) {
@@ -2575,6 +2593,252 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                           << sefaz.julgadora.Julgamentos().back().detalhe.toStdString();
         EXPECT_TRUE(kept->xml.contains(u"<vBC>100.00</vBC><pIPI>5.0000</pIPI><vIPI>5.00</vIPI>"_s))
             << kept->xml.toStdString();
+    });
+
+    // At the weighing counter PADARIA ESQUINA's code and F2 start a tab (his
+    // reseller order on CREDIARIO is none), F9 closes it on CREDIARIO; his
+    // code and F2 bring it back and "&Desistir" gives the recall up: the sale
+    // stays as it was closed, counted once in the cash closing.
+    step("a comanda closed at the weighing counter, recalled by the customer's code and given up", [&] {
+        const auto back = keepComandas();
+        const QString storeType = gTipoLoja;
+        const auto storeTypeBack = qScopeGuard([&] { gTipoLoja = storeType; });
+        gTipoLoja = u"QUIT"_s;
+        const QString before = closingReport();
+        const int reseller =
+            value(u"select max(orc_numero) from orcamento where cli_codigo = 3 and orc_formapg = 2"_s).toInt();
+        ASSERT_GT(reseller, 0);
+        // The tab's order number, cancellation, items, receivables and stock.
+        const QString tab =
+            u"select o.orc_pedido || '/' || coalesce(cast(o.orc_datacancel as varchar(24)), '-') || '/' || "
+            "(select count(*) from itensorca i where i.orc_numero = o.orc_numero) || '/' || "
+            "(select count(*) || ':' || coalesce(sum(ctr_debito), 0) from receber r where r.orc_numero = o.orc_numero) "
+            "|| '/' || (select qtdatual from produtos where pro_codigo = 3) from orcamento o "
+            "where o.orc_numero = (select max(orc_numero) from orcamento)"_s;
+        std::string asClosed;
+        fromMenu<Tfrmbalcao8>("PedidodeVenda1", [&](Tfrmbalcao8& f) {
+            const auto padaria = [&] {
+                op::type(f.editbar, u"3"_s);
+                op::key(Qt::Key_F2, f.editbar);
+            };
+            padaria();
+            EXPECT_GT(value(u"select max(orc_numero) from orcamento"_s).toInt(), reseller);
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 0);
+            op::scan(f.editbar, u"3"_s);
+            op::scan(f.dbeqtd, u"1"_s);
+            for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
+            ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
+            {
+                ScriptedDialogs answers{Answer::No};  // no printed order
+                op::key(Qt::Key_F9, f.editbar);
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            }
+            EXPECT_FALSE(f.Panel5->isVisible());
+            asClosed = value(tab).toString().toStdString();
+            padaria();
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
+            EXPECT_EQ(value(tab).toString().toStdString(), asClosed);
+            op::click(f.BitBtn2);
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 0);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        EXPECT_EQ(value(tab).toString().toStdString(), asClosed);
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = (select max(orc_numero) from orcamento) "
+                        "and cli_codigo = 3 and orc_formapg = 2 and orc_pedido > 0 and orc_datacancel is null"_s),
+                  1);
+        const QString after = closingReport();
+        const Currency sugar = Currency::parse(u"5,49"_s).value();
+        EXPECT_EQ(figure(after, u"CREDIARIO"_s), figure(before, u"CREDIARIO"_s) + sugar);
+        EXPECT_EQ(figure(after, u"Total das Vendas"_s), figure(before, u"Total das Vendas"_s) + sugar);
+    });
+
+    // The day's shift holds its sales, receipts and withdrawals: "Excluir"
+    // on it is refused, saying so, and its cash closing stays.
+    step("a shift with movements refused for deletion", [&] {
+        const Currency drawer = figure(closingReport(), u"Total do Caixa"_s);
+        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+            ScriptedDialogs answers{Answer::Ok};
+            op::click(f.btnexcluir);
+            ASSERT_EQ(answers.texts().size(), 1);
+            const QString refusal = answers.texts().front();
+            EXPECT_TRUE(refusal.startsWith(u"Este turno não pode ser excluído: ele tem "_s)) << refusal.toStdString();
+            for (const QString& held : {u" vendas"_s, u" recebimento"_s, u" retirada"_s})
+                EXPECT_TRUE(refusal.contains(held)) << refusal.toStdString();
+            f.close();
+        });
+        EXPECT_EQ(count(u"select count(*) from caixa where cax_data = current_date"_s), 1);
+        EXPECT_EQ(figure(closingReport(), u"Total do Caixa"_s), drawer);
+    });
+
+    // A customer registered with a city chosen (its UF taken from the city)
+    // buys on account in two instalments; one is remitted to SICOOB, the
+    // other to Banco do Brasil the same day. SICOOB's file of the morning
+    // and this one keep their names and contents: each run writes a file of
+    // its own, and each reads back at its layout with the payer's UF.
+    step("remittances to SICOOB and Banco do Brasil on the same day, each file kept", [&] {
+        fromMenu<TFrmClientes1>("Clientes1", [&](TFrmClientes1& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtnome, u"ARMAZEM CAMPINEIRO LTDA"_s);
+            op::fill(f.edtendereco, u"RUA BARAO DE JAGUARA"_s);
+            op::fill(f.edtnumero, u"1200"_s);
+            op::fill(f.edtbairro, u"CENTRO"_s);
+            EXPECT_TRUE(op::pick(f.cmbcidade, u"CAMPINAS / SP"_s));
+            op::fill(f.edtcep, u"13015002"_s);
+            op::fill(f.edtcpf, u"11144477735"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);
+            op::click(f.btnsair);
+        });
+        const QString customer =
+            value(u"select cli_codigo from cliente where cli_nome = 'ARMAZEM CAMPINEIRO LTDA'"_s).toString();
+        ASSERT_FALSE(customer.isEmpty());
+        EXPECT_EQ(value(u"select cli_estado from cliente where cli_codigo = :c"_s, {{u"c"_s, customer}}).toString(),
+                  u"SP"_s);
+        const QString coffee =
+            product(u"CAFE TORRADO 500G"_s, u"25,00"_s, {{u"STRIB"_s, u"000"_s}, {u"CSOSN"_s, u"102"_s}});
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{coffee, u"2"_s}});
+            payOnAccount(f, u"2"_s, u"50,00"_s, customer);
+        });
+        ASSERT_EQ(count(u"select count(*) from receber where cli_codigo = :c"_s, {{u"c"_s, customer}}), 2);
+
+        configureBoletos(
+            u"001"_s, {u"17-19"_s, u"1234567"_s, u"3040"_s, u"1"_s, u"54321"_s, u"0"_s, u"1234567"_s, u"1"_s, u"0"_s});
+
+        // The company's remittance folder beside the program.
+        const auto remittance = [&](int number) {
+            return QDir(QDir(folder()).filePath(u"remessa01"_s))
+                .filePath(u"CB"_s + today.toString(u"ddMM"_s) + QString::number(number).rightJustified(2, u'0') +
+                          u".TXT"_s);
+        };
+        const auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray morning = bytes(remittance(1));
+        ASSERT_FALSE(morning.isEmpty()) << remittance(1).toStdString();
+        // The customer's entries of the sale's day on `carteira`, the one in
+        // `row` marked, remitted; what the screen said.
+        const auto remit = [&](const QString& carteira, int row) {
+            QStringList said;
+            fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
+                EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
+                op::tab();
+                EXPECT_TRUE(op::pick(f.DBLookupComboBox1, carteira));
+                op::click(f.CheckBox1);  // by the day of the sale: today
+                op::fill(f.Edit3, customer);
+                op::fill(f.Edit2, f.Edit2->text());  // on to the list: it loads
+                ASSERT_EQ(f.wwDBGrid1->model()->rowCount(), 2);
+                for (int down = 0; down < row; ++down) op::key(Qt::Key_Down, f.wwDBGrid1);
+                op::key(Qt::Key_Space, f.wwDBGrid1);
+                op::click(f.CheckBox5);
+                ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+                op::click(f.btnimprimir);
+                said = answers.texts();
+                op::click(f.btnsair);
+            });
+            return said;
+        };
+        const QString written = u"O arquivo foi gerado com sucesso.\r"_s;
+        EXPECT_EQ(remit(u"756 - 1"_s, 0),
+                  QStringList({u"Deseja emitir os boletos?"_s, written + QDir::toNativeSeparators(remittance(2))}));
+        // Banco do Brasil's first file would be number 1, then 2: both taken today.
+        EXPECT_EQ(remit(u"001 - 17-19"_s, 1),
+                  QStringList({u"Deseja emitir os boletos?"_s, written + QDir::toNativeSeparators(remittance(3))}));
+        EXPECT_EQ(bytes(remittance(1)), morning);
+        EXPECT_EQ(value(u"select numarq from confboleto where banco = '756'"_s).toInt(), 2);
+        EXPECT_EQ(value(u"select numarq from confboleto where banco = '001'"_s).toInt(), 3);
+        EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = :c and ctr_nossonum is not null"_s,
+                        {{u"c"_s, customer}}),
+                  2);
+
+        const auto records = [&](int number) {
+            QList<QByteArray> lines = bytes(remittance(number)).split('\n');
+            if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+            for (QByteArray& line : lines) line.chop(1);  // its CR
+            return lines;
+        };
+        // SICOOB, CNAB 400: header, the title, trailer; the payer at 235-274,
+        // the CEP at 327-334, the UF at 350-351.
+        const QList<QByteArray> sicoob = records(2);
+        ASSERT_EQ(sicoob.size(), 3);
+        for (const QByteArray& line : sicoob) EXPECT_EQ(line.size(), 400);
+        EXPECT_EQ(sicoob[0].mid(76, 3), "756");
+        EXPECT_EQ(sicoob[1].mid(234, 40).trimmed(), "ARMAZEM CAMPINEIRO LTDA");
+        EXPECT_EQ(sicoob[1].mid(326, 8), "13015002");
+        EXPECT_EQ(sicoob[1].mid(349, 2), "SP");
+        // Banco do Brasil, CNAB 240: segment Q holds the payer at 34-73, the
+        // CEP at 129-136, the UF at 152-153.
+        const QList<QByteArray> bb = records(3);
+        for (const QByteArray& line : bb) EXPECT_EQ(line.size(), 240);
+        ASSERT_FALSE(bb.isEmpty());
+        EXPECT_EQ(bb[0].left(3), "001");
+        QList<QByteArray> segmentsQ;
+        for (const QByteArray& line : bb)
+            if (line.mid(7, 1) == "3" && line.mid(13, 1) == "Q") segmentsQ << line;
+        ASSERT_EQ(segmentsQ.size(), 1);
+        EXPECT_EQ(segmentsQ[0].mid(33, 40).trimmed(), "ARMAZEM CAMPINEIRO LTDA");
+        EXPECT_EQ(segmentsQ[0].mid(128, 8), "13015002");
+        EXPECT_EQ(segmentsQ[0].mid(151, 2), "SP");
+    });
+
+    step("a supplier NF-e imported after the payables report of all companies, under the company shown", [&] {
+        const auto payablesReport = [&] {
+            QStringList texts;
+            fromMenu<Tfrmrchq1>("RelacaodeContasaPagar1", [&](Tfrmrchq1& f) {
+                op::fill(f.edtdata1, today.toString(u"dd/MM/yyyy"_s));
+                op::fill(f.edtdata2, today.addDays(90).toString(u"dd/MM/yyyy"_s));  // "Empresa" left blank
+                thenModal<ReportPreview>([&](ReportPreview& preview) {
+                    for (const Page& page : preview.model().pages) texts += page.texts();
+                    preview.close();
+                });
+                op::click(f.btnimprimir);
+                op::click(f.btnsair);
+            });
+            return texts;
+        };
+        EXPECT_TRUE(payablesReport().contains(u"MERCEARIA BOA VISTA LTDA - Todas"_s));
+
+        NfeXmlInvoice invoice;
+        invoice.number = 4500;
+        NfeXmlItem biscuit;
+        biscuit.code = u"BIS400"_s;
+        biscuit.name = u"BISCOITO AMANTEIGADO 400G"_s;
+        biscuit.quantity = u"25.0000"_s;
+        biscuit.unitValue = u"6.5000000000"_s;
+        biscuit.total = u"162.50"_s;
+        invoice.items = {biscuit};
+        invoice.dups = {{u"001"_s, today.addDays(30).toString(Qt::ISODate), u"162.50"_s}};
+        const QString file = writeSupplierNfe(folder(), u"distribuidora-4500.xml"_s, invoice);
+        fromMenu<TFrmcompra1>("EntradadeMercadoriasComPrecodeVenda1", [&](TFrmcompra1& f) {
+            {
+                ScriptedDialogs answers{Answer::Ok};  // no company shown yet: asked for
+                op::click(f.RzBitBtn4);
+                EXPECT_EQ(answers.texts(), QStringList{u"Escolha a Empresa que recebe a nota!"_s});
+            }
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+            {
+                ScriptedDialogs answers{file};
+                op::click(f.RzBitBtn4);
+            }
+            EXPECT_TRUE(op::pick(f.dblfin, u"BOLETO"_s));
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; the invoice's duplicate
+                op::click(f.btngravar);
+            }
+            op::click(f.RzBitBtn3);  // "Sair"
+        });
+        const QString company =
+            value(u"select emp_empresa from empresa where emp_descricao = 'MERCEARIA BOA VISTA LTDA'"_s).toString();
+        EXPECT_EQ(value(u"select emp_codigo from compra where com_nota = '4500'"_s).toString(), company);
+        EXPECT_EQ(count(u"select count(*) from itenscompra where com_nota = '4500' and emp_codigo = :e"_s,
+                        {{u"e"_s, company}}),
+                  1);
+        EXPECT_EQ(money(u"select sum(ctp_debito) from pagar where ctp_nota = '4500' and emp_codigo = :e"_s,
+                        {{u"e"_s, company}}),
+                  u"162,50"_s);
+        EXPECT_TRUE(value(u"select com_incomplete from compra where com_nota = '4500'"_s).isNull());
+        EXPECT_TRUE(payablesReport().contains(u"162,50"_s));
     });
 
     // A sale printed with "Sim" (the shop prints its orders on A4): the

@@ -2,6 +2,8 @@
 // Framing of a CNAB remittance file: one record per line, Windows-1252,
 // CR LF after every line, the last one included.
 
+#include "boleto/engine/boletoerror.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,14 @@
 // at CR LF, CR or LF) gives one line each; an empty item stays an empty line.
 QStringList remittanceLines(const QStringList& items);
 
-// Replaces the file at `path` only once every byte is written, so a failure
-// leaves any earlier file as it was. Throws BoletoError when it cannot.
+// A remittance file's name that is already on disk.
+class RemittanceFileTaken : public BoletoError {
+public:
+    explicit RemittanceFileTaken(const QString& path);
+};
+
+// Writes the file at `path` whole or not at all, and never over another
+// file: a remittance not yet sent to the bank must not be lost. Throws
+// RemittanceFileTaken when the name is taken, BoletoError when it cannot
+// write.
 void writeRemittanceFile(const QString& path, const QStringList& lines);

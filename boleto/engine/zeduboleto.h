@@ -45,7 +45,8 @@ public:
     TZEDuTitulo& AdicionarTitulo();
     // Checks bank and payee, then prints every title through the print driver.
     void Imprimir();
-    // Writes the remittance file of every title and returns its path.
+    // Writes the remittance file of every title and returns its path; never
+    // over a file already there (RemittanceFileTaken).
     QString GerarRemessa(int numeroRemessa);
     // Appends the standard instruction sentences of a title.
     void AdicionarMensagensPadrao(const TZEDuTitulo& titulo, QStringList& linhas) const;

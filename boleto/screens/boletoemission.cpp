@@ -3,9 +3,6 @@
 #include "boleto/screens/boletonumbering.h"
 #include "platform/db/connection.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -77,22 +74,20 @@ EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionReq
     }
 
     const QString folder = remittanceFolder(request.remittanceBase, request.conf.EMPRESA);
-    {
+    try {
         // The file number moves only with a file written whole: a failed
-        // write neither skips a number nor leaves half a file behind.
+        // write neither skips a number nor leaves half a file behind. A file
+        // written stays whatever follows: no later run takes its name.
         TransactionGuard transaction(db);
-        const int numeroArquivo = advanceFileNumber(db, request.conf);
-        const QString fileName = remittanceFileName(request.today, numeroArquivo);
-        try {
-            if (zedu)
-                for (const StoredBoleto& b : boletos) engines.addZEDuTitle(toPrint(db, request, payee, b), true);
-            result.remittancePath = engines.writeRemittance(folder, fileName, numeroArquivo, request.today);
-            transaction.commit();
-        } catch (const std::exception& e) {
-            result.remittancePath.clear();
-            result.remittanceFailure = messageOf(e);
-            QFile::remove(QDir(folder).filePath(fileName));
-        }
+        const int next = advanceFileNumber(db, request.conf);
+        int numeroArquivo = next;
+        if (zedu)
+            for (const StoredBoleto& b : boletos) engines.addZEDuTitle(toPrint(db, request, payee, b), true);
+        result.remittancePath = engines.writeRemittance(folder, numeroArquivo, request.today);
+        if (numeroArquivo != next) storeFileNumber(db, request.conf, numeroArquivo);
+        transaction.commit();
+    } catch (const std::exception& e) {
+        result.remittanceFailure = messageOf(e);
     }
     if (!request.imprimirAposRemessa || !zedu) return result;
     for (const StoredBoleto& b : boletos) {

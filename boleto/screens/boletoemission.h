@@ -24,7 +24,7 @@ struct EmissionRequest {
 struct EmissionResult {
     QString refused;  // why nothing was done
     QString remittancePath;  // the file written
-    QString remittanceFailure;  // why the file was not written
+    QString remittanceFailure;  // why the file, or its number, was not stored
     QString failure;  // the engine's message that stopped the printing
     QList<qint64> printed;  // boletos printed before it stopped
 };

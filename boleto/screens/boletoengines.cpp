@@ -1,5 +1,6 @@
 #include "boleto/screens/boletoengines.h"
 
+#include "boleto/engine/remittancefile.h"
 #include "boleto/engine/zedutitulo.h"
 #include "boleto/screens/boletonumbering.h"
 
@@ -95,15 +96,20 @@ void BoletoEngines::printZEDu() {
     zedu.Imprimir();
 }
 
-QString BoletoEngines::writeRemittance(const QString& folder, const QString& fileName, int numeroArquivo,
-                                       const QDate& date) {
+QString BoletoEngines::writeRemittance(const QString& folder, int& numeroArquivo, const QDate& date) {
     zedu.DataArquivo = QDateTime(date, QTime::currentTime());
     zedu.DirArqRemessa = folder;
-    zedu.NomeArqRemessa = fileName;
-    zedu.NumeroArquivo = numeroArquivo;
     zedu.LayoutRemessa = zedu.Banco().TipoCobranca() == TZEDuTipoCobranca::cobBancoDoBrasil ? TZEDuLayoutRemessa::c240
                                                                                             : TZEDuLayoutRemessa::c400;
-    return zedu.GerarRemessa(numeroArquivo);
+    // Another bank's file of the day, or one whose number a run that died
+    // never stored, keeps its name: this file takes the next number.
+    for (;; ++numeroArquivo) {
+        zedu.NomeArqRemessa = remittanceFileName(date, numeroArquivo);
+        zedu.NumeroArquivo = numeroArquivo;
+        try {
+            return zedu.GerarRemessa(numeroArquivo);
+        } catch (const RemittanceFileTaken&) {}
+    }
 }
 
 void BoletoEngines::fillLB(const BoletoToPrint& print) {

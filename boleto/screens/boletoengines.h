@@ -44,8 +44,10 @@ public:
     void addZEDuTitle(const BoletoToPrint& print, bool remessa);
     // Prints the ZEDu titles collected, with the standard messages.
     void printZEDu();
-    // Writes the remittance file of the ZEDu titles collected.
-    QString writeRemittance(const QString& folder, const QString& fileName, int numeroArquivo, const QDate& date);
+    // Writes the remittance file of the ZEDu titles collected under the
+    // first file number from `numeroArquivo` on whose name no file has yet;
+    // `numeroArquivo` ends as the number written. Answers the file's path.
+    QString writeRemittance(const QString& folder, int& numeroArquivo, const QDate& date);
 
     // Fills the LB title (an interest line when the rate is above zero).
     void fillLB(const BoletoToPrint& print);

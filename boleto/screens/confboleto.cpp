@@ -36,6 +36,13 @@ QList<ConfBoleto> rowsOf(const ResultSet& result) {
     return rows;
 }
 
+const QString RowKey = u"empresa = :emp and banco = :banco and carteira = :carteira and convenio = :convenio"_s;
+
+Params rowKey(const ConfBoleto& row) {
+    return {
+        {u"emp"_s, row.EMPRESA}, {u"banco"_s, row.BANCO}, {u"carteira"_s, row.CARTEIRA}, {u"convenio"_s, row.CONVENIO}};
+}
+
 }  // namespace
 
 QString ConfBoleto::chave() const { return BANCO + u" - "_s + CARTEIRA; }
@@ -59,14 +66,16 @@ std::optional<ConfBoleto> confBoletoOfBoleto(Connection& db, int empresa, const 
 }
 
 int advanceFileNumber(Connection& db, const ConfBoleto& row) {
-    const ResultSet result = db.query(
-        u"update confboleto set numarq = coalesce(numarq, 0) + 1 where empresa = :emp and banco = :banco "
-        "and carteira = :carteira and convenio = :convenio returning numarq"_s,
-        {{u"emp"_s, row.EMPRESA},
-         {u"banco"_s, row.BANCO},
-         {u"carteira"_s, row.CARTEIRA},
-         {u"convenio"_s, row.CONVENIO}});
+    const ResultSet result =
+        db.query(u"update confboleto set numarq = coalesce(numarq, 0) + 1 where "_s + RowKey + u" returning numarq"_s,
+                 rowKey(row));
     if (result.rows.isEmpty() || result.rows.front().isEmpty() || result.rows.front().front().isNull())
         throw DatabaseError(u"Configuração de boleto não encontrada."_s);
     return result.rows.front().front().toInt();
+}
+
+void storeFileNumber(Connection& db, const ConfBoleto& row, int numarq) {
+    Params params = rowKey(row);
+    params.insert(u"numarq"_s, numarq);
+    db.execute(u"update confboleto set numarq = :numarq where "_s + RowKey, params);
 }

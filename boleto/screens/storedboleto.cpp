@@ -123,11 +123,25 @@ PayerAddress standAloneAddress(const Customer& customer) {
     return a;
 }
 
-QStringList payersWithoutCep(Connection& db, const QList<int>& customers) {
+QString missingUfMessage(const QStringList& payers) {
     QStringList names;
+    for (const QString& payer : payers) names << payer.trimmed();
+    names.removeDuplicates();
+    return u"Sem UF no endereço de %1: o banco recusa boleto sem a UF do pagador. "
+           "Escolha a cidade no cadastro do cliente."_s.arg(names.join(u", "_s));
+}
+
+QString payerRefusal(Connection& db, const QList<int>& customers) {
+    QStringList withoutCep, withoutUf;
     for (int code : customers) {
         const std::optional<Customer> customer = customerOf(db, code);
-        if (customer && payerAddress(*customer, {}).cep.isEmpty()) names << customer->CLI_NOME;
+        if (!customer) continue;
+        const PayerAddress address = payerAddress(*customer, {});
+        if (address.cep.isEmpty()) withoutCep << customer->CLI_NOME;
+        if (address.estado.trimmed().isEmpty()) withoutUf << customer->CLI_NOME;
     }
-    return names;
+    QStringList refusals;
+    if (!withoutCep.isEmpty()) refusals << missingCepMessage(withoutCep);
+    if (!withoutUf.isEmpty()) refusals << missingUfMessage(withoutUf);
+    return refusals.join(u'\n');
 }

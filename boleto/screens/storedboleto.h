@@ -75,6 +75,10 @@ PayerAddress payerAddress(const Customer& customer, const StoredBoleto& boleto);
 // neighbourhood and CEP, the billing city and state.
 PayerAddress standAloneAddress(const Customer& customer);
 
-// The names of those customers whose payer address has no CEP: the bank
-// refuses their boletos.
-QStringList payersWithoutCep(Connection& db, const QList<int>& customers);
+// The refusal of boletos whose payers have no UF, naming each payer once.
+QString missingUfMessage(const QStringList& payers);
+
+// Why the bank would refuse the boletos of these customers: the payers whose
+// address has no CEP, and those whose address has no UF, by name; empty when
+// it takes them all.
+QString payerRefusal(Connection& db, const QList<int>& customers);

@@ -11,7 +11,6 @@
 #include "boleto/screens/worklistmodel.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/settings/inifile.h"
-#include "platform/text/cep.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
@@ -314,15 +313,19 @@ void Tfrmselbol::btnimprimirClick() {
             combo2->setFocus();
             return;
         }
-    // Every boleto of the run needs its payer's CEP: refused before anything is written.
+    // Every boleto of the run needs its payer's CEP and UF: refused before anything is written.
     QList<int> customers;
     for (const WorkListRow& r : rows)
         if (r.CTR_ENVIAR == u"T"_s && !customers.contains(r.CLI_CODIGO)) customers << r.CLI_CODIGO;
-    if (const QStringList missing = payersWithoutCep(*dmvend->zcon, customers); !missing.isEmpty()) {
-        dialogs().error(missingCepMessage(missing));
+    if (const QString refused = payerRefusal(*dmvend->zcon, customers); !refused.isEmpty()) {
+        dialogs().error(refused);
         wwDBGrid1->setFocus();
         return;
     }
+    // Asked before anything is written, so that no half-made run waits on the
+    // answer: No issues the boletos unprinted, Yes issues and emits them.
+    const bool emitir =
+        dialogs().ask(u"Deseja emitir os boletos?"_s, u"Impressão"_s, DialogButtons::YesNo) == Answer::Yes;
     anda->show();
     issueBoletos(*dmvend->zcon, rows, options);
     anda->hide();
@@ -331,7 +334,7 @@ void Tfrmselbol::btnimprimirClick() {
     for (int row = 0; row < rows.size(); ++row)
         if (rows.at(row).CTR_ENVIAR == u"T"_s) model_->setMark(row, u"J"_s);
 
-    if (dialogs().ask(u"Deseja emitir os boletos?"_s, u"Impressão"_s, DialogButtons::YesNo) == Answer::Yes) {
+    if (emitir) {
         EmissionRequest request;
         request.conf = *conf;
         request.runMark = options.runMark;

@@ -179,6 +179,88 @@ TEST_F(CashShifts, TheScreenListsTheTerminalsShiftsAndHidesSearchAndAlter) {
     saveScreenshot(*form, u"frmcaixa"_s);
 }
 
+// "Excluir" on a shift that holds movements is refused, naming them, and the
+// shift stays for its cash closing: each kind alone, then all of them; a
+// sale cancelled, another shift's rows and a sale's own paid entry do not
+// count, and a shift holding nothing is deleted.
+TEST_F(CashShifts, AShiftWithMovementsIsNotDeleted) {
+    const Params stamp{{u"d"_s, today}, {u"c"_s, 7}};
+    const auto sale = [&](int number, const QString& extra = {}) {
+        db->execute(
+            u"insert into orcamento (emp_codigo, orc_numero, orc_pedido, orc_tipo, orc_caixa, cax_data, "
+            "cax_terminal, cax_turno, orc_data) values (1, %1, %1, 'O', :c, :d, 3, 1, :d)"_s.arg(number),
+            stamp);
+        if (!extra.isEmpty()) db->execute(extra.arg(number));
+    };
+    const auto receipt = [&](int entry, int document) {
+        db->execute(
+            u"insert into receber (emp_codigo, ctr_lcto, orc_numero, ctr_debito, ctr_credito, ctr_pgto, "
+            "cax_codigo, cax_turno, cax_data) values (1, %1, %2, 10, 10, :d, :c, 1, :d)"_s.arg(entry)
+                .arg(document),
+            stamp);
+    };
+    const auto payment = [&] {
+        db->execute(
+            u"insert into pagar (emp_codigo, ctp_lcto, ctp_debito, ctp_credito, ctp_dtpg, cax_codigo, "
+            "cax_turno, cax_data) values (1, 1, 50, 50, :d, :c, 1, :d)"_s,
+            stamp);
+    };
+    const auto withdrawal = [&] {
+        db->execute(
+            u"insert into caixamov (cax_data, cax_terminal, cax_turno, cax_codigo, cax_seq, cax_destino, "
+            "cax_valor) values (:d, 3, 1, :c, 1, 'SANGRIA', -20)"_s,
+            stamp);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> movements;
+        QString held;  // empty: deleted
+    };
+    const Case cases[] = {
+        {"a sale", [&] { sale(10); }, u"1 venda"_s},
+        {"a receipt", [&] { receipt(1, 0); }, u"1 recebimento"_s},
+        {"a supplier payment", payment, u"1 pagamento de conta"_s},
+        {"a withdrawal", withdrawal, u"1 retirada ou entrada"_s},
+        {"all",
+         [&] {
+             sale(10);
+             sale(11);
+             receipt(1, 11);  // the sale's own: counted with it
+             receipt(2, 0);
+             payment();
+             withdrawal();
+         },
+         u"2 vendas, 1 recebimento, 1 pagamento de conta e 1 retirada ou entrada"_s},
+        {"nothing of its own",
+         [&] {
+             sale(10, u"update orcamento set orc_datacancel = current_date where orc_numero = %1"_s);
+             sale(11, u"update orcamento set cax_turno = 2 where orc_numero = %1"_s);
+             sale(12, u"update orcamento set cax_terminal = 4 where orc_numero = %1"_s);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"caixa", "orcamento", "receber", "pagar", "caixamov"})
+            db->execute(u"delete from %1"_s.arg(QLatin1String(table)));
+        addShift(today, 3, 1);
+        c.movements();
+        auto form = open();
+        if (c.held.isEmpty()) {
+            ScriptedDialogs answers{Answer::Yes};
+            form->btnexcluir->click();
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja realmente excluir este registro?"_s});
+            EXPECT_EQ(shiftCount(), 0);
+            continue;
+        }
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnexcluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Este turno não pode ser excluído: ele tem "_s + c.held +
+                                               u", que o fechamento do caixa perderia."_s});
+        EXPECT_EQ(shiftCount(), 1);
+    }
+}
+
 // An older database where two workstations opened one shift cannot take the
 // shifts' unique key: the start names the rows and changes nothing, and takes
 // the key once the extra row is gone.

@@ -228,6 +228,63 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     }
 }
 
+// F8 on an instalment paid already is refused before any question; nothing
+// is stamped on it again.
+TEST_F(ClientAccount, F8PaysTheCurrentInstalmentOnceAndRefusesItPaid) {
+    const int lcto = addEntry({2026, 2, 10}, "100,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(form->dbchq->hasFocus());
+    {
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"20/03/2026"_s, u"JOAO"_s, Answer::No};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+    }
+    const Params paid = entry(lcto);
+    EXPECT_EQ(amountOf(paid, u"CTR_CREDITO"_s), *Currency::parse(u"100"));
+    EXPECT_EQ(paid.value(u"CTR_OBSV"_s).toString(), u" - JOAO"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+        EXPECT_EQ(answers.texts(), QStringList{u"A parcela com vencimento em 10/02/2026 já está paga!"_s});
+    }
+    EXPECT_EQ(entry(lcto), paid);
+}
+
+// Late charges written as entries of their own when the account opens, with
+// no grace: a day must have passed since the due date, and a charge that
+// comes to nothing is not written.
+TEST_F(ClientAccount, OpeningTheAccountChargesOnlyWhatIsLate) {
+    db->execute(u"update cliente set cli_cobrarjuros = 'S' where cli_codigo = 10"_s);
+    struct Case {
+        int daysLate;
+        const char *fine, *interest;
+        const char* charged;  // nullptr: no charge entry
+    };
+    const Case cases[] = {
+        {0, "2", "1", nullptr},  // due today
+        {5, "2", "0", nullptr},  // the fine counts whole months only
+        {1, "2", "1", "1,00"},
+    };
+    for (const Case& c : cases) {
+        db->execute(u"delete from receber"_s);
+        db->execute(u"update empresa set emp_carencia = 0, emp_multa = :m, emp_juros = :j, emp_jurlocal = 'S'"_s,
+                    {{u"m"_s, currencyValue(*Currency::parse(QString::fromLatin1(c.fine)))},
+                     {u"j"_s, currencyValue(*Currency::parse(QString::fromLatin1(c.interest)))}});
+        dmvend->tblempresa->refresh();
+        const int due = addEntry(today.addDays(-c.daysLate), "100,00");
+        auto form = open();
+        const ResultSet charges =
+            db->query(u"select ctr_debito, ctr_pai from receber where ctr_tipo = 1 and cli_codigo = 10"_s);
+        if (!c.charged) {
+            EXPECT_TRUE(charges.rows.isEmpty()) << c.daysLate << " days late";
+            continue;
+        }
+        ASSERT_EQ(charges.rows.size(), 1) << c.daysLate << " days late";
+        EXPECT_EQ(amountOf(charges.rows[0][0]), *Currency::parse(QString::fromLatin1(c.charged)));
+        EXPECT_EQ(charges.rows[0][1].toInt(), due);
+    }
+}
+
 TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const int lcto = addEntry({2026, 1, 31}, "100,00");
     db->execute(u"update receber set fpg_codigo = 2 where ctr_lcto = :l"_s, {{u"l"_s, lcto}});  // crediário

@@ -8,6 +8,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 
@@ -104,6 +105,25 @@ TEST_F(Payables, AnEditedEntryIsStampedOnlyWhenPaidOnTheShiftsDay) {
         EXPECT_EQ(column(u"cax_turno"_s, 50).isNull(), !c.stamped) << c.paid.toString().toStdString();
         EXPECT_EQ(column(u"ctp_dtpg"_s, 50).toDate(), c.paid);
     }
+}
+
+// "Baixar Conta" typed as the operator does: 100, then 140, then back to 0.
+TEST_F(Payables, APaymentTakenBackToNothingLeavesTheEntryOpen) {
+    db->execute(
+        u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_vencto, ctp_debito) values (1, 50, 8, :v, 140)"_s,
+        {{u"v"_s, today.addDays(10)}});
+    auto form = open(8);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (const char* typed : {"100", "140", "0"}) {
+        form->btnbaixar->click();
+        ASSERT_TRUE(form->edtcredito->hasFocus());
+        QTest::keyClicks(form->edtcredito, QString::fromLatin1(typed));
+        QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+        form->btnincluir->click();
+        EXPECT_EQ(column(u"ctp_credito"_s, 50).value<Currency>(), *Currency::parse(QString::fromLatin1(typed)));
+    }
+    EXPECT_TRUE(column(u"ctp_dtpg"_s, 50).isNull());
+    EXPECT_EQ(column(u"ctp_saldo"_s, 50).value<Currency>(), Currency(-140));
 }
 
 TEST_F(Payables, ACurrentAccountSupplierGetsTodayInTheThreeDates) {

@@ -16,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -106,14 +107,52 @@ TEST_F(PayablesReports, EachClassificationTreatsMissingCompaniesAndSuppliersItsW
     }
 }
 
-TEST_F(PayablesReports, APagarHidesSettledEntriesAndTotalsNothingPaid) {
-    const ListingHeading heading{u"EMPRESA - Todas"_s, Classification::APagar, firstDue, lastDue};
-    const QStringList texts = pageTexts(
-        listingPages(payablesListing(*dmvend->juxdados, {firstDue, lastDue, {}, {}, Classification::APagar}), heading));
-    EXPECT_TRUE(texts.contains(u"Relação de Contas a Pagar"_s));
-    EXPECT_FALSE(texts.contains(u"PAGA"_s));
-    EXPECT_TRUE(texts.contains(u"120,00"_s));  // balances 100 + 20 (+0)
-    EXPECT_TRUE(texts.contains(u"0,00"_s));
+// The text printed on `page` on the line that starts with `first`, under
+// the column titled `column`.
+QString underColumn(const Page& page, const QString& first, const QString& column) {
+    const PageItem *title = nullptr, *line = nullptr;
+    for (const PageItem& item : page.items) {
+        if (item.text == column && !title) title = &item;
+        if (item.text == first) line = &item;
+    }
+    if (!title || !line) return u"(sem %1)"_s.arg(!title ? column : first);
+    for (const PageItem& item : page.items)
+        if (&item != line && qAbs(item.rect.center().y() - line->rect.center().y()) < 0.5 &&
+            item.rect.left() < title->rect.center().x() && item.rect.right() > title->rect.center().x())
+            return item.text;
+    return {};
+}
+
+// "A Pagar" printed from the screen with an entry paid in part: each total
+// is the sum of the column it stands under, and the entry settled in full
+// is neither printed nor counted; no company is left behind for another
+// screen to take.
+TEST_F(PayablesReports, APagarTotalsAreTheSumsOfTheirColumns) {
+    entry(6, 1, 8, firstDue, 140, 100, u"PARCIAL"_s);
+    EmpresaPagar = u"1"_s;
+    FormHandle<Tfrmrchq1> form(new Tfrmrchq1);
+    showScreen(*form);
+    for (const auto& [edit, date] : {std::pair{form->edtdata1, firstDue}, std::pair{form->edtdata2, lastDue}}) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, date.toString(u"dd/MM/yyyy"_s));
+    }
+    PageModel pages;
+    ScriptedModals modals{modalStep<ReportPreview>([&pages](ReportPreview& preview) {
+        pages = preview.model();
+        preview.close();
+    })};
+    QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+    ASSERT_EQ(pages.pages.size(), 1u);
+    const Page& page = pages.pages.front();
+    EXPECT_EQ(underColumn(page, u"PARCIAL"_s, u"Valor Pago"_s), u"100,00"_s);
+    EXPECT_FALSE(page.texts().contains(u"PAGA"_s));
+    EXPECT_EQ(underColumn(page, u"Total do Período"_s, u"Valor Pago"_s), u"100,00"_s);
+    EXPECT_EQ(underColumn(page, u"Total do Período"_s, u"Saldo"_s), u"160,00"_s);  // 100 + 40 + 20
+    EXPECT_EQ(EmpresaPagar, u"1"_s);
 }
 
 TEST_F(PayablesReports, TheSummaryByCategoryFromTheScreen) {
@@ -129,7 +168,6 @@ TEST_F(PayablesReports, TheSummaryByCategoryFromTheScreen) {
         preview.close();
     })};
     form->btnimprimir->click();
-    EXPECT_EQ(EmpresaPagar, u"99999"_s);
     EXPECT_TRUE(texts.contains(u"EMPRESA - Todas"_s));
     EXPECT_TRUE(texts.contains(u"Relação de Contas Pagas"_s));
     EXPECT_TRUE(texts.contains(u"PAPELARIA"_s));

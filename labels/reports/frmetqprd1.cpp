@@ -20,6 +20,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/radiogroup.h"
+#include "platform/ui/selectonentry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,6 +102,7 @@ Tfrmetqprd1::Tfrmetqprd1(QWidget* parent)
     DBGrid1->setOrderOnTitleClick(false);
 
     Edit1->setFixedWidth(80);
+    selectTextOnEntry(Edit1);
     Edit1->installEventFilter(this);
 
     DBGrid2->setModel(selectionModel_);
@@ -413,9 +415,14 @@ void Tfrmetqprd1::includeAllProducts() {
 }
 
 void Tfrmetqprd1::BitBtn3Click() {
+    LabelList labels = expandLabels(selection_.list());
+    // No printer dialog nor a blank sheet for a list with no label in it.
+    if (labels.isEmpty()) {
+        dialogs().message(u"Não há etiqueta para emitir."_s);
+        return;
+    }
     // A bar code that cannot scan to its product is not printed, nor the
     // sheet around it: the list stays for the operator to mend.
-    LabelList labels = expandLabels(selection_.list());
     const QStringList refused = unprintableBarcodes(sheetLayout(layoutIndex()), labels);
     if (!refused.isEmpty()) {
         dialogs().message(refused.join(u'\n') + u"\nNenhuma etiqueta foi impressa."_s);

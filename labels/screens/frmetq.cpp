@@ -19,6 +19,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "platform/ui/selectonentry.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ Tfrmetq::Tfrmetq(QWidget* parent)
     Label1->setFixedSize(361, 21);
     Label1->setStyleSheet(u"background-color: black; color: lime; font-weight: bold; font-size: 16px;"_s);
     Edit1->setFixedWidth(65);
+    selectTextOnEntry(Edit1);
     for (QLineEdit* edit : {dbedit6, Edit1}) setDecimalPoint(*edit, DecimalPoint::Comma);
     btngravar->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     btneditar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));

@@ -20,6 +20,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "platform/ui/selectonentry.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ Tfrmetqentr::Tfrmetqentr(QWidget* parent)
     for (QLineEdit* number : {edqtd, edprc}) {
         number->setValidator(decimal);
         number->setFixedWidth(90);
+        selectTextOnEntry(number);  // the proposed quantity and price are typed over
     }
 
     QFont bold = Label4->font();

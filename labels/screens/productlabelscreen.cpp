@@ -18,6 +18,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "platform/ui/selectonentry.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -125,6 +126,7 @@ ProductLabelScreen::ProductLabelScreen(const LabelScreenPolicy& policy, const QL
     bold.setBold(true);
     Label2->setFont(bold);
     Edit2->setFixedWidth(57);
+    selectTextOnEntry(Edit2);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     quantityRow_->addWidget(Label2);
     quantityRow_->addWidget(Edit2);

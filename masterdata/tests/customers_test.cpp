@@ -221,17 +221,33 @@ TEST_P(BothRegisters, ACityClickedInItsListIsTheCustomersCity) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(uberaba).center());
     EXPECT_EQ(city->currentText(), u"UBERABA / MG"_s);
     EXPECT_EQ(customer().fieldByName(u"CID_CODIGO"_s).asInteger(), 2);
-    if (GetParam() == Variant::Reco) {
-        QTest::keyClick(city, Qt::Key_Tab);  // leaving the city gives the customer its state
-        EXPECT_EQ(city->currentText(), u"UBERABA / MG"_s);
-        EXPECT_EQ(customer().fieldByName(u"CLI_ESTADO"_s).asString(), u"MG"_s);
-    }
+    QTest::keyClick(city, Qt::Key_Tab);
+    EXPECT_EQ(city->currentText(), u"UBERABA / MG"_s);
+    EXPECT_EQ(customer().fieldByName(u"CLI_ESTADO"_s).asString(), u"MG"_s);
+}
+
+// The city chosen gives the new customer its UF, stored with it; the
+// complete register's preset city gives its own.
+TEST_P(BothRegisters, ANewCustomerTakesTheUfOfItsCity) {
+    gCidade = 2;
+    auto form = open(GetParam());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    if (form->edtuf) EXPECT_EQ(form->edtuf->text(), u"MG"_s);
+    typeInto(form->edtnome, u"MARIA"_s);
+    ASSERT_TRUE(pickFromList(form->cmbcidade, u"FRANCA / SP"_s));
+    if (form->edtuf) EXPECT_EQ(form->edtuf->text(), u"SP"_s);
+    saveScreenshot(*form, GetParam() == Variant::Reco ? u"customer_reco_city_uf"_s : u"customer_city_uf"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});
+    EXPECT_EQ(db->value(u"select cli_estado from cliente where cli_nome = 'MARIA'"_s).toString(), u"SP"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, BothRegisters, ::testing::Values(Variant::Complete, Variant::Reco),
                          [](const auto& info) { return info.param == Variant::Reco ? "Reco" : "Complete"; });
 
-// A city of another state than the UF typed is told and nothing is saved;
+// A UF typed over the state of the city chosen is told and nothing is saved;
 // the customer stays in editing and is saved once they agree.
 TEST_F(CustomersTest, ACityOfAnotherStateIsToldAndNothingSaved) {
     const int before = count(u"select count(*) from cliente"_s);
@@ -239,8 +255,8 @@ TEST_F(CustomersTest, ACityOfAnotherStateIsToldAndNothingSaved) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::mouseClick(form->btnincluir, Qt::LeftButton);
     typeInto(form->edtnome, u"MARIA"_s);
-    typeInto(form->edtuf, u"SP"_s);
     ASSERT_TRUE(pickFromList(form->cmbcidade, u"UBERABA / MG"_s));
+    typeInto(form->edtuf, u"SP"_s);
     {
         ScriptedDialogs answers{Answer::Ok};
         QTest::mouseClick(form->btnincluir, Qt::LeftButton);

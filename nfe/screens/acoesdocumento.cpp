@@ -68,8 +68,9 @@ bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoD
     TransactionGuard transacao(db);
     const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
     if (!doc.found()) return false;
-    // Before the stock moves: money received refuses the whole deletion.
-    refuseReceivedOnDocument(db, empresa, orcamento);
+    // Before the stock moves: money received refuses the whole deletion,
+    // the sale's own payments too, since a deleted sale never comes back.
+    refuseReceivedOnDocument(db, empresa, orcamento, ReceivedScope::AnyPayment);
     if (doc.integer(u"ORC_PEDIDO"_s) > 0 && DevolveEstoque(doc, opcoes.programaMoveEstoque) && opcoes.estornaEstoque)
         opcoes.estornaEstoque();
     if (opcoes.excluirTudo) db.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orc"_s, chave);
@@ -106,6 +107,7 @@ int DuplicaDocumento(Connection& db, int empresa, int orcamento, QDate hoje, boo
                 {u"ONF_SERIE"_s, QVariant()},
                 {u"ORC_PEDIDO"_s, QVariant()},
                 {u"ORD_NUMERO"_s, QVariant()},
+                {u"ORC_COMANDA"_s, QVariant()},  // a copy is no customer's comanda tab
                 {u"ORC_DATA"_s, dia},
                 {u"ONF_SAIDA"_s, dia}});
     for (int i = 0; i < itens.rows.size(); ++i) {

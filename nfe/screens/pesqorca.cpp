@@ -690,7 +690,9 @@ void Tfrmedorca::btnexcluirClick() {
 void Tfrmedorca::ExcluiDocumento() {
     if (!temLinha() || !dialogs().confirm(u"Deseja excluir este Pedido?"_s)) return;
     const int emp = empresa(), orc = numero();
-    if (!receivablesMayGo(*dmvend->juxdados, emp, orc)) return;
+    // Deleted, a sale never comes back: any money received on it keeps it,
+    // its own down payment too, as the reversal counts it.
+    if (!receivablesMayGo(*dmvend->juxdados, emp, orc, ReceivedScope::AnyPayment)) return;
     ExclusaoDocumento opcoes;
     opcoes.hoje = QDate::currentDate();
     opcoes.programaMoveEstoque = gTrgEstoque == u"N";

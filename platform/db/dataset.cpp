@@ -560,6 +560,8 @@ void Dataset::fetchQuietly(int rows) {
 }
 
 void Dataset::fetchAll() {
+    // A window that findNearest or last() opened has rows before it too.
+    while (canFetchBack()) fetchBack(std::max(fetchSize_, 1000));
     while (canFetchMore()) fetchMore(std::max(fetchSize_, 1000));
 }
 

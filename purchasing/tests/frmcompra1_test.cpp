@@ -21,10 +21,12 @@
 #include "purchasing/receiptlog.h"
 #include "purchasing/registration.h"
 #include "platform/settings/inifile.h"
+#include "purchasing/tests/killedat.h"
 #include "purchasing/tests/nfexml.h"
 #include "purchasing/tests/receiptfixture.h"
 #include "purchasing/tests/typing.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +98,6 @@ TEST_F(ReceiptScreenTest, ANewSeriesStoresTheHeaderWithZeroValues) {
     startReceipt();
     EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
     EXPECT_EQ(form->NotaEmAndamento, 1);
-    EXPECT_EQ(EmpresaPagar, u"1"_s);
     EXPECT_EQ(form->Label16->text(), u"DISTRIBUIDORA"_s);
     ASSERT_TRUE(receiptExists(*db, key));
     EXPECT_EQ(toCurrency(db->value(u"select com_frete + com_outras + com_ipi + com_icms + com_desconto from compra"_s)),
@@ -551,6 +552,17 @@ protected:
         folder = database.folder() + u"/xml/"_s;
         db->execute(u"update fornecedor set for_cgc = '11.222.333/0001-81' where for_codigo = 7"_s);
         db->execute(u"insert into prodfor (produto, fornecedor, for_produto) values (1, 7, 'A1')"_s);
+        chooseCompany(u"EMPRESA"_s);
+    }
+    // The screen opened again, as the menu opens it.
+    void reopenScreen() {
+        form.reset();
+        form = openScreen<TFrmcompra1>();
+    }
+    // "&Nova Nota" and the company that receives the invoice.
+    void chooseCompany(const QString& name) {
+        typing::click(form->btngravar);
+        ASSERT_TRUE(typing::choose(form->dblock1, name));
     }
     QString write(const NfeXmlInvoice& invoice, const QString& name = u"nota.xml"_s) {
         writeNfeXml(folder + name, invoice);
@@ -597,6 +609,8 @@ TEST_F(ReceiptImportScreen, TheChosenFileBecomesAnOpenReceiptAndMovesAway) {
     EXPECT_EQ(toDate(payables.rows.first().at(1)), QDate::currentDate());
 
     // The same invoice again: refused, nothing changes; the dialog starts where the last file was.
+    reopenScreen();
+    chooseCompany(u"EMPRESA"_s);
     const QString again = write(invoice(), u"de novo.xml"_s);
     ScriptedDialogs answers{again, Answer::Ok};
     form->RzBitBtn4Click();
@@ -604,6 +618,43 @@ TEST_F(ReceiptImportScreen, TheChosenFileBecomesAnOpenReceiptAndMovesAway) {
     EXPECT_EQ(answers.texts().last(), u"Esta nota já foi cadastrada!"_s);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
     EXPECT_TRUE(QFile::exists(again));
+}
+
+// An invoice imported after "Relação de Contas a Pagar" was printed for all
+// companies: stored under the company the receipt screen shows, never under
+// the report's "all companies"; with none shown it is asked for first.
+TEST_F(ReceiptImportScreen, AnImportIsStoredUnderTheCompanyTheScreenShows) {
+    db->execute(u"insert into empresa (emp_empresa, emp_descricao) values (2, 'FILIAL')"_s);
+    dmvend->tblempresa->refresh();
+    EmpresaPagar = u"99999"_s;  // what the report leaves for all companies
+    reopenScreen();
+    chooseCompany(u"FILIAL"_s);
+    {
+        ScriptedDialogs answers{write(invoice())};
+        typing::click(form->RzBitBtn4);
+    }
+    EXPECT_EQ(db->value(u"select emp_codigo from compra"_s).toInt(), 2);
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra where emp_codigo = 2"_s).toInt(), 1);
+    ASSERT_TRUE(typing::choose(form->dblfin, u"PRAZO"_s));
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; no instalments typed
+        typing::click(form->btngravar);
+    }
+    EXPECT_EQ(db->value(u"select emp_codigo from pagar"_s).toInt(), 2);
+    EXPECT_TRUE(db->value(u"select com_incomplete from compra"_s).isNull());
+
+    // Saved, the screen shows no company: the next import asks for one.
+    NfeXmlInvoice next = invoice();
+    next.number = 4322;
+    const QString path = write(next, u"outra.xml"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        typing::click(form->RzBitBtn4);
+        EXPECT_EQ(answers.texts(), QStringList{u"Escolha a Empresa que recebe a nota!"_s});
+    }
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(db->value(u"select count(*) from compra"_s).toInt(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form->dblock1);
 }
 
 TEST_F(ReceiptImportScreen, TwoPlaceholdersRegisteredWithinSecondsGetTwoBarcodes) {
@@ -641,6 +692,45 @@ TEST_F(ReceiptImportScreen, TheInvoiceInstalmentsBecomePayablesAtTheSave) {
     form->btngravarClick();
     EXPECT_EQ(db->value(u"select count(*) from pagar where ctp_cheque in ('001', '002')"_s).toInt(), 2);
     EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 2);
+}
+
+// The program killed at "Deseja lançar as parcelas de pagamento?" of an
+// imported invoice: its duplicates are kept with the receipt, and saving it
+// after the next start raises them, not one payable for the whole invoice.
+TEST_F(ReceiptImportScreen, TheInvoiceInstalmentsOutliveAKilledSave) {
+    NfeXmlInvoice withDups = invoice();
+    withDups.dups = {{u"001"_s, u"2027-01-10"_s, u"5.00"_s}, {u"002"_s, u"2027-02-10"_s, u"7.00"_s}};
+    {
+        ScriptedDialogs answers{write(withDups)};
+        typing::click(form->RzBitBtn4);
+    }
+    ASSERT_TRUE(typing::choose(form->dblfin, u"PRAZO"_s));
+    {
+        KilledAt kill(u"Deseja lançar as parcelas de pagamento?"_s, {Answer::Yes});  // complete
+        typing::click(form->btngravar);
+        ASSERT_TRUE(kill.killed());
+    }
+    form.reset();
+    startDataModule();  // the next start, on the same database
+    form = openScreen<TFrmcompra1>();
+    EXPECT_TRUE(form->lblincomplete->text().contains(u"4321/1"_s));
+    chooseCompany(u"EMPRESA"_s);
+    typing::fill(form->dbedit14, u"7"_s);
+    typing::fill(form->dbenota, u"4321"_s);
+    {
+        ScriptedDialogs answers{Answer::No};  // "NÃO para alterar dados da nota"
+        typing::fill(form->dbedit5, u"1"_s);
+    }
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; no instalments typed
+        typing::click(form->btngravar);
+    }
+    const ResultSet payables = db->query(u"select ctp_cheque, ctp_debito from pagar order by ctp_vencto"_s);
+    ASSERT_EQ(payables.rows.size(), 2);
+    EXPECT_EQ(payables.rows[0][0].toString().trimmed(), u"001"_s);
+    EXPECT_EQ(toCurrency(payables.rows[1][1]), Currency(7));
+    EXPECT_EQ(db->value(u"select count(*) from compra_pagto"_s).toInt(), 0);
+    EXPECT_FALSE(form->lblincomplete->isVisible());
 }
 
 TEST_F(ReceiptImportScreen, AFileThatIsNoNfeIsToldAndChangesNothing) {
@@ -682,7 +772,7 @@ TEST_F(ReceiptImportScreen, AFileThatIsNoNfeIsToldAndChangesNothing) {
     EXPECT_EQ(db->value(u"select count(*) from compra"_s).toInt(), 0);
     EXPECT_EQ(db->value(u"select count(*) from fornecedor"_s).toInt(), suppliers);
     EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 0);
-    EXPECT_EQ(form->NotaEmAndamento, 0);
+    EXPECT_TRUE(form->dbenota->text().isEmpty());
     EXPECT_TRUE(QFile::exists(u"LogCompra.log"_s));
 }
 

@@ -17,7 +17,11 @@
 #include "purchasing/frmcompra3.h"
 #include "purchasing/frmpedcompra.h"
 #include "purchasing/frmpesqped.h"
+#include "app/frmsendmail.h"
+#include "platform/report/reportpreview.h"
+#include "purchasing/frmcompra1.h"
 #include "purchasing/registration.h"
+#include "purchasing/tests/killedat.h"
 #include "purchasing/tests/receiptfixture.h"
 #include "purchasing/tests/typing.h"
 
@@ -60,6 +64,18 @@ protected:
         form->dbedit10Exit(towardsTotal);
     }
     double stored(const QString& sql) { return toDouble(db->value(sql)); }
+    // Order 1 opened as the supplier register opens it and attended: the
+    // receipt it becomes, under the order's number and "PED", worked by `work`.
+    void attend(const std::function<void(TFrmcompra3&)>& work) {
+        NumeroOrdem = 1;
+        EmpresaPagar = u"1"_s;
+        OrigemChamada = u"PEDCOMPRA"_s;
+        form->RzBitBtn4Click();
+        OrigemChamada.clear();
+        ScriptedModals modals{modalStep<TFrmcompra3>(work)};
+        ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
+        typing::click(form->RzBitBtn5);
+    }
 
     FormHandle<Tfrmpedcompra> form;
 };
@@ -191,16 +207,6 @@ TEST_F(OrderScreen, AttendedGoodsEnterStockOnceWhenTheirReceiptIsSaved) {
         ScriptedDialogs answers{Answer::Yes, Answer::No};  // saved, not printed
         form->btngravarClick();
     }
-    const auto attend = [&](const std::function<void(TFrmcompra3&)>& work) {
-        NumeroOrdem = 1;
-        EmpresaPagar = u"1"_s;
-        OrigemChamada = u"PEDCOMPRA"_s;
-        form->RzBitBtn4Click();
-        OrigemChamada.clear();
-        ScriptedModals modals{modalStep<TFrmcompra3>(work)};
-        ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
-        typing::click(form->RzBitBtn5);
-    };
     const auto saveAndLeave = [](TFrmcompra3& receipt) {
         ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
         {
@@ -242,6 +248,106 @@ TEST_F(OrderScreen, AttendedGoodsEnterStockOnceWhenTheirReceiptIsSaved) {
     });
     EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 0);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+}
+
+// The program killed at "Deseja lançar as parcelas de pagamento?" of the
+// receipt an order became: nothing of that save was written, the order's
+// line has not entered stock, and from the next start the receipt screen
+// names the receipt incomplete; saved whole, its stock and payable come
+// together.
+TEST_F(OrderScreen, AnOrdersReceiptKilledBeforeItsPayablesIsNamedIncomplete) {
+    startOrder();
+    typeLine(u"1"_s, 4, 6);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};  // saved, not printed
+        form->btngravarClick();
+    }
+    attend([](TFrmcompra3& receipt) {
+        ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
+        typing::fill(receipt.DBEdit29, u"24,00"_s);
+        {
+            KilledAt kill(u"Deseja lançar as parcelas de pagamento?"_s, {Answer::Yes});  // complete
+            typing::click(receipt.btngravar);
+            EXPECT_TRUE(kill.killed());
+        }
+        receipt.NotaEmAndamento = 0;  // the dead program's screen goes with it
+        receipt.close();
+    });
+    form.reset();
+    startDataModule();  // the next start, on the same database
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(count(u"select count(*) from pagar"_s), 0);
+    {
+        FormHandle<TFrmcompra1> receipts = openScreen<TFrmcompra1>();
+        EXPECT_TRUE(receipts->lblincomplete->text().contains(u"1/PED DISTRIBUIDORA (empresa 1)"_s))
+            << receipts->lblincomplete->text().toStdString();
+    }
+    form = openScreen<Tfrmpedcompra>();
+    attend([this](TFrmcompra3& receipt) {
+        {
+            ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; no instalments typed
+            typing::click(receipt.btngravar);
+        }
+        // Attended with the save itself: no order stays pending, even if the
+        // program stops before this screen closes.
+        EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
+        EXPECT_FALSE(receipt.lblincomplete->isVisible());
+        typing::click(receipt.RzBitBtn3);
+    });
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
+    EXPECT_EQ(toCurrency(db->value(u"select sum(ctp_debito) from pagar"_s)), Currency(24));
+    EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
+}
+
+// The order the search hands back is taken once: a search left without a
+// choice opens nothing, and no order number stays behind for the screens
+// that read NumeroOrdem as a service order's.
+TEST_F(OrderScreen, TheSearchsOrderIsTakenOnce) {
+    db->execute(
+        u"insert into pedcompra (emp_codigo, pco_numero, for_codigo, pco_nome, pco_data) values (1, 3, 7, "
+        "'DISTRIBUIDORA', '2026-12-01')"_s);
+    StandInScreen search(u"Tfrmpesqped"_s);
+    search.onShow([](Form&) {
+        EmpresaPagar = u"1"_s;
+        NumeroOrdem = 3;
+    });
+    typing::click(form->RzBitBtn4);
+    EXPECT_EQ(form->Edit1->text(), u"3"_s);
+    EXPECT_EQ(NumeroOrdem, 0);
+    EXPECT_TRUE(EmpresaPagar.isEmpty());
+    form.reset();
+    form = openScreen<Tfrmpedcompra>();
+    search.onShow([](Form&) {});  // closed with its window's button: nothing chosen
+    typing::click(form->RzBitBtn4);
+    EXPECT_EQ(search.timesOpened(), 2);
+    EXPECT_TRUE(form->Edit1->text().isEmpty());
+}
+
+// The order's print sent by e-mail: the mail is the order's alone, nothing of
+// the last customer's quote mail (its subject, greeting, message) goes with it.
+TEST_F(OrderScreen, TheOrdersMailTakesNothingFromAnotherScreensMail) {
+    AssuntoEmail = u"Orçamento 000123"_s;
+    SaudacaoEmail = u"Prezado Sr(a) JOAO"_s;
+    MensagemEmail = u"Em anexo seu orçamento conforme combinado"_s;
+    startOrder();
+    typeLine(u"1"_s, 2, 3);
+    QString subject;
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& preview) {
+                              typing::click(preview.sendButton());
+                              preview.close();
+                          }),
+                          modalStep<Tfrmsendmail>([&subject](Tfrmsendmail& mail) {
+                              subject = mail.EditAssunto->text();
+                              mail.close();
+                          })};
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // saved; printed
+        typing::click(form->btngravar);
+    }
+    EXPECT_TRUE(subject.isEmpty()) << subject.toStdString();
+    EXPECT_TRUE(SaudacaoEmail.isEmpty());
+    EXPECT_TRUE(MensagemEmail.isEmpty());
+    EXPECT_EQ(TextoEmail, u"Em anexo meu pedido de compra"_s);
 }
 
 TEST_F(OrderScreen, LeavingWithALineBeingTypedAsksOnce) {

@@ -109,6 +109,9 @@ protected:
 TEST_F(OlderOrderReceipt, TheOrdersLineAppliedNothingAndTheTypedLineItsQuantity) {
     EXPECT_EQ(toCurrency(db->value(u"select ico_applied from itenscompra where pro_codigo = 1"_s)), Currency());
     EXPECT_EQ(toCurrency(db->value(u"select ico_applied from itenscompra where pro_codigo = 2"_s)), Currency(3));
+    // Its typed line moved stock and it has no payable: named incomplete.
+    EXPECT_TRUE(form->lblincomplete->text().startsWith(u"Nota incompleta: 5/PED DISTRIBUIDORA"_s))
+        << form->lblincomplete->text().toStdString();
 
     reopen();
     saveIncomplete();  // saved again: nothing enters

@@ -92,6 +92,24 @@ TEST_F(PurchaseReports, TheAnalyticGroupsPerReceiptWithItsTotal) {
     EXPECT_FALSE(texts.contains(u"10,00"_s));
 }
 
+// Receipts not saved whole are marked in both forms; one that was never
+// saved has no date yet and is listed in any period.
+TEST_F(PurchaseReports, IncompleteReceiptsAreMarkedAndAnUndatedOneListed) {
+    receipt(10, QDate(2026, 3, 5), {}, {}, {}, {{Rice, 10}});
+    receipt(11, QDate(2026, 3, 6), {}, {}, {}, {{Rice, 5}});
+    receipt(13, QDate(2026, 5, 1), {}, {}, {}, {{Part1, 7}});
+    db->execute(u"update compra set com_data = null where com_nota = '13'"_s);
+    db->execute(u"update compra set com_incomplete = 1 where com_nota in ('10', '13')"_s);
+    QStringList texts;
+    for (const Page& page : Tfrmrelentr(*db, march(), u"EMPRESA - Todas"_s, QDate(2026, 4, 2)).pages().pages)
+        texts << page.texts();
+    EXPECT_EQ(texts.count(u"INCOMPLETA"_s), 2);
+    EXPECT_EQ(texts.count(u"Total dos Itens"_s), 3);
+    const QString text = summary(march());
+    EXPECT_EQ(text.count(u"INCOMPLETA"_s), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"            13      1      DISTRIBUIDORA"_s)) << text.toStdString();
+}
+
 TEST_F(PurchaseReports, TheTitleNamesTheCompanyOrAll) {
     EXPECT_EQ(purchaseReportTitle(*db, std::nullopt), u"EMPRESA - Todas"_s);
     EXPECT_EQ(purchaseReportTitle(*db, 1), u"EMPRESA"_s);

@@ -18,7 +18,9 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
 #include "purchasing/frmcompra1.h"
+#include "purchasing/frmrelentr.h"
 #include "purchasing/registration.h"
+#include "purchasing/tests/killedat.h"
 #include "purchasing/tests/typing.h"
 
 #include <QApplication>
@@ -51,6 +53,9 @@ protected:
         previousFolder = QDir::currentPath();
         QDir::setCurrent(database.folder());
         registerProductAndSupplier();
+        openReceiptScreen();
+    }
+    void openReceiptScreen() {
         auto* screen = dynamic_cast<TFrmcompra1*>(createScreen(QString::fromLatin1(GetParam().className)));
         form = FormHandle<TFrmcompra1>(screen);
         ASSERT_TRUE(screen);
@@ -208,6 +213,72 @@ TEST_P(TypedReceipt, AStoredReceiptKeepsItsKeyAndItsLinesInSight) {
                   .toInt(),
               2);
     EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(32));
+}
+
+// The program killed at "Deseja lançar as parcelas de pagamento?" of a
+// complete receipt: the stock its line moved stays, and from the next start
+// the receipt screen and the purchases report name the receipt incomplete
+// until it is reopened and saved whole.
+TEST_P(TypedReceipt, AReceiptKilledBeforeItsPayablesIsNamedIncompleteUntilSavedWhole) {
+    const bool computed = GetParam().computesTotal;
+    typeHeader();
+    if (!computed) typing::fill(form->DBEdit29, u"80,00"_s);
+    typeLine(u"10"_s, u"8,00"_s, u"1102"_s);
+    {
+        KilledAt kill(u"Deseja lançar as parcelas de pagamento?"_s, {Answer::Yes});  // complete
+        typing::click(form->btngravar);
+        ASSERT_TRUE(kill.killed());
+    }
+    form.reset();
+    startDataModule();  // the next start, on the same database
+    EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(30));
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 0);
+    openReceiptScreen();
+    form->resize(1280, 800);
+    saveScreenshot(*form, u"receipt_incomplete_"_s + QString::fromLatin1(GetParam().className));
+    EXPECT_TRUE(form->lblincomplete->isVisible());
+    EXPECT_TRUE(form->lblincomplete->text().contains(u"Nota incompleta: 123/1 DISTRIBUIDORA PAULISTA LTDA"_s))
+        << form->lblincomplete->text().toStdString();
+    const PurchaseReportFilter today{QDate(2000, 1, 1), QDate::currentDate().addYears(1), {}, {}, {}};
+    EXPECT_TRUE(Tfrmrelentr(*db, today, {}, QDate::currentDate()).pages().pages.front().texts().contains(
+        u"INCOMPLETA"_s));
+
+    // Reopened for change and saved whole: its one payable, no longer named.
+    typing::click(form->btngravar);
+    ASSERT_TRUE(typing::choose(form->dblock1, db->value(u"select emp_descricao from empresa"_s).toString()));
+    typing::fill(form->dbedit14, QString::number(db->value(u"select for_codigo from fornecedor"_s).toInt()));
+    typing::fill(form->dbenota, u"123"_s);
+    {
+        ScriptedDialogs answers{Answer::No};  // "NÃO para alterar dados da nota"
+        typing::fill(form->dbedit5, u"1"_s);
+    }
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; no instalments typed
+        typing::click(form->btngravar);
+    }
+    EXPECT_EQ(toCurrency(db->value(u"select sum(ctp_debito) from pagar"_s)), Currency(80));
+    EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(30));
+    EXPECT_TRUE(db->value(u"select com_incomplete from compra"_s).isNull());
+    EXPECT_FALSE(form->lblincomplete->isVisible());
+
+    // Reopened again and a line added, then the program killed before the
+    // save: its stock moved past its payables, so it is named again.
+    typing::click(form->btngravar);
+    QTest::qWait(QApplication::keyboardInputInterval());  // a list's typed search goes on from the keys before
+    ASSERT_TRUE(typing::choose(form->dblock1, db->value(u"select emp_descricao from empresa"_s).toString()));
+    typing::fill(form->dbedit14, QString::number(db->value(u"select for_codigo from fornecedor"_s).toInt()));
+    typing::fill(form->dbenota, u"123"_s);
+    {
+        ScriptedDialogs answers{Answer::No};
+        typing::fill(form->dbedit5, u"1"_s);
+    }
+    typeLine(u"2"_s, u"8,00"_s, u"1102"_s);
+    typing::fill(computed ? form->DBEdit30 : form->DBEdit11, QString());  // on to "&Confirmar": committed
+    EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(32));
+    form.reset();
+    startDataModule();
+    openReceiptScreen();
+    EXPECT_TRUE(form->lblincomplete->text().contains(u"123/1"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TypedReceipt, ::testing::ValuesIn(TypedCases),

@@ -10,7 +10,6 @@ struct BalcaoSettings : CounterSettings {
 
     // Every entry is a new item row, else repeated products add up on one.
     bool itemPerEntry() const { return nItemX == u"ITEM"; }
-    bool convenienceAccounts() const { return conveniencia >= 2; }
 };
 
 // Reads both files from the program folder; absent files and keys give the defaults.

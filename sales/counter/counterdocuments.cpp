@@ -28,8 +28,8 @@ int CounterDocuments::create(const NewDocument& document) {
     db_.execute(
         u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_endereco, orc_bairro, "
         "cid_codigo, orc_telefone, fun_codigo, orc_data, orc_hora, orc_desconto, orc_pedido, orc_formapg, "
-        "orc_tipo, cfo_codigo, onf_serie) values (:emp, :orc, :cli, :nome, :endereco, :bairro, :cid, :telefone, "
-        ":fun, :data, :hora, 0, 0, 1, :tipo, '5102', :serie)"_s,
+        "orc_tipo, cfo_codigo, onf_serie, orc_comanda) values (:emp, :orc, :cli, :nome, :endereco, :bairro, :cid, "
+        ":telefone, :fun, :data, :hora, 0, 0, 1, :tipo, '5102', :serie, :comanda)"_s,
         {{u"emp"_s, Company},
          {u"orc"_s, number},
          {u"cli"_s, c.code},
@@ -42,7 +42,8 @@ int CounterDocuments::create(const NewDocument& document) {
          {u"data"_s, QDateTime(document.created.date(), QTime())},
          {u"hora"_s, creationTime(document.created.time())},
          {u"tipo"_s, document.tipo},
-         {u"serie"_s, document.serie}});
+         {u"serie"_s, document.serie},
+         {u"comanda"_s, document.comanda ? QVariant(u"S"_s) : QVariant()}});
     if (transaction) transaction->commit();
     if (document.recordOnCompany) recordOnCompany(number);
     return number;
@@ -203,11 +204,15 @@ int CounterDocuments::copyQuoteModel(int model, const QDateTime& created) {
     return number;
 }
 
-int CounterDocuments::convenienceAccount(int customer, int form) {
-    return db_
-        .value(u"select max(orc_numero) as coman from orcamento where cli_codigo = :cli and orc_formapg = :conv"_s,
-               {{u"cli"_s, customer}, {u"conv"_s, form}})
-        .toInt();
+int CounterDocuments::openTab(int customer, int form) {
+    const ResultSet tabs = db_.query(
+        u"select orc_numero from orcamento where emp_codigo = :emp and cli_codigo = :cli and orc_comanda = 'S' "
+        "and orc_datacancel is null and coalesce(onf_cupom, 0) = 0 "
+        "and (orc_formapg = :conv or coalesce(orc_pedido, 0) = 0) order by orc_numero desc"_s,
+        {{u"emp"_s, Company}, {u"cli"_s, customer}, {u"conv"_s, form}});
+    for (const QVariantList& tab : tabs.rows)
+        if (receivedOnDocument(db_, Company, tab[0].toInt()).isEmpty()) return tab[0].toInt();
+    return 0;
 }
 
 bool CounterDocuments::hasOverdue(int customer, const QDate& before) {

@@ -32,6 +32,8 @@ struct NewDocument {
     QString tipo = QStringLiteral("O");  // "L": a quote model
     // EMP_ORCAMENTO takes the number and EMP_PEDIDO 0 on company 1.
     bool recordOnCompany = false;
+    // A comanda's tab started for its customer.
+    bool comanda = false;
 };
 
 class CounterDocuments {
@@ -71,9 +73,12 @@ public:
     // model stays as it is. Answers the new number.
     int copyQuoteModel(int model, const QDateTime& created);
 
-    // The newest convenience account (payment form `form`) of a customer, 0
-    // when none.
-    int convenienceAccount(int customer, int form);
+    // The customer's open comanda tab, 0 when none: his newest tab (a
+    // document a counter started as his tab or closed under the comanda's
+    // payment form `form`) that is still open: not given up, no fiscal
+    // coupon, still being entered or closed under `form`, and with no money
+    // received on it. Any other document of his is no tab.
+    int openTab(int customer, int form);
     // Whether the customer has unpaid receivables due before `before`.
     bool hasOverdue(int customer, const QDate& before);
 

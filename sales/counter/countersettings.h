@@ -24,6 +24,9 @@ struct CounterSettings {
     QString desistirDel = QStringLiteral("N");
     int tipoCarne = 0;
     int compacta = 0;
+
+    // The counter keeps comandas: tabs on the payment form CONVENIENCIA.
+    bool convenienceAccounts() const { return conveniencia >= 2; }
 };
 
 // Reads the shared keys from the program folder into `settings`, but for

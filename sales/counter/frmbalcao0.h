@@ -12,9 +12,9 @@
 #include "sales/counter/itemcode.h"
 #include "sales/counter/itemsums.h"
 #include "sales/counter/panelcontrols.h"
+#include "sales/counter/recalledorder.h"
 
 #include <QStringList>
-#include <memory>
 #include <optional>
 
 class AmountEdit;
@@ -22,7 +22,6 @@ class DataSource;
 class Dataset;
 class DBEdit;
 class DBGrid;
-class DocumentSnapshot;
 class QCheckBox;
 class QDateEdit;
 class QGridLayout;
@@ -167,7 +166,8 @@ public:
     void BitBtn3Click();  // "&Gaveta": opens the cash drawer
     void BitBtn4Click();  // "&Troca": the exchange voucher
 
-    void NovoDocumento();
+    // `comandaTab`: the document is the customer's new comanda tab.
+    void NovoDocumento(bool comandaTab = false);
     // Answers false when the reopening was refused (and told); no document
     // is open then.
     bool AbreDocumento();
@@ -182,7 +182,7 @@ public:
     // A recalled closed order whose reopening waits for the closing of the
     // sale (0 when none): the closing runs CounterDocuments::applyReopening
     // in its transaction; dropping the sale leaves the order as it was.
-    int pendingReopening() const { return pendingReopening_; }
+    int pendingReopening() const { return recalledOrder_.number(); }
 
     // Working values of the sale in progress.
     Currency QuantidadePendente, ValorPendente, QuantidadeDigitada, PrecoUnitario, PrecoAtacado, QuantidadeAtacado,
@@ -309,9 +309,7 @@ private:
 
     const CounterVariant variant_;
     BalcaoSettings settings_;
-    int pendingReopening_ = 0;
-    // The recalled closed order as it was closed, while pendingReopening_.
-    std::shared_ptr<DocumentSnapshot> closedOrder_;
+    RecalledOrder recalledOrder_;
     Currency salespersonRate_;
     bool promotionTaken_ = false;
     std::optional<Promotion> itemPromotion_;  // today's promotion of the item being entered

@@ -19,7 +19,6 @@
 #include "sales/counter/counterdata.h"
 #include "sales/counter/countershift.h"
 #include "sales/counter/counterpayments.h"
-#include "sales/counter/documentsnapshot.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/instalmentpanel.h"
 #include "sales/counter/paymentrules.h"
@@ -167,10 +166,10 @@ void Tfrmbalcao0::FechaVenda() {
         {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
     if (variant_.conditionPlans) conditionClosing(input);
     else input.instalmentTolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
-    if (pendingReopening_ > 0 && closedOrder_) input.reopening = closedOrder_.get();
+    input.reopening = recalledOrder_.asClosed();
+    if (settings_.convenienceAccounts()) input.comandaForm = settings_.conveniencia;
     const SaleClosingResult result = closeSaleOffGrid(input, dbgitens, itens_);
-    pendingReopening_ = 0;
-    closedOrder_.reset();
+    recalledOrder_.closed();
     NumeroPedido = result.pedido;
     EmpresaOrcamento = dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger();
     if (const std::optional<QString> document = reloadClosedCustomer(lblcliente)) DocumentoConsumidor = *document;
@@ -195,7 +194,7 @@ void Tfrmbalcao0::btndesistirClick() {
     ValorPendente = 0;
     st2->setText(formatFloat(u"00000", NumeroOrcamento));
     if (counterHeader().isActive() && counterHeader().state() != Dataset::State::Browse) counterHeader().cancel();
-    if (pendingReopening_ > 0) {
+    if (pendingReopening() > 0) {
         dropRecalledOrder();
     } else if (NumeroOrcamento > 0) {
         if (settings_.desistirDel == u"N")
@@ -241,7 +240,7 @@ void Tfrmbalcao0::resetAfterAbandon() {
 bool Tfrmbalcao0::FormCloseQuery() {
     cancelDocumentEdits();
     if (variant_.conditionPlans) return closeQueryRemovesNewSale();
-    if (pendingReopening_ > 0) dropRecalledOrder();
+    if (pendingReopening() > 0) dropRecalledOrder();
     else if (NumeroOrcamento > 0) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
     return true;
 }

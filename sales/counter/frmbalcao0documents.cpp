@@ -21,7 +21,6 @@
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/customercheck.h"
-#include "sales/counter/documentsnapshot.h"
 #include "sales/counter/productlookup.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/paymentpanel.h"
@@ -45,7 +44,7 @@ void Tfrmbalcao0::openHeader(int number, bool uncancelledOnly) {
 
 void Tfrmbalcao0::loadCustomer(int code) { loadCounterCustomer(code); }
 
-void Tfrmbalcao0::NovoDocumento() {
+void Tfrmbalcao0::NovoDocumento(bool comandaTab) {
     SequenciaItem = 1;
     if (variant_.formulaItems) ItemFormula = 1;
     DocumentoConsumidor = DocumentoConsumidor.trimmed();
@@ -63,6 +62,7 @@ void Tfrmbalcao0::NovoDocumento() {
     document.created = QDateTime::currentDateTime();
     document.tipo = newDocumentType();
     document.recordOnCompany = variant_.recordsNumberOnCompany;
+    document.comanda = comandaTab;
     NumeroOrcamento = CounterDocuments(counterDatabase()).create(document);
     // The new document's salesperson is the shift's until another is chosen.
     salespersonRate_ = shiftSalesperson().commissionRate;
@@ -111,7 +111,7 @@ void Tfrmbalcao0::identifyCustomer() {
         Tag = 0;
     }
     if (startsDocument && !tabRefused && DocumentoAberto == 0) {
-        NovoDocumento();
+        NovoDocumento(settings_.convenienceAccounts());
         DocumentoConsumidor = consumerDocument();
         if (settings_.convenienceAccounts()) Tag = 0;
     }
@@ -241,7 +241,7 @@ void Tfrmbalcao0::confirmReversal() {
 bool Tfrmbalcao0::AbreDocumento() {
     if (settings_.convenienceAccounts()) {
         ClienteBalcao = typedCode(editbar->text(), 0);
-        NumeroOrcamento = CounterDocuments(counterDatabase()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
+        NumeroOrcamento = CounterDocuments(counterDatabase()).openTab(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
     }
     openHeader(NumeroOrcamento, true);
@@ -291,9 +291,7 @@ bool Tfrmbalcao0::AbreDocumento() {
         // is closed again; the closing applies the reopening in its own
         // transaction, and dropping the sale leaves the order as it was.
         if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0) {
-            pendingReopening_ = NumeroOrcamento;
-            closedOrder_ =
-                std::make_shared<DocumentSnapshot>(DocumentSnapshot::take(counterDatabase(), NumeroOrcamento));
+            recalledOrder_.hold(counterDatabase(), NumeroOrcamento);
         } else {
             TransactionGuard transaction(counterDatabase());
             CounterDocuments(counterDatabase()).applyReopening(NumeroOrcamento, gTrgEstoque);
@@ -433,8 +431,4 @@ void Tfrmbalcao0::closeComanda() {
 
 // A recalled closed order goes back to the rows it was closed with: the
 // items, payments and instalments the dropped sale changed are undone.
-void Tfrmbalcao0::dropRecalledOrder() {
-    if (pendingReopening_ > 0 && closedOrder_) closedOrder_->restoreAll(counterDatabase());
-    pendingReopening_ = 0;
-    closedOrder_.reset();
-}
+void Tfrmbalcao0::dropRecalledOrder() { recalledOrder_.drop(counterDatabase()); }

@@ -325,6 +325,9 @@ void Tfrmbalcao0::Edit1KeyPress() {
 }
 
 void Tfrmbalcao0::recebidoExit(QWidget* next) {
+    // The sale given up or closed: the panel hiding moves the focus out of
+    // the amount, and nothing is received for no document.
+    if (DocumentoAberto == 0) return;
     settleTypedAmount(paymentControls(), TotalRecebido, Restante);
     QList<QWidget*> backwards{btndesistir, btparcela, DBGrid3, edit3, jvdesconto, Edit4, Edit2};
     // The pharmacy records the amount also when the operator goes back to the percent.

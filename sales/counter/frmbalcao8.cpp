@@ -589,6 +589,7 @@ void Tfrmbalcao8::abandonDocument() {
     }
     // Only the document being entered goes, never a closed order.
     if (documentOpen() && NumeroOrcamento > 0) CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
+    recalledOrder_.drop(counterDatabase());
     DocumentoAberto = 0;
     leaveDocument();
     if (ClienteBalcao == 0) ClienteBalcao = 1;
@@ -613,8 +614,10 @@ void Tfrmbalcao8::BitBtn2Click() {
     st->setText(formatFloat(u"00000", NumeroOrcamento));
     if (items().isActive()) items().cancel();
     // Only the document being entered is given up: a closed order recalled
-    // and not reversed stays as it was.
-    if (documentOpen()) {
+    // and not reversed goes back to what it was closed with.
+    if (recalledOrder_.number() > 0) {
+        recalledOrder_.drop(counterDatabase());
+    } else if (documentOpen()) {
         if (settings_.desistirDel == u"N")
             cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
@@ -646,7 +649,8 @@ void Tfrmbalcao8::btnsairClick() {
 bool Tfrmbalcao8::FormCloseQuery() {
     if (items().isActive()) items().cancel();
     if (weighing()) weighingTimer_->stop();
-    storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
+    if (recalledOrder_.number() > 0) recalledOrder_.drop(counterDatabase());
+    else storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
     return true;
 }
 
@@ -710,6 +714,7 @@ void Tfrmbalcao8::editbarEnter() {
         dmvend->tblorca->setFiltered(false);
         dmvend->tblpagamento->close();
         dmvend->tblcondic->close();
+        recalledOrder_.drop(counterDatabase());
         if (!TextoSelecionado.trimmed().isEmpty()) editbar->setText(TextoSelecionado);
     }
     if (items().isActive()) items().cancel();
@@ -1293,7 +1298,7 @@ void Tfrmbalcao8::dbgitensEnter() {
 
 // ---- Document ---------------------------------------------------------------------
 
-void Tfrmbalcao8::IniciaDocumento() {
+void Tfrmbalcao8::IniciaDocumento(bool comandaTab) {
     ProximoItem = 1;
     TextoCpfCnpj = TextoCpfCnpj.trimmed();
     DocumentoAberto = 1;
@@ -1308,6 +1313,7 @@ void Tfrmbalcao8::IniciaDocumento() {
     document.salesperson = salesperson;
     document.serie = settings_.serie;
     document.created = QDateTime::currentDateTime();
+    document.comanda = comandaTab;
     NumeroOrcamento = CounterDocuments(counterDatabase()).create(document);
     startedHere_ = NumeroOrcamento;
     // The new document's salesperson is the shift's until another is chosen.

@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 #include "sales/counter/buscaitem.h"
 #include "sales/counter/panelcontrols.h"
+#include "sales/counter/recalledorder.h"
 #include "sales/counter/weighingsettings.h"
 
 #include <QPointer>
@@ -114,7 +115,8 @@ public:
     void deleteItemKey();  // Delete in the empty item field or the grid
 
     // Document.
-    void IniciaDocumento();
+    // `comandaTab`: the document is the customer's new comanda tab.
+    void IniciaDocumento(bool comandaTab = false);
     void btnprocurarClick();
     void identifyCustomer();  // F2 in the item field
     // Answers false when the reopening was refused (and told); no document
@@ -241,4 +243,7 @@ private:
     int startedHere_ = 0;
     // What the operator answered about reversing a recalled closed order.
     enum class Reversal { None, WithStock, WithoutStock, Refused } reversal_ = Reversal::None;
+    // A comanda's closed tab brought back, kept as it was closed until the
+    // sale is closed again.
+    RecalledOrder recalledOrder_;
 };

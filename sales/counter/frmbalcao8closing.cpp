@@ -99,7 +99,10 @@ void Tfrmbalcao8::FechaVenda() {
         {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
     input.spacing = {conditionOfForm(counterDatabase(), saleForm(*tblformas)).difDia, false};
     input.instalmentTolerance = PaymentTolerance;
+    input.reopening = recalledOrder_.asClosed();
+    if (settings_.convenienceAccounts()) input.comandaForm = settings_.conveniencia;
     const SaleClosingResult result = closeSaleOffGrid(input, dbgitens, dtsitens);
+    recalledOrder_.closed();
     startedHere_ = 0;
     NumeroPedido = result.pedido;
     EmpresaOrcamento = counterCompany().fieldByName(u"EMP_EMPRESA"_s).asInteger();

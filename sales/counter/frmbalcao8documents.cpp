@@ -78,7 +78,7 @@ void Tfrmbalcao8::identifyCustomer() {
         Tag = 0;
     }
     if (startsDocument && !tabRefused && !documentOpen()) {
-        IniciaDocumento();
+        IniciaDocumento(settings_.convenienceAccounts());
         TextoCpfCnpj = consumerDocument();
         if (settings_.conveniencia >= 2) Tag = 0;
     }
@@ -102,6 +102,7 @@ void Tfrmbalcao8::btnprocurarClick() {
             startedHere_ = 0;
         }
     }
+    recalledOrder_.drop(counterDatabase());
     reversal_ = Reversal::None;
     openScreen(u"Tfrmedorca"_s, this);
     if (NumeroOrcamento < 1) {
@@ -179,9 +180,10 @@ bool Tfrmbalcao8::reopenRecalled(const std::function<void()>& reopen) {
 
 bool Tfrmbalcao8::RecuperaDocumento() {
     Dataset& orca = counterHeader();
+    recalledOrder_.drop(counterDatabase());
     if (settings_.conveniencia >= 2) {
         ClienteBalcao = typedCode(editbar->text(), 0);
-        NumeroOrcamento = CounterDocuments(counterDatabase()).convenienceAccount(ClienteBalcao, settings_.conveniencia);
+        NumeroOrcamento = CounterDocuments(counterDatabase()).openTab(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
     }
     openHeader(true);
@@ -199,16 +201,25 @@ bool Tfrmbalcao8::RecuperaDocumento() {
         TravaBotoes();
         FormaPagamentoAtual = orca.fieldByName(u"ORC_FORMAPG"_s).asInteger();
         EmpresaOrcamento = orca.fieldByName(u"EMP_CODIGO"_s).asInteger();
-        // The reversal and the reopening are one change: stock back once,
-        // receivables, payments and instalments gone, a quote again.
-        const bool stockBack =
-            reversal_ == Reversal::None ? (gBxEst == u"S" || gBxEst == u"P") : reversal_ == Reversal::WithStock;
-        if (!reopenRecalled([&] {
-                TransactionGuard transaction(counterDatabase());
-                CounterDocuments(counterDatabase()).applyReopening(NumeroOrcamento, gTrgEstoque, stockBack);
-                transaction.commit();
-            }))
+        if (reversal_ == Reversal::None && orca.fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0) {
+            // A comanda's closed tab keeps its stock, receivables and payments
+            // until it is closed again; given up, it stays as it was closed.
+            if (!reopenRecalled([&] {
+                    refuseReceivedOnDocument(counterDatabase(), 1, NumeroOrcamento);
+                    recalledOrder_.hold(counterDatabase(), NumeroOrcamento);
+                }))
+                return false;
+        } else if (!reopenRecalled([&] {
+                       // The reversal and the reopening are one change: stock
+                       // back once, receivables, payments and instalments gone,
+                       // a quote again.
+                       TransactionGuard transaction(counterDatabase());
+                       CounterDocuments(counterDatabase())
+                           .applyReopening(NumeroOrcamento, gTrgEstoque, reversal_ == Reversal::WithStock);
+                       transaction.commit();
+                   })) {
             return false;
+        }
     } else if (reversal_ == Reversal::WithStock || reversal_ == Reversal::WithoutStock) {
         if (!reopenRecalled([&] {
                 CounterDocuments(counterDatabase()).reverseOrder(NumeroOrcamento, reversal_ == Reversal::WithStock);

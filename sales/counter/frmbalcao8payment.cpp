@@ -398,6 +398,9 @@ void Tfrmbalcao8::showAmountToPay() {
 // ---- Amounts received --------------------------------------------------------------
 
 void Tfrmbalcao8::recebidoExit(QWidget* next) {
+    // The sale given up or closed: the panel hiding moves the focus out of
+    // the amount, and nothing is received for no document.
+    if (!documentOpen()) return;
     settleTypedAmount(paymentControls(), TotalRecebido, Restante);
     const QList<QWidget*> backwards{BitBtn2, btparcela, DBGrid3, edit3, jvdesconto, jvperdes, Edit4, Edit2};
     if (Tag == 91 || backwards.contains(next) || (next && Panel2->isAncestorOf(next))) return;

@@ -38,14 +38,14 @@ ItemTotals itemTotals(Connection& db, int number) {
     return {valueconversion::toCurrency(r[0]), valueconversion::toCurrency(r[1]), valueconversion::toCurrency(r[2])};
 }
 
-// The given-back closed order: its stock, receivables and payments go as it
-// was closed (its own payment lines and instalments tell which entries its
-// closing settled), then the sale's own items, payments and instalments come
-// back.
+// The given-back closed order: its stock (what its closing wrote off),
+// receivables and payments go as it was closed (its own payment lines and
+// instalments tell which entries its closing settled), then the sale's own
+// items, payments and instalments come back.
 void giveBackClosedOrder(Connection& db, const SaleClosingInput& input) {
     const DocumentSnapshot sale = DocumentSnapshot::take(db, input.number);
     input.reopening->restore(db, {Part::Items, Part::Payments, Part::Instalments});
-    CounterDocuments(db).applyReopening(input.number, input.trgEstoque);
+    CounterDocuments(db).applyReopening(input.number, input.trgEstoque, input.bxEst == u"S" || input.bxEst == u"P");
     sale.restore(db, {Part::Items, Part::Payments, Part::Instalments});
 }
 
@@ -79,8 +79,8 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
         "orc_telefone = :telefone, onf_baseicms = :base, onf_icms = :icms, onf_total = :total, orc_obsv = :obsv, "
         "orc_pedobs = :pedobs, orc_hora = :hora, orc_caixa = :caixa, cax_data = :caxdata, "
         "cax_terminal = :caxterminal, cax_turno = :caxturno, onf_modelo = :modelo, fun_codigo = :fun, "
-        "orc_pedido = :pedido, orc_formapg = coalesce(:formapg, orc_formapg) "
-        "where emp_codigo = 1 and orc_numero = :orc"_s,
+        "orc_pedido = :pedido, orc_formapg = coalesce(:formapg, orc_formapg), "
+        "orc_comanda = coalesce(:comanda, orc_comanda) where emp_codigo = 1 and orc_numero = :orc"_s,
         {{u"orc"_s, input.number},
          {u"tipo"_s, input.model ? u"L"_s : u"O"_s},
          {u"data"_s, saleTimestamp(input.date)},
@@ -105,7 +105,9 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
          {u"modelo"_s, input.empModeloNota},
          {u"fun"_s, input.salesperson},
          {u"pedido"_s, pedido},
-         {u"formapg"_s, lastForm}});
+         {u"formapg"_s, lastForm},
+         {u"comanda"_s,
+          input.comandaForm > 0 && lastForm.toInt() == input.comandaForm ? QVariant(u"S"_s) : QVariant()}});
 }
 
 int writeReceivables(Connection& db, const SaleClosingInput& input, int customer, int pedido) {

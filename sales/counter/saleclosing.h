@@ -53,6 +53,9 @@ struct SaleClosingInput {
     // The closed order recalled for this sale, as it was closed; null when
     // the document is not one.
     const DocumentSnapshot* reopening = nullptr;
+    // CONVENIENCIA of a counter that keeps comandas (else 0): a sale closed
+    // under that payment form is its customer's tab.
+    int comandaForm = 0;
     // "Modelo de Orçamento" ticked: a quote model of type "L", closed as a
     // quote is (no number, receivables or stock).
     bool model = false;

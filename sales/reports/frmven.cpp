@@ -2,6 +2,7 @@
 
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportlayout.h"
+#include "platform/report/textmeasure.h"
 #include "platform/text/numberformat.h"
 #include "platform/text/dates.h"
 #include "sales/reports/reportfonts.h"
@@ -20,23 +21,48 @@ struct HeadingColumn {
     bool right;
 };
 
-// Left to right; the last three only with "Exibir Custo".
+// Left to right; the last three only with "Exibir Custo". Each as wide as
+// its longest value; the names are cut to theirs.
 const HeadingColumn columns[] = {
-    {u"Data", 0, 17, false},     {u"Hora", 18, 11, false},
-    {u"Ven", 30, 8, false},      {u"Pedido", 39, 13, false},
-    {u"Nota", 53, 13, false},    {u"Cupom", 67, 13, false},
-    {u"Cliente", 81, 63, false}, {u"Forma de Pagto", 145, 35, false},
+    {u"Data", 0, 18, false},     {u"Hora", 19, 14, false},
+    {u"Ven", 34, 8, false},      {u"Pedido", 43, 14, false},
+    {u"Nota", 58, 16, false},    {u"Cupom", 75, 16, false},
+    {u"Cliente", 92, 52, false}, {u"Forma de Pagto", 145, 35, false},
     {u"Total", 181, 20, true},   {u"Desc.", 202, 16, true},
     {u"Custo", 219, 18, true},   {u"Diferença", 238, 18, true},
     {u"Margem", 257, 18, true},
 };
+const int clientColumn = 6, formColumn = 7;
 constexpr int costColumns = 3;
 constexpr int columnCount = int(std::size(columns));
 
 const QString money2 = u"###,##0.00"_s;
 
+// The items of a document under its row.
+struct ItemColumn {
+    const char16_t* field;
+    const char16_t* heading;
+    double x, width;
+    bool right;
+};
+const ItemColumn itemColumns[] = {
+    {u"PRO_CODIGO", u"Código", 20, 14, false},         {u"PRO_DESCRICAO", u"Descrição", 36, 90, false},
+    {u"ITE_QUANTIDADE", u"Quantidade", 128, 22, true}, {u"ITE_UNITARIO", u"Unitário", 152, 22, true},
+    {u"ITE_TOTAL", u"Total", 176, 22, true},           {u"ITE_TOTCUSTO", u"Custo", 200, 20, true},
+    {u"DIFERENCA", u"Diferença", 222, 20, true},       {u"MARGEM", u"Margem", 244, 20, true},
+};
+const int itemDescriptionColumn = 1;
+
 ReportElement headingCell(const QString& name, const HeadingColumn& c, double height = 5) {
     return c.right ? rightLabel(name, {c.x, 0, c.width, height}, {}) : leftLabel(name, {c.x, 0, c.width, height}, {});
+}
+
+// A name as much of it as its column shows, with a space before the next
+// column, so that it never runs into the next one.
+QString cutToWidth(QString text, const QFont& font, double width) {
+    constexpr double gap = 2;
+    while (!text.isEmpty() && textWidth(text, font) > width - gap) text.chop(1);
+    return text.trimmed();
 }
 
 }  // namespace
@@ -102,11 +128,12 @@ bool Tfrmven::detailBeforePrint(ReportBand& band) {
     auto set = [&band](const QString& name, const QString& text) {
         if (ReportElement* e = band.element(name)) e->text = text;
     };
-    ++count_;
-    const int document = row.integer(u"ORC_NUMERO"_s);
+    // A sale paid in several forms has a row per form and is one visit.
+    const std::pair document{row.integer(u"EMP_CODIGO"_s), row.integer(u"ORC_NUMERO"_s)};
     const bool firstRow = document != previousDocument_;
     const Currency discount = row.money(u"ORC_DESCONTO"_s);
     if (firstRow) {
+        ++count_;
         discounts_ += discount;
         previousDocument_ = document;
     }
@@ -120,10 +147,10 @@ bool Tfrmven::detailBeforePrint(ReportBand& band) {
     set(u"ORC_PEDIDO"_s, row.text(u"ORC_PEDIDO"_s));
     set(u"ONF_NOTA"_s, row.text(u"ONF_NOTA"_s));
     set(u"ONF_CUPOM"_s, row.text(u"ONF_CUPOM"_s));
-    set(u"CLIENTE"_s, firstRow
-                          ? formatFloat(u"##0000", row.integer(u"CLI_CODIGO"_s)) + u"  "_s + row.text(u"ORC_NOME"_s)
-                          : formatFloat(u"##0000", row.integer(u"CLI_CODIGO"_s)));
-    set(u"FPG_DESCRICAO"_s, row.text(u"FPG_DESCRICAO"_s));
+    const QString client = formatFloat(u"##0000", row.integer(u"CLI_CODIGO"_s));
+    set(u"CLIENTE"_s, cutToWidth(firstRow ? client + u"  "_s + row.text(u"ORC_NOME"_s) : client, reportFont(8),
+                                 columns[clientColumn].width));
+    set(u"FPG_DESCRICAO"_s, cutToWidth(row.text(u"FPG_DESCRICAO"_s), reportFont(8), columns[formColumn].width));
     set(u"VALOR"_s, formatFloat(row.money(u"OPG_REAL"_s).isZero() ? u"######0.00" : u"#####0.00", a.amount));
     set(u"ORC_DESCONTO"_s, formatFloat(u"####0.00", firstRow ? discount : Currency()));
     set(u"CUSTO"_s, formatFloat(u"####0.00", a.cost));
@@ -147,7 +174,8 @@ void Tfrmven::buildItems() {
                 const Currency total = item.money(u"ITE_TOTAL"_s), cost = item.money(u"ITE_TOTCUSTO"_s);
                 const Currency difference = total - cost;
                 rows.push_back(
-                    {formatFloat(u"##0000", item.integer(u"PRO_CODIGO"_s)), item.text(u"PRO_DESCRICAO"_s),
+                    {formatFloat(u"##0000", item.integer(u"PRO_CODIGO"_s)),
+                     cutToWidth(item.text(u"PRO_DESCRICAO"_s), reportFont(7), itemColumns[itemDescriptionColumn].width),
                      formatFloat(u"####0.000", item.money(u"ITE_QUANTIDADE"_s)),
                      formatFloat(u"####0.000", item.money(u"ITE_UNITARIO"_s)), formatFloat(u"#####0.00", total),
                      formatFloat(u"####0.00", cost), formatFloat(u"####0.00", difference),
@@ -159,18 +187,6 @@ void Tfrmven::buildItems() {
                         u"ITE_TOTCUSTO"_s, u"DIFERENCA"_s, u"MARGEM"_s},
             std::move(rows));
         RLReport1.detail.subDetails.front().data = items_.get();
-    };
-    struct ItemColumn {
-        const char16_t* field;
-        const char16_t* heading;
-        double x, width;
-        bool right;
-    };
-    static const ItemColumn itemColumns[] = {
-        {u"PRO_CODIGO", u"Código", 20, 14, false},         {u"PRO_DESCRICAO", u"Descrição", 36, 90, false},
-        {u"ITE_QUANTIDADE", u"Quantidade", 128, 22, true}, {u"ITE_UNITARIO", u"Unitário", 152, 22, true},
-        {u"ITE_TOTAL", u"Total", 176, 22, true},           {u"ITE_TOTCUSTO", u"Custo", 200, 20, true},
-        {u"DIFERENCA", u"Diferença", 222, 20, true},       {u"MARGEM", u"Margem", 244, 20, true},
     };
     const int shown = in_.showCost ? 8 : 5;
     ReportBand header(BandType::GroupHeader, u"RLBand5"_s, 4.5);
@@ -251,6 +267,6 @@ bool Tfrmven::summaryBeforePrint(ReportBand& band) {
 PageModel Tfrmven::pages() {
     count_ = 0;
     discounts_ = sales_ = costs_ = liquid_ = {};
-    previousDocument_ = 0;
+    previousDocument_ = {};
     return layoutReport(RLReport1);
 }

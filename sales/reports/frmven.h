@@ -8,6 +8,7 @@
 #include "sales/reports/salesreportinput.h"
 
 #include <memory>
+#include <utility>
 
 struct PageModel;
 
@@ -32,7 +33,7 @@ private:
     bool listItems_ = false;
     std::unique_ptr<TableData> items_;
     // Running sums.
-    int count_ = 0;
+    int count_ = 0;  // documents, not rows
     Currency discounts_, sales_, costs_, liquid_;
-    int previousDocument_ = 0;
+    std::pair<int, int> previousDocument_;  // company and number
 };

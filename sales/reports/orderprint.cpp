@@ -166,12 +166,20 @@ OrderPrint readOrderPrint(Tdmvend& dm, const QFont& notesFont) {
     o.address = text(orca, u"ORC_ENDERECO"_s);
     o.district = text(orca, u"ORC_BAIRRO"_s);
     o.phone = text(orca, u"ORC_TELEFONE"_s);
-    o.cnpj = text(orca, u"ONF_CLICNPJ"_s);
+    o.cnpj = text(orca, u"ONF_CLICNPJ"_s).trimmed();
     o.discount = orca.fieldByName(u"ORC_DESCONTO"_s).asCurrency();
     o.notes = wrapToWidth(text(orca, u"ORC_PEDOBS"_s), notesFont, NotesWidthPixels);
     FirebirdConnection& db = *dm.juxdados;
     o.clientName =
         db.value(u"select cli_nome from cliente where cli_codigo = :cli"_s, {{u"cli"_s, o.client}}).toString();
+    // A counter document keeps no CNPJ/CPF of its own: the register's, as the A4 order shows it.
+    const ResultSet registered =
+        db.query(u"select cli_cgc, cli_cpf from cliente where cli_codigo = :cli"_s, {{u"cli"_s, o.client}});
+    if (o.cnpj.isEmpty() && !registered.rows.isEmpty()) {
+        const QString cgc = registered.rows.front()[0].toString().trimmed();
+        const QString cpf = registered.rows.front()[1].toString().trimmed();
+        o.cnpj = cgc.size() >= 11 ? cgc : cpf.size() >= 9 ? cpf : QString();
+    }
     o.salesperson = db.value(u"select fun_nome from funcionario where emp_codigo = :emp and fun_codigo = :fun"_s,
                              {{u"emp"_s, orca.fieldByName(u"EMP_CODIGO"_s).asInteger()},
                               {u"fun"_s, orca.fieldByName(u"FUN_CODIGO"_s).asInteger()}})

@@ -2,6 +2,7 @@
 // test bank, whose records show what the engine handed them).
 
 #include "boleto/engine/boletoerror.h"
+#include "boleto/engine/remittancefile.h"
 #include "boleto/engine/tests/testbank.h"
 #include "boleto/engine/zeduboleto.h"
 
@@ -114,7 +115,9 @@ TEST_F(Remessa, PayeeCheckedBeforeTheFolderExists) {
     }
 }
 
-TEST_F(Remessa, FailingWriterLeavesThePreviousFileIntact) {
+// A remittance not yet sent must survive: neither a failing writer nor a
+// later file under the same name touches it.
+TEST_F(Remessa, AFailingWriterOrATakenNameLeavesTheFileThereIntact) {
     titulo(u"1"_s, u"A"_s);
     boleto.GerarRemessa(1);
     const QByteArray anterior = arquivo();
@@ -122,8 +125,9 @@ TEST_F(Remessa, FailingWriterLeavesThePreviousFileIntact) {
     EXPECT_EQ(mensagemDe([&] { boleto.GerarRemessa(2); }), u"Carteira Inválida.");
     EXPECT_EQ(arquivo(), anterior);
     TestBank::falharDetalhe = false;
-    boleto.GerarRemessa(2);  // an existing file is replaced
-    EXPECT_EQ(arquivo(), QByteArray("H2\r\nD2 1 A\r\nT3\r\n"));
+    EXPECT_THROW(boleto.GerarRemessa(2), RemittanceFileTaken);
+    EXPECT_EQ(arquivo(), anterior);
+    EXPECT_EQ(QDir(boleto.DirArqRemessa).entryList(QDir::Files), QStringList{boleto.NomeArqRemessa});
 }
 
 TEST_F(Remessa, UnusableFolderIsRefused) {

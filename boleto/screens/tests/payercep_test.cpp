@@ -11,6 +11,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/text/cep.h"
+#include "remittancelayout.h"
 #include "screenfixture.h"
 
 #include <QCheckBox>
@@ -20,8 +21,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <functional>
 
 namespace {
 
@@ -36,45 +35,7 @@ const CepCase Ceps[] = {
     {"12345", "00012345"},     {"", nullptr},           {"     -   ", nullptr},
 };
 
-// A column range of a record, 1-based as the layouts give it.
-struct Columns {
-    int first, last;
-    QString of(const QString& record) const { return record.mid(first - 1, last - first + 1); }
-};
-
-// Where a layout keeps the payer: the record that holds it and its fields.
-struct RemittanceLayout {
-    const char* configuration;  // the "Carteira" box entry
-    int recordLength;
-    std::function<bool(const QString&)> isPayerRecord;
-    Columns name, cep, city, state;
-    QString payerOf(const QStringList& records) const {
-        QStringList payers;
-        for (const QString& r : records)
-            if (isPayerRecord(r)) payers << r;
-        EXPECT_EQ(payers.size(), 1);
-        return payers.value(0);
-    }
-};
-
-const RemittanceLayout Layouts[] = {
-    // SICOOB CNAB 400: the detail record.
-    {"756 - 1",
-     400,
-     [](const QString& r) { return r.startsWith(u'1'); },
-     {235, 274},
-     {327, 334},
-     {335, 349},
-     {350, 351}},
-    // Banco do Brasil CNAB 240: segment Q of the batch.
-    {"001 - 17-19",
-     240,
-     [](const QString& r) { return r.mid(7, 1) == u"3" && r.mid(13, 1) == u"Q"; },
-     {34, 73},
-     {129, 136},
-     {137, 151},
-     {152, 153}},
-};
+const RemittanceLayout Layouts[] = {SicoobCnab400, BancoDoBrasilCnab240};
 
 class PayerCep : public BoletoScreenFixture {
 protected:
@@ -121,14 +82,7 @@ protected:
     int numarq(const QString& bank) {
         return db->value("select coalesce(numarq, 0) from confboleto where banco = :b", {{"b", bank}}).toInt();
     }
-    QStringList records(int fileNumber) {
-        QFile file(
-            QDir(remittanceFolder(gPastaSistema, 2)).filePath(remittanceFileName(QDate::currentDate(), fileNumber)));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
-        EXPECT_EQ(lines.takeLast(), "");
-        return lines;
-    }
+    QStringList files() { return QDir(remittanceFolder(gPastaSistema, 2)).entryList(QDir::Files); }
     int count(const QString& sql, int customer) { return db->value(sql, {{"c", customer}}).toInt(); }
     // Nothing of the refused run stays: no boleto, no mark, no file.
     void expectNothingWritten(int customer) {
@@ -157,22 +111,22 @@ TEST_F(PayerCep, RemittanceFilesCarryEightDigitsInTheLayoutsColumnsOrRefuseThePa
             SCOPED_TRACE(std::string(bank) + " CEP \"" + c.stored + "\"");
             const int customer = customerWith(++code, c.stored);
             const int fileBefore = numarq(bankCode);
+            const QStringList filesBefore = files();
             if (!c.digits) {
                 ScriptedDialogs refusal{Answer::Ok};
                 issue(customer, bank, true);
                 EXPECT_EQ(refusal.texts(), QStringList{missingCepMessage({name(customer)})});
                 expectNothingWritten(customer);
                 EXPECT_EQ(numarq(bankCode), fileBefore);
-                EXPECT_FALSE(QFile::exists(QDir(remittanceFolder(gPastaSistema, 2))
-                                               .filePath(remittanceFileName(QDate::currentDate(), fileBefore + 1))));
+                EXPECT_EQ(files(), filesBefore);
                 continue;
             }
             QString printed;
             ScriptedModals preview{collectInto(printed)};
             ScriptedDialogs answers{Answer::Yes, Answer::Ok};  // issue them; the file was written
             issue(customer, bank, true);
-            ASSERT_EQ(numarq(bankCode), fileBefore + 1) << answers.texts().join(" / ").toStdString();
-            const QStringList file = records(fileBefore + 1);
+            ASSERT_GT(numarq(bankCode), fileBefore) << answers.texts().join(" / ").toStdString();
+            const QStringList file = remittanceRecords(writtenFile(answers.texts()));
             for (const QString& record : file) EXPECT_EQ(record.size(), layout.recordLength);
             const QString payer = layout.payerOf(file);
             EXPECT_EQ(layout.name.of(payer), name(customer).leftJustified(layout.name.last - layout.name.first + 1));

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -319,6 +320,35 @@ TEST_F(SheetScreen, EmitPrintsInTheOrderOfAddingAndEmptiesTheList) {
     EXPECT_EQ(form->focusWidget(), form->Edit2);
 }
 
+// Scanning product after product: the quantity box, reached again with the
+// last quantity in it, takes the next one typed in its place.
+TEST_F(SheetScreen, EachScanTakesTheQuantityTypedForIt) {
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ScriptedDialogs none;
+    for (const QString& barcode : {u"7891000000114"_s, u"7891000000121"_s}) {
+        form->Edit2->setFocus();
+        form->Edit2->clear();
+        QTest::keyClicks(form->Edit2, barcode);
+        QTest::keyClick(form->Edit2, Qt::Key_Return);
+        ASSERT_TRUE(form->Edit1->hasFocus());
+        QTest::keyClicks(form->Edit1, u"2"_s);
+        QTest::mouseClick(form->btnadd, Qt::LeftButton);
+    }
+    ASSERT_EQ(form->tmpprod().size(), 2);
+    for (const LabelRow& row : form->tmpprod().rows()) EXPECT_EQ(row.etiquetas, 2) << row.codigo;
+}
+
+// "Emitir" with no label in the list says so: no printer dialog, no blank sheet.
+TEST_F(SheetScreen, EmitWithAnEmptyListSaysThereIsNothingToPrint) {
+    auto form = open();
+    form->RadioGroup1->setItemIndex(0);  // a layout that asks for the printer
+    ScriptedDialogs answers{Answer::Ok};
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList{u"Não há etiqueta para emitir."_s});
+    EXPECT_EQ(form->Tag, 0);
+}
+
 // A code with characters no Code 128 carries refuses the whole sheet, naming
 // each such product, and leaves the list as it was; a layout that prints no
 // bar code prints it.
@@ -366,14 +396,14 @@ TEST_F(SheetScreen, ACodeNoBarCodeCarriesRefusesTheSheetAndKeepsTheList) {
 
 TEST_F(SheetScreen, PrinterDialogLayoutsPreviewEvenWhenItIsCancelled) {
     auto form = open();
-    {
-        ScriptedDialogs none;
-        add(*form, 11, u"1"_s);
-    }
     for (int layout : {0, 1, 2, 4, 5, 7}) {
         SCOPED_TRACE(layout);
         ASSERT_TRUE(sheetLayout(layout).printerDialog);
         form->RadioGroup1->setItemIndex(layout);
+        {
+            ScriptedDialogs none;
+            add(*form, 11, u"1"_s);  // each print empties the list
+        }
         ScriptedDialogs answers{Answer::Cancel};
         int previews = 0;
         ScriptedModals modals{modalStep<ReportPreview>([&previews](ReportPreview& p) {

@@ -15,9 +15,11 @@
 #include "labels/screens/frmarqox3.h"
 #include "labels/screens/registration.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -219,6 +221,28 @@ TEST_F(LabelScreens, SearchAsYouTypeAndEnter) {
     arqox1->Query1->next();
     arqox1->DBGrid1KeyDown(Qt::Key_Return);
     EXPECT_EQ(arqox1->Edit2->text(), u"2,5"_s);
+}
+
+// On every product label screen the quantity the screen puts in its box
+// (the stock, on Enter in the grid) is typed over, not added to.
+TEST_F(LabelScreens, AQuantityTypedReplacesTheOneInTheBox) {
+    registerLabelScreens();
+    OrigemChamada = u"MENU"_s;
+    db->execute("update produtos set qtdatual = 7");
+    for (const char* name : {"Tfrmarqox", "Tfrmarqox1", "Tfrmarqox2", "Tfrmarqox3", "Tfrmargox4"}) {
+        SCOPED_TRACE(name);
+        FormHandle<Form> form(createScreen(QString::fromLatin1(name)));
+        ASSERT_TRUE(form);
+        showScreen(*form);
+        auto& screen = dynamic_cast<ProductLabelScreen&>(*form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        screen.DBGrid1->setFocus();
+        QTest::keyClick(screen.DBGrid1, Qt::Key_Return);
+        ASSERT_TRUE(screen.Edit2->hasFocus());
+        EXPECT_EQ(screen.Edit2->text(), u"7"_s);
+        QTest::keyClicks(screen.Edit2, u"2"_s);
+        EXPECT_EQ(screen.Edit2->text(), u"2"_s);
+    }
 }
 
 TEST_F(LabelScreens, TwoAcrossPplaAndPplb) {

@@ -138,7 +138,9 @@ TEST_F(AcoesDocumento, MoneyReceivedRefusesTheDeletion) {
 }
 
 TEST_F(AcoesDocumento, DuplicateClearsTheNumbersAndIsDatedToday) {
-    db->execute("update orcamento set onf_serie = '1', ord_numero = 8, orc_pedobs = 'OBS' where orc_numero = 100");
+    db->execute(
+        "update orcamento set onf_serie = '1', ord_numero = 8, orc_pedobs = 'OBS', orc_comanda = 'S' "
+        "where orc_numero = 100");
     const QDate hoje(2026, 7, 1);
     const int novo = DuplicaDocumento(*db, 1, 100, hoje);
     EXPECT_GT(novo, 0);
@@ -147,16 +149,16 @@ TEST_F(AcoesDocumento, DuplicateClearsTheNumbersAndIsDatedToday) {
     const Params n{{u"n"_s, novo}};
     const QVariantList copia =
         db->query(
-              u"select onf_nota, onf_serie, orc_pedido, ord_numero, orc_data, onf_saida, orc_nome, orc_pedobs "
-              "from orcamento where orc_numero = :n"_s,
+              u"select onf_nota, onf_serie, orc_pedido, ord_numero, orc_comanda, orc_data, onf_saida, orc_nome, "
+              "orc_pedobs from orcamento where orc_numero = :n"_s,
               n)
             .rows.value(0);
-    ASSERT_EQ(copia.size(), 8);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(copia[i].isNull()) << i;
-    EXPECT_EQ(copia[4].toDate(), hoje);
+    ASSERT_EQ(copia.size(), 9);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(copia[i].isNull()) << i;
     EXPECT_EQ(copia[5].toDate(), hoje);
-    EXPECT_EQ(copia[6].toString(), u"ANA PAULA"_s);
-    EXPECT_EQ(copia[7].toString(), u"OBS"_s);
+    EXPECT_EQ(copia[6].toDate(), hoje);
+    EXPECT_EQ(copia[7].toString(), u"ANA PAULA"_s);
+    EXPECT_EQ(copia[8].toString(), u"OBS"_s);
     EXPECT_EQ(valor(u"select count(*) from itensorca where orc_numero = :n"_s, n).toInt(), 3);
     EXPECT_EQ(valor(u"select list(pro_codigo, ',') from (select pro_codigo from itensorca where orc_numero = :n "
                     "order by ite_item)"_s,

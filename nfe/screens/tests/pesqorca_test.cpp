@@ -297,25 +297,41 @@ TEST_F(NavegadorAcoes, DeleteNeedsTheRootPasswordAndKeepsOrRemoves) {
 }
 
 // A customer paid part of the document's receivable, then all of it (on
-// account): "Excluir Pedido" is refused naming it and the document stays.
+// account), or the order's down payment was received in cash at its
+// closing: "Excluir Pedido" is refused naming the entry, as the reversal is,
+// and the document stays with its money.
 TEST_F(NavegadorAcoes, DeleteKeepsADocumentWithMoneyReceived) {
     db->execute(
         "update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
         "matching (fpg_codigo)");
-    db->execute(
-        "insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_debito, ctr_vencto, fpg_codigo) "
-        "values (1, 1, 100, 10, 30, '2027-03-10', 2)");
+    db->execute("update formapg set fpg_descricao = 'DINHEIRO', fpg_credito = 'S' where fpg_codigo = 1");
     db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");  // sold on account
-    for (const int pago : {10, 30}) {
-        db->execute("update receber set ctr_credito = :c, ctr_pgto = current_date", {{u"c"_s, pago}});
+    struct Caso {
+        const char* nome;
+        int ordem, forma, valor, pago;
+        const char* linha;
+    };
+    const Caso casos[] = {
+        {"part paid on account", 1, 2, 30, 10, "Lcto 1, venc. 10/03/2027, valor 30,00, pago 10,00"},
+        {"paid on account", 1, 2, 30, 30, "Lcto 1, venc. 10/03/2027, valor 30,00, pago 30,00"},
+        {"down payment in cash", 0, 1, 5, 5, "Lcto 1, venc. 10/03/2027, valor 5,00, pago 5,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->execute("delete from receber");
+        db->execute(
+            "insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_ordem, ctr_debito, ctr_credito, "
+            "ctr_pgto, ctr_vencto, fpg_codigo) values (1, 1, 100, 10, :ordem, :valor, :pago, '2027-03-10', "
+            "'2027-03-10', :forma)",
+            {{u"ordem"_s, c.ordem}, {u"valor"_s, c.valor}, {u"pago"_s, c.pago}, {u"forma"_s, c.forma}});
         ASSERT_TRUE(tela->Query1->locate(u"ORC_NUMERO"_s, 100));
         ScriptedDialogs respostas{Answer::Yes, Answer::Yes, Answer::Ok};
         tela->btnexcluirClick();
         tela->Edit1->setText(u"r00t"_s);
         tela->Edit1Exit();
-        EXPECT_EQ(respostas.texts().last(), u"Este pedido tem recebimentos que não podem ser apagados:\n"
-                                            "Lcto 1, venc. 10/03/2027, valor 30,00, pago %1,00\n"
-                                            "Estorne esses recebimentos antes de continuar."_s.arg(pago));
+        EXPECT_EQ(respostas.texts().last(), u"Este pedido tem recebimentos que não podem ser apagados:\n"_s +
+                                                QString::fromUtf8(c.linha) +
+                                                u"\nEstorne esses recebimentos antes de continuar."_s);
         EXPECT_TRUE(valor(u"select orc_datacancel from orcamento where orc_numero = 100"_s).isNull());
         EXPECT_EQ(valor(u"select count(*) from receber where orc_numero = 100"_s).toInt(), 1);
     }

@@ -231,6 +231,20 @@ TEST_F(Fetching, FindNearestOpensAWindowWithoutReadingUpToIt) {
     EXPECT_LE(products.recordCount(), 100);
 }
 
+// Every row, on the row it stood on: a list built from the rows (a lookup's
+// choices) misses none before the window.
+TEST_F(Fetching, FetchAllReadsTheRowsBeforeAWindowToo) {
+    products.setConnection(db.get());
+    products.setOrder({"DESCRICAO"});
+    products.open();
+    ASSERT_TRUE(products.findNearest("N2500"));
+    products.fetchAll();
+    EXPECT_EQ(products.recordCount(), Rows);
+    EXPECT_FALSE(products.canFetchBack());
+    EXPECT_EQ(name(), "N2500");
+    EXPECT_EQ(products.valueAt(0, products.fieldByName("DESCRICAO").index()).toString(), "N0000");
+}
+
 TEST_F(Fetching, AGridFetchesAsItScrollsBothWays) {
     products.setConnection(db.get());
     products.addCalculatedField("DOBRO", FieldType::Integer,

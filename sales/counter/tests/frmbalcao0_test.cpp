@@ -521,14 +521,17 @@ TEST_F(CounterScreen, F6RecallsByNumberButNotACancelledDocument) {
     EXPECT_EQ(DocumentoAberto, 1);
 }
 
-TEST_F(CounterScreen, ConvenienceF6OpensTheCustomersNewestAccount) {
+// The newest of the customer's tabs; a newer order of the tab's form made
+// elsewhere is no tab.
+TEST_F(CounterScreen, ConvenienceF6OpensTheCustomersNewestTab) {
     writeParecf(u"[PARAM]\nCONVENIENCIA=3\n"_s);
     db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (3, 'CONTA', 'N')"_s);
-    for (auto [number, form] : {std::pair{600, 3}, std::pair{601, 3}, std::pair{602, 1}})
+    for (auto [number, form, tab] : {std::tuple{600, 3, u"S"_s}, std::tuple{601, 3, u"S"_s}, std::tuple{602, 1, u"S"_s},
+                                     std::tuple{603, 3, QString()}})
         db->execute(
-            u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg) "
-            "values (1, :orc, 1, 'CONSUMIDOR', 0, :form)"_s,
-            {{u"orc"_s, number}, {u"form"_s, form}});
+            u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
+            "orc_comanda) values (1, :orc, 1, 'CONSUMIDOR', 1, :form, :tab)"_s,
+            {{u"orc"_s, number}, {u"form"_s, form}, {u"tab"_s, tab.isEmpty() ? QVariant() : QVariant(tab)}});
     auto form = openCounter();
     typeAndPress(*form, u"1"_s, Qt::Key_F6);
     EXPECT_EQ(NumeroOrcamento, 601);

@@ -65,14 +65,18 @@ void addGivenUpDocument(Connection& db, int number) {
 // A counter as a comanda's round trip drives it: JOAO's code typed and a
 // key pressed, one unit of product 3 sold, a key in the code field.
 struct ComandaCounter {
-    std::function<void(int key)> customerKey;
+    std::function<void(int key, const QString& code)> typedKey;
     std::function<void()> sell;
     std::function<void(int key)> key;
     int recallKey = 0;  // what brings JOAO's tab back
     std::function<QVariant(const QString& sql)> value;  // read from the database
     QWidget* paymentPanel = nullptr;
     QAbstractItemView* items = nullptr;
+    std::function<void()> giveUp;  // "&Desistir"
+    std::function<Currency()> cashSales;  // the day's sales in the cash closing
 
+    // The customer's code typed, JOAO's unless another is named, and `key`.
+    void customerKey(int key, const QString& code = QStringLiteral("20")) const { typedKey(key, code); }
     // A column of the tab's header (the newest document), its rows in a table.
     QVariant tab(const QString& column) const {
         return value(u"select first 1 %1 from orcamento order by orc_numero desc"_s.arg(column));
@@ -112,6 +116,82 @@ void expectComandaRoundTrip(const ComandaCounter& c) {
         if (round == 1) c.sell();
     }
     EXPECT_EQ(c.tab(u"(select count(*) from orcamento)"_s).toInt(), 1);
+}
+
+// JOAO's tab closed with F9, brought back with his code, one more item
+// added and given up: the sale stays as it was closed, with its items, order
+// number, receivable and stock, and the cash closing counts it once.
+void expectRecalledTabGivenUpStaysClosed(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    const int tab = NumeroOrcamento;
+    c.sell();
+    c.key(Qt::Key_F9);
+    // The tab's order number, cancellation, items, receivables, payment
+    // lines and the product's stock.
+    const QString closed =
+        u"select o.orc_pedido || '/' || coalesce(cast(o.orc_datacancel as varchar(24)), '-') "
+        "|| '/' || (select count(*) from itensorca i where i.orc_numero = o.orc_numero) || '/' || "
+        "(select count(*) || ':' || coalesce(sum(ctr_debito), 0) from receber r "
+        "where r.orc_numero = o.orc_numero) || '/' || "
+        "(select count(*) from orcapg p where p.orc_numero = o.orc_numero) || '/' || "
+        "(select qtdatual from produtos where pro_codigo = 3) from orcamento o "
+        "where o.orc_numero = (select max(orc_numero) from orcamento)"_s;
+    const std::string asClosed = c.value(closed).toString().toStdString();
+    const Currency sales = c.cashSales();
+    ASSERT_GT(c.tab(u"orc_pedido"_s).toInt(), 0);
+
+    c.customerKey(c.recallKey);
+    EXPECT_EQ(NumeroOrcamento, tab);
+    EXPECT_EQ(c.items->model()->rowCount(), 1);
+    EXPECT_EQ(c.value(closed).toString().toStdString(), asClosed);  // nothing undone before it is closed again
+    c.sell();  // one more item, then given up after all
+    c.giveUp();
+    EXPECT_EQ(NumeroOrcamento, 0);
+    EXPECT_EQ(c.value(closed).toString().toStdString(), asClosed);
+    EXPECT_EQ(c.cashSales(), sales);
+}
+
+// Documents of the comanda's payment form that no counter kept as a tab (an
+// order of the reseller screen, a service order's sale with money received)
+// are not brought back: F2 finds JOAO's own tab, and MARIA, who has none,
+// gets a new one.
+void expectOnlyTabsAreRecalled(const ComandaCounter& c, Connection& db) {
+    c.customerKey(Qt::Key_F2);
+    const int tab = NumeroOrcamento;
+    c.sell();
+    c.key(Qt::Key_F9);
+    db.execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (21, 'MARIA', 'N', 0)"_s);
+    for (const auto& [number, customer] : {std::pair{900, 20}, std::pair{901, 21}}) {
+        const Params key{{u"orc"_s, number}, {u"cli"_s, customer}};
+        db.execute(
+            u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
+            "orc_tipo, orc_data, onf_total) values (1, :orc, :cli, 'OUTRA TELA', :orc, 5, 'O', current_date, 40)"_s,
+            key);
+        db.execute(
+            u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
+            "ite_total, orc_pedido) values (1, :orc, 3, 1, 2, 20, 40, :orc)"_s,
+            key);
+    }
+    db.execute(
+        u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_debito, ctr_credito, ctr_pgto, "
+        "ctr_vencto, fpg_codigo) values (1, 901, 21, 901, 40, 10, current_date, current_date + 30, 5)"_s);
+
+    c.customerKey(c.recallKey);
+    EXPECT_EQ(NumeroOrcamento, tab);
+    EXPECT_EQ(c.items->model()->rowCount(), 1);
+    c.giveUp();
+    EXPECT_EQ(c.value(u"select orc_pedido from orcamento where orc_numero = 900"_s).toInt(), 900);
+
+    {
+        ScriptedDialogs none;  // no refusal: MARIA's new tab starts
+        c.customerKey(Qt::Key_F2, u"21"_s);
+    }
+    EXPECT_EQ(DocumentoAberto, 1);
+    EXPECT_EQ(
+        c.value(u"select cli_codigo || '/' || orc_comanda from orcamento where orc_numero = %1"_s.arg(NumeroOrcamento))
+            .toString(),
+        u"21/S"_s);
+    EXPECT_EQ(c.value(u"select orc_pedido from orcamento where orc_numero = 901"_s).toInt(), 901);
 }
 
 // A tab closed on account for the walk-in customer is refused, told at the
@@ -181,6 +261,12 @@ protected:
         receive(form, amount);
     }
     ComandaCounter comanda(Tfrmbalcao0& form);
+    // The counter keeping comandas on form 5, JOAO's.
+    FormHandle<Tfrmbalcao0> openWithComandas() {
+        writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+        addComanda(*db);
+        return openCounter();
+    }
 };
 
 // Product 3 × 1, "&Desistir", then F11 as the issue did it: the document
@@ -366,11 +452,9 @@ TEST_F(GivenUpSale, ARefusedReopeningLeavesNothingBehind) {
 
 // Comanda mode: F2 with the customer's code brings back his open tab, and
 // starts a document only for a customer without one; a tab with money
-// received on it is refused, leaving no document behind.
-TEST_F(GivenUpSale, AComandaStartsOneDocumentAndARefusedTabLeavesNone) {
-    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = openCounter();
+// received on it is no longer open: it stays as it is and a new tab starts.
+TEST_F(GivenUpSale, AComandaStartsOneDocumentAndATabWithMoneyReceivedGivesWayToANewOne) {
+    auto form = openWithComandas();
     const auto f2 = [&] {
         form->editbar->setText(u"20"_s);
         press(*form, form->editbar, Qt::Key_F2);
@@ -389,22 +473,50 @@ TEST_F(GivenUpSale, AComandaStartsOneDocumentAndARefusedTabLeavesNone) {
         u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_debito, ctr_credito, ctr_pgto, "
         "ctr_vencto, fpg_codigo) values (1, 1, 20, :orc, 30, 5, current_date, current_date + 30, 5)"_s,
         {{u"orc"_s, tab}});
-    const int nextNumber = value(u"select gen_id(orcamento_id, 0) from rdb$database"_s).toInt();
     {
-        WindowedDialogs answers{Answer::Ok};
+        WindowedDialogs none;
         f2();
-        EXPECT_TRUE(answers.texts().join(u" | "_s).startsWith(u"Este pedido tem recebimentos"_s))
+    }
+    EXPECT_EQ(DocumentoAberto, 1);
+    EXPECT_GT(NumeroOrcamento, tab);
+    EXPECT_EQ(header(NumeroOrcamento, u"cli_codigo || '/' || orc_comanda"_s).toString(), u"20/S"_s);
+    EXPECT_EQ(header(tab, u"orc_pedido"_s).toInt(), 77);
+    EXPECT_EQ(rowsOf(tab, "receber"), 1);
+    EXPECT_EQ(rowsOf(tab, "itensorca"), 1);
+}
+
+// A recalled order whose closing is refused, then "&Desistir", which takes
+// no focus: the focus leaves the amount only as the panel hides, and that
+// records nothing, on screen or stored; the order stays as it was closed.
+TEST_F(GivenUpSale, ARefusedClosingGivenUpLeavesNoPaymentBehind) {
+    addClosedOrder();
+    db->execute(u"update orcamento set orc_data = current_date where orc_numero = 700"_s);
+    refuseStockChanges();
+    auto form = openCounter();
+    typeAndPress(*form, u"700"_s, Qt::Key_F6);
+    ASSERT_EQ(NumeroOrcamento, 700);
+    press(*form, form->editbar, Qt::Key_F11);
+    chooseForm(*form, 1);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        receive(*form, Currency(20));
+        EXPECT_TRUE(answers.texts().join(u" | "_s).startsWith(u"A venda não foi gravada"_s))
             << answers.texts().join(u" | "_s).toStdString();
     }
-    EXPECT_EQ(DocumentoAberto, 0);
-    EXPECT_EQ(count(u"select count(*) from orcamento"_s), 1);
-    EXPECT_EQ(value(u"select gen_id(orcamento_id, 0) from rdb$database"_s).toInt(), nextNumber);
-    EXPECT_EQ(header(tab, u"orc_pedido"_s).toInt(), 77);
+    ASSERT_EQ(QApplication::focusWidget(), form->recebido);
+    QTest::mouseClick(form->btndesistir, Qt::LeftButton);
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(form->lblrecebido->text().trimmed(), u"0,00"_s);
+    EXPECT_EQ(form->lbltroco->text().trimmed(), u"0,00"_s);
+    EXPECT_EQ(count(u"select count(*) from orcapg"_s), 0);
+    EXPECT_EQ(header(700, u"orc_pedido"_s).toInt(), 55);
+    EXPECT_TRUE(header(700, u"orc_datacancel"_s).isNull());
+    EXPECT_EQ(rowsOf(700, "receber"), 1);
 }
 
 ComandaCounter GivenUpSale::comanda(Tfrmbalcao0& form) {
-    return {[this, &form](int key) {
-                form.editbar->setText(u"20"_s);
+    return {[this, &form](int key, const QString& code) {
+                form.editbar->setText(code);
                 press(form, form.editbar, key);
             },
             [this, &form] { scan(form, u"3"_s); },
@@ -412,22 +524,30 @@ ComandaCounter GivenUpSale::comanda(Tfrmbalcao0& form) {
             Qt::Key_F6,
             [this](const QString& sql) { return value(sql); },
             form.Panel5,
-            form.dbgitens};
+            form.dbgitens,
+            [&form] { QTest::mouseClick(form.btndesistir, Qt::LeftButton); },
+            [this] { return cashSales(); }};
 }
 
 TEST_F(GivenUpSale, AComandaClosedWithF9StaysOpenAndComesBack) {
-    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = openCounter();
+    auto form = openWithComandas();
     expectComandaRoundTrip(comanda(*form));
     QApplication::processEvents();
     saveScreenshot(*form, u"comanda_recalled_default"_s);
 }
 
+TEST_F(GivenUpSale, ARecalledTabGivenUpStaysAsItWasClosed) {
+    auto form = openWithComandas();
+    expectRecalledTabGivenUpStaysClosed(comanda(*form));
+}
+
+TEST_F(GivenUpSale, OnlyTheCustomersTabIsRecalled) {
+    auto form = openWithComandas();
+    expectOnlyTabsAreRecalled(comanda(*form), *db);
+}
+
 TEST_F(GivenUpSale, ARefusedComandaClosingLeavesTheTabOpen) {
-    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = openCounter();
+    auto form = openWithComandas();
     expectRefusedComandaStaysOpen(comanda(*form));
 }
 
@@ -471,6 +591,11 @@ protected:
     }
     Currency cashSales() { return loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(); }
     ComandaCounter comanda(Tfrmbalcao8& form);
+    FormHandle<Tfrmbalcao8> openWithComandas() {
+        writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+        addComanda(*db);
+        return open();
+    }
 };
 
 TEST_F(WeighingGivenUp, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
@@ -530,6 +655,16 @@ TEST_F(WeighingGivenUp, ADocumentCancelledMeanwhileIsNotClosed) {
     for (const char* table : {"orcapg", "receber"}) EXPECT_EQ(rowsOf(number, table), 0) << table;
     EXPECT_EQ(stock(), Currency(53));
     EXPECT_EQ(cashSales(), Currency());
+    // The amount typed again, then "&Desistir", which takes no focus: the
+    // panel hiding takes it out of the amount, and nothing is received.
+    form->recebido->setFocus();
+    form->recebido->setValue(Currency(20));
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(form->lblrecebido->text().trimmed(), u"0,00"_s);
+    EXPECT_EQ(form->lbltroco->text().trimmed(), u"0,00"_s);
+    EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 0);
+    EXPECT_EQ(cashSales(), Currency());
 }
 
 TEST_F(WeighingGivenUp, ADocumentGivenUpIsNotRecalledFromTheBrowser) {
@@ -554,12 +689,11 @@ TEST_F(WeighingGivenUp, ADocumentGivenUpIsNotRecalledFromTheBrowser) {
 }
 
 // The weighing counter's recall of a closed order with money received on
-// it, through the browser or as a comanda's tab: refused naming the entry,
-// with nothing left behind.
+// it through the browser: refused naming the entry, with nothing left
+// behind. As a comanda's tab it is no longer open: the customer's code
+// starts a new tab and leaves it as it is.
 TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
-    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = open();
+    auto form = openWithComandas();
     const auto f2 = [&] {
         form->editbar->setFocus();
         form->editbar->setText(u"20"_s);
@@ -589,8 +723,7 @@ TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
         QTest::mouseClick(form->btnprocurar, Qt::LeftButton);
         activateCounter(*form);
     };
-    const Path paths[] = {{"comanda", f2, {Answer::Ok}},
-                          {"browser, reversal confirmed", search, {Answer::Yes, Answer::Ok}},
+    const Path paths[] = {{"browser, reversal confirmed", search, {Answer::Yes, Answer::Ok}},
                           {"browser, reversal declined", search, {Answer::No}}};
     for (const Path& path : paths) {
         SCOPED_TRACE(path.name);
@@ -607,6 +740,16 @@ TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
         EXPECT_EQ(rowsOf(tab, "receber"), 1);
         EXPECT_EQ(stock(), Currency(52));
     }
+    {
+        WindowedDialogs none;
+        f2();
+    }
+    EXPECT_EQ(DocumentoAberto, 1);
+    EXPECT_GT(NumeroOrcamento, tab);
+    EXPECT_EQ(header(NumeroOrcamento, u"cli_codigo || '/' || orc_comanda"_s).toString(), u"20/S"_s);
+    EXPECT_EQ(header(tab, u"orc_pedido"_s).toInt(), pedido);
+    EXPECT_EQ(rowsOf(tab, "receber"), 1);
+    EXPECT_EQ(stock(), Currency(52));
 }
 
 ComandaCounter WeighingGivenUp::comanda(Tfrmbalcao8& form) {
@@ -614,8 +757,8 @@ ComandaCounter WeighingGivenUp::comanda(Tfrmbalcao8& form) {
         form.editbar->setFocus();
         QTest::keyClick(form.editbar, Qt::Key(pressed));
     };
-    return {[&form, key](int pressed) {
-                form.editbar->setText(u"20"_s);
+    return {[&form, key](int pressed, const QString& code) {
+                form.editbar->setText(code);
                 key(pressed);
             },
             [this, &form] { sell(form); },
@@ -623,20 +766,28 @@ ComandaCounter WeighingGivenUp::comanda(Tfrmbalcao8& form) {
             Qt::Key_F2,
             [this](const QString& sql) { return value(sql); },
             form.Panel5,
-            form.dbgitens};
+            form.dbgitens,
+            [&form] { QTest::mouseClick(form.BitBtn2, Qt::LeftButton); },
+            [this] { return cashSales(); }};
 }
 
 TEST_F(WeighingGivenUp, AComandaClosedWithF9StaysOpenAndComesBack) {
-    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = open();
+    auto form = openWithComandas();
     expectComandaRoundTrip(comanda(*form));
 }
 
+TEST_F(WeighingGivenUp, ARecalledTabGivenUpStaysAsItWasClosed) {
+    auto form = openWithComandas();
+    expectRecalledTabGivenUpStaysClosed(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, OnlyTheCustomersTabIsRecalled) {
+    auto form = openWithComandas();
+    expectOnlyTabsAreRecalled(comanda(*form), *db);
+}
+
 TEST_F(WeighingGivenUp, ARefusedComandaClosingLeavesTheTabOpen) {
-    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
-    addComanda(*db);
-    auto form = open();
+    auto form = openWithComandas();
     expectRefusedComandaStaysOpen(comanda(*form));
 }
 

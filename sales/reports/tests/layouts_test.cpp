@@ -88,7 +88,7 @@ TEST_F(Layouts, SalesReportSharesEachDocumentsCostAmongItsPaymentLines) {
     EXPECT_EQ(allText(model).count(u"TINTA BRANCA"_s), 2);
 
     const QString texts = allText(model);
-    EXPECT_TRUE(texts.contains(u"|006|"_s)) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(u"|004|"_s)) << texts.toStdString();  // six rows, four sales
     EXPECT_TRUE(texts.contains(u"|220,00|5,00|108,00|112,00|103,70%|"_s));
     EXPECT_TRUE(texts.contains(u"Recebimentos 35,00 - Total Geral 165,00"_s));
 }
@@ -100,7 +100,7 @@ TEST_F(Layouts, OnlyTheSummaryKeepsEveryRowInItsSums) {
     in.listProducts = true;
     const PageModel model = Tfrmven(in).pages();
     EXPECT_TRUE(rowsOf(model, BandType::Detail).isEmpty());
-    EXPECT_TRUE(allText(model).contains(u"|006|Total das Vendas|220,00|5,00|"_s));
+    EXPECT_TRUE(allText(model).contains(u"|004|Total das Vendas|220,00|5,00|"_s));
 
     in.summaryOnly = false;
     in.showCost = true;

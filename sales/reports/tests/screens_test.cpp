@@ -2,12 +2,16 @@
 #include "app/menucatalog.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/reportpreview.h"
+#include "platform/report/textmeasure.h"
 #include "platform/testing/screenshot.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/screens.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "reportkit/filterboxes.h"
 #include "sales/reports/frmrelven.h"
 #include "sales/reports/frmrprv.h"
@@ -23,6 +27,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +47,28 @@ const MenuEntry* entryCaptioned(const QList<MenuEntry>& entries, const QString& 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The texts of the page header and detail rows that do not fit their box,
+// and those whose boxes meet on one line.
+QStringList overruns(const PageModel& model) {
+    QStringList found;
+    for (const Page& page : model.pages) {
+        std::vector<const PageItem*> texts;
+        for (const PageItem& item : page.items)
+            if (item.kind == PageItem::Kind::Text && !item.text.isEmpty() &&
+                (item.band == BandType::Detail || item.band == BandType::PageHeader))
+                texts.push_back(&item);
+        for (const PageItem* item : texts) {
+            if (textWidth(item->text, item->font) > item->rect.width() + 0.01)
+                found << u"\"%1\" wider than its box"_s.arg(item->text);
+        }
+        for (size_t a = 0; a < texts.size(); ++a)
+            for (size_t b = a + 1; b < texts.size(); ++b)
+                if (texts[a]->rect.intersects(texts[b]->rect))
+                    found << u"\"%1\" meets \"%2\""_s.arg(texts[a]->text, texts[b]->text);
+    }
+    return found;
 }
 
 class SalesScreens : public SalesFixture {
@@ -208,6 +238,56 @@ TEST_F(SalesScreens, DailyTotalsScreenSelectsAndCloses) {
     EXPECT_TRUE(form->Query1->isActive());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+}
+
+// A sale paid in two forms is one visit; a row's columns stay apart, a long
+// name cut to its column.
+TEST_F(SalesScreens, SalesReportCountsEachSaleOnceInColumnsThatDoNotMeet) {
+    db->execute("update orcamento set orc_hora = '09:48:14'");
+    db->execute(
+        "update orcamento set orc_nome = 'COMERCIAL DE FERRAGENS E MATERIAIS DE CONSTRUCAO SAO JOSE LTDA' "
+        "where orc_numero = 2");
+    db->execute(
+        "update itensorca set pro_descricao = 'TINTA ACRILICA PREMIUM BRANCO NEVE FOSCO LAVAVEL ANTIMOFO SEM CHEIRO "
+        "RENDIMENTO DE 380 METROS QUADRADOS' where orc_numero = 2");
+    FormHandle<Tfrmrelven> form = openScreen<Tfrmrelven>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (MaskEdit* date : {form->JvDateEdit1, form->JvDateEdit2}) {
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, day.toString(u"ddMMyyyy"_s));
+    }
+    const auto print = [&](const QString& picture) {
+        PageModel model;
+        ScriptedModals preview{modalStep<ReportPreview>([&](ReportPreview& shown) {
+            model = shown.model();
+            shown.resize(1280, 800);
+            saveScreenshot(shown, picture);
+            shown.close();
+        })};
+        QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+        return model;
+    };
+    const PageModel plain = print(u"relacao_das_vendas"_s);
+    QStringList texts;
+    for (const Page& page : plain.pages) texts << page.texts();
+    const QString all = texts.join(u'|');
+    // Documents 1, 2 (two forms), 7 (two instalments) and 10.
+    EXPECT_TRUE(all.contains(u"Atendimentos|004|"_s)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"|09:48:14|01|2|"_s)) << all.toStdString();
+    QStringList overrun = overruns(plain);
+    EXPECT_TRUE(overrun.isEmpty()) << overrun.join(u'\n').toStdString();
+
+    // With the products and the costs, every column the report has.
+    for (QCheckBox* option : {form->CheckBox3, form->CheckBox8}) {
+        QStyleOptionButton box;
+        box.initFrom(option);
+        QTest::mouseClick(option, Qt::LeftButton, {},
+                          option->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, option).center());
+        ASSERT_TRUE(option->isChecked()) << option->text().toStdString();
+    }
+    overrun = overruns(print(u"relacao_das_vendas_com_custo"_s));
+    EXPECT_TRUE(overrun.isEmpty()) << overrun.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "platform/db/dataset.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/textprint/textpreview.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/screens.h"
 #include "sales/reports/frmvendidos.h"
@@ -14,6 +16,8 @@
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -159,6 +163,33 @@ TEST_F(SoldProducts, ACancelledDialogPrintsNothingAndAMissingDocumentIsSaid) {
     EXPECT_EQ(answers.texts(), QStringList{u"Este pedido não foi encontrado nas bases de dados!"_s});
     form->BitBtn4Click();
     EXPECT_FALSE(dmvend->tblorca->isActive());
+}
+
+// A counter document keeps no CNPJ/CPF of its own: the reprint shows the
+// client's from the register, the CNPJ before the CPF.
+TEST_F(SoldProducts, TheReprintOfACounterSaleShowsTheClientsRegisteredDocument) {
+    struct Case {
+        const char *cgc, *cpf, *printed;
+    };
+    for (const Case& c : {Case{"", "123.456.789-09", "123.456.789-09"},
+                          Case{"11.222.333/0001-81", "123.456.789-09", "11.222.333/0001-81"}}) {
+        db->execute("update cliente set cli_cgc = :g, cli_cpf = :f where cli_codigo = 10",
+                    {{"g", QString::fromLatin1(c.cgc)}, {"f", QString::fromLatin1(c.cpf)}});
+        positionReceivable(7);
+        FormHandle<Tfrmvendidos> form = openScreen<Tfrmvendidos>();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(form->query1->fieldByName(u"ONF_CLICNPJ"_s).asString().isEmpty());
+        QString shown;
+        {
+            ScriptedDialogs printer{Answer::Ok};
+            ScriptedModals preview{modalStep<TextPreview>([&](TextPreview& p) {
+                shown = p.shownText();
+                p.close();
+            })};
+            QTest::mouseClick(form->BitBtn8, Qt::LeftButton);
+        }
+        EXPECT_TRUE(shown.contains(u"CNPJ/CPF: "_s + QString::fromLatin1(c.printed))) << shown.toStdString();
+    }
 }
 
 }  // namespace

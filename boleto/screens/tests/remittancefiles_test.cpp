@@ -1,0 +1,239 @@
+// The remittance files of the issue screen: every run writes a file of its
+// own and names it; a file already on disk, another bank's of the same day or
+// one whose number a run that died never stored, is never written over. A
+// payer without a UF, whom the bank refuses, is refused by name first.
+
+#include "boleto/screens/tfrmselbol.h"
+
+#include "acceptance/tests/operator.h"
+#include "app/datamodule.h"
+#include "app/globals.h"
+#include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/storedboleto.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
+#include "platform/text/cep.h"
+#include "remittancelayout.h"
+#include "screenfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+class RemittanceFiles : public BoletoScreenFixture {
+protected:
+    std::unique_ptr<Tfrmselbol> form;
+    QDate today = QDate::currentDate();
+
+    void SetUp() override {
+        BoletoScreenFixture::SetUp();
+        configure(2, "756", "1", "123456");
+        configure(2, "001", "17-19", "1234567");
+        db->execute("insert into cidade (cid_codigo, cid_nome, cid_estado) values (2, 'UBERABA', 'MG')");
+        db->execute(
+            "insert into cliente (cli_codigo, cli_nome, cli_cpf, cid_codigo, cli_endereco, cli_endnumero, "
+            "cli_cep, cli_estado) values (20, 'BETO MINEIRO', '529.982.247-25', 2, 'RUA TRES', '7', '38010-000', "
+            "'MG')");
+        start();
+    }
+
+    // The screen as its menu entry opens it.
+    void start() {
+        form = std::make_unique<Tfrmselbol>();
+        form->show();
+        form->FormShow();
+    }
+
+    // The day's entries of `customer` (all customers with 0) listed on the
+    // carteira, every one not issued before marked, "Arquivo de Remessa" ticked.
+    void markForRemittance(const char* carteira, int customer) {
+        EXPECT_TRUE(op::pick(form->combo2, "LOJA DOIS"));
+        op::tab();
+        EXPECT_TRUE(op::pick(form->DBLookupComboBox1, carteira));
+        op::fill(form->Edit3, customer ? QString::number(customer) : QString());
+        op::fill(form->Edit2, form->Edit2->text());  // on to the list: it loads
+        op::click(form->BitBtn1);
+        if (!form->CheckBox5->isChecked()) op::click(form->CheckBox5);
+    }
+    // The same, then "Emitir" answered by `answers`; what the screen said
+    // besides its question.
+    QStringList remit(const char* carteira, int customer, std::initializer_list<ScriptedAnswer> answers) {
+        markForRemittance(carteira, customer);
+        ScriptedDialogs said(answers);
+        op::click(form->btnimprimir);
+        QStringList texts = said.texts();
+        if (!texts.isEmpty() && texts.first() == "Deseja emitir os boletos?") texts.removeFirst();
+        return texts;
+    }
+    QStringList remit(const char* carteira, int customer) {
+        return remit(carteira, customer, {Answer::Yes, Answer::Ok});
+    }
+
+    QString folder() const { return remittanceFolder(gPastaSistema, 2); }
+    QString file(int number) const { return QDir(folder()).filePath(remittanceFileName(today, number)); }
+    static QString written(const QString& path) {
+        return "O arquivo foi gerado com sucesso.\r" + QDir::toNativeSeparators(path);
+    }
+    QVariant numarq(const char* bank) {
+        return db->value("select numarq from confboleto where banco = :b", {{"b", bank}});
+    }
+    int count(const char* sql) { return db->value(sql).toInt(); }
+    static QByteArray bytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// SICOOB's file of the day is CB<ddmm>01 (its first); Banco do Brasil's first
+// file of the same day would take that name: it takes the next one, and each
+// bank's file reads back whole, with its own payer and UF.
+TEST_F(RemittanceFiles, TwoBanksOfTheSameDayKeepTheirFilesEachNamed) {
+    addReceivable(2, 20, "150,00", today);
+    addReceivable(2, 10, "80,00", today);
+    EXPECT_EQ(remit("756 - 1", 20), QStringList{written(file(1))});
+    const QByteArray sicoob = bytes(file(1));
+    EXPECT_EQ(remit("001 - 17-19", 10), QStringList{written(file(2))});
+    saveScreenshot(*form, "boleto_issue_second_bank");
+    EXPECT_EQ(bytes(file(1)), sicoob);
+    EXPECT_EQ(numarq("756").toInt(), 1);
+    EXPECT_EQ(numarq("001").toInt(), 2);
+
+    struct Expected {
+        const RemittanceLayout& layout;
+        QString path, payer, state;
+    };
+    for (const Expected& e : {Expected{SicoobCnab400, file(1), "BETO MINEIRO", "MG"},
+                              Expected{BancoDoBrasilCnab240, file(2), "ANA PAULA", "SP"}}) {
+        SCOPED_TRACE(e.layout.configuration);
+        const QStringList records = remittanceRecords(e.path);
+        for (const QString& record : records) EXPECT_EQ(record.size(), e.layout.recordLength);
+        const QString payer = e.layout.payerOf(records);
+        EXPECT_EQ(e.layout.name.of(payer).trimmed(), e.payer);
+        EXPECT_EQ(e.layout.state.of(payer), e.state);
+    }
+}
+
+// A run whose file fails (here a payee without its account digit) tells why,
+// keeps its file number, and leaves the file of the day that has the name it
+// would have taken as it was.
+TEST_F(RemittanceFiles, AFailedFileLeavesTheFileOfItsNameAlone) {
+    addReceivable(2, 20, "150,00", today);
+    addReceivable(2, 10, "80,00", today);
+    EXPECT_EQ(remit("756 - 1", 20), QStringList{written(file(1))});
+    const QByteArray sicoob = bytes(file(1));
+    db->execute("update confboleto set digconta = null where banco = '001'");
+    EXPECT_EQ(remit("001 - 17-19", 10), QStringList{"Dígito da conta não informado"});
+    EXPECT_EQ(bytes(file(1)), sicoob);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(file(1)).fileName()});
+    EXPECT_TRUE(numarq("001").isNull());
+}
+
+// The run dies after its file is written whole and before the file number
+// is stored (here the commit fails at that point): the boletos stay issued,
+// the file stays whole, and the run started again on the same database
+// writes a file of its own under the next number, named in its message.
+TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
+    for (int customer : {10, 1234, 20}) addReceivable(2, customer, "50,00", today);
+    // On the screen's own connection, whose commits it must see.
+    Connection& screens = *dmvend->zcon;
+    screens.execute("create exception PROGRAM_STOPPED 'the program stopped here'");
+    screens.execute(
+        "create trigger STOP_BEFORE_THE_FILE_NUMBER on transaction commit as begin "
+        "if (exists(select 1 from confboleto where numarq is not null)) then exception PROGRAM_STOPPED; end");
+    const QStringList died = remit("756 - 1", 0, {Answer::Yes, Answer::Ok, Answer::Ok});
+    ASSERT_EQ(died.size(), 2) << died.join(" / ").toStdString();
+    EXPECT_EQ(died[0], written(file(1)));
+    EXPECT_TRUE(died[1].contains("the program stopped here")) << died[1].toStdString();
+    EXPECT_TRUE(numarq("756").isNull());
+    EXPECT_EQ(count("select count(*) from boleto"), 3);
+    const QByteArray first = bytes(file(1));
+    EXPECT_EQ(remittanceRecords(file(1)).size(), 5);  // header, three titles, trailer
+
+    screens.execute("drop trigger STOP_BEFORE_THE_FILE_NUMBER");
+    start();
+    addReceivable(2, 10, "20,00", today);
+    EXPECT_EQ(remit("756 - 1", 10), QStringList{written(file(2))});
+    EXPECT_EQ(bytes(file(1)), first);
+    EXPECT_EQ(remittanceRecords(file(2)).size(), 3);  // header, its one title, trailer
+    EXPECT_EQ(numarq("756").toInt(), 2);
+    EXPECT_EQ(count("select count(*) from boleto"), 4);
+}
+
+// Scripted answers that, when the issue question shows, look at what a power
+// cut at that moment would leave.
+class StoppedAtTheQuestion : public ScriptedDialogs {
+public:
+    StoppedAtTheQuestion(std::function<void()> look, std::initializer_list<ScriptedAnswer> answers)
+        : ScriptedDialogs(answers), look_(std::move(look)) {}
+    Answer showMessage(const MessageRequest& request) override {
+        if (request.text == "Deseja emitir os boletos?") look_();
+        return ScriptedDialogs::showMessage(request);
+    }
+
+private:
+    std::function<void()> look_;
+};
+
+// Nothing of the run is stored while its question waits: a run that dies
+// there has issued nothing, and its entries are listed as before. The
+// answer No then issues the boletos unprinted and writes no file.
+TEST_F(RemittanceFiles, NothingIsStoredWhileTheIssueQuestionWaits) {
+    addReceivable(2, 20, "150,00", today);
+    markForRemittance("756 - 1", 20);
+    int looked = 0;
+    StoppedAtTheQuestion answers(
+        [&] {
+            ++looked;
+            EXPECT_EQ(count("select count(*) from boleto"), 0);
+            EXPECT_EQ(count("select count(*) from receber where ctr_envio is not null"), 0);
+            EXPECT_TRUE(numarq("756").isNull());
+        },
+        {Answer::No});
+    op::click(form->btnimprimir);
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(count("select count(*) from boleto"), 1);
+    EXPECT_EQ(count("select count(*) from receber where ctr_enviar = 'F' and ctr_envio is not null"), 1);
+    EXPECT_FALSE(QDir(folder()).exists());
+}
+
+// A payer without a UF (in the address the boleto uses) is refused by name
+// as one without a CEP is, before anything is written.
+TEST_F(RemittanceFiles, APayerWithoutUfIsRefusedByNameAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        const char* update;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"no UF", "update cliente set cli_estado = null where cli_codigo = 20", missingUfMessage({"BETO MINEIRO"})},
+        {"a billing address without UF",
+         "update cliente set cli_codend = 'AV UM 1', cli_cobcep = '38010-100', cli_codestado = ' ' "
+         "where cli_codigo = 20",
+         missingUfMessage({"BETO MINEIRO"})},
+        {"neither CEP nor UF", "update cliente set cli_cep = '', cli_estado = '' where cli_codigo = 20",
+         missingCepMessage({"BETO MINEIRO"}) + "\n" + missingUfMessage({"BETO MINEIRO"})},
+    };
+    addReceivable(2, 20, "150,00", today);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->execute(
+            "update cliente set cli_estado = 'MG', cli_cep = '38010-000', cli_codend = null, "
+            "cli_cobcep = null, cli_codestado = null where cli_codigo = 20");
+        db->execute(c.update);
+        EXPECT_EQ(remit("756 - 1", 20, {Answer::Ok}), QStringList{c.refusal});
+        EXPECT_EQ(count("select count(*) from boleto"), 0);
+        EXPECT_EQ(count("select count(*) from receber where ctr_envio is not null or ctr_nossonum is not null"), 0);
+        EXPECT_TRUE(numarq("756").isNull());
+        EXPECT_FALSE(QDir(folder()).exists());
+    }
+}
+
+}  // namespace
