@@ -21,7 +21,8 @@ constexpr double CodeWidth = 18, NameLeft = 22, ReferenceLeft = 125, StockLeft =
 
 }  // namespace
 
-Tfrminvent::Tfrminvent(QWidget* parent) : ReportForm(parent), products_(std::make_unique<DatasetData>(*dmvend->tblproduto)) {
+Tfrminvent::Tfrminvent(QWidget* parent)
+    : ReportForm(parent), products_(std::make_unique<DatasetData>(*dmvend->tblproduto)) {
     setWindowTitle(u"Inventário "_s);
     RLReport1.title = u"Inventário "_s;
     const double width = RLReport1.printableWidth();

@@ -140,15 +140,18 @@ void Tfrmparpag::botoesoff() {
 }
 
 void Tfrmparpag::limpaform() {
-    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{dbedata, dbedebito, dbecredito, dbedatapg, dbeobs}) edit->clear();
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{dbedata, dbedebito, dbecredito, dbedatapg, dbeobs})
+        edit->clear();
 }
 
 void Tfrmparpag::habilitacampos() {
-    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{dbedebito, dbecredito, dbedatapg, dbeobs}) edit->setEnabled(true);
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{dbedebito, dbecredito, dbedatapg, dbeobs})
+        edit->setEnabled(true);
 }
 
 void Tfrmparpag::desabilitacampos() {
-    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{dbedata, dbedebito, dbecredito, dbedatapg, dbeobs}) edit->setEnabled(false);
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{dbedata, dbedebito, dbecredito, dbedatapg, dbeobs})
+        edit->setEnabled(false);
 }
 
 void Tfrmparpag::btnincluirEnter() {

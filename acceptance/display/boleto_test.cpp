@@ -28,7 +28,8 @@ QPoint textAt(const QDateEdit* box, int first, int last) {
     const QFontMetrics metrics(line->font());
     const QString text = line->text();
     const int left = line->contentsRect().left() + line->textMargins().left() + 2;  // QLineEdit's own margin
-    const int x = left + (metrics.horizontalAdvance(text.left(first)) + metrics.horizontalAdvance(text.left(last + 1))) / 2;
+    const int x =
+        left + (metrics.horizontalAdvance(text.left(first)) + metrics.horizontalAdvance(text.left(last + 1))) / 2;
     return line->mapToGlobal(QPoint(x, line->height() / 2));
 }
 
@@ -37,11 +38,13 @@ TEST_F(BoletoIssueOnDisplay, TheEndDateTakesADateTypedAsDigits) {
     ASSERT_TRUE(form);
     QDateEdit* end = form->maskdatafin;
     Walkthrough walk;
-    walk.then(u"the issue screen in front"_s, [&] { return form->isActiveWindow(); },
-              [&] { x.click(form->maskdatain); })
-        .then(u"the start date with the keys"_s, [&] { return screen::hasKeys(form->maskdatain); },
-              [&] { x.key(XK_Tab); })
-        .then(u"the end date with the keys"_s, [&] { return screen::hasKeys(end); }, [&] { x.type(u"31032027"_s); })
+    walk.then(
+            u"the issue screen in front"_s, [&] { return form->isActiveWindow(); }, [&] { x.click(form->maskdatain); })
+        .then(
+            u"the start date with the keys"_s, [&] { return screen::hasKeys(form->maskdatain); },
+            [&] { x.key(XK_Tab); })
+        .then(
+            u"the end date with the keys"_s, [&] { return screen::hasKeys(end); }, [&] { x.type(u"31032027"_s); })
         .then(u"the end date typed"_s, [&] { return end->date() == QDate(2027, 3, 31); });
     EXPECT_TRUE(walk.run(5)) << walk.failure().toStdString() << " (shows " << end->text().toStdString() << ")";
 }
@@ -52,17 +55,22 @@ TEST_F(BoletoIssueOnDisplay, TheEndDateTakesDigitsTypedWhereTheMouseLeftTheCurso
     QDateEdit* end = form->maskdatafin;
     end->setDate(QDate(2026, 12, 17));
     Walkthrough walk;
-    walk.then(u"the issue screen in front"_s, [&] { return form->isActiveWindow(); },
-              [&] { x.click(textAt(end, 0, 1)); })
-        .then(u"the end date with the keys"_s, [&] { return screen::hasKeys(end); }, [&] { x.type(u"31032027"_s); })
-        .then(u"the whole date typed after a click on the day"_s, [&] { return end->date() == QDate(2027, 3, 31); },
-              [&] { x.doubleClick(textAt(end, 3, 4)); })
-        .then(u"the month chosen"_s, [&] { return end->findChild<QLineEdit*>()->selectedText() == u"03"; },
-              [&] { x.type(u"05"_s); })
-        .then(u"the month typed over"_s, [&] { return end->date() == QDate(2027, 5, 31); },
-              [&] { x.doubleClick(textAt(end, 6, 9)); })
-        .then(u"the year chosen"_s, [&] { return end->findChild<QLineEdit*>()->selectedText() == u"2027"; },
-              [&] { x.type(u"2028"_s); })
+    walk.then(
+            u"the issue screen in front"_s, [&] { return form->isActiveWindow(); }, [&] { x.click(textAt(end, 0, 1)); })
+        .then(
+            u"the end date with the keys"_s, [&] { return screen::hasKeys(end); }, [&] { x.type(u"31032027"_s); })
+        .then(
+            u"the whole date typed after a click on the day"_s, [&] { return end->date() == QDate(2027, 3, 31); },
+            [&] { x.doubleClick(textAt(end, 3, 4)); })
+        .then(
+            u"the month chosen"_s, [&] { return end->findChild<QLineEdit*>()->selectedText() == u"03"; },
+            [&] { x.type(u"05"_s); })
+        .then(
+            u"the month typed over"_s, [&] { return end->date() == QDate(2027, 5, 31); },
+            [&] { x.doubleClick(textAt(end, 6, 9)); })
+        .then(
+            u"the year chosen"_s, [&] { return end->findChild<QLineEdit*>()->selectedText() == u"2027"; },
+            [&] { x.type(u"2028"_s); })
         .then(u"the year typed over"_s, [&] { return end->date() == QDate(2028, 5, 31); });
     EXPECT_TRUE(walk.run(5)) << walk.failure().toStdString() << " (shows " << end->text().toStdString() << ")";
 }

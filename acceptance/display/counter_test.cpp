@@ -27,12 +27,16 @@ namespace {
 // On the payment panel: cash (form 1), `received` typed, "Sim" to the print
 // by Enter and the order's preview closed with the mouse.
 void payInCashAndPrint(Walkthrough& steps, XInput& x, const PaymentPanelFields& panel, const QString& received) {
-    steps.then(u"the payment form box with the keys"_s, [&panel] { return screen::hasKeys(panel.edit3); },
-               [&x] { x.typeOver(u"1\t"_s); })
-        .then(u"the payment form taken"_s, [&panel] { return !panel.edit3->hasFocus(); },
-              [&x, &panel] { x.click(panel.recebido); })
-        .then(u"the amount received with the keys"_s, [&panel] { return screen::hasKeys(panel.recebido); },
-              [&x, received] { x.typeOver(received + u"\t"_s); });
+    steps
+        .then(
+            u"the payment form box with the keys"_s, [&panel] { return screen::hasKeys(panel.edit3); },
+            [&x] { x.typeOver(u"1\t"_s); })
+        .then(
+            u"the payment form taken"_s, [&panel] { return !panel.edit3->hasFocus(); },
+            [&x, &panel] { x.click(panel.recebido); })
+        .then(
+            u"the amount received with the keys"_s, [&panel] { return screen::hasKeys(panel.recebido); },
+            [&x, received] { x.typeOver(received + u"\t"_s); });
     answerWithEnter(steps, x, u"Deseja imprimir o pedido?"_s);
     closePreview(steps, x, u"the order's preview"_s);
 }
@@ -53,13 +57,16 @@ protected:
     // Scans the product, then Enter through the line's boxes until the item
     // is posted (the `items`th of the sale) and the code box has the keys.
     void sellOneItem(Walkthrough& steps, Tfrmbalcao0& counter, int items) {
-        steps.then(u"the code box with the keys"_s, [&] { return screen::hasKeys(counter.editbar); },
-                   [&] { x.type(u"10\n"_s); })
-            .until(u"the item posted, back in the code box"_s,
-                   [&counter, items] {
-                       return screen::hasKeys(counter.editbar) && counter.dbgitens->model()->rowCount() == items;
-                   },
-                   [&] { x.key(XK_Return); });
+        steps
+            .then(
+                u"the code box with the keys"_s, [&] { return screen::hasKeys(counter.editbar); },
+                [&] { x.type(u"10\n"_s); })
+            .until(
+                u"the item posted, back in the code box"_s,
+                [&counter, items] {
+                    return screen::hasKeys(counter.editbar) && counter.dbgitens->model()->rowCount() == items;
+                },
+                [&] { x.key(XK_Return); });
     }
 
     XInput x;
@@ -70,9 +77,12 @@ TEST_F(CounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNextItem) {
     ASSERT_TRUE(counter);
     Walkthrough steps;
     sellOneItem(steps, *counter, 1);
-    steps.then(u"the item in the list"_s, [&] { return counter->lbltotal->text().contains(u"30,00"_s); },
-               [&] { x.key(XK_F9); })
-        .then(u"the payment panel"_s, [&] { return counter->Panel5->isVisible(); }, [&] { x.click(counter->edit3); });
+    steps
+        .then(
+            u"the item in the list"_s, [&] { return counter->lbltotal->text().contains(u"30,00"_s); },
+            [&] { x.key(XK_F9); })
+        .then(
+            u"the payment panel"_s, [&] { return counter->Panel5->isVisible(); }, [&] { x.click(counter->edit3); });
     payInCashAndPrint(steps, x, *counter, u"50,00"_s);
     sellOneItem(steps, *counter, 1);
     walk(steps);
@@ -87,14 +97,17 @@ protected:
         startDataModule(u"TERMINAL=3\n"_s);
         registerSubsystems();
         db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 7, 'ANA')"_s);
-        db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) "
-                    "values (current_date, 3, 1, 7, 1)"_s);
+        db->execute(
+            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) "
+            "values (current_date, 3, 1, 7, 1)"_s);
         db->execute(u"insert into cfo (cfo_codigo, cfo_tipo, cfo_receber) values ('5102', 'S', 'S')"_s);
         db->execute(u"insert into grupo (codigo, nome, altunitario) values (1, 'MERCEARIA', 'N')"_s);
-        db->execute(u"insert into produtos (pro_codigo, descricao, preco, qtdatual, gru_codigo, unidade) "
-                    "values (20, 'FEIJAO', 10, 100, 1, 'UN')"_s);
+        db->execute(
+            u"insert into produtos (pro_codigo, descricao, preco, qtdatual, gru_codigo, unidade) "
+            "values (20, 'FEIJAO', 10, 100, 1, 'UN')"_s);
         db->execute(u"update empresa set emp_tipopedido = 2"_s);  // the A4 order, previewed
-        for (Dataset* d : {dmvend->tblvendedor, dmvend->tblgrupo, dmvend->tblcfo, dmvend->tblcaixa, dmvend->tblempresa}) {
+        for (Dataset* d :
+             {dmvend->tblvendedor, dmvend->tblgrupo, dmvend->tblcfo, dmvend->tblcaixa, dmvend->tblempresa}) {
             d->close();
             d->open();
         }
@@ -108,14 +121,17 @@ protected:
 
     // Types the product and Enter through the line until it is posted.
     void sellOneItem(Walkthrough& steps, Tfrmbalcao8& counter, int itemsAfter) {
-        steps.then(u"the code box with the keys"_s, [&] { return screen::hasKeys(counter.editbar); },
-                   [&] { x.type(u"20\n"_s); })
-            .until(u"the item posted, back in the code box"_s,
-                   [this, &counter, itemsAfter] { return items() == itemsAfter && screen::hasKeys(counter.editbar); },
-                   [&] {
-                       if (counter.dbeqtd->hasFocus()) x.typeOver(u"1\n"_s);
-                       else x.key(XK_Return);
-                   });
+        steps
+            .then(
+                u"the code box with the keys"_s, [&] { return screen::hasKeys(counter.editbar); },
+                [&] { x.type(u"20\n"_s); })
+            .until(
+                u"the item posted, back in the code box"_s,
+                [this, &counter, itemsAfter] { return items() == itemsAfter && screen::hasKeys(counter.editbar); },
+                [&] {
+                    if (counter.dbeqtd->hasFocus()) x.typeOver(u"1\n"_s);
+                    else x.key(XK_Return);
+                });
     }
 
     XInput x;
@@ -126,7 +142,8 @@ TEST_F(WeighingCounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNex
     ASSERT_TRUE(counter);
     Walkthrough steps;
     sellOneItem(steps, *counter, 1);
-    steps.then(u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); });
+    steps.then(
+        u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); });
     payInCashAndPrint(steps, x, *counter, u"10,00"_s);
     sellOneItem(steps, *counter, 2);
     walk(steps);

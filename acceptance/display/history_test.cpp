@@ -36,19 +36,24 @@ TEST_F(HistoryOnDisplay, TheWarrantyTermsPreviewedFromTheEndDateLeaveTheScreenTa
     FormHandle<Tfrmhis> form = openScreen<Tfrmhis>();
     ASSERT_TRUE(form);
     Walkthrough steps;
-    steps.then(u"the client box with the keys"_s, [&] { return screen::hasKeys(form->Edit1); },
-               [&] { x.type(u"10\t"_s); })
-        .then(u"the client's orders"_s, [&] { return form->Edit2->text() == u"ANA PAULA"; },
-              [&] { x.click(form->BitBtn3); })
-        .then(u"the start of the warranty with the keys"_s, [&] { return screen::hasKeys(form->MaskEdit1); },
-              [&] { x.type(u"05032024\t"_s); })
-        .then(u"the end of the warranty with the keys"_s, [&] { return screen::hasKeys(form->MaskEdit2); },
-              [&] { x.type(u"05062024\t"_s); });
+    steps
+        .then(
+            u"the client box with the keys"_s, [&] { return screen::hasKeys(form->Edit1); }, [&] { x.type(u"10\t"_s); })
+        .then(
+            u"the client's orders"_s, [&] { return form->Edit2->text() == u"ANA PAULA"; },
+            [&] { x.click(form->BitBtn3); })
+        .then(
+            u"the start of the warranty with the keys"_s, [&] { return screen::hasKeys(form->MaskEdit1); },
+            [&] { x.type(u"05032024\t"_s); })
+        .then(
+            u"the end of the warranty with the keys"_s, [&] { return screen::hasKeys(form->MaskEdit2); },
+            [&] { x.type(u"05062024\t"_s); });
     closePreview(steps, x, u"the terms' preview"_s)
-        .then(u"the history in front again"_s, [&] { return form->isActiveWindow(); },
-              [&] { x.click(form->Edit1); })
-        .then(u"the client box with the keys again"_s, [&] { return screen::hasKeys(form->Edit1); },
-              [&] { x.typeOver(u"11\t"_s); })
+        .then(
+            u"the history in front again"_s, [&] { return form->isActiveWindow(); }, [&] { x.click(form->Edit1); })
+        .then(
+            u"the client box with the keys again"_s, [&] { return screen::hasKeys(form->Edit1); },
+            [&] { x.typeOver(u"11\t"_s); })
         .then(u"the other client typed there"_s, [&] { return form->Edit2->text() == u"BRUNO SEM ORDENS"; });
     walk(steps);
 }

@@ -52,10 +52,13 @@ inline std::optional<QPoint> listItem(const QComboBox* lookup, const QString& te
 // Steps that pick `text` from a lookup with the mouse: a click opens its
 // list, another clicks the item.
 inline void pickWithTheMouse(Walkthrough& steps, XInput& x, const QComboBox* lookup, const QString& text) {
-    steps.then(u"the lookup on screen"_s, [lookup] { return lookup->isVisible() && lookup->isEnabled(); },
-               [&x, lookup] { x.click(lookup); })
-        .then(u"its list open with "_s + text, [lookup, text] { return listItem(lookup, text).has_value(); },
-              [&x, lookup, text] { x.click(*listItem(lookup, text)); })
+    steps
+        .then(
+            u"the lookup on screen"_s, [lookup] { return lookup->isVisible() && lookup->isEnabled(); },
+            [&x, lookup] { x.click(lookup); })
+        .then(
+            u"its list open with "_s + text, [lookup, text] { return listItem(lookup, text).has_value(); },
+            [&x, lookup, text] { x.click(*listItem(lookup, text)); })
         .then(u"the lookup showing "_s + text,
               [lookup, text] { return !lookup->view()->isVisible() && lookup->currentText().startsWith(text); });
 }
@@ -78,12 +81,14 @@ inline std::optional<QPoint> rowShowing(const QAbstractItemView* list, int numbe
 
 // Answers the message box with `question` by Enter, its default button.
 inline Walkthrough& answerWithEnter(Walkthrough& steps, XInput& x, const QString& question) {
-    return steps.then(u"the question \""_s + question + u"\""_s,
-                      [question] { return screen::question(question) != nullptr; }, [&x] { x.key(XK_Return); });
+    return steps.then(
+        u"the question \""_s + question + u"\""_s, [question] { return screen::question(question) != nullptr; },
+        [&x] { x.key(XK_Return); });
 }
 
 // Closes the report preview in front with a click on its "Fechar".
 inline Walkthrough& closePreview(Walkthrough& steps, XInput& x, const QString& what) {
-    return steps.then(what, [] { return screen::active<ReportPreview>() != nullptr; },
-                      [&x] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); });
+    return steps.then(
+        what, [] { return screen::active<ReportPreview>() != nullptr; },
+        [&x] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); });
 }

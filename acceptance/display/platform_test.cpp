@@ -57,10 +57,12 @@ protected:
     void openThenType(ScreenBehind& screen, const std::function<void(Walkthrough&)>& answer) {
         showScreen(screen);
         Walkthrough walk;
-        walk.then(u"the screen in front"_s, [&] { return screen.isActiveWindow(); }, [&] { x.click(screen.button); });
+        walk.then(
+            u"the screen in front"_s, [&] { return screen.isActiveWindow(); }, [&] { x.click(screen.button); });
         answer(walk);
-        walk.then(u"the screen's box with the keys"_s, [&] { return screen::hasKeys(screen.box); },
-                  [&] { x.type(u"123"_s); })
+        walk.then(
+                u"the screen's box with the keys"_s, [&] { return screen::hasKeys(screen.box); },
+                [&] { x.type(u"123"_s); })
             .then(u"the typed text in the box"_s, [&] { return screen.box->text() == u"123"; });
         EXPECT_TRUE(walk.run()) << walk.failure().toStdString();
         EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
@@ -81,8 +83,12 @@ TEST_F(FormsOnDisplay, AMessageBoxAnsweredByKeyboardGivesTheNextKeyToTheScreenBe
     Answer answer = Answer::Cancel;
     ScreenBehind screen([&] { answer = dialogs().ask(u"Continua?"_s, u"Confirmação"_s, DialogButtons::YesNo); });
     openThenType(screen, [&](Walkthrough& walk) {
-        walk.then(u"the question"_s, [] { return screen::question(u"Continua?"_s) != nullptr; },
-                  [&] { x.key(XK_Right); x.key(XK_space); });
+        walk.then(
+            u"the question"_s, [] { return screen::question(u"Continua?"_s) != nullptr; },
+            [&] {
+                x.key(XK_Right);
+                x.key(XK_space);
+            });
     });
     EXPECT_EQ(answer, Answer::No);
 }

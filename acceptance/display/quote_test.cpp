@@ -39,31 +39,40 @@ TEST_F(QuoteOnDisplay, TheQuoteKeptIsPreviewedAndTheScreenTakesKeysAfterwards) {
     ASSERT_TRUE(form);
     int number = 0;
     Walkthrough steps;
-    steps.then(u"the company with the keys"_s, [&] { return screen::hasKeys(form->dblempresa); },
-               [&] { x.key(XK_Tab); })
-        .then(u"a new document, the client with the keys"_s,
-              [&] { return NumeroOrcamento > 0 && screen::hasKeys(form->dbecliente); },
-              [&] {
-                  number = NumeroOrcamento;
-                  x.typeOver(u"5\t"_s);
-              })
-        .then(u"the client taken"_s, [&] { return !form->dbecliente->hasFocus(); }, [&] { x.click(form->editbar); })
-        .then(u"the product box with the keys"_s, [&] { return screen::hasKeys(form->editbar); },
-              [&] { x.type(u"10\t"_s); })
-        .until(u"the line posted"_s, [&] { return lines() == 1 && screen::hasKeys(form->editbar); },
-               [&] {
-                   if (form->dbeqtd->hasFocus()) x.typeOver(u"2\t"_s);
-                   else x.key(XK_Tab);
-               });
+    steps
+        .then(
+            u"the company with the keys"_s, [&] { return screen::hasKeys(form->dblempresa); }, [&] { x.key(XK_Tab); })
+        .then(
+            u"a new document, the client with the keys"_s,
+            [&] { return NumeroOrcamento > 0 && screen::hasKeys(form->dbecliente); },
+            [&] {
+                number = NumeroOrcamento;
+                x.typeOver(u"5\t"_s);
+            })
+        .then(
+            u"the client taken"_s, [&] { return !form->dbecliente->hasFocus(); }, [&] { x.click(form->editbar); })
+        .then(
+            u"the product box with the keys"_s, [&] { return screen::hasKeys(form->editbar); },
+            [&] { x.type(u"10\t"_s); })
+        .until(
+            u"the line posted"_s, [&] { return lines() == 1 && screen::hasKeys(form->editbar); },
+            [&] {
+                if (form->dbeqtd->hasFocus()) x.typeOver(u"2\t"_s);
+                else x.key(XK_Tab);
+            });
     pickWithTheMouse(steps, x, form->dblfin, u"PRAZO"_s);
-    steps.then(u"the instalments box"_s, [&] { return form->Edit1->isVisible(); }, [&] { x.click(form->Edit1); })
-        .then(u"the instalments with the keys"_s, [&] { return screen::hasKeys(form->Edit1); },
-              [&] { x.typeOver(u"1"_s); })
-        .then(u"one instalment typed"_s, [&] { return form->Edit1->text() == u"1"; },
-              [&] { x.click(form->btngravar); });
+    steps
+        .then(
+            u"the instalments box"_s, [&] { return form->Edit1->isVisible(); }, [&] { x.click(form->Edit1); })
+        .then(
+            u"the instalments with the keys"_s, [&] { return screen::hasKeys(form->Edit1); },
+            [&] { x.typeOver(u"1"_s); })
+        .then(
+            u"one instalment typed"_s, [&] { return form->Edit1->text() == u"1"; }, [&] { x.click(form->btngravar); });
     closePreview(steps, x, u"the quote's preview"_s)
-        .then(u"the company with the keys again"_s, [&] { return screen::hasKeys(form->dblempresa); },
-              [&] { x.key(XK_Tab); })
+        .then(
+            u"the company with the keys again"_s, [&] { return screen::hasKeys(form->dblempresa); },
+            [&] { x.key(XK_Tab); })
         .then(u"the Tab typed there moved on"_s, [&] { return !form->dblempresa->hasFocus(); });
     walk(steps);
     EXPECT_EQ(db->value(u"select cast(orc_dtorc as date) from orcamento where orc_numero = :n"_s, {{u"n"_s, number}})

@@ -34,18 +34,22 @@ std::optional<QPoint> firstRow(const QAbstractItemView* list) {
 // typed there must move to the next item.
 void reprintThenBrowse(Walkthrough& steps, XInput& x, Form& browser, const QAbstractItemView* documents, int document,
                        QPushButton* print, const QAbstractItemView* items) {
-    steps.then(u"the browser listing the document"_s,
-               [&browser, documents, document] { return browser.isActiveWindow() && rowShowing(documents, document); },
-               [&x, documents, document] { x.click(*rowShowing(documents, document)); })
-        .then(u"the document chosen"_s, [documents] { return documents->hasFocus(); }, [&x, print] { x.click(print); });
+    steps
+        .then(
+            u"the browser listing the document"_s,
+            [&browser, documents, document] { return browser.isActiveWindow() && rowShowing(documents, document); },
+            [&x, documents, document] { x.click(*rowShowing(documents, document)); })
+        .then(
+            u"the document chosen"_s, [documents] { return documents->hasFocus(); }, [&x, print] { x.click(print); });
     answerWithEnter(steps, x, u"Deseja reemitir este pedido?"_s);
     closePreview(steps, x, u"the order's preview"_s)
-        .then(u"the browser in front again, with the items"_s,
-              [&browser, items] { return browser.isActiveWindow() && items->model()->rowCount() > 1 && firstRow(items); },
-              [&x, items] { x.click(*firstRow(items)); })
-        .then(u"the first item chosen"_s,
-              [items] { return screen::hasKeys(items) && items->currentIndex().row() == 0; },
-              [&x] { x.key(XK_Down); })
+        .then(
+            u"the browser in front again, with the items"_s,
+            [&browser, items] { return browser.isActiveWindow() && items->model()->rowCount() > 1 && firstRow(items); },
+            [&x, items] { x.click(*firstRow(items)); })
+        .then(
+            u"the first item chosen"_s, [items] { return screen::hasKeys(items) && items->currentIndex().row() == 0; },
+            [&x] { x.key(XK_Down); })
         .then(u"the next item after the Down typed there"_s, [items] { return items->currentIndex().row() == 1; });
 }
 

@@ -34,7 +34,8 @@ QString whereTheKeysGo() {
     const QWidget* focus = QApplication::focusWidget();
     return u" (window in front: "_s + (window ? u"\""_s + window->windowTitle() + u"\""_s : u"none"_s) +
            u", focus on: "_s +
-           (focus ? QString::fromLatin1(focus->metaObject()->className()) + u" "_s + focus->objectName() : u"nothing"_s) +
+           (focus ? QString::fromLatin1(focus->metaObject()->className()) + u" "_s + focus->objectName()
+                  : u"nothing"_s) +
            u")"_s;
 }
 

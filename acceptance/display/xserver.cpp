@@ -49,8 +49,8 @@ bool windowManagerUp(const QByteArray& display) {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                               &after, &data) == Success)
+        if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                               &data) == Success)
             up = type == XA_WINDOW && items == 1;
         if (data) XFree(data);
     }
@@ -76,8 +76,8 @@ bool XServer::startServer() {
         error_ = u"no pipe for the display number"_s;
         return false;
     }
-    server_ = spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", "1280x1024x24",
-                     "-nolisten", "tcp", "-noreset"});
+    server_ = spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+                     "tcp", "-noreset"});
     close(numberPipe[1]);
     QByteArray number;
     char c = 0;

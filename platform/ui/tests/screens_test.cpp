@@ -96,7 +96,6 @@ TEST_F(Registry, TypedOpenForTestsShowsTheScreenAndSurvivesItsRelease) {
     EXPECT_TRUE(customers->buttonShownAtShow);
 }
 
-
 namespace {
 
 // A report form: what it saw while putting its report out.
