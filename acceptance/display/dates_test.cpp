@@ -1,15 +1,20 @@
-// Dates typed as digits on the boleto issue screen, with real keys.
+// Dates typed as digits with real keys: the boleto issue screen's date
+// boxes and the payables' instalment box.
 
-#include "acceptance/display/screenstate.h"
-#include "acceptance/display/walkthrough.h"
-#include "acceptance/display/xinput.h"
+#include "acceptance/display/lanefixture.h"
 #include "app/testing/datamodulefixture.h"
+#include "app/globals.h"
 #include "boleto/screens/tfrmselbol.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbdateedit.h"
+#include "platform/ui/dbedit.h"
 #include "platform/ui/screens.h"
+#include "purchasing/frmparpag.h"
 
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <X11/keysym.h>
 
@@ -73,6 +78,43 @@ TEST_F(BoletoIssueOnDisplay, TheEndDateTakesDigitsTypedWhereTheMouseLeftTheCurso
             [&] { x.type(u"2028"_s); })
         .then(u"the year typed over"_s, [&] { return end->date() == QDate(2028, 5, 31); });
     EXPECT_TRUE(walk.run(5)) << walk.failure().toStdString() << " (shows " << end->text().toStdString() << ")";
+}
+
+// The instalments of a purchase invoice of supplier 7, as the goods receipt
+// opens their screen.
+class PayablesOnDisplay : public StartedDataModule {
+protected:
+    void SetUp() override {
+        StartedDataModule::SetUp();
+        db->execute(u"insert into fornecedor (for_codigo, for_nome) values (7, 'DISTRIBUIDORA')"_s);
+        EmpresaPagar = u"1"_s;
+        CodigoCliFor = 7;
+        NotaCompra = u"4500"_s;
+        SerieCompra = u"1"_s;
+        dmvend->tblpagar->close();
+        dmvend->tblpagar->setParam(u"emp"_s, 1);
+        dmvend->tblpagar->setParam(u"for"_s, 7);
+    }
+    XInput x;
+};
+
+TEST_F(PayablesOnDisplay, TheDueDateTakesADateTypedAsDigits) {
+    FormHandle<Tfrmparpag> form = openScreen<Tfrmparpag>();
+    ASSERT_TRUE(form);
+    Walkthrough steps;
+    steps.then(u"the instalments screen in front"_s, [&] { return form->isActiveWindow(); },
+               [&] { x.click(form->btnincluir); })
+        .then(u"the due date with the keys"_s, [&] { return screen::hasKeys(form->dbedata); },
+              [&] { x.type(u"16012027\t"_s); })
+        .then(u"the instalment's value with the keys"_s, [&] { return screen::hasKeys(form->dbedebito); },
+              [&] { x.typeOver(u"50,00\t"_s); })
+        .then(u"the value typed"_s, [&] { return !form->dbedebito->hasFocus(); }, [&] { x.click(form->btnincluir); })
+        .then(u"the instalment stored"_s, [&] {
+            return db->value(u"select count(*) from pagar where for_codigo = 7"_s).toInt() == 1;
+        });
+    walk(steps);
+    EXPECT_EQ(db->value(u"select cast(ctp_vencto as date) from pagar where for_codigo = 7"_s).toDate(),
+              QDate(2027, 1, 16));
 }
 
 }  // namespace
