@@ -102,16 +102,20 @@ TEST_F(PayablesOnDisplay, TheDueDateTakesADateTypedAsDigits) {
     FormHandle<Tfrmparpag> form = openScreen<Tfrmparpag>();
     ASSERT_TRUE(form);
     Walkthrough steps;
-    steps.then(u"the instalments screen in front"_s, [&] { return form->isActiveWindow(); },
-               [&] { x.click(form->btnincluir); })
-        .then(u"the due date with the keys"_s, [&] { return screen::hasKeys(form->dbedata); },
-              [&] { x.type(u"16012027\t"_s); })
-        .then(u"the instalment's value with the keys"_s, [&] { return screen::hasKeys(form->dbedebito); },
-              [&] { x.typeOver(u"50,00\t"_s); })
-        .then(u"the value typed"_s, [&] { return !form->dbedebito->hasFocus(); }, [&] { x.click(form->btnincluir); })
-        .then(u"the instalment stored"_s, [&] {
-            return db->value(u"select count(*) from pagar where for_codigo = 7"_s).toInt() == 1;
-        });
+    steps
+        .then(
+            u"the instalments screen in front"_s, [&] { return form->isActiveWindow(); },
+            [&] { x.click(form->btnincluir); })
+        .then(
+            u"the due date with the keys"_s, [&] { return screen::hasKeys(form->dbedata); },
+            [&] { x.type(u"16012027\t"_s); })
+        .then(
+            u"the instalment's value with the keys"_s, [&] { return screen::hasKeys(form->dbedebito); },
+            [&] { x.typeOver(u"50,00\t"_s); })
+        .then(
+            u"the value typed"_s, [&] { return !form->dbedebito->hasFocus(); }, [&] { x.click(form->btnincluir); })
+        .then(u"the instalment stored"_s,
+              [&] { return db->value(u"select count(*) from pagar where for_codigo = 7"_s).toInt() == 1; });
     walk(steps);
     EXPECT_EQ(db->value(u"select cast(ctp_vencto as date) from pagar where for_codigo = 7"_s).toDate(),
               QDate(2027, 1, 16));
