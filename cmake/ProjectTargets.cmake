@@ -104,10 +104,10 @@ endmacro()
 # project_link_subsystems(<target>): links <target> to the library of every
 # subsystem folder of PROJECT_FOLDERS present in the tree, named after its
 # path with "_" for "/" (sales/counter: sales_counter). The platform/ folders
-# come with them; acceptance/ holds tests only.
+# come with them; acceptance/ and its folders hold tests only.
 function(project_link_subsystems target)
   foreach(folder IN LISTS PROJECT_FOLDERS)
-    if(NOT folder MATCHES "^(platform/|acceptance$)" AND EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    if(NOT folder MATCHES "^(platform/|acceptance)" AND EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
       string(REPLACE "/" "_" library ${folder})
       target_link_libraries(${target} PUBLIC ${library})
     endif()

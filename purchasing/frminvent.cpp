@@ -7,7 +7,6 @@
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportpreview.h"
 #include "platform/text/datetimeformat.h"
-#include "platform/ui/dialogs.h"
 #include "purchasing/reporttext.h"
 
 #include <QDate>
@@ -22,7 +21,8 @@ constexpr double CodeWidth = 18, NameLeft = 22, ReferenceLeft = 125, StockLeft =
 
 }  // namespace
 
-Tfrminvent::Tfrminvent(QWidget* parent) : Form(parent), products_(std::make_unique<DatasetData>(*dmvend->tblproduto)) {
+Tfrminvent::Tfrminvent(QWidget* parent)
+    : ReportForm(parent), products_(std::make_unique<DatasetData>(*dmvend->tblproduto)) {
     setWindowTitle(u"Inventário "_s);
     RLReport1.title = u"Inventário "_s;
     const double width = RLReport1.printableWidth();
@@ -93,16 +93,10 @@ PageModel Tfrminvent::pages() {
     return model;
 }
 
-void Tfrminvent::FormShow() {
-    // The form stands for its report: it previews it and closes.
-    try {
-        ReportPreview preview(pages(), this);
-        preview.setWindowTitle(windowTitle());
-        preview.showModal();
-    } catch (const std::exception& e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-    }
-    close();
+void Tfrminvent::output() {
+    ReportPreview preview(pages());
+    preview.setWindowTitle(windowTitle());
+    preview.showModal();
 }
 
 Tfrminvent1::Tfrminvent1(QWidget* parent) : Tfrminvent(parent) {

@@ -3,17 +3,17 @@
 // report over the data module's tblproduto, which nothing shows by itself;
 // and Tfrminvent1, which inherits it as the products without stock (below
 // 0.001) with their references, and gives tblproduto back holding every
-// product. Shown, the form previews its report and closes.
+// product. Both are report forms: opening one previews its report.
 
 #include "platform/report/report.h"
-#include "platform/ui/form.h"
+#include "platform/ui/reportform.h"
 
 #include <memory>
 
 class DatasetData;
 struct PageModel;
 
-class Tfrminvent : public Form {
+class Tfrminvent : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfrminvent(QWidget* parent = nullptr);
@@ -23,9 +23,9 @@ public:
 
     // Prepares the data, lays the report out and puts the data back.
     PageModel pages();
-    void FormShow() override;
 
 protected:
+    void output() override;
     virtual void RLReport1BeforePrint();
     virtual void RLReport1AfterPrint() {}
     // tblproduto on the products of `condition` (a where clause or nothing),

@@ -8,6 +8,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/charcase.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
@@ -42,21 +43,24 @@ Tfrmparpag::Tfrmparpag(QWidget* parent) : Form(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
     layout->addLayout(fields);
-    auto add = [this, fields](int column, const QString& name, const QString& field, const QString& text) {
-        auto* edit = make<DBEdit>(this, name, dtspagar, field);
+    auto place = [this, fields](int column, QLineEdit* edit, const QString& text) {
         auto* label = new QLabel(text, this);
         label->setBuddy(edit);
         fields->addWidget(label, 0, column);
         fields->addWidget(edit, 1, column);
-        return edit;
     };
-    dbedata = add(0, u"dbedata"_s, u"CTP_VENCTO"_s, u"Vencimento"_s);
+    dbedata = make<DBDateEdit>(this, u"dbedata"_s, dtspagar, u"CTP_VENCTO"_s);
     dbedata->setMaxLength(10);
-    dbedebito = add(1, u"dbedebito"_s, u"CTP_DEBITO"_s, u"Valor da parcela"_s);
-    dbecredito = add(2, u"dbecredito"_s, u"CTP_CREDITO"_s, u"Valor pago"_s);
-    dbedatapg = add(3, u"dbedatapg"_s, u"CTP_DTPG"_s, u"Data do pagamento"_s);
+    place(0, dbedata, u"Vencimento"_s);
+    dbedebito = make<DBEdit>(this, u"dbedebito"_s, dtspagar, u"CTP_DEBITO"_s);
+    place(1, dbedebito, u"Valor da parcela"_s);
+    dbecredito = make<DBEdit>(this, u"dbecredito"_s, dtspagar, u"CTP_CREDITO"_s);
+    place(2, dbecredito, u"Valor pago"_s);
+    dbedatapg = make<DBDateEdit>(this, u"dbedatapg"_s, dtspagar, u"CTP_DTPG"_s);
     dbedatapg->setMaxLength(10);
-    dbeobs = add(4, u"dbeobs"_s, u"CTP_OBSV"_s, u"Observações"_s);
+    place(3, dbedatapg, u"Data do pagamento"_s);
+    dbeobs = make<DBEdit>(this, u"dbeobs"_s, dtspagar, u"CTP_OBSV"_s);
+    place(4, dbeobs, u"Observações"_s);
     setUpperCase(dbeobs);
     fields->setColumnStretch(4, 1);
 
@@ -136,15 +140,18 @@ void Tfrmparpag::botoesoff() {
 }
 
 void Tfrmparpag::limpaform() {
-    for (DBEdit* edit : {dbedata, dbedebito, dbecredito, dbedatapg, dbeobs}) edit->clear();
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{dbedata, dbedebito, dbecredito, dbedatapg, dbeobs})
+        edit->clear();
 }
 
 void Tfrmparpag::habilitacampos() {
-    for (DBEdit* edit : {dbedebito, dbecredito, dbedatapg, dbeobs}) edit->setEnabled(true);
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{dbedebito, dbecredito, dbedatapg, dbeobs})
+        edit->setEnabled(true);
 }
 
 void Tfrmparpag::desabilitacampos() {
-    for (DBEdit* edit : {dbedata, dbedebito, dbecredito, dbedatapg, dbeobs}) edit->setEnabled(false);
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{dbedata, dbedebito, dbecredito, dbedatapg, dbeobs})
+        edit->setEnabled(false);
 }
 
 void Tfrmparpag::btnincluirEnter() {

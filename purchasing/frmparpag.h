@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 
 class DataSource;
+class DBDateEdit;
 class DBEdit;
 class DBGrid;
 class QLabel;
@@ -17,7 +18,9 @@ class Tfrmparpag : public Form {
 public:
     explicit Tfrmparpag(QWidget* parent = nullptr);
 
-    DBEdit *dbedata, *dbedebito, *dbecredito, *dbedatapg, *dbeobs;
+    // The dates take "16/01/2027" as well as "16012027".
+    DBDateEdit *dbedata, *dbedatapg;
+    DBEdit *dbedebito, *dbecredito, *dbeobs;
     QLabel* Label8;
     DBGrid* dbchq;
     QPushButton *btnincluir, *btncancelar, *btneditar, *btndeletar, *btnsair;

@@ -2979,6 +2979,37 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString();
         EXPECT_EQ(count(u"select count(*) from carta where onf_nota = :n"_s, {{u"n"_s, number}}), 1);
     });
+
+    // A sale printed with "Sim" (the shop prints its orders on A4): the
+    // order's preview closed, and the counter takes the next sale at once.
+    step("a sale printed with Sim, then the next sale made", [&] {
+        const int ordersBefore = count(u"select count(*) from orcamento where orc_pedido > 0"_s);
+        int previews = 0;
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{u"1"_s, u"1"_s}});
+            op::fill(f.edit3, u"1"_s);
+            thenModal<ReportPreview>([&](ReportPreview& preview) {
+                ++previews;
+                const int order = value(u"select max(orc_pedido) from orcamento"_s).toInt();
+                EXPECT_TRUE(preview.model().pages.at(0).texts().join(u'|').contains(
+                    QString::number(order).rightJustified(6, u'0')));
+                op::click(op::button(&preview, u"Fechar"_s));
+            });
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::fill(f.recebido, u"20,00"_s);
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            }
+            EXPECT_EQ(previews, 1);
+            EXPECT_FALSE(f.Panel5->isVisible());
+            sell(f, {{u"2"_s, u"1"_s}});
+            op::fill(f.edit3, u"1"_s);
+            ScriptedDialogs answers{Answer::No};
+            op::fill(f.recebido, u"20,00"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_pedido > 0"_s), ordersBefore + 2);
+    });
 }
 
 }  // namespace

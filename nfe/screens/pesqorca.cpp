@@ -16,6 +16,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/dialogs.h"
@@ -58,7 +59,8 @@ bool raizValida(const QString& senha) {
            frmmenu->UserControl2->supervisorAccepts(senha);
 }
 
-QDate dataDigitada(const QLineEdit* campo) { return QDate::fromString(campo->text().trimmed(), u"dd/MM/yyyy"_s); }
+// As the date boxes take it: "16/01/2027", "16012027" or "16/1/27".
+QDate dataDigitada(const QLineEdit* campo) { return typedDate(campo->text().trimmed()).value_or(QDate()); }
 
 }  // namespace
 

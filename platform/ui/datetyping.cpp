@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace {
@@ -21,16 +22,28 @@ void startDate(QDateTimeEdit& edit) {
     edit.setSelectedSection(edit.currentSection());
 }
 
+// A part that shows whole takes no digit typed inside it: the first digit
+// typed where a click left the cursor starts the part again.
+void choosePartAtCursor(QDateTimeEdit& edit) {
+    const QLineEdit* text = edit.findChild<QLineEdit*>();
+    if (text && !text->hasSelectedText()) edit.setSelectedSection(edit.currentSection());
+}
+
 class DateTypingFilter final : public QObject {
 public:
     bool eventFilter(QObject* receiver, QEvent* event) override {
+        const bool click = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (click && qobject_cast<QDateTimeEdit*>(receiver->parent())) m_lastDigitIn = nullptr;
         if (event->type() != QEvent::KeyPress) return false;
         auto* edit = qobject_cast<QDateTimeEdit*>(receiver);
         if (!edit) return false;
         const QString text = static_cast<QKeyEvent*>(event)->text();
         const bool digit = text.size() == 1 && text.front().isDigit();
         const bool separator = text.size() == 1 && text.front().isPunct();
-        if (digit && !edit->isReadOnly() && showsNoDate(*edit)) startDate(*edit);
+        if (digit && !edit->isReadOnly()) {
+            if (showsNoDate(*edit)) startDate(*edit);
+            else if (m_lastDigitIn != edit) choosePartAtCursor(*edit);
+        }
         // The digit typed last completed its part and the edit moved on by itself.
         const bool movedOn = m_lastDigitIn == edit && edit->currentSectionIndex() != m_sectionOfLastDigit;
         m_lastDigitIn = digit ? edit : nullptr;

@@ -3,6 +3,8 @@
 // "06/11/2026" or "6/11/2026": a date edit moves on to the month by itself
 // once the day is complete, so the "/" typed next closes the day it already
 // left instead of jumping over the month (which would keep the month shown).
-// An edit showing its special text for "no date" takes typed digits too.
+// An edit showing its special text for "no date" takes typed digits too, and
+// so does one where a click left the cursor inside a part: the digits typed
+// first replace that part, where the edit alone would refuse them all.
 // Installed once, on the application.
 void installDateTyping();

@@ -1,6 +1,7 @@
 #include "platform/ui/fieldeditor.h"
 
 #include "platform/db/field.h"
+#include "platform/ui/dbdateedit.h"
 #include "platform/ui/decimalpoint.h"
 
 #include <QLineEdit>
@@ -68,6 +69,9 @@ QString editorText(const Field& field) {
 }
 
 QString typedText(const QLineEdit& edit, const Field& field) {
-    if (edit.inputMask().isEmpty()) return edit.text();
-    return field.editMask().stored(edit.displayText());
+    if (!edit.inputMask().isEmpty()) return field.editMask().stored(edit.displayText());
+    // A date goes in as the date boxes take it: "16012027" as well as "16/01/2027".
+    if (field.type() == FieldType::Date || field.type() == FieldType::DateTime)
+        if (const std::optional<QDate> date = typedDate(edit.text())) return date->toString(u"dd/MM/yyyy");
+    return edit.text();
 }

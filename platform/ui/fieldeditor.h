@@ -14,7 +14,8 @@ void presentField(QLineEdit& edit, const Field* field);
 // What the edit shows while the operator types the field's value.
 QString editorText(const Field& field);
 
-// What the field takes of the edit's text: the typed part of a masked text.
+// What the field takes of the edit's text: the typed part of a masked text;
+// for a date, the date typed in any of the date boxes' shapes ("16012027").
 QString typedText(const QLineEdit& edit, const Field& field);
 
 bool isNumberField(const Field& field);

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -64,7 +65,7 @@ int Form::showModal(Form* opener) {
     setWindowModality(Qt::ApplicationModal);
     formactivation::modalStarted(this);
     centreWindow(*this, anchorOf(back));
-    show();  // FormShow may close it at once
+    show();  // FormShow may close it at once; it is then hidden already
     if (self && isVisible()) {
         activateWindow();  // a window just shown is on top already
         formactivation::setActive(this);
@@ -118,6 +119,24 @@ bool Form::FormKeyDown(QKeyEvent& event) {
     if (focused && takesEnterItself(focused)) return false;
     focusNextChild();
     return true;
+}
+
+void Form::setVisible(bool visible) {
+    if (!visible && m_showing) {
+        m_hideWhenShown = true;
+        return;
+    }
+    if (!visible || m_showing || isVisible()) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    m_showing = true;
+    m_hideWhenShown = false;
+    QPointer<Form> self(this);
+    QWidget::setVisible(true);
+    if (!self) return;
+    m_showing = false;
+    if (std::exchange(m_hideWhenShown, false)) QWidget::setVisible(false);
 }
 
 bool Form::event(QEvent* event) {

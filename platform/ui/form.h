@@ -63,6 +63,12 @@ public:
     // Headless runs: the driver is told once each modal loop starts.
     static ModalDriver* setModalDriver(ModalDriver* driver);
 
+    // A form hidden or closed by its own FormShow is hidden once its show has
+    // finished: the window is mapped after the show event, so hiding it
+    // earlier would leave a window on screen (and registered as modal) that
+    // the widget no longer knows about.
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -77,4 +83,6 @@ private:
     bool m_releaseOnClose = false;
     bool m_keyPreview = false;
     bool m_enterAsTab = false;
+    bool m_showing = false;  // inside QWidget::setVisible(true)
+    bool m_hideWhenShown = false;  // hidden by a handler while showing
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/centring.h"
 #include "platform/ui/formactivation.h"
 #include "platform/ui/mdishell.h"
+#include "platform/ui/reportform.h"
 
 #include <QHash>
 
@@ -38,6 +39,10 @@ std::optional<int> openScreen(const QString& className, Form* caller, const Scre
     std::unique_ptr<Form> form(createScreen(className));
     if (!form) return std::nullopt;
     if (setUp) setUp(*form);
+    if (auto* report = qobject_cast<ReportForm*>(form.get())) {
+        report->putOut();
+        return mrCancel;
+    }
     return form->showModal(caller);
 }
 

@@ -29,6 +29,8 @@ Form* createScreen(const QString& className);
 
 // Creates the screen, lets `setUp` prepare it, shows it modally over `caller`
 // and releases it. The modal result, or nothing when the screen is absent.
+// A report form (reportform.h) is not shown: it puts its report out, and the
+// result is mrCancel, as for a form just closed.
 std::optional<int> openScreen(const QString& className, Form* caller = nullptr, const ScreenSetUp& setUp = {});
 
 // Opens the screen without waiting, in the main window's MDI area when there

@@ -7,6 +7,7 @@
 #include "platform/db/valueconversion.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
@@ -379,7 +380,7 @@ TEST_F(ReceiptScreenTest, ATypedInstalmentWithoutDueDateOrValueIsRefusedAndTheOt
             EXPECT_EQ(answers.texts(), QStringList{u"Informe o vencimento da parcela!"_s});
         }
         EXPECT_TRUE(screen->dbedata->hasFocus());
-        type(screen->dbedata, u"10/02/2027"_s);
+        type(screen->dbedata, u"10022027"_s);  // digits only, as the other date boxes take them
         screen->dbedebito->setFocus();
         screen->dbedebito->selectAll();
         QTest::keyClick(screen->dbedebito, Qt::Key_Backspace);

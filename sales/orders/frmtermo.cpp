@@ -34,7 +34,7 @@ ReportElement text(const QString& name, QRectF rect, const QString& value, int s
 
 }  // namespace
 
-Tfrmtermo::Tfrmtermo(QWidget* parent) : Form(parent) {
+Tfrmtermo::Tfrmtermo(QWidget* parent) : ReportForm(parent) {
     setObjectName(u"frmtermo"_s);
     setWindowTitle(u"Termo de Garantia"_s);
 }
@@ -74,10 +74,8 @@ PageModel Tfrmtermo::pages() {
     return layoutReport(report);
 }
 
-void Tfrmtermo::FormShow() {
-    // The form stands for its report: it previews it and closes.
+void Tfrmtermo::output() {
     ReportPreview preview(pages());
     preview.resize(800, 600);
     preview.showModal();
-    close();
 }

@@ -1,13 +1,13 @@
 #pragma once
-// Tfrmtermo: the warranty terms of a service order's client, previewed. Its
-// opener sets the client and the two warranty dates; the terms are the text
-// of TERMO.RTF in the program folder.
+// Tfrmtermo: the warranty terms of a service order's client, a report form
+// whose opening previews them. Its opener sets the client and the two
+// warranty dates; the terms are the text of TERMO.RTF in the program folder.
 
-#include "platform/ui/form.h"
+#include "platform/ui/reportform.h"
 
 struct PageModel;
 
-class Tfrmtermo : public Form {
+class Tfrmtermo : public ReportForm {
     Q_OBJECT
     Q_PROPERTY(int cliente MEMBER cliente)
     Q_PROPERTY(QString inicio MEMBER inicio)
@@ -20,5 +20,7 @@ public:
 
     // Reopens the data module's client dataset on the client; the pages of the terms.
     PageModel pages();
-    void FormShow() override;
+
+protected:
+    void output() override;
 };

@@ -9,13 +9,12 @@
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportpreview.h"
 #include "platform/textprint/draftreport.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 
 using namespace Qt::StringLiterals;
 
 OrderPrintForm::OrderPrintForm(QWidget* parent)
-    : Form(parent), documents_(std::make_unique<DatasetData>(*dmvend->tblorca)),
+    : ReportForm(parent), documents_(std::make_unique<DatasetData>(*dmvend->tblorca)),
       items_(std::make_unique<DatasetData>(*dmvend->tblitensorca)),
       instalments_(std::make_unique<DatasetData>(*dmvend->tblpagamento)),
       payments_(std::make_unique<DatasetData>(*dmvend->tblorcapg)) {
@@ -43,16 +42,6 @@ void OrderPrintForm::preview(const Send& send) {
 }
 
 bool OrderPrintForm::print(bool printDialog) { return printPages(pages(), {.showSetup = printDialog}); }
-
-void OrderPrintForm::FormShow() {
-    // The form stands for its report: it puts it out and closes.
-    try {
-        output();
-    } catch (const std::exception& e) {
-        dialogs().error(QString::fromStdString(e.what()));
-    }
-    close();
-}
 
 void OrderPrintForm::output() { preview(property("enviar").value<Send>()); }
 

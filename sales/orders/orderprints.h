@@ -7,15 +7,15 @@
 // on the document's client, Tfrmpedido1 and Tfrmpedidocheio read its current
 // row, Tfrmpedido2 and Tfrmimptransf do not read it.
 //
-// Each is a screen registered by its class name. Shown (openScreen), an A4
-// form previews its report and the receipt prints at once after the print
-// dialog; then the form closes. The preview's send action is the form's
-// dynamic property "enviar" holding an OrderPrintForm::Send, set before it
-// shows; without it the preview has no send button.
+// Each is a report form registered by its class name. Opened (openScreen), an
+// A4 form previews its report and the receipt prints at once after the print
+// dialog; no window of the form itself is shown. The preview's send action is
+// the form's dynamic property "enviar" holding an OrderPrintForm::Send, set
+// before it is opened; without it the preview has no send button.
 
 #include "platform/report/report.h"
 #include "platform/text/currency.h"
-#include "platform/ui/form.h"
+#include "platform/ui/reportform.h"
 
 #include <functional>
 #include <memory>
@@ -23,7 +23,7 @@
 class DatasetData;
 struct PageModel;
 
-class OrderPrintForm : public Form {
+class OrderPrintForm : public ReportForm {
     Q_OBJECT
 public:
     using Send = std::function<void(const PageModel&)>;
@@ -39,14 +39,12 @@ public:
     // Straight to the printer, with the print dialog first when asked.
     bool print(bool printDialog);
 
-    void FormShow() override;
-
 protected:
     explicit OrderPrintForm(QWidget* parent);
     // Company and client of the current document, read before its bands.
     virtual void beforeDocument() {}
-    // What showing the form does: the preview.
-    virtual void output();
+    // What opening the form does: the preview.
+    void output() override;
 
     std::unique_ptr<DatasetData> documents_, items_, instalments_, payments_;
     // The preview's print button sends the pages in text mode, to the

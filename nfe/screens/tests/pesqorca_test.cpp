@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -140,6 +141,21 @@ TEST_F(Navegador, SelecaoPorEmpresaFiltraALista) {
     tela->ednome->setText(u"CLIENTE"_s);
     tela->btnconfirmaClick();
     EXPECT_EQ(tela->Query1->recordCount(), 0);  // the company's filter stays on
+}
+
+// The period of the selection typed as digits, as the date boxes take it.
+TEST_F(Navegador, APeriodTypedAsDigitsSelectsItsDocuments) {
+    gTerminal = 0;
+    auto tela = abre();
+    tela->btnselecaoClick();
+    const QString day = QDate::currentDate().addDays(-10).toString(u"ddMMyyyy"_s);
+    for (QLineEdit* date : {tela->eddata1, tela->eddata2}) {
+        date->setFocus();
+        QTest::keyClicks(date, day);
+    }
+    tela->btnconfirmaClick();
+    ASSERT_EQ(tela->Query1->recordCount(), 1);
+    EXPECT_EQ(tela->Query1->fieldByName(u"ORC_NUMERO"_s).asInteger(), 202);
 }
 
 TEST_F(Navegador, AceitarPedidoPedeSenhaSalvoFormaDeCredito) {

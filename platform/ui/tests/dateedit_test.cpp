@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -150,4 +151,65 @@ TEST(PlainDateTyping, TypedDatesAreTakenTheWayTheyAreWritten) {
             EXPECT_EQ(date->date(), c.date) << c.typed.toStdString() << " over " << date->text().toStdString();
         }
     }
+}
+
+// A click leaves the cursor inside a part that shows whole, where the edit
+// alone takes no digit: the digits typed first replace the part clicked.
+TEST(PlainDateTyping, DigitsTypedWhereAClickLeftTheCursorReplaceThatPart) {
+    Form form;
+    auto* date = new QDateEdit(QDate(2026, 12, 17), &form);
+    date->setDisplayFormat(u"dd/MM/yyyy"_s);
+    date->setCalendarPopup(true);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* text = date->findChild<QLineEdit*>();
+    const QFontMetrics metrics(text->font());
+    // A click between the two digits of the part starting at `first`.
+    const auto clickInto = [&](int first) {
+        const int x = text->contentsRect().left() + 2 + metrics.horizontalAdvance(text->text().left(first + 1));
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+        ASSERT_FALSE(text->hasSelectedText());
+    };
+    clickInto(0);
+    QTest::keyClicks(date, u"31032027"_s);
+    EXPECT_EQ(date->date(), QDate(2027, 3, 31));
+    clickInto(3);
+    QTest::keyClicks(date, u"05"_s);
+    EXPECT_EQ(date->date(), QDate(2027, 5, 31));
+    clickInto(6);
+    QTest::keyClicks(date, u"2028"_s);
+    EXPECT_EQ(date->date(), QDate(2028, 5, 31));
+}
+
+// A plain data edit over a date or a timestamp takes the dates the date
+// boxes take, and shows them as "dd/mm/yyyy" once left.
+TEST_F(DateTyping, APlainDataEditOverADateTakesTheDateBoxesShapes) {
+    auto* cadastro = new DBEdit(&source, u"CLI_CADASTRO"_s, &form);
+    cadastro->move(0, 70);
+    cadastro->show();
+    const int century = QDate::currentDate().year() / 100 * 100;
+    const struct {
+        QString typed;
+        QDate date;
+    } cases[] = {
+        {u"16012027"_s, QDate(2027, 1, 16)},
+        {u"16/01/2027"_s, QDate(2027, 1, 16)},
+        {u"6/1/27"_s, QDate(century + 27, 1, 6)},
+    };
+    for (DBEdit* edit : {nome, cadastro}) {
+        if (edit == nome) nome->setDataField(u"CLI_NASC"_s);
+        for (const auto& c : cases) {
+            ScriptedDialogs none;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, c.typed);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            EXPECT_EQ(edit->field()->asDate(), c.date) << c.typed.toStdString();
+            EXPECT_EQ(edit->text(), c.date.toString(u"dd/MM/yyyy"_s)) << c.typed.toStdString();
+        }
+    }
+    clientes->post();
+    EXPECT_EQ(stored(u"CLI_NASC"_s, 1).toDate(), QDate(century + 27, 1, 6));
+    EXPECT_EQ(stored(u"CLI_CADASTRO"_s, 1).toDateTime(), QDateTime(QDate(century + 27, 1, 6), QTime(0, 0)));
 }

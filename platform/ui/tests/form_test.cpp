@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest-spi.h>
 
@@ -129,6 +130,13 @@ public:
     void FormShow() override { setModalResult(mrAbort); }
 };
 
+// Stands for something done at its show, then closes itself.
+class Tfrmclosesitself : public Form {
+    Q_OBJECT
+public:
+    void FormShow() override { close(); }
+};
+
 struct PickerRegistered : ::testing::Test {
     void SetUp() override {
         registerScreen<Tfrmpicker>();
@@ -207,10 +215,21 @@ TEST(FormModal, OutsideAnyScriptAModalFormFailsTheTestAndCloses) {
     EXPECT_EQ(g_result, mrCancel);
 }
 
-TEST(FormModal, FormThatClosesWhileShowingDoesNotWait) {
+// Qt maps a window after its show event: a form closed by its own FormShow
+// must not be left mapped behind the widget's back, and above all not
+// registered as the application's modal window, which takes every later key
+// and click away from the program.
+TEST(FormModal, FormThatClosesWhileShowingDoesNotWaitAndLeavesNoWindowBehind) {
     ScriptedModals none;
-    Tfrmclosesonshow form;
-    EXPECT_EQ(form.showModal(), mrAbort);
+    Tfrmclosesonshow modal;
+    EXPECT_EQ(modal.showModal(), mrAbort);
+    Tfrmclosesitself modeless;
+    showScreen(modeless);
+    for (Form* form : {static_cast<Form*>(&modal), static_cast<Form*>(&modeless)}) {
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(form->windowHandle() && form->windowHandle()->isVisible());
+    }
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
 }
 
 TEST_F(PickerRegistered, OpenerActivationTakesThePickersChoiceByTagBeforeTheCallGoesOn) {

@@ -1,11 +1,16 @@
+#include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/mdishell.h"
+#include "platform/ui/reportform.h"
 #include "platform/ui/screens.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QPushButton>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +94,52 @@ TEST_F(Registry, TypedOpenForTestsShowsTheScreenAndSurvivesItsRelease) {
 
     auto customers = openScreen<Tfrmccli>();
     EXPECT_TRUE(customers->buttonShownAtShow);
+}
+
+namespace {
+
+// A report form: what it saw while putting its report out.
+class Tfrmrelatorio : public ReportForm {
+    Q_OBJECT
+public:
+    static inline bool shown = true, modalWindow = true;
+    static inline QString client;
+    static inline bool fails = false;
+
+protected:
+    void output() override {
+        shown = isVisible();
+        modalWindow = QGuiApplication::modalWindow() != nullptr;
+        client = property("cliente").toString();
+        if (fails) throw std::runtime_error("Relatório sem dados");
+    }
+};
+
+struct ReportRegistry : ::testing::Test {
+    void SetUp() override { registerScreen<Tfrmrelatorio>(); }
+    void TearDown() override {
+        unregisterScreen(u"Tfrmrelatorio"_s);
+        Tfrmrelatorio::fails = false;
+    }
+};
+
+}  // namespace
+
+TEST_F(ReportRegistry, AReportFormPutsItsReportOutWithoutShowingAWindow) {
+    ScriptedModals none;
+    const auto result =
+        openScreen(u"Tfrmrelatorio"_s, nullptr, [](Form& form) { form.setProperty("cliente", u"10"_s); });
+    EXPECT_EQ(result, std::optional<int>(mrCancel));
+    EXPECT_FALSE(Tfrmrelatorio::shown);
+    EXPECT_FALSE(Tfrmrelatorio::modalWindow);
+    EXPECT_EQ(Tfrmrelatorio::client, u"10"_s);
+}
+
+TEST_F(ReportRegistry, AReportThatFailsSaysWhyInAMessage) {
+    Tfrmrelatorio::fails = true;
+    ScriptedDialogs answers{Answer::Ok};
+    EXPECT_TRUE(openScreen(u"Tfrmrelatorio"_s).has_value());
+    EXPECT_EQ(answers.texts(), QStringList{u"Relatório sem dados"_s});
 }
 
 #include "screens_test.moc"

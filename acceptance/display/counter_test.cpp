@@ -1,0 +1,153 @@
+// The counter's sale printed on a real display: the order's preview closed
+// with the mouse, and the next item typed at once at the counter.
+
+#include "acceptance/display/lanefixture.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/subsystems.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/amountedit.h"
+#include "sales/counter/frmbalcao0.h"
+#include "sales/counter/frmbalcao8.h"
+#include "sales/counter/tests/counterfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <X11/keysym.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// On the payment panel: cash (form 1), `received` typed, "Sim" to the print
+// by Enter and the order's preview closed with the mouse.
+void payInCashAndPrint(Walkthrough& steps, XInput& x, const PaymentPanelFields& panel, const QString& received) {
+    steps
+        .then(
+            u"the payment form box with the keys"_s, [&panel] { return screen::hasKeys(panel.edit3); },
+            [&x] { x.typeOver(u"1\t"_s); })
+        .then(
+            u"the payment form taken"_s, [&panel] { return !panel.edit3->hasFocus(); },
+            [&x, &panel] { x.click(panel.recebido); })
+        .then(
+            u"the amount received with the keys"_s, [&panel] { return screen::hasKeys(panel.recebido); },
+            [&x, received] { x.typeOver(received + u"\t"_s); });
+    answerWithEnter(steps, x, u"Deseja imprimir o pedido?"_s);
+    closePreview(steps, x, u"the order's preview"_s);
+}
+
+class CounterOnDisplay : public CounterFixture {
+protected:
+    void SetUp() override {
+        CounterFixture::SetUp();
+        registerSubsystems();
+        db->execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
+        dmvend->tblcfo->refresh();
+        addProduct({.code = 10, .description = u"ARROZ AGULHINHA"_s, .preco = 30});
+        db->execute(u"update empresa set emp_tipopedido = 2"_s);  // the A4 order, previewed
+        dmvend->tblempresa->refresh();
+        gViasBobina = 1;
+    }
+
+    // Scans the product, then Enter through the line's boxes until the item
+    // is posted (the `items`th of the sale) and the code box has the keys.
+    void sellOneItem(Walkthrough& steps, Tfrmbalcao0& counter, int items) {
+        steps
+            .then(
+                u"the code box with the keys"_s, [&] { return screen::hasKeys(counter.editbar); },
+                [&] { x.type(u"10\n"_s); })
+            .until(
+                u"the item posted, back in the code box"_s,
+                [&counter, items] {
+                    return screen::hasKeys(counter.editbar) && counter.dbgitens->model()->rowCount() == items;
+                },
+                [&] { x.key(XK_Return); });
+    }
+
+    XInput x;
+};
+
+TEST_F(CounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNextItem) {
+    FormHandle<Tfrmbalcao0> counter = openScreen<Tfrmbalcao0>();
+    ASSERT_TRUE(counter);
+    Walkthrough steps;
+    sellOneItem(steps, *counter, 1);
+    steps
+        .then(
+            u"the item in the list"_s, [&] { return counter->lbltotal->text().contains(u"30,00"_s); },
+            [&] { x.key(XK_F9); })
+        .then(
+            u"the payment panel"_s, [&] { return counter->Panel5->isVisible(); }, [&] { x.click(counter->edit3); });
+    payInCashAndPrint(steps, x, *counter, u"50,00"_s);
+    sellOneItem(steps, *counter, 1);
+    walk(steps);
+    EXPECT_EQ(value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 2) << "the next sale's item is stored";
+}
+
+// The weighing counter of terminal 3, its question to print asked.
+class WeighingCounterOnDisplay : public DataModuleFixture {
+protected:
+    void SetUp() override {
+        startDataModule(u"TERMINAL=3\n"_s);
+        registerSubsystems();
+        db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 7, 'ANA')"_s);
+        db->execute(
+            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) "
+            "values (current_date, 3, 1, 7, 1)"_s);
+        db->execute(u"insert into cfo (cfo_codigo, cfo_tipo, cfo_receber) values ('5102', 'S', 'S')"_s);
+        db->execute(u"insert into grupo (codigo, nome, altunitario) values (1, 'MERCEARIA', 'N')"_s);
+        db->execute(
+            u"insert into produtos (pro_codigo, descricao, preco, qtdatual, gru_codigo, unidade) "
+            "values (20, 'FEIJAO', 10, 100, 1, 'UN')"_s);
+        db->execute(u"update empresa set emp_tipopedido = 2"_s);  // the A4 order, previewed
+        for (Dataset* d :
+             {dmvend->tblvendedor, dmvend->tblgrupo, dmvend->tblcfo, dmvend->tblcaixa, dmvend->tblempresa}) {
+            d->close();
+            d->open();
+        }
+        QFile parecf(QDir(database.folder()).filePath(u"parecf.ini"_s));
+        ASSERT_TRUE(parecf.open(QIODevice::WriteOnly));
+        parecf.write("[PARAM]\nSIMOUNAO=0\n");
+        gViasBobina = 1;
+        gTipoLoja.clear();
+    }
+    int items() { return db->value(u"select count(*) from itensorca"_s).toInt(); }
+
+    // Types the product and Enter through the line until it is posted.
+    void sellOneItem(Walkthrough& steps, Tfrmbalcao8& counter, int itemsAfter) {
+        steps
+            .then(
+                u"the code box with the keys"_s, [&] { return screen::hasKeys(counter.editbar); },
+                [&] { x.type(u"20\n"_s); })
+            .until(
+                u"the item posted, back in the code box"_s,
+                [this, &counter, itemsAfter] { return items() == itemsAfter && screen::hasKeys(counter.editbar); },
+                [&] {
+                    if (counter.dbeqtd->hasFocus()) x.typeOver(u"1\n"_s);
+                    else x.key(XK_Return);
+                });
+    }
+
+    XInput x;
+};
+
+TEST_F(WeighingCounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNextItem) {
+    FormHandle<Tfrmbalcao8> counter = openScreen<Tfrmbalcao8>();
+    ASSERT_TRUE(counter);
+    Walkthrough steps;
+    sellOneItem(steps, *counter, 1);
+    steps.then(
+        u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); });
+    payInCashAndPrint(steps, x, *counter, u"10,00"_s);
+    sellOneItem(steps, *counter, 2);
+    walk(steps);
+    EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
+}
+
+}  // namespace
