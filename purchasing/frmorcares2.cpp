@@ -487,6 +487,18 @@ void Tfrmorcares2::printAndWriteFile() {
     orca.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     Dataset& items = *dmvend->tblitensorca;
     items.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
+    Dataset& conf = *dmvend->tblconfnfe;
+    if (!conf.isActive()) conf.open();
+    const QString ambiente =
+        conf.locate(u"EMP_CODIGO"_s, EmpresaOrcamento) ? conf.fieldByName(u"CFG_AMBIENTE"_s).asString() : QString();
+    // The file goes with the confirmed document before any question, so a
+    // terminal that dies at the print question leaves no transfer without it.
+    // The document is confirmed whatever happens to its file: the operator is told.
+    try {
+        GeraXMLTransferencia(database(), *ZEDuNFe1, {EmpresaOrcamento, NumeroOrcamento, gPastaSistema, ambiente});
+    } catch (const std::exception& error) {
+        dialogs().error(QString::fromUtf8(error.what()));
+    }
     const QString sonota = toText(
         database().value(u"select sonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}}));
     if ((sonota == u"N" || sonota == u"P") &&
@@ -496,16 +508,6 @@ void Tfrmorcares2::printAndWriteFile() {
         modalOpen_ = true;
         openScreen(u"Tfrmimptransf"_s, this);
         modalOpen_ = false;
-    }
-    Dataset& conf = *dmvend->tblconfnfe;
-    if (!conf.isActive()) conf.open();
-    const QString ambiente =
-        conf.locate(u"EMP_CODIGO"_s, EmpresaOrcamento) ? conf.fieldByName(u"CFG_AMBIENTE"_s).asString() : QString();
-    // The document is confirmed whatever happens to its file: the operator is told.
-    try {
-        GeraXMLTransferencia(database(), *ZEDuNFe1, {EmpresaOrcamento, NumeroOrcamento, gPastaSistema, ambiente});
-    } catch (const std::exception& error) {
-        dialogs().error(QString::fromUtf8(error.what()));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/screens.h"
 #include "purchasing/frmorcares2.h"
 #include "purchasing/registration.h"
+#include "purchasing/tests/killedat.h"
 #include "purchasing/tests/transferfixture.h"
 #include "purchasing/tests/typing.h"
 
@@ -182,6 +183,20 @@ TEST_F(TransferScreen, ConfirmingWritesTheFileAndOffersThePrintByTheCompany) {
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
     EXPECT_EQ(print.timesOpened(), 1);
     EXPECT_EQ(mailText, u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s);
+}
+
+// The program killed at the print question: the confirmed transfer already
+// has its file.
+TEST_F(TransferScreen, ATransferKilledAtThePrintQuestionHasItsFile) {
+    db->execute(u"update empresa set sonota = 'N'"_s);
+    const int number = documentForTheBranch();
+    {
+        KilledAt kill(u"Deseja imprimir o pedido?"_s, {});
+        EXPECT_THROW(form->btnpedidoClick(), ProcessKilled);
+        ASSERT_TRUE(kill.killed());
+    }
+    EXPECT_GT(toInt64(header(number, u"ORC_PEDIDO"_s)), 0);
+    EXPECT_TRUE(QFile::exists(database.folder() + u"/transfer/tr%1.xml"_s.arg(number, 6, 10, QChar(u'0'))));
 }
 
 TEST_F(TransferScreen, AFailingFileIsShownWhileTheDocumentStaysConfirmed) {
