@@ -107,8 +107,13 @@ Tfrmsendmail::Tfrmsendmail(QWidget* parent) : Form(parent) {
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void Tfrmsendmail::EnviaRelatorio(const PageModel& pages) {
+void Tfrmsendmail::EnviaRelatorio(const PageModel& pages, const ReportMailPresets& presets) {
+    AssuntoEmail = presets.subject;
+    TextoEmail = presets.text;
+    MensagemEmail = presets.message;
+    SaudacaoEmail = presets.greeting;
     Tfrmsendmail form;
+    form.recipients_ = presets.recipients;
     if (form.showModal() != mrOk) return;
     form.send(pages);
 }
@@ -127,7 +132,9 @@ void Tfrmsendmail::FormShow() {
 }
 
 void Tfrmsendmail::fillRecipients() {
-    if (OrigemChamada == u"RELVEN") {
+    if (recipients_) {
+        EditDestinatarios->setText(*recipients_);
+    } else if (OrigemChamada == u"RELVEN") {
         EditDestinatarios->setText(companyValue("EMP_HP").trimmed());
         AssuntoEmail = u"Relação das Vendas"_s;
         EditAssunto->setText(AssuntoEmail);

@@ -97,7 +97,8 @@ void Tfrmcota::preview(QWidget* parent) const {
         const QString previous = AnexoPlanilha;
         AnexoPlanilha = u"S"_s;
         try {
-            Tfrmsendmail::EnviaRelatorio(pages);
+            // A quotation goes to suppliers: no client's address is proposed.
+            Tfrmsendmail::EnviaRelatorio(pages, {.recipients = QString()});
         } catch (...) {
             AnexoPlanilha = previous;
             throw;

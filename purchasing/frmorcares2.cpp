@@ -1,6 +1,7 @@
 #include "purchasing/frmorcares2.h"
 
 #include "app/datamodule.h"
+#include "app/frmsendmail.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/stockmovement.h"
@@ -503,10 +504,15 @@ void Tfrmorcares2::printAndWriteFile() {
         database().value(u"select sonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}}));
     if ((sonota == u"N" || sonota == u"P") &&
         dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
-        // What the print preview's e-mail button sends with the pages.
-        TextoEmail = u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s;
         modalOpen_ = true;
-        openScreen(u"Tfrmimptransf"_s, this);
+        openScreen(u"Tfrmimptransf"_s, this, [](Form& print) {
+            // The preview's e-mail button: the print form's send action.
+            const std::function<void(const PageModel&)> send = [](const PageModel& pages) {
+                Tfrmsendmail::EnviaRelatorio(pages,
+                                             {.text = u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s});
+            };
+            print.setProperty("enviar", QVariant::fromValue(send));
+        });
         modalOpen_ = false;
     }
 }

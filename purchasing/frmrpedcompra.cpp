@@ -138,13 +138,8 @@ void Tfrmrpedcompra::preview(QWidget* parent) const {
     ReportPreview window(pages(), parent);
     window.setWindowTitle(u"Pedido/Orçamento"_s);
     window.setSendHandler([](const PageModel& pages) {
-        // Every preset of the mail is this order's: none is left from another
-        // screen's mail (a customer's greeting, a quote's subject).
-        AssuntoEmail.clear();
-        MensagemEmail.clear();
-        SaudacaoEmail.clear();
-        TextoEmail = u"Em anexo meu pedido de compra"_s;
-        Tfrmsendmail::EnviaRelatorio(pages);
+        // A supplier's mail: no client's address is proposed.
+        Tfrmsendmail::EnviaRelatorio(pages, {.text = u"Em anexo meu pedido de compra"_s, .recipients = QString()});
     });
     window.showModal();
 }

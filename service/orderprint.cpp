@@ -377,10 +377,10 @@ void previewServiceOrder(const QString& layout, int order, QWidget* parent) {
             u"select e.emp_fantasia from ordemserv o join empresa e on e.emp_empresa = o.emp_codigo "
             "where o.ord_numero = :ord"_s,
             {{u"ord"_s, order}}));
-        TextoEmail = u"Prezado Cliente, em anexo a Ordem de Serviço para sua apreciação!"_s;
-        AssuntoEmail = toText(company.value(u"EMP_FANTASIA"_s)).trimmed() + u" - OS "_s +
-                       QString::number(order).rightJustified(5, u'0');
-        Tfrmsendmail::EnviaRelatorio(pages);
+        Tfrmsendmail::EnviaRelatorio(pages, {.subject = toText(company.value(u"EMP_FANTASIA"_s)).trimmed() +
+                                                        u" - OS "_s + QString::number(order).rightJustified(5, u'0'),
+                                             .text = u"Prezado Cliente, em anexo a Ordem de Serviço para sua "
+                                                     "apreciação!"_s});
     });
     preview.showModal();
 }

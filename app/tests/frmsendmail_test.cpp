@@ -131,11 +131,12 @@ protected:
                 "CFG_USUARIO varchar(60), CFG_SENHA varchar(200), CFG_SSL varchar(1))");
         }
         startDataModule(u"SQLITE="_s + sqlite + u'\n');
-        AssuntoEmail = u"Pedido 000012"_s;
-        TextoEmail = u"Segue o pedido."_s;
-        MensagemEmail = u"Em anexo seu pedido conforme combinado"_s;
-        SaudacaoEmail = u"Prezado Sr(a) JOÃO"_s;
     }
+
+    ReportMailPresets presets{.subject = u"Pedido 000012"_s,
+                              .text = u"Segue o pedido."_s,
+                              .message = u"Em anexo seu pedido conforme combinado"_s,
+                              .greeting = u"Prezado Sr(a) JOÃO"_s};
 
     void configure(int company, int port, const QString& user, const QString& password, const QString& ssl,
                    const QString& host = u"127.0.0.1"_s) {
@@ -155,7 +156,7 @@ protected:
             qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
         qputenv("TMPDIR", temp.path().toLocal8Bit());
         const auto restore = qScopeGuard([&] { systemTemp ? qputenv("TMPDIR", *systemTemp) : qunsetenv("TMPDIR"); });
-        Tfrmsendmail::EnviaRelatorio(twoPageListing());
+        Tfrmsendmail::EnviaRelatorio(twoPageListing(), presets);
     }
 
     QStringList leftInTemp() const { return QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
@@ -195,6 +196,20 @@ TEST_F(ReportMailTest, SmtpSendCarriesTheChosenFilesAndRemovesThem) {
               (QStringList{u" "_s, u" "_s, u"Segue o pedido."_s, u" "_s, u"Em anexo seu pedido conforme combinado"_s,
                            u"Prezado Sr(a) JOÃO"_s, u" "_s, u" "_s, u"Sds, Loja Exemplo"_s, u"     (11) 5555-0101"_s}));
     EXPECT_EQ(EmpresaOrcamento, 1);  // 0 meant company 1, and stays 1
+}
+
+// Another screen's mail left its presets behind: this one carries only its own.
+TEST_F(ReportMailTest, AMailCarriesOnlyItsSendersPresets) {
+    SinkOnThread sink;
+    configure(1, sink.port(), {}, {}, u"N"_s);
+    ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+    send();
+    presets = {.text = u"Em anexo boleto com vencimento em 10/01/2027"_s};
+    send([](Tfrmsendmail& f) { EXPECT_EQ(f.EditAssunto->text(), QString()); });
+    const QString body = parse(sink.messages().last()).body;
+    EXPECT_TRUE(body.contains(u"Em anexo boleto com vencimento em 10/01/2027"_s)) << body.toStdString();
+    for (const QString& left : {u"JOÃO"_s, u"Em anexo seu pedido"_s, u"Segue o pedido."_s})
+        EXPECT_FALSE(body.contains(left)) << body.toStdString();
 }
 
 TEST_F(ReportMailTest, RefusedLoginIsShownWithItsReason) {
@@ -268,7 +283,7 @@ TEST_F(ReportMailTest, SalesReportSentFromItsPreviewGoesToTheFiscalDepartment) {
     configure(1, sink.port(), {}, {}, u"N"_s);
     OrigemChamada = u"RELVEN"_s;
     ReportPreview preview(twoPageListing());
-    preview.setSendHandler(&Tfrmsendmail::EnviaRelatorio);
+    preview.setSendHandler([](const PageModel& pages) { Tfrmsendmail::EnviaRelatorio(pages); });
     ScriptedDialogs answers{Answer::Ok};
     ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) { p.sendButton()->click(); }),
                           modalStep<Tfrmsendmail>([](Tfrmsendmail& f) {

@@ -155,9 +155,10 @@ void Tfrmrelbol::btnimprimirClick() {
 }
 
 void Tfrmrelbol::RLPreviewSetup1Send(const PageModel& pages) {
+    ReportMailPresets presets;
     if (lastIssued_) {
         EmpresaOrcamento = lastIssued_->EMP_CODIGO;
-        TextoEmail = u"Em anexo boleto com vencimento em "_s + lastIssued_->BOL_VENCTO.toString(u"dd/MM/yyyy"_s);
+        presets.text = u"Em anexo boleto com vencimento em "_s + lastIssued_->BOL_VENCTO.toString(u"dd/MM/yyyy"_s);
     }
-    Tfrmsendmail::EnviaRelatorio(pages);
+    Tfrmsendmail::EnviaRelatorio(pages, presets);
 }

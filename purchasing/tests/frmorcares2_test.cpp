@@ -1,3 +1,4 @@
+#include "app/frmsendmail.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/menuentries.h"
@@ -6,7 +7,9 @@
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/screenshot.h"
+#include "platform/report/pagemodel.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/screens.h"
 #include "purchasing/frmorcares2.h"
@@ -176,13 +179,18 @@ TEST_F(TransferScreen, ConfirmingWritesTheFileAndOffersThePrintByTheCompany) {
 
     db->execute(u"update empresa set sonota = 'N'"_s);
     documentForTheBranch();
-    QString mailText;
-    print.onShow([&](Form&) { mailText = TextoEmail; });
+    // The print's e-mail button sends the pages with the transfer's text.
+    print.onShow([&](Form& shown) {
+        const auto send = shown.property("enviar").value<std::function<void(const PageModel&)>>();
+        ASSERT_TRUE(send);
+        ScriptedModals mail{modalStep<Tfrmsendmail>([](Tfrmsendmail& f) { f.close(); })};
+        send(PageModel{});
+    });
     ScriptedDialogs answers{Answer::Yes};
     form->btnpedidoClick();
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
     EXPECT_EQ(print.timesOpened(), 1);
-    EXPECT_EQ(mailText, u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s);
+    EXPECT_EQ(TextoEmail, u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s);
 }
 
 // The program killed at the print question: the confirmed transfer already

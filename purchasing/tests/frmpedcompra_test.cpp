@@ -324,20 +324,24 @@ TEST_F(OrderScreen, TheSearchsOrderIsTakenOnce) {
 }
 
 // The order's print sent by e-mail: the mail is the order's alone, nothing of
-// the last customer's quote mail (its subject, greeting, message) goes with it.
+// the last customer's quote mail (its subject, greeting, message, address)
+// goes with it.
 TEST_F(OrderScreen, TheOrdersMailTakesNothingFromAnotherScreensMail) {
     AssuntoEmail = u"Orçamento 000123"_s;
     SaudacaoEmail = u"Prezado Sr(a) JOAO"_s;
     MensagemEmail = u"Em anexo seu orçamento conforme combinado"_s;
+    db->execute(u"update cliente set cli_email = 'joao@exemplo.com.br'"_s);
+    dmvend->tblcliente->reopen({{u"cli"_s, 1}});
     startOrder();
     typeLine(u"1"_s, 2, 3);
-    QString subject;
+    QString subject, recipients;
     ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& preview) {
                               typing::click(preview.sendButton());
                               preview.close();
                           }),
-                          modalStep<Tfrmsendmail>([&subject](Tfrmsendmail& mail) {
+                          modalStep<Tfrmsendmail>([&](Tfrmsendmail& mail) {
                               subject = mail.EditAssunto->text();
+                              recipients = mail.EditDestinatarios->text();
                               mail.close();
                           })};
     {
@@ -345,6 +349,7 @@ TEST_F(OrderScreen, TheOrdersMailTakesNothingFromAnotherScreensMail) {
         typing::click(form->btngravar);
     }
     EXPECT_TRUE(subject.isEmpty()) << subject.toStdString();
+    EXPECT_TRUE(recipients.isEmpty()) << recipients.toStdString();
     EXPECT_TRUE(SaudacaoEmail.isEmpty());
     EXPECT_TRUE(MensagemEmail.isEmpty());
     EXPECT_EQ(TextoEmail, u"Em anexo meu pedido de compra"_s);

@@ -1,6 +1,7 @@
 #include "sales/counter/counterprints.h"
 
 #include "app/datamodule.h"
+#include "app/frmsendmail.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/textreportoutput.h"
@@ -121,15 +122,16 @@ OrderPrintData readOrderPrintData(const Dataset& formas, const SaleOutcome& outc
     return t;
 }
 
-void setOrderMailPresets(int pedido, int quoteNumber, const QString& nome) {
+ReportMailPresets orderMailPresets(int pedido, int quoteNumber, const QString& nome) {
+    ReportMailPresets presets{.greeting = u"Prezado Sr(a) "_s + nome};
     if (pedido < 1) {
-        AssuntoEmail = u"Orçamento "_s + formatFloat(u"000000", Currency(quoteNumber));
-        MensagemEmail = u"Em anexo seu orçamento conforme combinado"_s;
+        presets.subject = u"Orçamento "_s + formatFloat(u"000000", Currency(quoteNumber));
+        presets.message = u"Em anexo seu orçamento conforme combinado"_s;
     } else {
-        AssuntoEmail = u"Pedido "_s + formatFloat(u"000000", Currency(pedido));
-        MensagemEmail = u"Em anexo seu pedido conforme combinado"_s;
+        presets.subject = u"Pedido "_s + formatFloat(u"000000", Currency(pedido));
+        presets.message = u"Em anexo seu pedido conforme combinado"_s;
     }
-    SaudacaoEmail = u"Prezado Sr(a) "_s + nome;
+    return presets;
 }
 
 namespace {

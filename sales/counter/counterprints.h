@@ -14,6 +14,7 @@
 class Dataset;
 class PortMap;
 struct OrderPrintData;
+struct ReportMailPresets;
 struct TextOrderLayout;
 
 // The closed sale's working values that the prints show.
@@ -35,9 +36,9 @@ OrderPrintData companyPrintData();
 // of the payments as typed (OPG_VALOR), change included.
 OrderPrintData readOrderPrintData(const Dataset& formas, const SaleOutcome& outcome);
 
-// The presets of the order preview's e-mail (AssuntoEmail, MensagemEmail,
-// SaudacaoEmail); a quote's subject carries `quoteNumber`.
-void setOrderMailPresets(int pedido, int quoteNumber, const QString& nome);
+// The presets of the order preview's e-mail; a quote's subject carries
+// `quoteNumber`.
+ReportMailPresets orderMailPresets(int pedido, int quoteNumber, const QString& nome);
 
 enum class TextOrder { Ticket, FullPage };
 

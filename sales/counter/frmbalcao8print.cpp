@@ -24,10 +24,9 @@ namespace {
 
 // The presets of the preview's e-mail, then the e-mail form.
 void sendOrder(const PageModel& pages) {
-    setOrderMailPresets(counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger(),
-                        counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger(),
-                        counterHeader().fieldByName(u"ORC_NOME"_s).asString());
-    Tfrmsendmail::EnviaRelatorio(pages);
+    Tfrmsendmail::EnviaRelatorio(pages, orderMailPresets(counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger(),
+                                                         counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger(),
+                                                         counterHeader().fieldByName(u"ORC_NOME"_s).asString()));
 }
 
 }  // namespace

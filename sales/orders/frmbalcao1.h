@@ -21,6 +21,7 @@ class DBMemo;
 class OrderNotCovered;
 class QGroupBox;
 class QLabel;
+struct ReportMailPresets;
 class QLineEdit;
 class UserControl;
 class QPushButton;
@@ -149,7 +150,7 @@ public:
     // The send action of the A4 preview: the quote as PDF in temp, by e-mail.
     void RLPreviewSetup1Send(const PageModel& pages);
     // The e-mail presets and the PDF of the quote in temp, before sending.
-    void prepareQuoteMail(const PageModel& pages);
+    ReportMailPresets prepareQuoteMail(const PageModel& pages);
 
 private:
     void buildControls();

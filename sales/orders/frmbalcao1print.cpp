@@ -53,20 +53,19 @@ void Tfrmbalcao1::printAs(int tipo) {
 }
 
 void Tfrmbalcao1::RLPreviewSetup1Send(const PageModel& pages) {
-    prepareQuoteMail(pages);
-    Tfrmsendmail::EnviaRelatorio(pages);
+    Tfrmsendmail::EnviaRelatorio(pages, prepareQuoteMail(pages));
 }
 
-void Tfrmbalcao1::prepareQuoteMail(const PageModel& pages) {
+ReportMailPresets Tfrmbalcao1::prepareQuoteMail(const PageModel& pages) {
     Dataset& empresa = *dmvend->tblempresa;
-    TextoEmail = u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s;
-    MensagemEmail = empresa.fieldByName(u"EMP_FANTASIA"_s).asString();
-    SaudacaoEmail = empresa.fieldByName(u"EMP_TELEFONE"_s).asString();
     QDir(gPastaSistema).mkpath(u"temp"_s);
     ArquivoAnexo =
         QDir(gPastaSistema)
             .filePath(u"temp/orcamento"_s + QString::number(NumeroImpressao).rightJustified(6, u'0') + u".pdf"_s);
     writePdf(pages, ArquivoAnexo);
+    return {.text = u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s,
+            .message = empresa.fieldByName(u"EMP_FANTASIA"_s).asString(),
+            .greeting = empresa.fieldByName(u"EMP_TELEFONE"_s).asString()};
 }
 
 // What the text prints show: the document as stored, its items, payments

@@ -122,12 +122,12 @@ void QuoteScreen::openPrintForm(const QString& className) {
 }
 
 void QuoteScreen::RLPreviewSetup1Send(const PageModel& pages) {
-    TextoEmail = u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s;
+    ReportMailPresets presets{.text = u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s};
     if (policy_.variant == QuoteVariant::Reseller) {
-        MensagemEmail = companyText(u"EMP_FANTASIA");
-        SaudacaoEmail = companyText(u"EMP_TELEFONE");
+        presets.message = companyText(u"EMP_FANTASIA");
+        presets.greeting = companyText(u"EMP_TELEFONE");
     }
-    Tfrmsendmail::EnviaRelatorio(pages);
+    Tfrmsendmail::EnviaRelatorio(pages, presets);
 }
 
 // The dot-matrix report: the order's printer and model when set, the print

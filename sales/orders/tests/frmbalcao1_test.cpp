@@ -633,12 +633,12 @@ TEST_F(KeyboardQuote, PrintsGoWhereTheCompanySays) {
     form->NumeroImpressao = number;
     PageModel pages;
     pages.pages.emplace_back();
-    form->prepareQuoteMail(pages);
+    const ReportMailPresets presets = form->prepareQuoteMail(pages);
     EXPECT_EQ(ArquivoAnexo, QDir(gPastaSistema).filePath(u"temp/orcamento%1.pdf"_s.arg(number, 6, 10, QChar(u'0'))));
     EXPECT_TRUE(QFile::exists(ArquivoAnexo));
-    EXPECT_EQ(TextoEmail, u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s);
-    EXPECT_EQ(MensagemEmail, u"LOJA"_s);
-    EXPECT_EQ(SaudacaoEmail, u"4000"_s);
+    EXPECT_EQ(presets.text, u"Prezado Cliente, em anexo orçamento conforme solicitação!"_s);
+    EXPECT_EQ(presets.message, u"LOJA"_s);
+    EXPECT_EQ(presets.greeting, u"4000"_s);
 }
 
 TEST_F(KeyboardQuote, TypedInstalmentsAreIncludedAlteredAndDeletedFromTheGrid) {
