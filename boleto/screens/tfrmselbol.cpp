@@ -356,7 +356,7 @@ void Tfrmselbol::btnimprimirClick() {
 }
 
 void Tfrmselbol::sendPreview(const PageModel& pages) {
-    Tfrmsendmail::EnviaRelatorio(pages, {.text = u"Em anexo boleto referente ao período de "_s +
-                                                 maskdatain->date().toString(u"dd/MM/yyyy"_s) + u" a "_s +
-                                                 maskdatafin->date().toString(u"dd/MM/yyyy"_s)});
+    Tfrmsendmail::EnviaRelatorio(
+        pages, {.text = u"Em anexo boleto referente ao período de "_s + maskdatain->date().toString(u"dd/MM/yyyy"_s) +
+                        u" a "_s + maskdatafin->date().toString(u"dd/MM/yyyy"_s)});
 }

@@ -70,8 +70,8 @@ void Tfrmbalcao0::impedido2(OrderPrintData& sale) {
 
 void Tfrmbalcao0::RLPreviewSetup1Send(const PageModel& pages) {
     const int pedido = counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger();
-    Tfrmsendmail::EnviaRelatorio(pages,
-                                 orderMailPresets(pedido, pedido, counterHeader().fieldByName(u"ORC_NOME"_s).asString()));
+    Tfrmsendmail::EnviaRelatorio(
+        pages, orderMailPresets(pedido, pedido, counterHeader().fieldByName(u"ORC_NOME"_s).asString()));
 }
 
 void Tfrmbalcao0::BitBtn3Click() {
