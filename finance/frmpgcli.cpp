@@ -821,7 +821,8 @@ void Tfrmpgcli::BitBtn8Click() {
     const std::optional<PaymentDetails> payment = askPayment({.nameCancelEnds = true});
     if (!payment) return;
     if (!guarded([&] {
-            paid = ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {}).paySelection(selected_.keys());
+            paid =
+                ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {}).paySelection(selected_.keys());
         }))
         return;
     if (paid) {

@@ -1564,7 +1564,8 @@ void TFrmcompra1::saveReceipt() {
     // Asked before the save writes anything more: the lines a purchase order
     // prepared, the prices and the payables are then written together, and
     // the receipt stays incomplete until they are.
-    const bool typesInstalments = complete && dialogs().confirm(u"Deseja lançar as parcelas de pagamento?"_s, u"Confirmação"_s);
+    const bool typesInstalments =
+        complete && dialogs().confirm(u"Deseja lançar as parcelas de pagamento?"_s, u"Confirmação"_s);
     Connection& db = purchaseDatabase();
     const ReceiptKey key = receiptKey();
     const PayableHeader payableHeader = payableHeaderOf(settlement);

@@ -48,7 +48,8 @@ Tfrmrelentr::Tfrmrelentr(Connection& db, const PurchaseReportFilter& filter, QSt
                 lines_.push_back({Line::Kind::Total, {u"Total dos Itens"_s, money(currencyValue(total))}});
             group = key;
             total = Currency();
-            lines_.push_back({Line::Kind::Receipt, key + QStringList{incompleteMark(column(row, u"COM_INCOMPLETE"_s))}});
+            lines_.push_back(
+                {Line::Kind::Receipt, key + QStringList{incompleteMark(column(row, u"COM_INCOMPLETE"_s))}});
             lines_.push_back(
                 {Line::Kind::Titles,
                  {u"Código"_s, u"Produto"_s, u"Quantidade"_s, u"Unitário"_s, u"Custo"_s, u"Pr. Venda"_s, u"Total"_s}});

@@ -68,9 +68,7 @@ void summaryHeader(TextReport& report, int page, const QString& title, const Pur
 
 }  // namespace
 
-QString incompleteMark(const QVariant& incomplete) {
-    return toInt64(incomplete) == 1 ? u"INCOMPLETA"_s : QString();
-}
+QString incompleteMark(const QVariant& incomplete) { return toInt64(incomplete) == 1 ? u"INCOMPLETA"_s : QString(); }
 
 QString purchaseReportTitle(Connection& db, std::optional<int> company) {
     if (company)

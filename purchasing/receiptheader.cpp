@@ -56,7 +56,7 @@ QString incompleteReceiptsNotice(const QList<IncompleteReceipt>& receipts) {
     QStringList names;
     for (const IncompleteReceipt& receipt : receipts.mid(0, Named))
         names << u"%1/%2 %3 (empresa %4)"_s.arg(receipt.key.number.trimmed(), receipt.key.series.trimmed(),
-                                               receipt.supplierName, QString::number(receipt.key.company));
+                                                receipt.supplierName, QString::number(receipt.key.company));
     if (receipts.size() > Named) names << u"e mais %1"_s.arg(receipts.size() - Named);
     return (receipts.size() == 1 ? u"Nota incompleta: "_s : u"Notas incompletas: "_s) + names.join(u"; "_s) +
            (receipts.size() == 1 ? u". Abra-a e grave-a com \"Confirmar\""_s

@@ -240,8 +240,8 @@ TEST_P(TypedReceipt, AReceiptKilledBeforeItsPayablesIsNamedIncompleteUntilSavedW
     EXPECT_TRUE(form->lblincomplete->text().contains(u"Nota incompleta: 123/1 DISTRIBUIDORA PAULISTA LTDA"_s))
         << form->lblincomplete->text().toStdString();
     const PurchaseReportFilter today{QDate(2000, 1, 1), QDate::currentDate().addYears(1), {}, {}, {}};
-    EXPECT_TRUE(Tfrmrelentr(*db, today, {}, QDate::currentDate()).pages().pages.front().texts().contains(
-        u"INCOMPLETA"_s));
+    EXPECT_TRUE(
+        Tfrmrelentr(*db, today, {}, QDate::currentDate()).pages().pages.front().texts().contains(u"INCOMPLETA"_s));
 
     // Reopened for change and saved whole: its one payable, no longer named.
     typing::click(form->btngravar);
