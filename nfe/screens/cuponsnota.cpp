@@ -3,13 +3,13 @@
 #include "nfe/screens/buscaprodutonota.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/impostositem.h"
+#include "nfe/screens/salvanota.h"
 #include "platform/db/connection.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const int MarcaDoCupom = 99999999;
 const int CuponsPorLinha = 4;
 
 DocumentRow leCupom(Connection& db, const Cupom& c) {
@@ -17,7 +17,7 @@ DocumentRow leCupom(Connection& db, const Cupom& c) {
                               {{u"emp"_s, c.empresa}, {u"orc"_s, c.orcamento}});
 }
 
-bool marcado(const DocumentRow& cupom) { return cupom.integer(u"ONF_NOTA"_s) == MarcaDoCupom; }
+bool marcado(const DocumentRow& cupom) { return cupom.integer(u"ONF_NOTA"_s) == MarcaCupom; }
 
 class Preenchimento {
 public:

@@ -11,6 +11,7 @@
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfeemail.h"
 #include "nfe/screens/nfeemissao.h"
+#include "nfe/screens/salvanota.h"
 #include "nfe/screens/sonumeros.h"
 #include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
@@ -355,8 +356,12 @@ void EventosNFe::Inutiliza(int empresa, RespostasInutilizacao& r) {
     if (r.modelo.trimmed() == u"55"_s) {
         const QVariant usado = db_.value(
             u"select min(onf_nota) from orcamento where emp_codigo = :emp and trim(onf_serie) = :serie and "
-            "onf_nota between :ini and :fim and onf_nota <> 99999999"_s,
-            {{u"emp"_s, empresa}, {u"serie"_s, serie}, {u"ini"_s, inicial}, {u"fim"_s, final}});
+            "onf_nota between :ini and :fim and onf_nota <> :marca"_s,
+            {{u"emp"_s, empresa},
+             {u"serie"_s, serie},
+             {u"ini"_s, inicial},
+             {u"fim"_s, final},
+             {u"marca"_s, MarcaCupom}});
         if (!usado.isNull()) {
             dialogs().warning(
                 u"O número %1 desta numeração já foi usado em nota fiscal: ela não pode ser "

@@ -8,9 +8,10 @@
 
 using namespace Qt::StringLiterals;
 
+const int MarcaCupom = 99999999;
+
 namespace {
 
-const int MarcaCupom = 99999999;
 // A document number another save holds when the key collides: Firebird
 // reports the uncommitted one as a lock conflict, a committed one as -803.
 const long ChaveDuplicada = -803;

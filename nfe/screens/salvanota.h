@@ -33,8 +33,11 @@ QString ParcelasForaDoTotal(Connection& db, int empresa, int orcamento, Currency
 // under model 1.
 QStringList LinhasDeVencimento(const QList<DocumentRow>& parcelas, int modeloNota, QDate hoje);
 
+// ONF_NOTA of a counter sale marked to be brought into a note: no invoice number.
+extern const int MarcaCupom;
+
 // The highest invoice number of the company's series, the coupon mark
-// 99999999 ignored, plus 1, past any range the authority voided.
+// ignored, plus 1, past any range the authority voided.
 int ProximaNota(Connection& db, int empresa, const QString& serie);
 // Whether the authority voided `numero` of the company's series (model 55).
 bool NotaInutilizada(Connection& db, int empresa, const QString& serie, int numero);

@@ -214,7 +214,7 @@ void Tfrmorca::calculaItem() {
                {u"ITE_ICMSSUB"_s, currencyValue(r.icmsSubst)}});
 }
 
-// A column of the item's product as text; empty when the product is gone.
+// A column of the item's product; null when the product is gone.
 QVariant Tfrmorca::produtoDoItem(const char* coluna) const {
     return dmvend->juxdados->value(u"select %1 from produtos where pro_codigo = :pro"_s.arg(QLatin1String(coluna)),
                                    {{u"pro"_s, itens().fieldByName(u"PRO_CODIGO"_s).value()}});
