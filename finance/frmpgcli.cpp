@@ -785,15 +785,7 @@ void Tfrmpgcli::refusePaidEntry(const QDate& due) {
 
 // The due date of a marked instalment already paid, as stored.
 std::optional<QDate> Tfrmpgcli::paidInSelection() {
-    for (int entry : selected_.keys()) {
-        const QVariant company =
-            accountDb().value(u"select emp_codigo from receber where cli_codigo = :cli and ctr_lcto = :lcto"_s,
-                              {{u"cli"_s, client()}, {u"lcto"_s, entry}});
-        if (company.isNull()) continue;
-        const Params stored = loadReceivable(accountDb(), company, entry);
-        if (hasPayment(stored)) return dateOf(stored, u"CTR_VENCTO"_s);
-    }
-    return std::nullopt;
+    return firstPaidDueDate(loadClientEntries(accountDb(), client(), selected_.keys()));
 }
 
 void Tfrmpgcli::BitBtn8Click() {

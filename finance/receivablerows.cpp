@@ -30,6 +30,17 @@ Params loadReceivable(Connection& db, const QVariant& company, const QVariant& e
     return row;
 }
 
+QList<Params> loadClientEntries(Connection& db, int client, const QList<int>& entries) {
+    QList<Params> rows;
+    for (int entry : entries) {
+        const QVariant company =
+            db.value(u"select emp_codigo from receber where cli_codigo = :cli and ctr_lcto = :lcto"_s,
+                     {{u"cli"_s, client}, {u"lcto"_s, entry}});
+        if (!company.isNull()) rows << loadReceivable(db, company, entry);
+    }
+    return rows;
+}
+
 void insertReceivable(Connection& db, const Params& row) {
     const QStringList columns = row.keys();
     QStringList marks;
@@ -78,4 +89,10 @@ QDate dateOf(const Params& row, const QString& column) {
 
 bool hasPayment(const Params& row) {
     return !amountOf(row, u"CTR_CREDITO"_s).isZero() || !row.value(u"CTR_PGTO"_s).isNull();
+}
+
+std::optional<QDate> firstPaidDueDate(const QList<Params>& rows) {
+    for (const Params& row : rows)
+        if (hasPayment(row)) return dateOf(row, u"CTR_VENCTO"_s);
+    return std::nullopt;
 }

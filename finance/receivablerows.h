@@ -6,6 +6,9 @@
 #include "platform/db/sqlvalue.h"
 
 #include <QDate>
+#include <QList>
+
+#include <optional>
 
 class Connection;
 
@@ -15,6 +18,8 @@ QStringList receivableColumnsUpToHora();
 
 // The entry as stored; throws DatabaseError when it does not exist.
 Params loadReceivable(Connection& db, const QVariant& company, const QVariant& entry);
+// A client's entries as stored, by CTR_LCTO in any company; an entry gone is left out.
+QList<Params> loadClientEntries(Connection& db, int client, const QList<int>& entries);
 
 // Inserts a row (the database numbers it when its CTR_LCTO is taken).
 void insertReceivable(Connection& db, const Params& row);
@@ -35,3 +40,5 @@ Currency amountOf(const Params& row, const QString& column);
 QDate dateOf(const Params& row, const QString& column);
 // Whether anything of the entry was paid: a credit or a payment date.
 bool hasPayment(const Params& row);
+// The due date of the first of `rows` with a payment; none when none has.
+std::optional<QDate> firstPaidDueDate(const QList<Params>& rows);

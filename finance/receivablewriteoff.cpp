@@ -160,24 +160,15 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
 
 std::optional<QDate> ReceivableWriteOff::paySelection(const QList<int>& entries) {
     TransactionGuard transaction(db_);
-    QList<std::pair<QVariant, Params>> rows;
-    for (int entry : entries) {
-        const ResultSet found =
-            db_.query(u"select emp_codigo from receber where cli_codigo = :cli and ctr_lcto = :lcto"_s,
-                      {{u"cli"_s, client_}, {u"lcto"_s, entry}});
-        if (found.rows.isEmpty()) continue;
-        const QVariant company = found.rows.front()[0];
-        Params row = loadReceivable(db_, company, entry);
-        // Paying it again would move money received on its day to this one.
-        if (hasPayment(row)) return dateOf(row, u"CTR_VENCTO"_s);
-        rows.append({company, std::move(row)});
-    }
-    for (const auto& [company, row] : rows) {
+    const QList<Params> rows = loadClientEntries(db_, client_, entries);
+    // Paying one again would move money received on its day to this one.
+    if (const std::optional<QDate> paid = firstPaidDueDate(rows)) return paid;
+    for (const Params& row : rows) {
         Params changes = paidInFull(row);
         changes.insert(u"CTR_OBSV"_s, row.value(u"CTR_OBSV"_s));
         changes.insert(u"SELECIONADO"_s, u"N"_s);
         changes.insert(u"CTR_TERM"_s, payment_.terminal);
-        updateReceivable(db_, company, row.value(u"CTR_LCTO"_s), changes);
+        updateReceivable(db_, row.value(u"EMP_CODIGO"_s), row.value(u"CTR_LCTO"_s), changes);
     }
     recomputeClientBalance(db_, client_);
     transaction.commit();

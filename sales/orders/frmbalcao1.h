@@ -21,7 +21,6 @@ class DBMemo;
 class OrderNotCovered;
 class QGroupBox;
 class QLabel;
-struct ReportMailPresets;
 class QLineEdit;
 class UserControl;
 class QPushButton;
@@ -29,6 +28,7 @@ class QStatusBar;
 class QTimer;
 struct Balcao1PrintData;
 struct PageModel;
+struct ReportMailPresets;
 
 // A discount authorisation waits for the supervisor's password.
 inline constexpr int TagDescontoPendente = 251;
