@@ -39,10 +39,13 @@ protected:
     QString nfe(const char* coluna) const {
         return valor(u"select %1 from nfe where orc_numero = 100"_s.arg(QString::fromLatin1(coluna))).toString();
     }
-    // The consultation answers about the note document 100 becomes.
-    void consultaResponde(int cStat, const QString& xMotivo) {
+    // The consultation answers about the note document 100 becomes when
+    // signed at `assinada` (the moment its row keeps).
+    void consultaResponde(int cStat, const QString& xMotivo, const QDateTime& assinada = {}) {
         auto previa = servico();
-        NotaFiscal& nota = previa->Montar(pedido());
+        PedidoNFe p = pedido();
+        p.emissao = assinada;
+        NotaFiscal& nota = previa->Montar(p);
         nota.Assinar();
         servidor.RespostaPadrao({200, Soap(RetConsSitNFe(nota, cStat, xMotivo))});
     }
@@ -248,8 +251,12 @@ TEST_F(NFeEnvio, TheCertificateOfTheNFeSettingsSignsAndAMissingOneIsNamedBeforeS
 }
 
 TEST_F(NFeEnvio, RebuildingAKnownNoteRefreshesItsRowWithoutAQuestion) {
-    db->execute("insert into nfe (emp_codigo, orc_numero, nfe_status) values (1, 100, 'E')");
-    consultaResponde(100, u"Autorizado o uso da NF-e"_s);
+    // Signed a minute ago: the rebuilt note has the digest the authority keeps.
+    QDateTime assinada = QDateTime::currentDateTimeUtc().addSecs(-60);
+    assinada.setTime(QTime(assinada.time().hour(), assinada.time().minute(), assinada.time().second()));
+    db->execute(u"insert into nfe (emp_codigo, orc_numero, nfe_status, nfe_dhemi) values (1, 100, 'E', :dhemi)"_s,
+                {{u"dhemi"_s, QDateTime(assinada.date(), assinada.time())}});
+    consultaResponde(100, u"Autorizado o uso da NF-e"_s, assinada);
     auto emissao = servico();
     emissao->GeraNFe(reconstrucao());
     EXPECT_EQ(nfe("nfe_protocolo"), u"135240000012345"_s);
