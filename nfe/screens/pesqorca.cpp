@@ -16,7 +16,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
 #include "platform/ui/datasource.h"
-#include "platform/ui/dbdateedit.h"
+#include "platform/text/dates.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/dialogs.h"

@@ -55,6 +55,14 @@ std::optional<QDate> parseShortDate(QStringView text, int referenceYear) {
     return date;
 }
 
+std::optional<QDate> typedDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.contains(u'/')) return parseShortDate(trimmed);
+    // Only digits count: "15012027" is the day, the month and the year in a row.
+    if (trimmed.size() != 6 && trimmed.size() != 8) return std::nullopt;
+    return parseShortDate(QString(trimmed.left(2) + u'/' + trimmed.mid(2, 2) + u'/' + trimmed.mid(4)));
+}
+
 QString longDayName(int dayOfWeek) { return pick(LongDayNames, dayOfWeek); }
 QString shortDayName(int dayOfWeek) { return pick(ShortDayNames, dayOfWeek); }
 QString longMonthName(int month) { return pick(LongMonthNames, month); }

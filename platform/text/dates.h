@@ -16,6 +16,10 @@ QString formatShortDate(QDate date);
 // years before `referenceYear` (with 2026: 76 -> 1976, 75 -> 2075).
 std::optional<QDate> parseShortDate(QStringView text, int referenceYear = QDate::currentDate().year());
 
+// The date a typed text means: "d/m/yyyy", "d/m/yy", "ddmmyyyy" or "ddmmyy"
+// (a two-digit year within fifty years of today's); nothing otherwise.
+std::optional<QDate> typedDate(const QString& text);
+
 // Day of week as QDate numbers it: 1 = Monday ... 7 = Sunday.
 QString longDayName(int dayOfWeek);  // "Segunda", ..., "Domingo"
 QString shortDayName(int dayOfWeek);  // "Seg", ..., "Dom"

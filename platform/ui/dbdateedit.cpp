@@ -14,12 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Only digits count: "15012027" is the day, the month and the year in a row.
-QString withSlashes(const QString& digits) {
-    if (digits.size() != 6 && digits.size() != 8) return {};
-    return digits.left(2) + u'/' + digits.mid(2, 2) + u'/' + digits.mid(4);
-}
-
 // A text the operator cannot mean to go on typing: a four-digit year, or all
 // eight digits.
 bool isWholeDate(const QString& text) {
@@ -29,11 +23,6 @@ bool isWholeDate(const QString& text) {
 }
 
 }  // namespace
-
-std::optional<QDate> typedDate(const QString& text) {
-    const QString trimmed = text.trimmed();
-    return parseShortDate(trimmed.contains(u'/') ? trimmed : withSlashes(trimmed));
-}
 
 DBDateEdit::DBDateEdit(QWidget* parent) : QLineEdit(parent), m_link(this, [this] { showField(); }) {
     setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9/]{0,10}"_s), this));

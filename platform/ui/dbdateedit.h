@@ -55,7 +55,3 @@ private:
     QDate m_date;
     QCalendarWidget* m_calendar = nullptr;
 };
-
-// The date a typed text means: "d/m/yyyy", "d/m/yy", "ddmmyyyy" or "ddmmyy"
-// (a two-digit year within fifty years of today's); nothing otherwise.
-std::optional<QDate> typedDate(const QString& text);

@@ -1,7 +1,7 @@
 #include "platform/ui/fieldeditor.h"
 
 #include "platform/db/field.h"
-#include "platform/ui/dbdateedit.h"
+#include "platform/text/dates.h"
 #include "platform/ui/decimalpoint.h"
 
 #include <QLineEdit>
