@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
@@ -32,6 +33,23 @@ bool takesEnterItself(const QWidget* widget) {
            qobject_cast<const QTextEdit*>(widget);
 }
 
+// Enter presses the focused button, as Space does: a push button leaves
+// Enter to the default button of a dialog, and a form is no dialog. Sees the
+// keys that reach the form itself: those its focused control left.
+class EnterPressesButton final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        if (!enter || key.modifiers() & ~Qt::KeypadModifier) return false;
+        auto* button = qobject_cast<QPushButton*>(static_cast<QWidget*>(watched)->focusWidget());
+        if (!button || !button->isEnabled() || !button->isVisible()) return false;
+        button->click();
+        return true;
+    }
+};
+
 // What a modal form opens over: its opener's window, else the main window.
 const QWidget* anchorOf(const Form* opener) {
     if (opener && opener->isVisible()) return opener->window();
@@ -41,7 +59,11 @@ const QWidget* anchorOf(const Form* opener) {
 
 }  // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) { installDateTyping(); }
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+    installDateTyping();
+    static EnterPressesButton enterPressesButton;
+    installEventFilter(&enterPressesButton);
+}
 
 Form::~Form() {
     if (m_modalLoop) m_modalLoop->exit();

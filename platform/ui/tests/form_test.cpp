@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -94,14 +95,18 @@ public:
     QLineEdit* first = new QLineEdit(this);
     QLineEdit* second = new QLineEdit(this);
     QPlainTextEdit* memo = new QPlainTextEdit(this);
+    QPushButton* gravar = new QPushButton(u"&Gravar"_s, this);
     QList<int> seen;
     int f2Presses = 0;
+    int recorded = 0;
 
     Tfrmkeys() {
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(first);
         layout->addWidget(second);
         layout->addWidget(memo);
+        layout->addWidget(gravar);
+        connect(gravar, &QPushButton::clicked, this, [this] { ++recorded; });
         setKeyPreview(true);
         setEnterAsTab(true);
     }
@@ -364,6 +369,23 @@ TEST(FormKeys, EnterMovesToTheNextControlButNotInAMemo) {
     QTest::keyClick(form.memo, Qt::Key_Return);
     EXPECT_EQ(form.focusWidget(), form.memo);
     EXPECT_EQ(form.memo->toPlainText(), u"\n"_s);
+}
+
+TEST(FormKeys, EnterPressesTheFocusedButtonOnce) {
+    for (const bool preview : {true, false}) {
+        Tfrmkeys form;
+        form.setKeyPreview(preview);
+        showScreen(form);
+        form.gravar->setFocus();
+        QTest::keyClick(form.gravar, Qt::Key_Return);
+        QTest::keyClick(form.gravar, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(form.recorded, 2) << "key preview " << preview;
+        EXPECT_EQ(form.focusWidget(), form.gravar);
+        form.gravar->setEnabled(false);
+        form.first->setFocus();
+        QTest::keyClick(form.first, Qt::Key_Return);
+        EXPECT_EQ(form.recorded, 2) << "a disabled button is not pressed";
+    }
 }
 
 #include "form_test.moc"
