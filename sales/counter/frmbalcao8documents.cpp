@@ -246,6 +246,15 @@ bool Tfrmbalcao8::RecuperaDocumento() {
             salespersonRate_ = vendedor.fieldByName(u"FUN_COMISSAO"_s).asCurrency();
         }
     }
+    // A tab recalled by the customer's code shows what it owes too: the
+    // change on the screen and on the receipt is reckoned from these.
+    const CounterDocumentTotals totals = counterDocumentTotals(counterDatabase(), NumeroOrcamento);
+    TotalItens = totals.total;
+    CurrencyEdit1->setValue(totals.total);
+    stcusto->setText(formatFloat(u"###,##0.00", totals.cost));
+    label40->setText(formatFloat(u"###,##0.00", totals.total));
+    lbltotal->setText(formatFloat(u"###,##0.00", totals.total));
+    lbldesc->setText(formatFloat(u"###,##0.00", orca.fieldByName(u"ORC_DESCONTO"_s).asCurrency()));
     if (Tag == 9999) return true;
     const QStringList notes = orca.fieldByName(u"ORC_OBSV"_s).asString().split(u'\n');
     Edit2->setText(notes.value(0).trimmed());
@@ -256,12 +265,5 @@ bool Tfrmbalcao8::RecuperaDocumento() {
     Edit9->setText(code);
     Edit5->setText(code + u'-' + name);
     lblcliente->setText(name);
-    const CounterDocumentTotals totals = counterDocumentTotals(counterDatabase(), NumeroOrcamento);
-    TotalItens = totals.total;
-    CurrencyEdit1->setValue(totals.total);
-    stcusto->setText(formatFloat(u"###,##0.00", totals.cost));
-    label40->setText(formatFloat(u"###,##0.00", totals.total));
-    lbltotal->setText(formatFloat(u"###,##0.00", totals.total));
-    lbldesc->setText(formatFloat(u"###,##0.00", orca.fieldByName(u"ORC_DESCONTO"_s).asCurrency()));
     return true;
 }

@@ -377,13 +377,16 @@ TEST_F(WeighingPayment, AComandaIsClosedUnderItsFormAndReopenedByF2) {
     EXPECT_EQ(stock(20), Currency(99));
     EXPECT_FALSE(form->Panel5->isVisible());
 
+    form = openPrinting();  // the next customer's visit: a counter opened afresh
     form->editbar->setText(u"20"_s);
     QTest::keyClick(form->editbar, Qt::Key_F2);  // the tab comes back, as it was closed until closed again
     EXPECT_EQ(NumeroOrcamento, tab);
+    EXPECT_EQ(form->label40->text().trimmed(), u"37,50"_s) << "the tab's total to pay is shown";
     EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), firstPedido);
     EXPECT_EQ(stock(20), Currency(99));
     form->editbar->setFocus();
     QTest::keyClick(form->editbar, Qt::Key_F9);
+    EXPECT_EQ(form->lbltroco->text().trimmed(), u"0,00"_s) << "no change on a tab closed on account";
     EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), firstPedido);
     EXPECT_EQ(stock(20), Currency(99));
 }
