@@ -662,7 +662,7 @@ std::optional<PaymentDetails> Tfrmpgcli::askPayment(const PaymentQuestions& ques
         if (!questions.quietDateCancel) dialogs().message(u"Você desistiu da baixa!"_s);
         return std::nullopt;
     }
-    const QDate date = parseShortDate(*dateText).value_or(QDate(1901, 1, 1));
+    const QDate date = typedDate(*dateText).value_or(QDate(1901, 1, 1));
     if (date == QDate(1901, 1, 1)) {
         dialogs().message(u"Você digitou uma data inválida!"_s);
         return std::nullopt;
@@ -885,7 +885,7 @@ void Tfrmpgcli::splitCurrent() {
     if (!ok || count < 1) return;
     const std::optional<QString> firstText = dialogs().input(u"Entrada de dados"_s, u"Digite o primeiro vencimento"_s,
                                                              formatShortDate(r.fieldByName(u"CTR_VENCTO"_s).asDate()));
-    const std::optional<QDate> first = parseShortDate(firstText.value_or(QString()));
+    const std::optional<QDate> first = typedDate(firstText.value_or(QString()));
     if (!first) return;
     const QVariant current = r.fieldByName(u"CTR_LCTO"_s).value();
     QList<std::pair<QVariant, QVariant>> entries;

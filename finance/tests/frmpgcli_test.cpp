@@ -239,10 +239,10 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), *Currency::parse(u"40"));
     EXPECT_EQ(amountOf(entry(current), u"CTR_DEBITO"_s), *Currency::parse(u"40"));
     EXPECT_EQ(dmvend->tblreceber->recordCount(), 3);
-    // The exact amount of the older one, on the date typed.
+    // The exact amount of the older one, on the date typed as digits.
     dmvend->tblreceber->locate(u"CTR_LCTO"_s, older);
     {
-        ScriptedDialogs answers{u"100,00"_s, u"03 - CARTAO"_s, u"21/03/2026"_s, u"ANA"_s, Answer::No};
+        ScriptedDialogs answers{u"100,00"_s, u"03 - CARTAO"_s, u"21032026"_s, u"ANA"_s, Answer::No};
         form->BitBtn2Click();
     }
     EXPECT_EQ(dateOf(entry(older), u"CTR_PGTO"_s), QDate(2026, 3, 21));
@@ -343,12 +343,13 @@ TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), *Currency::parse(u"30"));
     ASSERT_EQ(r.recordCount(), 2);
 
-    // F4 on the 70,00 left, still owed in crediário: three instalments from 31/01.
+    // F4 on the 70,00 left, still owed in crediário: three instalments from
+    // 31/01, typed as digits.
     r.last();
     const int rest = currentEntry();
     EXPECT_EQ(entry(rest).value(u"FPG_CODIGO"_s).toInt(), 2);
     {
-        ScriptedDialogs answers{u"3"_s, u"31/01/2026"_s};
+        ScriptedDialogs answers{u"3"_s, u"31012026"_s};
         press(*form, Qt::Key_F4);
     }
     EXPECT_EQ(currentEntry(), rest);
