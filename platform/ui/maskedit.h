@@ -21,6 +21,9 @@ public:
     // Lays a stored text into the mask.
     void setStoredText(const QString& text);
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     EditMask m_mask;
 };

@@ -97,6 +97,13 @@ TEST_F(FieldControls, AMaskedEditStoresWhatTheMaskKeeps) {
     EXPECT_EQ(plain.displayText(), u"(11) 2222-3333"_s);
     plain.clear();
     EXPECT_EQ(plain.storedText(), QString());
+
+    // A click anywhere in an empty box, then the digits: they fill it from its first place.
+    MaskEdit date(u"99/99/9999;1;_"_s);
+    date.resize(120, date.sizeHint().height());
+    QTest::mouseClick(&date, Qt::LeftButton, {}, QPoint(date.width() * 2 / 3, date.height() / 2));
+    QTest::keyClicks(&date, u"01122026"_s);
+    EXPECT_EQ(date.displayText(), u"01/12/2026"_s);
 }
 
 TEST_F(FieldControls, CaseAndSizeOfATextFieldHoldAsTheOperatorTypes) {
