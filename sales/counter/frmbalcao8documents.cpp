@@ -255,6 +255,7 @@ bool Tfrmbalcao8::RecuperaDocumento() {
     label40->setText(formatFloat(u"###,##0.00", totals.total));
     lbltotal->setText(formatFloat(u"###,##0.00", totals.total));
     lbldesc->setText(formatFloat(u"###,##0.00", orca.fieldByName(u"ORC_DESCONTO"_s).asCurrency()));
+    lblitens->setText(formatFloat(u"000", totals.items));
     if (Tag == 9999) return true;
     const QStringList notes = orca.fieldByName(u"ORC_OBSV"_s).asString().split(u'\n');
     Edit2->setText(notes.value(0).trimmed());

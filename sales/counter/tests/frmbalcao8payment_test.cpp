@@ -382,6 +382,7 @@ TEST_F(WeighingPayment, AComandaIsClosedUnderItsFormAndReopenedByF2) {
     QTest::keyClick(form->editbar, Qt::Key_F2);  // the tab comes back, as it was closed until closed again
     EXPECT_EQ(NumeroOrcamento, tab);
     EXPECT_EQ(form->label40->text().trimmed(), u"37,50"_s) << "the tab's total to pay is shown";
+    EXPECT_EQ(form->lblitens->text(), u"001"_s);
     EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), firstPedido);
     EXPECT_EQ(stock(20), Currency(99));
     form->editbar->setFocus();
