@@ -5,6 +5,7 @@
 #include "acceptance/display/screenstate.h"
 #include "acceptance/display/walkthrough.h"
 #include "acceptance/display/xinput.h"
+#include "platform/ui/centring.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/screens.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <X11/keysym.h>
@@ -91,6 +93,31 @@ TEST_F(FormsOnDisplay, AMessageBoxAnsweredByKeyboardGivesTheNextKeyToTheScreenBe
             });
     });
     EXPECT_EQ(answer, Answer::No);
+}
+
+// The window manager frames a window only once it is shown.
+bool framed(const QWidget& window) { return window.isVisible() && window.frameGeometry() != window.geometry(); }
+
+TEST_F(FormsOnDisplay, AScreenAsTallAsTheDisplayTakesOpensWhollyOnIt) {
+    QWidget behind;
+    behind.resize(600, 400);
+    behind.show();
+    Walkthrough walk;
+    walk.then(u"the window behind framed"_s, [&] { return framed(behind); });
+    ASSERT_TRUE(walk.run()) << walk.failure().toStdString();
+    const QRect free = behind.screen()->availableGeometry();
+    const QSize frame = behind.frameGeometry().size() - behind.size();
+
+    Form tall;
+    tall.resize(free.width() - frame.width(), free.height() - frame.height());
+    centreWindow(tall, &behind);
+    tall.show();
+    Walkthrough shown;
+    shown.then(u"the tall screen framed"_s, [&] { return framed(tall); });
+    ASSERT_TRUE(shown.run()) << shown.failure().toStdString();
+    EXPECT_TRUE(free.contains(tall.frameGeometry())) << "frame at " << tall.frameGeometry().top() << ","
+                                                     << tall.frameGeometry().left() << " of a free area of "
+                                                     << free.height();
 }
 
 }  // namespace

@@ -7,6 +7,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// The room the window manager's frame takes around a window's inside: known
+// only once a window is shown, so read from the window it opens over, which
+// the same manager framed alike.
+QMargins frameAround(const QWidget* shown) {
+    if (!shown) return {};
+    const QRect inside = shown->geometry();
+    const QRect frame = shown->frameGeometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+}  // namespace
+
 void centreWindow(QWidget& window, const QWidget* anchor) {
     if (window.testAttribute(Qt::WA_Moved)) return;
     if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
@@ -15,11 +30,13 @@ void centreWindow(QWidget& window, const QWidget* anchor) {
     if (!screen) return;
     const QRect free = screen->availableGeometry();
     const QRect area = over ? over->frameGeometry() : free;
-    // The window's frame is not known before it is first shown: its inside is centred.
+    const QMargins frame = frameAround(over);
     const QSize size = window.size();
-    QPoint corner = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area).topLeft();
-    // A window larger than the one it opens over still stays on the screen.
-    corner.setX(std::clamp(corner.x(), free.left(), std::max(free.left(), free.right() - size.width() + 1)));
-    corner.setY(std::clamp(corner.y(), free.top(), std::max(free.top(), free.bottom() - size.height() + 1)));
-    window.setGeometry(QRect(corner, size));
+    const QSize outer = size.grownBy(frame);
+    QPoint corner = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, area).topLeft();
+    // A window larger than the one it opens over still stays on the screen,
+    // its title bar first.
+    corner.setX(std::clamp(corner.x(), free.left(), std::max(free.left(), free.right() - outer.width() + 1)));
+    corner.setY(std::clamp(corner.y(), free.top(), std::max(free.top(), free.bottom() - outer.height() + 1)));
+    window.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size));
 }
