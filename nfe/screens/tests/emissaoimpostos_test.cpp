@@ -696,6 +696,39 @@ TEST_F(EmissaoDeImpostos, ANoteOnCreditIsPaidByItsTotalAsTheTotalChanges) {
               vNF);
 }
 
+// A note paid through a financing company (the payment form's client): the
+// company's receivable is the amount financed, which follows the note's
+// total as the freight comes after the instalments were made.
+TEST_F(EmissaoDeImpostos, AFinancedNoteOwesTheFinancingCompanyItsTotalAsTheTotalChanges) {
+    db->execute("update cfo set cfo_receber = 'S' where cfo_codigo = '5102'");
+    db->execute(
+        "insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_tiponfe, cli_codigo) "
+        "values (3, 'FINANCEIRA', 'N', 14, 20)");
+    const Produto p{602, "000", "", 18, 0, 0, 0};
+    produto(p);
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    cabecalho(f, u"FINANCEIRA"_s);
+    const int documento = NumeroOrcamento;
+    EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
+    item(f, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
+    op::key(Qt::Key_F11);
+    op::type(f.Edit1, u"1"_s);
+    for (int campo = 0; campo < 4 && QApplication::focusWidget() != f.DBGrid3; ++campo) op::enter();
+    ASSERT_EQ(QApplication::focusWidget(), f.DBGrid3);
+    EXPECT_EQ(pago(documento), Currency(90));
+    op::fill(f.DBEdit23, u"15,00"_s);
+    EXPECT_EQ(pago(documento), Currency(105));
+
+    salvaAutorizada(f);
+    const Currency vNF = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot.vNF;
+    EXPECT_EQ(vNF, Currency(105));
+    EXPECT_EQ(valueconversion::toCurrency(valor(
+                  u"select sum(ctr_debito) from receber where orc_numero = %1 and cli_codigo = 20"_s.arg(documento))),
+              vNF);
+}
+
 // An order or a quote whose header kept no house number, recalled and
 // emitted at once: the address checked is the register's, and the note goes
 // at the first "Emitir".
