@@ -155,6 +155,17 @@ protected:
     }
 
     // What the document's instalments come to.
+    // An item of 10 × 10,00 less 10,00, F11, and one instalment made from
+    // "N.Parcelas": 90,00 to pay.
+    void itemEmUmaParcela(Tfrmorca& f, const Produto& p) {
+        item(f, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
+        op::key(Qt::Key_F11);
+        op::type(f.Edit1, u"1"_s);
+        for (int campo = 0; campo < 4 && QApplication::focusWidget() != f.DBGrid3; ++campo) op::enter();
+        ASSERT_EQ(QApplication::focusWidget(), f.DBGrid3);
+        EXPECT_EQ(pago(NumeroOrcamento), Currency(90));
+    }
+
     Currency pago(int documento) const {
         return valueconversion::toCurrency(
             valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(documento)));
@@ -650,12 +661,7 @@ TEST_F(EmissaoDeImpostos, ANoteOnCreditIsPaidByItsTotalAsTheTotalChanges) {
     EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Sem "_s));
     op::tab();
     EXPECT_EQ(QApplication::focusWidget(), f.DBEdit16);
-    item(f, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
-    op::key(Qt::Key_F11);
-    op::type(f.Edit1, u"1"_s);
-    for (int campo = 0; campo < 4 && QApplication::focusWidget() != f.DBGrid3; ++campo) op::enter();
-    ASSERT_EQ(QApplication::focusWidget(), f.DBGrid3);
-    EXPECT_EQ(pago(documento), Currency(90));
+    ASSERT_NO_FATAL_FAILURE(itemEmUmaParcela(f, p));
 
     EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
     op::fill(f.DBEdit23, u"15,00"_s);
@@ -712,12 +718,7 @@ TEST_F(EmissaoDeImpostos, AFinancedNoteOwesTheFinancingCompanyItsTotalAsTheTotal
     cabecalho(f, u"FINANCEIRA"_s);
     const int documento = NumeroOrcamento;
     EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
-    item(f, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
-    op::key(Qt::Key_F11);
-    op::type(f.Edit1, u"1"_s);
-    for (int campo = 0; campo < 4 && QApplication::focusWidget() != f.DBGrid3; ++campo) op::enter();
-    ASSERT_EQ(QApplication::focusWidget(), f.DBGrid3);
-    EXPECT_EQ(pago(documento), Currency(90));
+    ASSERT_NO_FATAL_FAILURE(itemEmUmaParcela(f, p));
     op::fill(f.DBEdit23, u"15,00"_s);
     EXPECT_EQ(pago(documento), Currency(105));
 
