@@ -350,13 +350,17 @@ void EventosNFe::Inutiliza(int empresa, RespostasInutilizacao& r) {
         *resposta = *digitado;
     }
     // A number a document of this system took is not free to void: its note
-    // may have reached the authority, which refuses the range then.
+    // may have reached the authority, which refuses the range then. A note
+    // cancelled here with no protocol never went out: its number is a gap
+    // the law has the shop void.
     const QString serie = QString::number(numero(r.serie));
     const int inicial = numero(r.inicial), final = numero(r.final);
     if (r.modelo.trimmed() == u"55"_s) {
         const QVariant usado = db_.value(
-            u"select min(onf_nota) from orcamento where emp_codigo = :emp and trim(onf_serie) = :serie and "
-            "onf_nota between :ini and :fim and onf_nota <> :marca"_s,
+            u"select min(o.onf_nota) from orcamento o where o.emp_codigo = :emp and trim(o.onf_serie) = :serie and "
+            "o.onf_nota between :ini and :fim and o.onf_nota <> :marca and (o.orc_datacancel is null or exists "
+            "(select 1 from nfe n where n.emp_codigo = o.emp_codigo and n.orc_numero = o.orc_numero and "
+            "trim(coalesce(n.nfe_protocolo, '')) <> ''))"_s,
             {{u"emp"_s, empresa},
              {u"serie"_s, serie},
              {u"ini"_s, inicial},

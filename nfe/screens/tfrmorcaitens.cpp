@@ -568,9 +568,10 @@ void Tfrmorca::acompanhaParcelas() {
     if (!emEntrada_ || !orca().isActive() || orca().isEmpty()) return;
     const Currency total = valorDe(orca(), "ONF_TOTAL");
     if (total == totalParcelado_ || (pagamento().isActive() && pagamento().state() != Dataset::State::Browse)) return;
-    if (!DistribuiParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, total,
-                           valorDe(orca(), "ORC_VPROPRIO")))
-        return;
+    const Currency entrada = valorDe(orca(), "ORC_VPROPRIO");
+    if (!DistribuiParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, total, entrada)) return;
+    // What a financing company is owed is what its instalments now add to.
+    if (cabecalhoEmEdicao()) orca().fieldByName(u"ORC_VFINAN"_s).setValue(total - entrada);
     totalParcelado_ = total;
     TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
     Label40->setText(TotalParcelas.format(2));

@@ -8,6 +8,7 @@
 #include "platform/ui/modaldriver.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -28,8 +30,11 @@ ModalDriver*& modalDriver() {
     return driver;
 }
 
+// A radio or check box does nothing with Enter, so there Enter moves on as
+// from an edit; a push button is pressed by it and a memo starts a new line.
 bool takesEnterItself(const QWidget* widget) {
-    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+    const bool choice = qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget);
+    return (qobject_cast<const QAbstractButton*>(widget) && !choice) || qobject_cast<const QPlainTextEdit*>(widget) ||
            qobject_cast<const QTextEdit*>(widget);
 }
 

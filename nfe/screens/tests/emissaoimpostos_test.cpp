@@ -155,6 +155,17 @@ protected:
     }
 
     // What the document's instalments come to.
+    // An item of 10 × 10,00 less 10,00, F11, and one instalment made from
+    // "N.Parcelas": 90,00 to pay.
+    void itemEmUmaParcela(Tfrmorca& f, const Produto& p) {
+        item(f, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
+        op::key(Qt::Key_F11);
+        op::type(f.Edit1, u"1"_s);
+        for (int campo = 0; campo < 4 && QApplication::focusWidget() != f.DBGrid3; ++campo) op::enter();
+        ASSERT_EQ(QApplication::focusWidget(), f.DBGrid3);
+        EXPECT_EQ(pago(NumeroOrcamento), Currency(90));
+    }
+
     Currency pago(int documento) const {
         return valueconversion::toCurrency(
             valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(documento)));
@@ -650,12 +661,7 @@ TEST_F(EmissaoDeImpostos, ANoteOnCreditIsPaidByItsTotalAsTheTotalChanges) {
     EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Sem "_s));
     op::tab();
     EXPECT_EQ(QApplication::focusWidget(), f.DBEdit16);
-    item(f, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
-    op::key(Qt::Key_F11);
-    op::type(f.Edit1, u"1"_s);
-    for (int campo = 0; campo < 4 && QApplication::focusWidget() != f.DBGrid3; ++campo) op::enter();
-    ASSERT_EQ(QApplication::focusWidget(), f.DBGrid3);
-    EXPECT_EQ(pago(documento), Currency(90));
+    ASSERT_NO_FATAL_FAILURE(itemEmUmaParcela(f, p));
 
     EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
     op::fill(f.DBEdit23, u"15,00"_s);
@@ -693,6 +699,34 @@ TEST_F(EmissaoDeImpostos, ANoteOnCreditIsPaidByItsTotalAsTheTotalChanges) {
     EXPECT_EQ(vNF, Currency(105));
     EXPECT_EQ(valueconversion::toCurrency(
                   valor(u"select sum(ctr_debito) from receber where orc_numero = %1"_s.arg(documento))),
+              vNF);
+}
+
+// A note paid through a financing company (the payment form's client): the
+// company's receivable is the amount financed, which follows the note's
+// total as the freight comes after the instalments were made.
+TEST_F(EmissaoDeImpostos, AFinancedNoteOwesTheFinancingCompanyItsTotalAsTheTotalChanges) {
+    db->execute("update cfo set cfo_receber = 'S' where cfo_codigo = '5102'");
+    db->execute(
+        "insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_tiponfe, cli_codigo) "
+        "values (3, 'FINANCEIRA', 'N', 14, 20)");
+    const Produto p{602, "000", "", 18, 0, 0, 0};
+    produto(p);
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    cabecalho(f, u"FINANCEIRA"_s);
+    const int documento = NumeroOrcamento;
+    EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
+    ASSERT_NO_FATAL_FAILURE(itemEmUmaParcela(f, p));
+    op::fill(f.DBEdit23, u"15,00"_s);
+    EXPECT_EQ(pago(documento), Currency(105));
+
+    salvaAutorizada(f);
+    const Currency vNF = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot.vNF;
+    EXPECT_EQ(vNF, Currency(105));
+    EXPECT_EQ(valueconversion::toCurrency(valor(
+                  u"select sum(ctr_debito) from receber where orc_numero = %1 and cli_codigo = 20"_s.arg(documento))),
               vNF);
 }
 

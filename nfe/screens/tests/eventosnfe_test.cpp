@@ -365,4 +365,34 @@ TEST_F(InutilizacaoTeste, ARangeHoldingAUsedNumberIsRefusedBeforeSending) {
     EXPECT_EQ(valor(u"select count(*) from inutilizacao"_s).toInt(), 0);
 }
 
+// A note cancelled here because it never reached the authority leaves its
+// number a gap to void; one cancelled at the authority keeps it used.
+TEST_F(InutilizacaoTeste, TheNumberOfANoteCancelledBeforeTheAuthorityIsVoided) {
+    respondeInutilizacao(102);
+    db->execute("update orcamento set onf_nota = 11, onf_serie = '1' where orc_numero = 100");
+    db->execute("delete from nfe");
+    financeiro();
+    {
+        ScriptedDialogs respostas{Answer::Yes};
+        eventos->CancelaNFe(1, 100);
+    }
+    ASSERT_TRUE(cancelado());
+    ScriptedDialogs dialogos{
+        u"24"_s, u"55"_s, u"1"_s, u"11"_s, u"11"_s, u"Numeracao pulada por falha do sistema"_s, Answer::Ok, Answer::Ok};
+    eventos->Inutiliza(1, respostas);
+    EXPECT_TRUE(dialogos.texts().value(6).contains(u"Protocolo: 135240000000777"_s))
+        << dialogos.texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(NotaInutilizada(*db, 1, u"1"_s, 11));
+
+    db->execute("delete from inutilizacao");
+    db->execute(
+        "insert into nfe (emp_codigo, orc_numero, nfe_protocolo, nfe_status) values (1, 100, '135240000000001', 'X')");
+    ScriptedDialogs outra{u"24"_s,   u"55"_s, u"1"_s, u"11"_s, u"11"_s, u"Numeracao pulada por falha do sistema"_s,
+                          Answer::Ok};
+    const size_t pedidos = servidor.Pedidos().size();
+    eventos->Inutiliza(1, respostas);
+    EXPECT_TRUE(outra.texts().last().contains(u"não pode ser inutilizada"_s)) << outra.texts().last().toStdString();
+    EXPECT_EQ(servidor.Pedidos().size(), pedidos);
+}
+
 }  // namespace

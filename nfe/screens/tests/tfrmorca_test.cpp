@@ -28,6 +28,7 @@
 #include "platform/ui/screens.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
 #include <QDir>
@@ -307,6 +308,23 @@ TEST_F(TelaDeEmissao, OCfopEscolhidoNaBuscaVaiParaOCampo) {
                     orca().fieldByName(u"CLI_CODIGO"_s).asInteger() == 0);
         EXPECT_EQ(tela->Tag, 0);
     }
+}
+
+// Enter moves on from a choice as from an edit: from "Tipo de Nota" to the
+// recipient, from "Na base" to the note's ICMS base.
+TEST_F(TelaDeEmissao, EnterSaiDasEscolhasComoDosCampos) {
+    escolheEmpresa(0);
+    QTest::keyClick(tela->dblempresa, Qt::Key_Return);
+    ASSERT_EQ(tela->focusWidget(), tela->DBEdit19);
+    QTest::keyClick(tela->DBEdit19, Qt::Key_Return);
+    ASSERT_TRUE(tela->DBRadioGroup3->isAncestorOf(tela->focusWidget()));
+    QTest::keyClick(tela->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(tela->focusWidget(), tela->dbecliente);
+
+    tela->nabase->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tela->nabase, Qt::Key_Return);
+    EXPECT_EQ(tela->focusWidget(), tela->DBEdit17);
+    EXPECT_FALSE(tela->nabase->isChecked());
 }
 
 // The recipient typed before the CFOP: the company's CFOP, the one the CFOP
