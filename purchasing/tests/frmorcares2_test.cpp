@@ -81,6 +81,17 @@ protected:
         return number;
     }
 
+    // Typed as the operator types: the company, the branch, the payment
+    // form, then the rice's code; false when the form is not in the list.
+    bool typeTheBranchAndRice() {
+        typing::focus(form->dblempresa);
+        typing::press(Qt::Key_Tab);
+        typing::fill(form->dbecliente, u"20"_s);
+        if (!typing::choose(form->dblfin, u"TRANSF VISTA"_s)) return false;
+        typing::fill(form->editbar, u"101"_s);
+        return true;
+    }
+
     FormHandle<Tfrmorcares2> form;
 };
 
@@ -233,11 +244,7 @@ TEST_F(TransferScreen, RefusedWithoutPaymentForm) {
 // Typed as the operator types: the company, the recipient, the payment form,
 // then the product and its quantity.
 TEST_F(TransferScreen, NegativeAndZeroQuantitiesAreRefused) {
-    typing::focus(form->dblempresa);
-    typing::press(Qt::Key_Tab);
-    typing::fill(form->dbecliente, u"20"_s);
-    ASSERT_TRUE(typing::choose(form->dblfin, u"TRANSF VISTA"_s));
-    typing::fill(form->editbar, u"101"_s);
+    ASSERT_TRUE(typeTheBranchAndRice());
     for (const QString& quantity : {u"-5"_s, u"0"_s}) {
         ScriptedDialogs answers{Answer::Ok};
         typing::fill(form->dbeqtd, quantity);
@@ -255,11 +262,7 @@ TEST_F(TransferScreen, NegativeAndZeroQuantitiesAreRefused) {
 // the last code: the next code is typed over it, and so is the quantity of
 // an item taken back from the grid.
 TEST_F(TransferScreen, TheNextCodeAndAChangedQuantityAreTypedOverWhatTheBoxesShow) {
-    typing::focus(form->dblempresa);
-    typing::press(Qt::Key_Tab);
-    typing::fill(form->dbecliente, u"20"_s);
-    ASSERT_TRUE(typing::choose(form->dblfin, u"TRANSF VISTA"_s));
-    typing::fill(form->editbar, u"101"_s);
+    ASSERT_TRUE(typeTheBranchAndRice());
     typing::fill(form->dbeqtd, u"5"_s);
     typing::press(Qt::Key_Tab);  // leaving the price posts the item
     ASSERT_EQ(QApplication::focusWidget(), form->editbar);
