@@ -76,15 +76,16 @@ QList<PayableLine> supplierStatement(Connection& db, const StatementInput& input
 
 PageModel statementPages(const QList<PayableLine>& lines, const SupplierStatementHeading& heading) {
     const bool balance = !heading.companyChosen;
-    const QList<ListingColumn> columns{{u"Vencto"_s, 18},
+    // The columns and their gaps take the page's printable width, no more.
+    const QList<ListingColumn> columns{{u"Vencto"_s, 16},
                                        {u"Docum."_s, 16},
-                                       {u"Emissão"_s, 18},
-                                       {u"Nota Fiscal"_s, 16},
-                                       {u"Débito"_s, 20, true},
-                                       {u"Crédito"_s, 20, true},
-                                       {balance ? u"Saldo"_s : QString(), 20, true},
-                                       {u"Observações"_s, 40},
-                                       {u"Subcategoria"_s, 18}};
+                                       {u"Emissão"_s, 16},
+                                       {u"Nota Fiscal"_s, 18},
+                                       {u"Débito"_s, 18, true},
+                                       {u"Crédito"_s, 18, true},
+                                       {balance ? u"Saldo"_s : QString(), 18, true},
+                                       {u"Observações"_s, 32},
+                                       {u"Subcategoria"_s, 22}};
     ListingReport report(u"Extrato de Fornecedores"_s,
                          {u"Extrato de Fornecedores"_s, heading.company, heading.phone, heading.supplier}, columns);
     auto money = [](Currency value) { return formatFloat(u"###,##0.00", value); };

@@ -99,6 +99,9 @@ TFrmFornec::TFrmFornec(QWidget* parent)
     cmbcidade = makeCityBox(TabSheet1, u"cmbcidade"_s, source_, u"CID_CODIGO"_s);
     place(u"Cidade"_s, cmbcidade);
     edtuf = edit(u"edtuf"_s, u"UF"_s, u"FOR_ESTADO"_s);
+    // The city chosen gives its state.
+    connect(cmbcidade, &QComboBox::activated, this,
+            [this] { takeStateOfCity(suppliers(), cmbcidade->keyValue(), u"FOR_ESTADO"_s); });
     edtcep = edit(u"edtcep"_s, u"CEP"_s, u"FOR_CEP"_s);
     edtcnpj = edit(u"edtcnpj"_s, u"CNPJ"_s, u"FOR_CGC"_s);
     edtcpf = edit(u"edtcpf"_s, u"CPF"_s, u"FOR_CPF"_s);

@@ -16,6 +16,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "platform/ui/selectonentry.h"
 #include "purchasing/focustransitions.h"
 #include "purchasing/frmorcares2line.h"
 #include "purchasing/transferitems.h"
@@ -113,6 +114,9 @@ void Tfrmorcares2::build() {
     dbetot = make<AmountEdit>(this, u"dbetot"_s);
     dbetot->setReadOnly(true);
     for (AmountEdit* edit : {dbeqtd, dbeunit, dbetot}) setDecimalPoint(*edit, DecimalPoint::Comma);
+    // The screen brings the focus back to boxes that still show the last item.
+    for (QLineEdit* edit : {editbar, static_cast<QLineEdit*>(dbeqtd), static_cast<QLineEdit*>(dbeunit)})
+        selectTextOnEntry(edit);
     auto* product = new QHBoxLayout;
     product->addWidget(editbar);
     product->addWidget(BitBtn1);

@@ -16,6 +16,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
+#include "platform/ui/selectonentry.h"
 #include "purchasing/frmrpedcompra.h"
 #include "purchasing/productresolution.h"
 #include "purchasing/purchaseorders.h"
@@ -124,6 +125,9 @@ Tfrmpedcompra::Tfrmpedcompra(QWidget* parent) : Form(parent) {
     DBEdit3 = make<DBEdit>(this, u"DBEdit3"_s, dtsitpedcompra, u"IPC_TOTAL"_s);
     DBEdit3->setToolTip(u"Valor total do item"_s);
     DBEdit3->setDataReadOnly(true);
+    // The screen brings the focus back to boxes that still show the last line.
+    for (QLineEdit* edit : {EditBar, static_cast<QLineEdit*>(DBEdit2), static_cast<QLineEdit*>(dbedit10)})
+        selectTextOnEntry(edit);
     auto* line = new QGridLayout;
     line->addWidget(orderCaption(u"Código do Produto"_s, EditBar, this), 0, 0);
     line->addWidget(orderCaption(u"Quantidade"_s, DBEdit2, this), 0, 2);

@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/report/pagemodel.h"
+#include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/radiogroup.h"
 #include "reportkit/filterboxes.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +31,22 @@ QStringList pageTexts(const PageModel& pages) {
     QStringList texts;
     for (const Page& page : pages.pages) texts += page.texts();
     return texts;
+}
+
+// The texts of `page` running past its right margin.
+QStringList clippedTexts(const Page& page) {
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const double margin = Report().marginRight;
+    QStringList clipped;
+    for (const PageItem& item : page.items) {
+        if (item.kind != PageItem::Kind::Text || item.text.isEmpty()) continue;
+        const double width = QFontMetricsF(item.font, &device).horizontalAdvance(item.text) / 1200 * 25.4;
+        const double right = item.alignment & Qt::AlignRight ? item.rect.right() : item.rect.left() + width;
+        if (right > page.size.width() - margin + 1e-6) clipped << item.text;
+    }
+    return clipped;
 }
 
 QStringList remarks(const QList<PayableLine>& lines) {
@@ -79,12 +98,14 @@ TEST_F(PayablesReports, TheStatementWithAndWithoutACompany) {
     setTypedDate(form->edtdata1, firstDue);
     setTypedDate(form->edtdata2, lastDue);
     form->dblempresa->setCurrentIndex(form->dblempresa->findText(u"FILIAL"_s));
-    QStringList texts;
-    ScriptedModals modals{modalStep<ReportPreview>([&texts](ReportPreview& preview) {
+    QStringList texts, clipped;
+    ScriptedModals modals{modalStep<ReportPreview>([&texts, &clipped](ReportPreview& preview) {
         texts = pageTexts(preview.model());
+        clipped = clippedTexts(preview.model().pages.front());
         preview.close();
     })};
     form->btnimprimir->click();
+    EXPECT_EQ(clipped, QStringList());
     EXPECT_TRUE(texts.contains(u"FILIAL"_s));
     EXPECT_TRUE(texts.contains(u"5555"_s));
     EXPECT_FALSE(texts.contains(u"Saldo"_s));
@@ -148,6 +169,7 @@ TEST_F(PayablesReports, APagarTotalsAreTheSumsOfTheirColumns) {
     QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
     ASSERT_EQ(pages.pages.size(), 1u);
     const Page& page = pages.pages.front();
+    EXPECT_EQ(clippedTexts(page), QStringList());
     EXPECT_EQ(underColumn(page, u"PARCIAL"_s, u"Valor Pago"_s), u"100,00"_s);
     EXPECT_FALSE(page.texts().contains(u"PAGA"_s));
     EXPECT_EQ(underColumn(page, u"Total do Período"_s, u"Valor Pago"_s), u"100,00"_s);

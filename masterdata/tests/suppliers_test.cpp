@@ -98,8 +98,8 @@ TEST_F(SuppliersTest, SavingAChangedSupplierKeepsItsKindAndAsksAboutAWrongCnpj) 
     EXPECT_EQ(db->value(u"select for_tipo from fornecedor where for_codigo = 3"_s).toString(), u"C"_s);
 }
 
-// A city of another state than the UF is told and nothing is stored; the
-// supplier is saved once they agree.
+// The city chosen gives its UF; a UF typed over it that disagrees is told
+// and nothing is stored; the supplier is saved once they agree.
 TEST_F(SuppliersTest, ACityOfAnotherStateIsTold) {
     db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (1, 'FRANCA', 'SP')"_s);
     dmvend->tblcidade->refresh();
@@ -107,8 +107,9 @@ TEST_F(SuppliersTest, ACityOfAnotherStateIsTold) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::mouseClick(form->btnincluir, Qt::LeftButton);
     typeInto(form->edtnome, u"ACME LTDA"_s);
-    typeInto(form->edtuf, u"MG"_s);
     ASSERT_TRUE(pickFromList(form->cmbcidade, u"FRANCA / SP"_s));
+    EXPECT_EQ(form->edtuf->text(), u"SP"_s);
+    typeInto(form->edtuf, u"MG"_s);
     {
         ScriptedDialogs answers{Answer::Ok};
         QTest::mouseClick(form->btnincluir, Qt::LeftButton);
@@ -121,6 +122,7 @@ TEST_F(SuppliersTest, ACityOfAnotherStateIsTold) {
         QTest::mouseClick(form->btnincluir, Qt::LeftButton);
     }
     EXPECT_EQ(db->value(u"select cid_codigo from fornecedor where for_nome = 'ACME LTDA'"_s).toInt(), 1);
+    EXPECT_EQ(db->value(u"select for_estado from fornecedor where for_nome = 'ACME LTDA'"_s).toString(), u"SP"_s);
 }
 
 TEST_F(SuppliersTest, AnEmptyNameAndAnUnknownCodeAreRefused) {

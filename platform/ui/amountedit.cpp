@@ -46,7 +46,12 @@ void AmountEdit::takeTyped(const QString& text) {
 }
 
 void AmountEdit::focusInEvent(QFocusEvent* event) {
-    if (event->reason() != Qt::PopupFocusReason) showValue();
+    if (event->reason() != Qt::PopupFocusReason) {
+        // Showing the plain value drops a selection made on entry; it is kept.
+        const bool selected = !text().isEmpty() && selectedText() == text();
+        showValue();
+        if (selected) selectAll();
+    }
     QLineEdit::focusInEvent(event);
 }
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -78,6 +79,17 @@ protected:
         form->dblfin->setCurrentIndex(form->dblfin->findData(AtCash));
         item(u"101"_s, 3);
         return number;
+    }
+
+    // Typed as the operator types: the company, the branch, the payment
+    // form, then the rice's code; false when the form is not in the list.
+    bool typeTheBranchAndRice() {
+        typing::focus(form->dblempresa);
+        typing::press(Qt::Key_Tab);
+        typing::fill(form->dbecliente, u"20"_s);
+        if (!typing::choose(form->dblfin, u"TRANSF VISTA"_s)) return false;
+        typing::fill(form->editbar, u"101"_s);
+        return true;
     }
 
     FormHandle<Tfrmorcares2> form;
@@ -232,11 +244,7 @@ TEST_F(TransferScreen, RefusedWithoutPaymentForm) {
 // Typed as the operator types: the company, the recipient, the payment form,
 // then the product and its quantity.
 TEST_F(TransferScreen, NegativeAndZeroQuantitiesAreRefused) {
-    typing::focus(form->dblempresa);
-    typing::press(Qt::Key_Tab);
-    typing::fill(form->dbecliente, u"20"_s);
-    ASSERT_TRUE(typing::choose(form->dblfin, u"TRANSF VISTA"_s));
-    typing::fill(form->editbar, u"101"_s);
+    ASSERT_TRUE(typeTheBranchAndRice());
     for (const QString& quantity : {u"-5"_s, u"0"_s}) {
         ScriptedDialogs answers{Answer::Ok};
         typing::fill(form->dbeqtd, quantity);
@@ -248,6 +256,38 @@ TEST_F(TransferScreen, NegativeAndZeroQuantitiesAreRefused) {
     typing::fill(form->dbeqtd, u"5"_s);
     typing::press(Qt::Key_Tab);
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, NumeroOrcamento}}), 1);
+}
+
+// After an item the focus comes back to the product box, which still shows
+// the last code: the next code is typed over it, and so is the quantity of
+// an item taken back from the grid.
+TEST_F(TransferScreen, TheNextCodeAndAChangedQuantityAreTypedOverWhatTheBoxesShow) {
+    ASSERT_TRUE(typeTheBranchAndRice());
+    typing::fill(form->dbeqtd, u"5"_s);
+    typing::press(Qt::Key_Tab);  // leaving the price posts the item
+    ASSERT_EQ(QApplication::focusWidget(), form->editbar);
+    QTest::keyClicks(form->editbar, u"102"_s);
+    typing::press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), u"2"_s);
+    typing::press(Qt::Key_Tab);
+    typing::press(Qt::Key_Tab);
+    const QString lines = u"select pro_codigo, ite_quantidade from itensorca where orc_numero = :n order by ite_item"_s;
+    const auto stored = [&] {
+        QStringList rows;
+        for (const QVariantList& row : db->query(lines, {{u"n"_s, NumeroOrcamento}}).rows)
+            rows << u"%1 x %2"_s.arg(toInt64(row[0])).arg(toCurrency(row[1]).toDouble());
+        return rows;
+    };
+    EXPECT_EQ(stored(), (QStringList{u"101 x 5"_s, u"102 x 2"_s}));
+
+    typing::focus(form->dbgitens);
+    form->dbgitens->setCurrentCell(0, 0);
+    typing::press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form->dbeqtd);
+    QTest::keyClicks(form->dbeqtd, u"7"_s);
+    typing::press(Qt::Key_Tab);
+    typing::press(Qt::Key_Tab);
+    EXPECT_EQ(stored(), (QStringList{u"101 x 7"_s, u"102 x 2"_s}));
 }
 
 TEST_F(TransferScreen, DesistirAndSairGiveUpAfterOneQuestion) {

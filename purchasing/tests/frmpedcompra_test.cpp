@@ -27,6 +27,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -124,6 +125,25 @@ TEST_F(OrderScreen, LinesTotalsAndTheSave) {
     }
     EXPECT_EQ(count(u"select count(*) from itpedcompra where pco_numero = 2"_s), 1);
     EXPECT_EQ(count(u"select count(*) from pedcompra where pco_numero = 2"_s), 1);
+}
+
+// After a line the focus comes back to the product code box, which still
+// shows the last code: the next code is typed over it.
+TEST_F(OrderScreen, TheNextCodeIsTypedOverTheLastOne) {
+    ASSERT_TRUE(form);
+    startOrder();
+    typing::fill(form->EditBar, u"1"_s);
+    typing::fill(form->DBEdit2, u"2"_s);
+    typing::fill(form->dbedit10, u"3"_s);  // leaving the price completes the line
+    ASSERT_EQ(QApplication::focusWidget(), form->EditBar);
+    QTest::keyClicks(form->EditBar, u"5"_s);
+    typing::press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
+    typing::press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), u"4"_s);
+    typing::press(Qt::Key_Tab);
+    EXPECT_EQ(count(u"select count(*) from itpedcompra where pro_codigo in (1, 5)"_s), 2);
+    EXPECT_EQ(form->lbltot->text(), u"10,00"_s);
 }
 
 TEST_F(OrderScreen, NumbersAndTheEmptyOrderOnClosing) {
