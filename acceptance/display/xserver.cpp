@@ -58,6 +58,28 @@ bool windowManagerUp(const QByteArray& display) {
     return up;
 }
 
+// openbox names its check window before it is done starting, and a window
+// mapped until then is not given the focus: it is ready once a new window
+// gets it.
+bool focusesNewWindows(const QByteArray& display) {
+    Display* x = XOpenDisplay(display.constData());
+    if (!x) return false;
+    const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(x, probe);
+    XSync(x, False);
+    bool focused = false;
+    for (const QDeadlineTimer deadline(500); !focused && !deadline.hasExpired();) {
+        Window focus = None;
+        int revertTo = 0;
+        XGetInputFocus(x, &focus, &revertTo);
+        focused = focus == probe;
+        if (!focused) QThread::msleep(20);  // polled, as the manager itself is
+    }
+    XDestroyWindow(x, probe);
+    XCloseDisplay(x);
+    return focused;
+}
+
 }  // namespace
 
 XServer::XServer() {
@@ -97,7 +119,7 @@ bool XServer::startWindowManager() {
     windowManager_ = spawn({"openbox", "--sm-disable"});
     const QDeadlineTimer deadline(StartSeconds * 1000);
     while (windowManager_ && !deadline.hasExpired()) {
-        if (windowManagerUp(display_.toLatin1())) return true;
+        if (windowManagerUp(display_.toLatin1()) && focusesNewWindows(display_.toLatin1())) return true;
         if (exited(windowManager_)) windowManager_ = 0;
         else QThread::msleep(20);  // polled: openbox tells no one when it is up
     }
