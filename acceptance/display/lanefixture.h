@@ -5,6 +5,7 @@
 #include "acceptance/display/screenstate.h"
 #include "acceptance/display/walkthrough.h"
 #include "acceptance/display/xinput.h"
+#include "app/globals.h"
 #include "platform/report/reportpreview.h"
 
 #include <QAbstractItemView>
@@ -91,4 +92,23 @@ inline Walkthrough& closePreview(Walkthrough& steps, XInput& x, const QString& w
     return steps.then(
         what, [] { return screen::active<ReportPreview>() != nullptr; },
         [&x] { x.click(buttonOf(screen::active<ReportPreview>(), u"Fechar"_s)); });
+}
+
+// Steps that start a document on a screen with a company and a client box:
+// Tab out of the company makes a new one, whose number goes to `number`, and
+// `client` is typed into the client box and taken.
+template <typename Screen>
+Walkthrough& startDocument(Walkthrough& steps, XInput& x, const Screen& form, const QString& client, int& number) {
+    return steps
+        .then(
+            u"the company with the keys"_s, [&form] { return screen::hasKeys(form.dblempresa); },
+            [&x] { x.key(XK_Tab); })
+        .then(
+            u"a new document, the client with the keys"_s,
+            [&form] { return NumeroOrcamento > 0 && screen::hasKeys(form.dbecliente); },
+            [&x, &number, client] {
+                number = NumeroOrcamento;
+                x.typeOver(client + u"\t"_s);
+            })
+        .then(u"the client taken"_s, [&form] { return !form.dbecliente->hasFocus(); });
 }

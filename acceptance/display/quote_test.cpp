@@ -39,18 +39,9 @@ TEST_F(QuoteOnDisplay, TheQuoteKeptIsPreviewedAndTheScreenTakesKeysAfterwards) {
     ASSERT_TRUE(form);
     int number = 0;
     Walkthrough steps;
-    steps
+    startDocument(steps, x, *form, u"5"_s, number)
         .then(
-            u"the company with the keys"_s, [&] { return screen::hasKeys(form->dblempresa); }, [&] { x.key(XK_Tab); })
-        .then(
-            u"a new document, the client with the keys"_s,
-            [&] { return NumeroOrcamento > 0 && screen::hasKeys(form->dbecliente); },
-            [&] {
-                number = NumeroOrcamento;
-                x.typeOver(u"5\t"_s);
-            })
-        .then(
-            u"the client taken"_s, [&] { return !form->dbecliente->hasFocus(); }, [&] { x.click(form->editbar); })
+            u"the product box on screen"_s, [&] { return form->editbar->isVisible(); }, [&] { x.click(form->editbar); })
         .then(
             u"the product box with the keys"_s, [&] { return screen::hasKeys(form->editbar); },
             [&] { x.type(u"10\t"_s); })

@@ -35,17 +35,7 @@ TEST_F(TransferOnDisplay, ATransferPrintedWithYesLeavesTheScreenTakingKeys) {
     ASSERT_TRUE(form);
     int number = 0;
     Walkthrough steps;
-    steps
-        .then(
-            u"the company with the keys"_s, [&] { return screen::hasKeys(form->dblempresa); }, [&] { x.key(XK_Tab); })
-        .then(
-            u"a new document, the recipient with the keys"_s,
-            [&] { return NumeroOrcamento > 0 && screen::hasKeys(form->dbecliente); },
-            [&] {
-                number = NumeroOrcamento;
-                x.typeOver(u"20\t"_s);
-            })
-        .then(u"the recipient taken"_s, [&] { return !form->dbecliente->hasFocus(); });
+    startDocument(steps, x, *form, u"20"_s, number);
     pickWithTheMouse(steps, x, form->dblfin, u"TRANSF VISTA"_s);
     steps
         .then(
