@@ -207,6 +207,22 @@ TEST_F(PurchaseScreens, ThePurchasesReportSavedAsASpreadsheetKeepsNumbersAndDate
                                                                         << cell->text.toStdString();
 }
 
+// A report date that does not exist, typed as digits: refused on the spot,
+// the box empty again as it was, and the report's period with it.
+TEST_F(PurchaseScreens, AReportDateThatDoesNotExistIsRefused) {
+    FormHandle<Tfrmrelcom> form = openScreen<Tfrmrelcom>();
+    ASSERT_TRUE(form);
+    QDateEdit* box = form->JvDateEdit1;
+    const QDate empty = box->date();
+    box->setFocus(Qt::TabFocusReason);
+    ScriptedDialogs answers{Answer::Ok};
+    QTest::keyClicks(box, u"31022026"_s);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(answers.texts(), QStringList{u"'31/02/2026' não é uma data válida."_s});
+    EXPECT_EQ(box->date(), empty);
+    EXPECT_FALSE(form->filter().first.isValid());
+}
+
 TEST_F(PurchaseScreens, MenuEntriesOpenTheScreens) {
     const std::pair<const char*, const char*> entries[] = {{"Sugestão de Compra", "Tfrmsugestao"},
                                                            {"Relação das Compras", "Tfrmrelcom"}};
