@@ -49,9 +49,11 @@
 #include "nfe/transmission/zedunfe.h"
 #include "platform/db/sqlconnection.h"
 #include "platform/db/valueconversion.h"
+#include "platform/net/ziparchive.h"
 #include "platform/report/reportpreview.h"
 #include "platform/security/certificatestore.h"
 #include "platform/testing/screenshot.h"
+#include "platform/testing/sheetcells.h"
 #include "platform/text/cep.h"
 #include "platform/textprint/textpreview.h"
 #include "platform/ui/amountedit.h"
@@ -65,9 +67,11 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/maskedit.h"
 #include "purchasing/frmcompra1.h"
+#include "purchasing/frmaltprecos.h"
 #include "purchasing/frmcompra3.h"
 #include "purchasing/frmorcares2.h"
 #include "purchasing/frmpedcompra.h"
+#include "purchasing/frmrelcom.h"
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/frmbalcao8.h"
@@ -3009,6 +3013,102 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::key(Qt::Key_Escape, f.editbar);
         });
         EXPECT_EQ(count(u"select count(*) from orcamento where orc_pedido > 0"_s), ordersBefore + 2);
+    });
+
+    // Amounts nobody typed are never stored: a mistyped or negative price
+    // suggestion and an account entry with a negative amount or none are
+    // refused with what was typed kept; the purchases report saved as a
+    // spreadsheet keeps its numbers and dates; a report date that does not
+    // exist is refused.
+    step("a mistyped and a negative suggested price refused, the prices kept", [&] {
+        const ResultSet receipt = query(u"select first 1 for_codigo, com_nota, com_serie from compra order by com_data"_s);
+        ASSERT_EQ(receipt.rows.size(), 1);
+        const QString prices = u"select list(pro_codigo || '=' || preco || '/' || prprazo) from produtos"_s;
+        const QString before = value(prices).toString();
+        fromMenu<Tfrmaltprecos>("SugestaodePrecospelaEntrada1", [&](Tfrmaltprecos& f) {
+            op::fill(f.dbedit12, receipt.rows[0][0].toString());
+            op::fill(f.Edit3, receipt.rows[0][1].toString());
+            op::fill(f.Edit5, receipt.rows[0][2].toString());
+            ASSERT_FALSE(f.rows().isEmpty());
+            for (const auto& [typed, refusal] : {std::pair{u"2O,00"_s, u"'2O,00' não é um valor válido."_s},
+                                                 std::pair{u"-5"_s, u"O valor não pode ser negativo."_s}}) {
+                op::key(Qt::Key_Return, f.DBGrid1);
+                ScriptedDialogs answers{Answer::Ok};
+                op::scan(f.CurrencyEdit1, typed);
+                EXPECT_EQ(answers.texts(), QStringList{refusal});
+                EXPECT_FALSE(f.rows().at(f.currentRow()).alterar);
+            }
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.BitBtn1);
+            op::click(f.BitBtn5);
+        });
+        EXPECT_EQ(value(prices).toString(), before);
+    });
+
+    step("an account entry with a negative amount or none refused, what was typed kept", [&] {
+        const int entries = count(u"select count(*) from receber"_s);
+        fromMenu<Tfrmpgto>("Recebimentos1", [&](Tfrmpgto& f) {
+            op::type(f.Edit1, u"JOSE"_s);
+            thenModal<Tfrmpgcli>([&](Tfrmpgcli& account) {
+                op::click(account.btnincluir);
+                {
+                    ScriptedDialogs answers{Answer::Ok};
+                    op::click(account.btnincluir);  // "Gravar" with no amount
+                    EXPECT_EQ(answers.texts(), QStringList{u"Informe o valor do lançamento em Débito ou Crédito!"_s});
+                }
+                {
+                    ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+                    op::fill(account.edtdebito, u"-50,00"_s);
+                    op::fill(account.edtdocumento, u"DOC1"_s);
+                    op::click(account.btnincluir);
+                    EXPECT_EQ(answers.texts(), (QStringList{u"'DOC1' não é um valor inteiro válido."_s,
+                                                            u"O valor não pode ser negativo."_s}));
+                }
+                EXPECT_EQ(count(u"select count(*) from receber"_s), entries);
+                EXPECT_EQ(account.edtdebito->text(), u"-50,00"_s);
+                op::fill(account.edtdocumento, u"1001"_s);
+                op::fill(account.edtdebito, u"50,00"_s);
+                op::click(account.btnincluir);
+                op::click(account.btnsair);
+            });
+            op::click(f.btnpagamentos);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(u"select count(*) from receber"_s), entries + 1);
+        EXPECT_EQ(money(u"select ctr_debito from receber where ctr_cheque = 1001 and cli_codigo = 2"_s), u"50,00"_s);
+    });
+
+    step("the purchases report saved as a spreadsheet, a date that does not exist refused", [&] {
+        const QString xlsx = QDir(folder()).filePath(u"compras.xlsx"_s);
+        fromMenu<Tfrmrelcom>("RelacaodasCompras1", [&](Tfrmrelcom& f) {
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::fill(f.JvDateEdit1, u"31022026"_s);
+                EXPECT_EQ(answers.texts(), QStringList{u"'31/02/2026' não é uma data válida."_s});
+            }
+            EXPECT_FALSE(f.filter().first.isValid());
+            op::fill(f.JvDateEdit1, today.addDays(-60).toString(u"ddMMyyyy"_s));
+            op::fill(f.JvDateEdit2, today.toString(u"ddMMyyyy"_s));
+            thenModal<ReportPreview>([&](ReportPreview& preview) {
+                ScriptedDialogs answers{xlsx};
+                op::click(op::button(&preview, u"Salvar"_s));
+                op::click(op::button(&preview, u"Fechar"_s));
+            });
+            op::click(f.btnimprimir);
+            op::click(f.btnsair);
+        });
+        const QMap<QString, StoredCell> cells =
+            storedCells(readZipEntry(xlsx, u"xl/worksheets/sheet1.xml"_s), readZipEntry(xlsx, u"xl/sharedStrings.xml"_s),
+                        readZipEntry(xlsx, u"xl/styles.xml"_s));
+        ASSERT_FALSE(cells.isEmpty());
+        int numbers = 0, dates = 0;
+        for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+            EXPECT_FALSE(cell->type == u"s"_s && cell->text.contains(u',')) << cell.key().toStdString();
+            numbers += cell->isNumber() && !cell->isDate();
+            dates += cell->isDate();
+        }
+        EXPECT_GT(numbers, 0);
+        EXPECT_GT(dates, 0);
     });
 }
 
