@@ -28,15 +28,17 @@ void icms(TICMS& icms, const ImpostosGuardados& item, TdfCRT crt) {
     icms.vBC = item.baseicms;
     icms.pICMS = item.alicms.rounded(4);
     icms.vICMS = item.icms;
-    if (GrupoDoIcms(crt, icms.CST, icms.CSOSN).retido) {
+    const GrupoIcms grupo = GrupoDoIcms(crt, icms.CST, icms.CSOSN);
+    if (grupo.retido) {
         icms.vBCSTRet = item.baseicmssub;
         icms.vICMSSTRet = item.icmssub;
     } else {
         icms.vBCST = item.baseicmssub;
         icms.vICMSST = item.icmssub;
         icms.pICMSST = item.aliqicmssub;
-        icms.modBCST = item.pauta ? TdfDeterminacaoBaseIcmsST::dbisPauta
-                                  : TdfDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+        if (grupo.substituicao)
+            icms.modBCST = item.pauta ? TdfDeterminacaoBaseIcmsST::dbisPauta
+                                      : TdfDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
         // A list price is neither a margin nor reduced.
         icms.pMVAST = item.pauta ? Currency() : item.mvast;
         icms.pRedBCST = item.pauta ? Currency() : item.reducst;
