@@ -236,7 +236,9 @@ protected:
 
     // The note on the screen as the stand-in authority received and kept it.
     QString enviado(Tfrmorca& f) const {
-        const auto nota = julgadora.Nota(f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID());
+        TNotasFiscais& notas = f.emissao().ZEDuNFe1().NotasFiscais();
+        if (notas.Count() == 0) return {};
+        const auto nota = julgadora.Nota(notas[0].NumID());
         return nota ? nota->xml : QString();
     }
 
@@ -880,8 +882,10 @@ TEST_F(EmissaoDeImpostos, FreightIsDeclaredAsChosenAndNeverAsNone) {
         EXPECT_EQ(campo(xml, u"modFrete"_s), QString::fromLatin1(caso.modFrete)) << xml.toStdString();
         EXPECT_EQ(campo(xml, u"vFrete"_s), u"15.00"_s);
         EXPECT_EQ(campo(campo(xml, u"transporta"_s), u"xNome"_s), QString::fromLatin1(caso.xNome));
-        const QString impresso = danfe(f);
-        EXPECT_TRUE(impresso.contains(QString::fromLatin1(caso.naDanfe))) << impresso.toStdString();
+        if (!xml.isEmpty()) {
+            const QString impresso = danfe(f);
+            EXPECT_TRUE(impresso.contains(QString::fromLatin1(caso.naDanfe))) << impresso.toStdString();
+        }
         f.close();
     }
 }
