@@ -3026,8 +3026,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::fill(f.recebido, u"20,00"_s);
             op::key(Qt::Key_Escape, f.editbar);
         });
-        const int quote = value(u"select max(orc_numero) from orcamento where cli_codigo = 3 and "
-                                "coalesce(orc_pedido, 0) = 0 and coalesce(onf_nota, 0) = 0"_s)
+        const int quote = value(
+                              u"select max(orc_numero) from orcamento where cli_codigo = 3 and "
+                              "coalesce(orc_pedido, 0) = 0 and coalesce(onf_nota, 0) = 0"_s)
                               .toInt();
         ASSERT_GT(quote, 0);
         QString key, danfe;

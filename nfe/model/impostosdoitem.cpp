@@ -37,8 +37,8 @@ void icms(TICMS& icms, const ImpostosGuardados& item, TdfCRT crt) {
         icms.vICMSST = item.icmssub;
         icms.pICMSST = item.aliqicmssub;
         if (grupo.substituicao)
-            icms.modBCST = item.pauta ? TdfDeterminacaoBaseIcmsST::dbisPauta
-                                      : TdfDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+            icms.modBCST =
+                item.pauta ? TdfDeterminacaoBaseIcmsST::dbisPauta : TdfDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
         // A list price is neither a margin nor reduced.
         icms.pMVAST = item.pauta ? Currency() : item.mvast;
         icms.pRedBCST = item.pauta ? Currency() : item.reducst;

@@ -418,8 +418,7 @@ void Tfrmorca::btnprocurarClick() {
     Tag = TagDocumento;
     cancelaEdicoes();
     // Only a note this screen created and never saved goes.
-    if (CabecalhoNovo == 1 && NumeroOrcamento > 0)
-        DescartaDocumentoNaoSalvo(db(), EmpresaOrcamento, NumeroOrcamento);
+    if (CabecalhoNovo == 1 && NumeroOrcamento > 0) DescartaDocumentoNaoSalvo(db(), EmpresaOrcamento, NumeroOrcamento);
     CabecalhoNovo = 0;
     openScreen(u"Tfrmedorca"_s, this);
     dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaOrcamento);

@@ -72,9 +72,10 @@ TEST_F(CabecalhoTeste, SoODocumentoNaoSalvoSaiComTudoOQueTem) {
     };
     const auto linhas = [&](int numero) {
         int total = 0;
-        for (const char* sql :
-             {"select count(*) from orcamento where orc_numero = :n", "select count(*) from itensorca where orc_numero = :n",
-              "select count(*) from pagamento where orc_numero = :n", "select count(*) from nfref where orc_numero = :n"})
+        for (const char* sql : {"select count(*) from orcamento where orc_numero = :n",
+                                "select count(*) from itensorca where orc_numero = :n",
+                                "select count(*) from pagamento where orc_numero = :n",
+                                "select count(*) from nfref where orc_numero = :n"})
             total += valor(QString::fromLatin1(sql), {{u"n"_s, numero}}).toInt();
         return total;
     };

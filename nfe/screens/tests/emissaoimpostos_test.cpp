@@ -806,7 +806,8 @@ TEST_F(EmissaoDeImpostos, ADocumentBroughtInIsPaidByItsOwnPaymentForm) {
         const char* origem;
         int pedido, forma;
         const char* tPag;
-    } casos[] = {{"a quote of the counter, in cash", 0, 1, "01"}, {"a sale of the counter, on duplicata", 520, 2, "14"}};
+    } casos[] = {{"a quote of the counter, in cash", 0, 1, "01"},
+                 {"a sale of the counter, on duplicata", 520, 2, "14"}};
     int documento = 640;
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.origem);
@@ -913,7 +914,8 @@ TEST_F(EmissaoDeImpostos, EachItemDeclaresTheReductionAndTheMethodOfItsBases) {
         if (QByteArray(p.ivapauta) == "P") {
             p.iva = 0;
             produto(p);
-            db->execute("update produtos set pro_iva = 12.5, pro_alisub = 18 where pro_codigo = :c", {{u"c"_s, p.codigo}});
+            db->execute("update produtos set pro_iva = 12.5, pro_alisub = 18 where pro_codigo = :c",
+                        {{u"c"_s, p.codigo}});
         } else {
             produto(p);
         }
@@ -965,10 +967,10 @@ TEST_F(EmissaoDeImpostos, ACreditNotesFirstInstalmentHonoursTheGrace) {
         EXPECT_EQ(f.Edit2->text(), u"30"_s);
         const int documento = NumeroOrcamento;
         salvaAutorizada(f);
-        const QDate saida =
-            valor(u"select onf_saida from orcamento where orc_numero = %1"_s.arg(documento)).toDate();
+        const QDate saida = valor(u"select onf_saida from orcamento where orc_numero = %1"_s.arg(documento)).toDate();
         const QString xml = enviado(f);
-        EXPECT_EQ(campo(campo(xml, u"dup"_s), u"dVenc"_s), saida.addDays(30).toString(Qt::ISODate)) << xml.toStdString();
+        EXPECT_EQ(campo(campo(xml, u"dup"_s), u"dVenc"_s), saida.addDays(30).toString(Qt::ISODate))
+            << xml.toStdString();
         EXPECT_EQ(valor(u"select min(ctr_vencto) from receber where orc_numero = %1"_s.arg(documento)).toDate(),
                   saida.addDays(30));
         f.close();
