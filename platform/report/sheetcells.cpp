@@ -15,23 +15,38 @@ namespace {
 
 struct Number {
     double value;
-    int decimals;
+    QString format;
+    bool percentage = false;  // the cell holds 0,6667 for "66,67%"
 };
+
+// The double nearest to the amount, or to its hundredth part: what the
+// spreadsheet shows as the figure printed, not a neighbour of it.
+double cellNumber(Currency amount, bool percentage) {
+    return (amount.toPlain() + (percentage ? u"e-2"_s : QString())).toDouble();
+}
 
 struct When {
     QDateTime at;
     bool timeShown, secondsShown;
 };
 
-// "1.234,56", "-0,5", "1234,500": a decimal comma is what tells an amount
-// from a code.
+QString decimalsFormat(int decimals) {
+    return decimals > 0 ? u"#,##0."_s + QString(decimals, u'0') : u"#,##0"_s;
+}
+
+// "1.234,56", "-0,5", "1234,500", "R$ 12,50", "66,67%": a decimal comma is
+// what tells an amount from a code.
 std::optional<Number> printedNumber(const QString& text) {
-    static const QRegularExpression pattern(u"^-?(\\d{1,3}(\\.\\d{3})+|\\d+),(\\d+)$"_s);
+    static const QRegularExpression pattern(
+        u"^(R\\$ ?)?(-?(\\d{1,3}(\\.\\d{3})+|\\d+),(\\d+))( ?%)?$"_s);
     const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch()) return std::nullopt;
-    const std::optional<Currency> amount = Currency::parse(text);
+    if (!match.hasMatch() || (match.hasCaptured(1) && match.hasCaptured(6))) return std::nullopt;
+    const std::optional<Currency> amount = Currency::parse(match.captured(2));
     if (!amount) return std::nullopt;
-    return Number{amount->toDouble(), int(match.capturedLength(3))};
+    const QString decimals = decimalsFormat(int(match.capturedLength(5)));
+    if (match.hasCaptured(1)) return Number{cellNumber(*amount, false), u"\"R$ \""_s + decimals};
+    if (match.hasCaptured(6)) return Number{cellNumber(*amount, true), decimals + u'%', true};
+    return Number{cellNumber(*amount, false), decimals};
 }
 
 // "05/03/2026", "05/03/2026 14:30", "05/03/2026 14:30:15".
@@ -43,10 +58,6 @@ std::optional<When> printedDate(const QString& text) {
     const QTime time(match.captured(5).toInt(), match.captured(6).toInt(), match.captured(8).toInt());
     if (!date.isValid() || !time.isValid()) return std::nullopt;
     return When{QDateTime(date, time), match.hasCaptured(4), match.hasCaptured(7)};
-}
-
-QString decimalsFormat(int decimals) {
-    return decimals > 0 ? u"#,##0."_s + QString(decimals, u'0') : u"#,##0"_s;
 }
 
 QString dateFormat(const When& when) {
@@ -87,14 +98,15 @@ void SheetCells::write(int row, int column, const QString& text, const QVariant&
     const QString shown = text.trimmed();
     const std::optional<Number> printed = printedNumber(shown);
     if (isNumber(value)) {
-        const double number =
-            value.metaType() == QMetaType::fromType<Currency>() ? value.value<Currency>().toDouble() : value.toDouble();
+        const bool percentage = printed && printed->percentage;
+        const double number = value.metaType() == QMetaType::fromType<Currency>()
+                                  ? cellNumber(value.value<Currency>(), percentage)
+                                  : value.toDouble() / (percentage ? 100 : 1);
         const bool whole = value.metaType().id() != QMetaType::Double && value.metaType().id() != QMetaType::Float &&
                            value.metaType() != QMetaType::fromType<Currency>();
         // Whole numbers (codes, counts) as the spreadsheet shows them; the
         // others with the decimals printed.
-        worksheet_write_number(sheet_, r, c, number,
-                               whole ? nullptr : format(decimalsFormat(printed ? printed->decimals : 2)));
+        worksheet_write_number(sheet_, r, c, number, whole ? nullptr : format(printed ? printed->format : u"#,##0.00"_s));
         return;
     }
     std::optional<When> when = printedDate(shown);
@@ -108,7 +120,7 @@ void SheetCells::write(int row, int column, const QString& text, const QVariant&
         lxw_datetime datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
         worksheet_write_datetime(sheet_, r, c, &datetime, format(dateFormat(*when)));
     } else if (printed) {
-        worksheet_write_number(sheet_, r, c, printed->value, format(decimalsFormat(printed->decimals)));
+        worksheet_write_number(sheet_, r, c, printed->value, format(printed->format));
     } else {
         worksheet_write_string(sheet_, r, c, text.toUtf8().constData(), nullptr);
     }

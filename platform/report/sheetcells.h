@@ -2,10 +2,10 @@
 // Cells of a spreadsheet from what a report or a list shows, so that amounts,
 // quantities and dates stay numbers and dates a spreadsheet can add and sort.
 // A value that is a number or a date is written as one; a text printed as a
-// Brazilian decimal number ("1.234,56", "-0,500") or as a date ("05/03/2026",
-// "05/03/2026 14:30") is read back into one, keeping the decimals or the time
-// it showed; any other text stays text, codes such as "000123" or "5.102"
-// included.
+// Brazilian decimal number ("1.234,56", "-0,500", "R$ 12,50", "66,67%") or as
+// a date ("05/03/2026", "05/03/2026 14:30") is read back into one, keeping
+// the decimals, money sign, percentage or time it showed; any other text
+// stays text, codes such as "000123" or "5.102" and sentences included.
 
 #include <QHash>
 #include <QString>
