@@ -149,9 +149,9 @@ TEST_F(IssueScreen, SummingStoresOneBoletoPerCustomerAndNoLeavesThemUnprinted) {
         db->value("select ctr_nossonum from receber where emp_codigo = 2 and ctr_lcto = :l", {{"l", d}}).toString(),
         "0000043");
 
-    // The issued rows read as issued at once: a second "Emitir" issues
-    // nothing until one is marked again.
-    EXPECT_EQ(marks(), QStringList({"J", "J", "J", "J"}));
+    // The issued rows read at once as issued and not sent: a second
+    // "Emitir" issues nothing until one is marked again.
+    EXPECT_EQ(marks(), QStringList({"N", "N", "N", "N"}));
     {
         ScriptedDialogs again{Answer::Ok};
         form->btnimprimirClick();
@@ -159,8 +159,9 @@ TEST_F(IssueScreen, SummingStoresOneBoletoPerCustomerAndNoLeavesThemUnprinted) {
     }
     EXPECT_EQ(count("select count(*) from boleto"), 3);
 
-    // Listed again, the issued receivables are not offered by "Selecionar
-    // Todos": only their own mark issues one again.
+    // Sent, the issued receivables are not offered by "Selecionar Todos":
+    // only their own mark issues one again.
+    db->execute("update boleto set bol_envio = bo_data");
     form->Edit2Exit();
     EXPECT_EQ(marks(), QStringList({"J", "J", "J", "J"}));
     form->BitBtn1->click();
