@@ -80,6 +80,18 @@ TEST_F(IssueScreen, MarksFlipBySpaceF11AndSelectAllWithTheirColours) {
     EXPECT_EQ(form->BitBtn1->text(), "&Selecionar Todos");
 }
 
+// "Selecionar Todos" clicked before the list was loaded (the message lines
+// never left for the grid) loads it and marks every entry.
+TEST_F(IssueScreen, SelectAllBeforeTheListLoadsItFirst) {
+    addReceivable(2, 10, "10,00", first.addDays(1));
+    addReceivable(2, 1234, "5,50", first.addDays(3));
+    open();
+    ASSERT_EQ(form->workList().rowCount(), 0);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(marks(), QStringList({"T", "T"}));
+    EXPECT_EQ(form->BitBtn1->text(), "&Desselecionar Todos");
+}
+
 TEST_F(IssueScreen, AnEmptyPeriodAndBadBoxesAreTold) {
     open();
     {
