@@ -238,6 +238,9 @@ TEST_F(IssueScreen, LBBoletosArePreviewedEachAndTheSendButtonMailsThePeriod) {
     EXPECT_TRUE(previewed[1].contains("COMERCIO LTDA"));
     EXPECT_EQ(TextoEmail, "Em anexo boleto referente ao período de 01/03/2024 a 31/03/2024");
     EXPECT_EQ(form->engines().lb.NossoNumero, "43");
+    // Printed, they went out.
+    EXPECT_EQ(marks(), QStringList({"J", "J"}));
+    EXPECT_EQ(count("select count(*) from boleto where bol_envio is not null and bol_arquivo is null"), 2);
 }
 
 TEST_F(IssueScreen, AnEngineFailureIsShownWithTheBoletosPrintedAndTheRunStays) {
@@ -253,6 +256,8 @@ TEST_F(IssueScreen, AnEngineFailureIsShownWithTheBoletosPrintedAndTheRunStays) {
               "A carteira 1090 não cabe no campo de 3 dígitos do banco.\nNenhum boleto foi impresso.");
     EXPECT_EQ(count("select count(*) from boleto"), 2);
     EXPECT_EQ(count("select count(*) from receber where ctr_enviar = 'F' and ctr_nossonum is not null"), 2);
+    // Neither printed: both read as not sent.
+    EXPECT_EQ(marks(), QStringList({"N", "N"}));
 }
 
 TEST_F(IssueScreen, ARefusedRemittanceIssuesNothing) {
