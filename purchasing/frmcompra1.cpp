@@ -1595,8 +1595,8 @@ void TFrmcompra1::saveReceipt() {
 // incomplete, to be finished later, unless he takes it as it is.
 void TFrmcompra1::markWholeWhenPaidFor(const ReceiptKey& key) {
     Connection& db = purchaseDatabase();
-    const Currency total = toCurrency(
-        db.value(u"select com_totnf from compra where "_s + receiptCondition(), key.params()));
+    const Currency total =
+        toCurrency(db.value(u"select com_totnf from compra where "_s + receiptCondition(), key.params()));
     const Currency payables = receiptPayablesTotal(db, key);
     if (payables != total) {
         const auto money = [](Currency value) { return formatFloat(u"#,##0.00", value); };

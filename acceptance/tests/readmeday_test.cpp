@@ -181,8 +181,8 @@ TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
             EXPECT_TRUE(op::pick(f.DBComboBox1, u"756"_s));
             const QList<DBEdit*> edits{f.DBEdit1, f.DBEdit2, f.DBEdit3, f.DBEdit4, f.DBEdit5,
                                        f.DBEdit6, f.DBEdit7, f.DBEdit8, f.DBEdit9};
-            const QStringList typed{u"1"_s, u"12345"_s, u"3040"_s, u"1"_s, u"12345"_s,
-                                    u"6"_s, u"998877"_s, u"1"_s, u"1"_s};
+            const QStringList typed{u"1"_s, u"12345"_s,  u"3040"_s, u"1"_s, u"12345"_s,
+                                    u"6"_s, u"998877"_s, u"1"_s,    u"1"_s};
             for (int box = 0; box < edits.size(); ++box) op::fill(edits[box], typed[box]);
             ScriptedDialogs answers{Answer::Yes};
             op::click(f.btngravar);

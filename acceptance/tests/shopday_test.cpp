@@ -3022,8 +3022,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             value(u"select cli_codigo from cliente where cli_nome = 'ARMAZEM CAMPINEIRO LTDA'"_s).toString();
         const QDir files(QDir(folder()).filePath(u"remessa01"_s));
         const auto named = [&](int number) {
-            return files.filePath(u"CB"_s + today.toString(u"ddMM"_s) + QString::number(number).rightJustified(2, u'0') +
-                                  u".TXT"_s);
+            return files.filePath(u"CB"_s + today.toString(u"ddMM"_s) +
+                                  QString::number(number).rightJustified(2, u'0') + u".TXT"_s);
         };
         const auto header = [](const QString& path) {
             QFile file(path);

@@ -6,9 +6,10 @@ using namespace Qt::StringLiterals;
 
 void markBoletosSent(Connection& db, const QList<qint64>& ids, const QDateTime& when, const QString& file) {
     for (qint64 id : ids)
-        db.execute(u"update boleto set bol_envio = :envio, bol_arquivo = :arquivo where id_boleto = :id "
-                   "and bol_envio is null"_s,
-                   {{u"envio"_s, when}, {u"arquivo"_s, file.isEmpty() ? QVariant() : QVariant(file)}, {u"id"_s, id}});
+        db.execute(
+            u"update boleto set bol_envio = :envio, bol_arquivo = :arquivo where id_boleto = :id "
+            "and bol_envio is null"_s,
+            {{u"envio"_s, when}, {u"arquivo"_s, file.isEmpty() ? QVariant() : QVariant(file)}, {u"id"_s, id}});
 }
 
 QStringList unsentBoletos(Connection& db) {

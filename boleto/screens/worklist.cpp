@@ -40,9 +40,7 @@ QString workListMark(const QString& ctrEnviar, const QDate& ctrEnvio, Receivable
 
 QString toggledMark(const QString& mark) { return mark == u"T"_s ? u"F"_s : u"T"_s; }
 
-QString customerFlippedMark(const QString& mark) {
-    return mark == u"F"_s || mark == NotSentMark ? u"T"_s : u"F"_s;
-}
+QString customerFlippedMark(const QString& mark) { return mark == u"F"_s || mark == NotSentMark ? u"T"_s : u"F"_s; }
 
 QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria) {
     Params params{{u"emp"_s, criteria.empresa},
@@ -63,9 +61,9 @@ QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria
         row.CTR_DESCONTO = r[5].value<Currency>();
         row.CTR_VENCTO = r[6].toDateTime().date();
         row.CTR_NOSSONUM = r[7].toString();
-        const ReceivableBoleto boleto = r[13].isNull()          ? ReceivableBoleto::None
-                                    : r[14].toInt() > 0 ? ReceivableBoleto::Sent
-                                                        : ReceivableBoleto::NotSent;
+        const ReceivableBoleto boleto = r[13].isNull()      ? ReceivableBoleto::None
+                                        : r[14].toInt() > 0 ? ReceivableBoleto::Sent
+                                                            : ReceivableBoleto::NotSent;
         row.CTR_ENVIAR = workListMark(r[8].toString(), r[9].toDateTime().date(), boleto);
         row.CID_NOME = r[10].toString();
         row.CID_NOMECOB = r[11].toString();

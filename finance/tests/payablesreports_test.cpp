@@ -215,10 +215,12 @@ TEST_F(PayablesReports, PaidIsTheAmountAndAPagarSumsWhatIsOwed) {
     EXPECT_EQ(underColumn(listing, u"DEVOLVIDA"_s, u"Pagamento"_s), QString());
     EXPECT_EQ(underColumn(listing, u"Total do Período"_s, u"Valor "_s), u"180,00"_s);  // 100 + 60 + 20
 
-    QTest::mouseClick(form->rgtipo->button(1), Qt::LeftButton);  // "Sintético"
-    const PageModel summary = print();
-    ASSERT_EQ(summary.pages.size(), 1u);
-    const Page& page = summary.pages.front();
+    // "Sintético", clicked on its mark.
+    QRadioButton* summary = form->rgtipo->button(1);
+    QTest::mouseClick(summary, Qt::LeftButton, {}, QPoint(8, summary->height() / 2));
+    const PageModel byCategory = print();
+    ASSERT_EQ(byCategory.pages.size(), 1u);
+    const Page& page = byCategory.pages.front();
     EXPECT_TRUE(page.texts().contains(u"Relação de Contas a Pagar"_s));
     EXPECT_EQ(underColumn(page, u"PAPELARIA"_s, u"A Pagar"_s), u"190,00"_s);  // 100 + 60 + 30 of company 77
     EXPECT_EQ(underColumn(page, u"Total do Período"_s, u"A Pagar"_s), u"210,00"_s);

@@ -828,8 +828,9 @@ TEST_F(ReceiptImportScreen, AReceiptShortOfItsTotalIsNotMarkedWholeUnseen) {
         ScriptedDialogs answers{Answer::Yes, Answer::No, Answer::No};  // complete; no instalments; not as it is
         typing::click(form->btngravar);
         ASSERT_EQ(answers.texts().size(), 3);
-        EXPECT_TRUE(answers.texts()[2].startsWith(u"As parcelas somam 6,00 e o total da nota é 12,00: diferença de "
-                                                  "6,00."_s))
+        EXPECT_TRUE(
+            answers.texts()[2].startsWith(u"As parcelas somam 6,00 e o total da nota é 12,00: diferença de "
+                                          "6,00."_s))
             << answers.texts()[2].toStdString();
     }
     const ReceiptKey receipt{1, Supplier, u"4321"_s, u"1"_s};

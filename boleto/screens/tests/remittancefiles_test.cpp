@@ -210,13 +210,19 @@ TEST_F(RemittanceFiles, BoletosLeftOutOfTheirFileAreToldAndReplacedWhenIssuedAga
         EXPECT_EQ(answers.texts().value(1), written(file(1)));
     }
     const auto live = [this](int entry) {
-        return db->value("select count(*) from boleto b join receber r on r.ctr_idboleto = b.id_boleto "
-                         "where b.bol_status = 'E' and r.ctr_lcto = :l", {{"l", entry}}).toInt();
+        return db
+            ->value(
+                "select count(*) from boleto b join receber r on r.ctr_idboleto = b.id_boleto "
+                "where b.bol_status = 'E' and r.ctr_lcto = :l",
+                {{"l", entry}})
+            .toInt();
     };
     EXPECT_EQ(count("select count(*) from boleto where bol_status = 'E'"), 2);
     EXPECT_EQ(count("select count(*) from boleto where bol_status = 'S' and bol_envio is null"), 2);
     EXPECT_EQ(db->value("select count(*) from boleto where bol_status = 'E' and bol_arquivo = :f",
-                        {{"f", QFileInfo(file(1)).fileName()}}).toInt(), 2);
+                        {{"f", QFileInfo(file(1)).fileName()}})
+                  .toInt(),
+              2);
     EXPECT_EQ(live(first), 1);
     EXPECT_EQ(remittanceRecords(file(1)).size(), 4);
 
