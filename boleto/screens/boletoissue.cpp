@@ -28,10 +28,10 @@ Receivable readReceivable(Connection& db, const WorkListRow& row) {
 // The receivable's earlier boleto, sent or not, is replaced by the new one:
 // one live boleto per receivable.
 void replaceEarlierBoleto(Connection& db, const WorkListRow& row) {
-    db.execute(u"update boleto set bol_status = '"_s + ReplacedBoleto +
-                   u"' where bol_status = 'E' and id_boleto = (select ctr_idboleto from receber "
-                   "where emp_codigo = :emp and ctr_lcto = :lcto)"_s,
-               {{u"emp"_s, row.EMP_CODIGO}, {u"lcto"_s, row.CTR_LCTO}});
+    db.execute(
+        u"update boleto set bol_status = :replaced where bol_status = 'E' and id_boleto = "
+        "(select ctr_idboleto from receber where emp_codigo = :emp and ctr_lcto = :lcto)"_s,
+        {{u"replaced"_s, ReplacedBoleto}, {u"emp"_s, row.EMP_CODIGO}, {u"lcto"_s, row.CTR_LCTO}});
 }
 
 void markReceivable(Connection& db, const WorkListRow& row, const IssueOptions& options, const IssuedBoleto& boleto) {
