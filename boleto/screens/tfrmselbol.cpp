@@ -158,8 +158,10 @@ void Tfrmselbol::FormShow() {
     combo2->setFocus();
     // A run that stopped before its file or its print left boletos that
     // read as issued: the operator is told here, where they are issued again.
-    if (const QString notice = unsentBoletosNotice(unsentBoletos(*dmvend->zcon)); !notice.isEmpty())
-        dialogs().warning(notice);
+    const QList<UnsentBoleto> unsent = unsentBoletos(*dmvend->zcon);
+    if (unsent.isEmpty()) return;
+    dialogs().warning(
+        unsentBoletosNotice(unsent, leftRemittanceFiles(*dmvend->zcon, remittanceBase(), unsent)));
 }
 
 void Tfrmselbol::focusMoved(QWidget* from, QWidget* to) {

@@ -139,9 +139,10 @@ TEST_F(RemittanceFiles, AFailedFileLeavesTheFileOfItsNameAlone) {
 
 // The run dies after its file is written whole and before the file number
 // is stored (here the commit fails at that point): the boletos stay issued
-// and read as not sent, the file stays whole, and the run started again on
-// the same database writes a file of its own under the next free name,
-// named in its message, with the number the bank has not had yet.
+// and read as not sent, the file stays whole and is named as one the bank
+// must not get, and the run started again on the same database writes a
+// file of its own under the next free name, named in its message, with the
+// number the bank has not had yet.
 TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
     for (int customer : {10, 1234, 20}) addReceivable(2, customer, "50,00", today);
     // On the screen's own connection, whose commits it must see.
@@ -161,9 +162,14 @@ TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
 
     screens.execute("drop trigger STOP_BEFORE_THE_FILE_NUMBER");
     {
+        // The boletos not sent, and the file their bank must not get.
         ScriptedDialogs notice{Answer::Ok};
         start();
         ASSERT_EQ(notice.texts().size(), 1);
+        EXPECT_TRUE(notice.texts()[0].endsWith(
+            "Arquivo de remessa de um envio interrompido, que não deve ir ao banco: " +
+            QDir::toNativeSeparators(file(1)) + "."))
+            << notice.texts()[0].toStdString();
     }
     addReceivable(2, 10, "20,00", today);
     // Customer 10's boleto of the dead run is issued again with the new entry.
@@ -203,6 +209,7 @@ TEST_F(RemittanceFiles, BoletosLeftOutOfTheirFileAreToldAndReplacedWhenIssuedAga
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains("(BETO MINEIRO)")) << told[0].toStdString();
     EXPECT_TRUE(told[0].contains("(ANA PAULA)")) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains("interrompido")) << told[0].toStdString();
     markForRemittance("756 - 1", 0);
     {
         ScriptedDialogs answers{Answer::Yes, Answer::Ok};
