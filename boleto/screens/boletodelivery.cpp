@@ -24,8 +24,8 @@ QList<UnsentBoleto> unsentBoletos(Connection& db) {
         "where b.id_boleto > 0 and b.bol_status = 'E' and b.bol_envio is null order by b.id_boleto"_s);
     QList<UnsentBoleto> unsent;
     for (const QVariantList& row : result.rows)
-        unsent.append({row.at(0).toLongLong(), row.at(1).toString().trimmed(), row.at(2).toInt(),
-                       row.at(3).toDateTime()});
+        unsent.append(
+            {row.at(0).toLongLong(), row.at(1).toString().trimmed(), row.at(2).toInt(), row.at(3).toDateTime()});
     return unsent;
 }
 
@@ -53,12 +53,11 @@ QString unsentBoletosNotice(const QList<UnsentBoleto>& unsent, const QStringList
     if (unsent.isEmpty()) return {};
     constexpr int Named = 6;
     QStringList named;
-    for (const UnsentBoleto& boleto : unsent.mid(0, Named))
-        named << u"%1 (%2)"_s.arg(boleto.id).arg(boleto.customer);
+    for (const UnsentBoleto& boleto : unsent.mid(0, Named)) named << u"%1 (%2)"_s.arg(boleto.id).arg(boleto.customer);
     if (unsent.size() > Named) named << u"e mais %1"_s.arg(unsent.size() - Named);
-    QString notice = u"Boletos emitidos que não foram para arquivo de remessa nem impressos: %1.\n"
-                     "Na lista eles aparecem marcados \"N\": marque e emita de novo para substituí-los."_s.arg(
-                         named.join(u", "_s));
+    QString notice =
+        u"Boletos emitidos que não foram para arquivo de remessa nem impressos: %1.\n"
+        "Na lista eles aparecem marcados \"N\": marque e emita de novo para substituí-los."_s.arg(named.join(u", "_s));
     if (!leftFiles.isEmpty())
         notice += u"\nArquivo de remessa de um envio interrompido, que não deve ir ao banco: %1."_s.arg(
             leftFiles.join(u", "_s));

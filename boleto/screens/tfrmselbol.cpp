@@ -160,8 +160,7 @@ void Tfrmselbol::FormShow() {
     // read as issued: the operator is told here, where they are issued again.
     const QList<UnsentBoleto> unsent = unsentBoletos(*dmvend->zcon);
     if (unsent.isEmpty()) return;
-    dialogs().warning(
-        unsentBoletosNotice(unsent, leftRemittanceFiles(*dmvend->zcon, remittanceBase(), unsent)));
+    dialogs().warning(unsentBoletosNotice(unsent, leftRemittanceFiles(*dmvend->zcon, remittanceBase(), unsent)));
 }
 
 void Tfrmselbol::focusMoved(QWidget* from, QWidget* to) {

@@ -166,9 +166,9 @@ TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
         ScriptedDialogs notice{Answer::Ok};
         start();
         ASSERT_EQ(notice.texts().size(), 1);
-        EXPECT_TRUE(notice.texts()[0].endsWith(
-            "Arquivo de remessa de um envio interrompido, que não deve ir ao banco: " +
-            QDir::toNativeSeparators(file(1)) + "."))
+        EXPECT_TRUE(
+            notice.texts()[0].endsWith("Arquivo de remessa de um envio interrompido, que não deve ir ao banco: " +
+                                       QDir::toNativeSeparators(file(1)) + "."))
             << notice.texts()[0].toStdString();
     }
     addReceivable(2, 10, "20,00", today);
