@@ -2767,12 +2767,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const QString written = u"O arquivo foi gerado com sucesso.\r"_s;
         EXPECT_EQ(remit(u"756 - 1"_s, 0),
                   QStringList({u"Deseja emitir os boletos?"_s, written + QDir::toNativeSeparators(remittance(2))}));
-        // Banco do Brasil's first file would be number 1, then 2: both taken today.
+        // Banco do Brasil's first file would be named 01, then 02: both names
+        // are taken today, so it takes the next; its number stays its own 1.
         EXPECT_EQ(remit(u"001 - 17-19"_s, 1),
                   QStringList({u"Deseja emitir os boletos?"_s, written + QDir::toNativeSeparators(remittance(3))}));
         EXPECT_EQ(bytes(remittance(1)), morning);
         EXPECT_EQ(value(u"select numarq from confboleto where banco = '756'"_s).toInt(), 2);
-        EXPECT_EQ(value(u"select numarq from confboleto where banco = '001'"_s).toInt(), 3);
+        EXPECT_EQ(value(u"select numarq from confboleto where banco = '001'"_s).toInt(), 1);
         EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = :c and ctr_nossonum is not null"_s,
                         {{u"c"_s, customer}}),
                   2);
@@ -3181,6 +3182,62 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         }
         EXPECT_GT(numbers, 0);
         EXPECT_GT(dates, 0);
+    });
+
+    // Payables and boletos: each bank's own file sequence over two runs each.
+    // ARMAZEM CAMPINEIRO buys on account again and the new entry goes to
+    // Banco do Brasil, its second run of the day (SICOOB has had two). Every
+    // file of the day is kept, and each header carries its bank's own
+    // sequence, 1 then 2, whatever name the day left the file.
+    step("each bank's second run of the day numbered 2, every file kept", [&] {
+        const QString customer =
+            value(u"select cli_codigo from cliente where cli_nome = 'ARMAZEM CAMPINEIRO LTDA'"_s).toString();
+        const QDir files(QDir(folder()).filePath(u"remessa01"_s));
+        const auto named = [&](int number) {
+            return files.filePath(u"CB"_s + today.toString(u"ddMM"_s) +
+                                  QString::number(number).rightJustified(2, u'0') + u".TXT"_s);
+        };
+        const auto header = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray();
+        };
+        QList<QByteArray> before;
+        for (int number = 1; number <= 3; ++number) {
+            QFile file(named(number));
+            before << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{u"1"_s, u"2"_s}});
+            payOnAccount(f, u"1"_s, u"15,00"_s, customer);
+        });
+        fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
+            EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
+            op::tab();
+            EXPECT_TRUE(op::pick(f.DBLookupComboBox1, u"001 - 17-19"_s));
+            op::click(f.CheckBox1);  // by the day of the sale: today
+            op::fill(f.Edit3, customer);
+            op::click(f.BitBtn1);  // loads the list: the entry not issued yet
+            op::click(f.CheckBox5);
+            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+            op::click(f.btnimprimir);
+            EXPECT_EQ(answers.texts().value(1),
+                      u"O arquivo foi gerado com sucesso.\r"_s + QDir::toNativeSeparators(named(4)));
+            op::click(f.btnsair);
+        });
+        for (int number = 1; number <= 3; ++number) {
+            QFile file(named(number));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << named(number).toStdString();
+            EXPECT_EQ(file.readAll(), before[number - 1]) << named(number).toStdString();
+        }
+        // SICOOB's CNAB 400 header: its sequence at 101-107; Banco do
+        // Brasil's CNAB 240 header: at 158-163.
+        EXPECT_EQ(header(named(1)).mid(100, 7), "0000001");
+        EXPECT_EQ(header(named(2)).mid(100, 7), "0000002");
+        EXPECT_EQ(header(named(3)).mid(157, 6), "000001");
+        EXPECT_EQ(header(named(4)).mid(157, 6), "000002");
+        EXPECT_EQ(value(u"select numarq from confboleto where banco = '756'"_s).toInt(), 2);
+        EXPECT_EQ(value(u"select numarq from confboleto where banco = '001'"_s).toInt(), 2);
+        EXPECT_EQ(count(u"select count(*) from boleto where bol_envio is null"_s), 0);
     });
 }
 
