@@ -35,7 +35,6 @@ Tfrmcadcfo::Tfrmcadcfo(QWidget* parent) : Form(parent), source_(new DataSource(d
     setWindowTitle(u"Cadastro de CFOP"_s);
     setKeyPreview(true);
     setEnterAsTab(true);
-    move(0, 0);
     resize(620, 420);
     for (const char* column : {"CFO_DESCRICAO", "CFO_CONTRAUF"})
         cfops().defineField(QLatin1String(column)).setCharCase(CharCase::Upper);

@@ -356,6 +356,7 @@ TEST_F(OrderScreen, TheOrdersMailTakesNothingFromAnotherScreensMail) {
     typeLine(u"1"_s, 2, 3);
     QString subject, recipients;
     ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& preview) {
+                              EXPECT_EQ(preview.windowTitle(), u"Pedido de Compra"_s);
                               typing::click(preview.sendButton());
                               preview.close();
                           }),
