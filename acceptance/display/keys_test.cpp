@@ -13,12 +13,15 @@
 #include "platform/report/reportpreview.h"
 #include "platform/textprint/textpreview.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/mdishell.h"
 #include "platform/ui/screens.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QTimer>
@@ -208,11 +211,13 @@ TEST_F(MainWindowOnDisplay, EachMenuOfTheBarHasAnAltLetterOfItsOwn) {
     walk(steps);
 }
 
-// The screens the menu opens in the main window close on Esc, one after the
-// other, and the main window has the keys again.
+// The screens the menu opens in the main window open in its middle and close
+// on Esc, one after the other.
 TEST_F(MainWindowOnDisplay, EscClosesTheScreensOfTheMainWindow) {
+    const QWidget* area = menu->shell()->mdiArea()->viewport();
     for (const QString& name : {u"Tfrmsobre"_s, u"Tfrmconfest"_s, u"Tfrmhis"_s, u"Tfrmtitular"_s}) {
         QPointer<Form> form;
+        QPoint off;
         Walkthrough steps;
         steps
             .then(
@@ -224,9 +229,13 @@ TEST_F(MainWindowOnDisplay, EscClosesTheScreensOfTheMainWindow) {
                     QWidget* focus = QApplication::focusWidget();
                     return form && menu->isActiveWindow() && focus && form->isAncestorOf(focus);
                 },
-                [&] { x.key(XK_Escape); })
+                [&] {
+                    off = form->mdiSubWindow()->geometry().center() - area->rect().center();
+                    x.key(XK_Escape);
+                })
             .then(name + u" closed"_s, [&] { return !form || !form->isVisible(); });
         walk(steps);
+        EXPECT_LE(off.manhattanLength(), 4) << name.toStdString() << " off the middle by " << off.x() << "," << off.y();
     }
 }
 

@@ -238,10 +238,14 @@ TEST_P(MainWindowScreens, EscClosesThem) {
     else delete form.data();
 }
 
+// The menu's, and those other screens open there: the pickers of the
+// customer, the supplier and the carrier, and the product register.
 QList<MenuScreen> mainWindowScreens() {
     QList<MenuScreen> modeless;
     for (const MenuScreen& screen : menuScreens())
         if (screen.opening == Opening::Modeless) modeless << screen;
+    for (const QString& picker : {u"Tfrmccli"_s, u"Tfrmcfor"_s, u"TFRMCTRA"_s, u"TFrmproduto"_s})
+        modeless << MenuScreen{picker, Opening::Modeless};
     return modeless;
 }
 
