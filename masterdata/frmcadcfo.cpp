@@ -206,7 +206,9 @@ void Tfrmcadcfo::btnexcluirClick() {
 }
 
 void Tfrmcadcfo::focusChanged(QWidget* old, QWidget* now) {
-    if (!now || !isAncestorOf(now)) return;
+    // A window just closed can still be handed the focus by the window
+    // manager: nothing is left or entered there any more.
+    if (!now || !isVisible() || !isAncestorOf(now)) return;
     dispatchReportingErrors([&] {
         if (old == edtcodigo) edtcodigoExit(now == edtdescricao || rgtipo->isAncestorOf(now));
         else if ((now == edtdescricao || now == edtcontrauf) && !open_) requireCode();
