@@ -132,8 +132,7 @@ void Tfrmprodrap::FormShow() {
 }
 
 bool Tfrmprodrap::FormCloseQuery() {
-    return mayLeaveEntry(inEntry(product()), start_.changed(product(), edtmarca->text()),
-                         [] { product().cancel(); });
+    return mayLeaveEntry(inEntry(product()), start_.changed(product(), edtmarca->text()), [] { product().cancel(); });
 }
 
 void Tfrmprodrap::FormClose(CloseAction&) { product().cancel(); }

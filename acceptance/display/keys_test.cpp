@@ -191,7 +191,9 @@ protected:
 
 TEST_F(MainWindowOnDisplay, EachMenuOfTheBarHasAnAltLetterOfItsOwn) {
     Walkthrough steps;
-    steps.then(u"the main window in front"_s, [&] { return menu->isActiveWindow(); }, [&] { x.key(XK_o, {XK_Alt_L}); })
+    steps
+        .then(
+            u"the main window in front"_s, [&] { return menu->isActiveWindow(); }, [&] { x.key(XK_o, {XK_Alt_L}); })
         .then(
             u"\"Consultas\" open by Alt+O"_s, [] { return menuOpen(u"Consultas1"_s); },
             [&] {

@@ -3103,8 +3103,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::tab();  // the description as registered
             op::fill(f.dbeqtd, u"2"_s);
             op::tab();  // the price proposed
-            const QString total = money(u"select sum(ite_total) from itensorca where orc_numero = :n"_s,
-                                        {{u"n"_s, number}});
+            const QString total =
+                money(u"select sum(ite_total) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}});
             // The code box keeps "2": Tab there opens a line with no quantity.
             op::focus(f.editbar);
             op::tab();

@@ -61,8 +61,8 @@ TEST(MenuCatalog, NoTwoEntriesOfAMenuShareTheirAltLetter) {
         walk(group.entries, group.caption);
     }
     unique(bar, u"the menu bar"_s);
-    EXPECT_EQ(bar, (QStringList{u"&Cadastros"_s, u"&Movimento"_s, u"C&onsultas"_s, u"&Relatórios"_s,
-                                u"&Utilitários"_s}));
+    EXPECT_EQ(bar,
+              (QStringList{u"&Cadastros"_s, u"&Movimento"_s, u"C&onsultas"_s, u"&Relatórios"_s, u"&Utilitários"_s}));
 }
 
 // The settings and hand-off values the test changes go back after it.

@@ -67,8 +67,9 @@ void deletePharmacyItem(Connection& db, int empresa, int numero, int produto, in
         toInt64(db.value(u"select orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, key)) > 0;
     key.insert(u"pro"_s, produto);
     key.insert(u"item"_s, item);
-    const QString line = u" from itensorca where emp_codigo = :emp and orc_numero = :orc and pro_codigo = :pro "
-                         "and ite_item = :item"_s;
+    const QString line =
+        u" from itensorca where emp_codigo = :emp and orc_numero = :orc and pro_codigo = :pro "
+        "and ite_item = :item"_s;
     const ResultSet quantity = db.query(u"select ite_quantidade"_s + line, key);
     if (quantity.rows.isEmpty()) return;
     if (order) giveBackLineStock(db, produto, toCurrency(quantity.rows.first().at(0)));
