@@ -144,21 +144,31 @@ TEST_F(KeysOnDisplay, PrintingToAFileProposesAFileThatCanBeWritten) {
             preview.showModal();
         },
         [this, &proposed](Walkthrough& steps) {
+            // The dialog's list of printers; printing to a file is its last entry.
+            const auto printers = [] {
+                auto* dialog = screen::active<QPrintDialog>();
+                return dialog ? dialog->findChild<QComboBox*>(u"printers"_s) : nullptr;
+            };
+            const auto toFile = [printers] {
+                return printers() && printers()->currentIndex() == printers()->count() - 1;
+            };
             steps
                 .then(
                     u"the preview"_s, [] { return screen::active<ReportPreview>() != nullptr; },
                     [this] { x.click(buttonOf(screen::active<ReportPreview>(), u"Imprimir"_s)); })
                 .then(
-                    u"the print dialog printing to a file"_s,
-                    [] {
-                        auto* dialog = screen::active<QPrintDialog>();
-                        auto* printers = dialog ? dialog->findChild<QComboBox*>(u"printers"_s) : nullptr;
-                        return printers && printers->currentIndex() == printers->count() - 1;
-                    },
-                    [this, &proposed] {
-                        proposed = screen::active<QPrintDialog>()->findChild<QLineEdit*>(u"filename"_s)->text();
-                        x.key(XK_Escape);
+                    u"the print dialog"_s, [printers] { return printers() != nullptr; },
+                    [this, printers, toFile] {
+                        if (toFile()) return;
+                        x.click(printers());
+                        x.key(XK_End);
+                        x.key(XK_Return);
                     })
+                .then(u"the print dialog printing to a file"_s, toFile,
+                      [this, &proposed] {
+                          proposed = screen::active<QPrintDialog>()->findChild<QLineEdit*>(u"filename"_s)->text();
+                          x.key(XK_Escape);
+                      })
                 .then(
                     u"the preview again"_s, [] { return screen::active<ReportPreview>() != nullptr; },
                     [this] { x.key(XK_Escape); });
