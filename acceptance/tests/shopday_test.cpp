@@ -25,11 +25,13 @@
 #include "masterdata/frmccli.h"
 #include "masterdata/frmcfo.h"
 #include "masterdata/frmclientes.h"
+#include "masterdata/frmconsulta.h"
 #include "masterdata/frmempresas.h"
 #include "masterdata/frmformas.h"
 #include "masterdata/frmfornec.h"
 #include "masterdata/frmgrupo.h"
 #include "masterdata/frmmenucid.h"
+#include "masterdata/frmprodrap1.h"
 #include "masterdata/frmproduto.h"
 #include "masterdata/frmvendedor.h"
 #include "nfe/model/nfe.h"
@@ -3238,6 +3240,53 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(u"select numarq from confboleto where banco = '756'"_s).toInt(), 2);
         EXPECT_EQ(value(u"select numarq from confboleto where banco = '001'"_s).toInt(), 2);
         EXPECT_EQ(count(u"select count(*) from boleto where bol_envio is null"_s), 0);
+    });
+
+    // The operator's Del and Esc: the reseller's empty line deleted alone,
+    // the price check and the quick product registration left at once.
+    step("Del drops only the line being typed, Esc leaves the price check and the quick registration", [&] {
+        const QString shopType = gTipoLoja;
+        const auto back = qScopeGuard([&] { gTipoLoja = shopType; });
+        gTipoLoja = u"RECO"_s;
+        fromMenu<Tfrmorcares>("PedidodeVenda1", [&](Tfrmorcares& f) {
+            op::focus(f.dblempresa);
+            op::tab();
+            const int number = NumeroOrcamento;
+            op::fill(f.dbecliente, u"3"_s);
+            op::focus(f.dbenome);
+            op::tab();
+            EXPECT_TRUE(op::pick(f.dblvendedor, u"ANA CAIXA"_s));
+            op::fill(f.editbar, u"2"_s);
+            op::tab();  // the description as registered
+            op::fill(f.dbeqtd, u"2"_s);
+            op::tab();  // the price proposed
+            const QString total =
+                money(u"select sum(ite_total) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}});
+            // The code box keeps "2": Tab there opens a line with no quantity.
+            op::focus(f.editbar);
+            op::tab();
+            op::focus(f.dbgitens);
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::key(Qt::Key_Delete);
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir o produto selecionado desta venda?"_s});
+            }
+            EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}), 1);
+            EXPECT_EQ(f.Label40->text(), total);  // "Total a Pagar"
+            op::click(f.btnsair);
+        });
+        fromMenu<Tfrmconsulta>("Precospelocodigodebarras1", [](Tfrmconsulta& f) {
+            ScriptedDialogs none;
+            op::key(Qt::Key_Escape, f.Edit1);
+            EXPECT_FALSE(f.isVisible());
+        });
+        const int products = count(u"select count(*) from produtos"_s);
+        fromMenu<Tfrmprodrap1>("CadastroRapidodeProdutos1", [](Tfrmprodrap1& f) {
+            ScriptedDialogs none;
+            op::key(Qt::Key_Escape, f.edtdescricao);
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(count(u"select count(*) from produtos"_s), products);
     });
 }
 

@@ -132,6 +132,15 @@ TEST(QuotationPrint, OnlyLinesToOrderAndOptionallyNoSupplierOrCost) {
     const QStringList bare = texts(true);
     EXPECT_FALSE(bare.contains(u"4,000"_s));
     EXPECT_FALSE(bare.contains(u"DISTRIBUIDORA"_s));
+
+    // Its preview, and the file it proposes, carry its own title.
+    QString title;
+    ScriptedModals modals{modalStep<ReportPreview>([&title](ReportPreview& preview) {
+        title = preview.windowTitle();
+        preview.close();
+    })};
+    Tfrmcota({ordered}, u"EMPRESA"_s, false, QDate(2026, 3, 31)).preview(nullptr);
+    EXPECT_EQ(title, u"Cotação"_s);
 }
 
 TEST_F(PurchaseScreens, PurchasesReportFilters) {
