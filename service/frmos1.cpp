@@ -782,9 +782,19 @@ void Tfrmos1::editbarExit() {
 void Tfrmos1::dbeunitExit() {
     ServiceItem& item = pending_->item;
     if (item.order <= 0) return;
+    if (!(dbeqtd->value() > Currency())) {
+        dialogs().message(u"A quantidade deve ser maior que zero!"_s);
+        dbeqtd->setFocus();
+        dbeqtd->selectAll();
+        return;
+    }
     item.quantity = dbeqtd->value();
     item.unitPrice = dbeunit->value();
-    postServiceItem(*dmvend->juxdados, item);
+    try {
+        postServiceItem(*dmvend->juxdados, item);
+    } catch (const PaidReceivablesRefusal& refused) {
+        dialogs().warning(refused.message(), u"Atenção"_s);
+    }
     openItems(item.order);
     dmvend->tblitos->locate(QStringList{u"PRO_CODIGO"_s, u"ITE_NITEM"_s}, QVariantList{item.product, item.number});
     endItemLine();
@@ -830,6 +840,8 @@ void Tfrmos1::deleteItem() {
         try {
             deleteServiceItem(*dmvend->juxdados, order, items.fieldByName(u"PRO_CODIGO"_s).asInteger(),
                               items.fieldByName(u"ITE_NITEM"_s).asInteger());
+        } catch (const PaidReceivablesRefusal& refused) {
+            dialogs().warning(refused.message(), u"Atenção"_s);
         } catch (const std::exception&) {
             dialogs().warning(u"A exclusão não pode ser efetuada!"_s, u"Erro!!!"_s);
         }
@@ -954,7 +966,9 @@ void Tfrmos1::BitBtn3Click() {
         throw;
     }
     NumeroOrdem = number;
-    os.refresh();
+    // A new order's rows were opened for order 0: the closed order is read
+    // by its number, for the print that may follow.
+    os.reopen({{u"ordem"_s, number}});
     showTotals();
     refreshOpenOrders();
     if (dialogs().ask(u"Deseja emitir a OS?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes)
