@@ -648,10 +648,9 @@ void Tfrmos1::dbeclienteExit() {
     }
     if (dialogs().ask(u"Cliente Inválido, deseja cadastrar?"_s, u"Cadastro"_s, DialogButtons::YesNo) != Answer::Yes)
         return;
-    openScreen(u"Tfrmclirapido"_s, this, [](Form& quick) { quick.Tag = 3; });
-    Dataset& cliente = *dmvend->tblcliente;
-    if (cliente.isActive() && !cliente.isEmpty())
-        os.fieldByName(u"CLI_CODIGO"_s).setValue(cliente.fieldByName(u"CLI_CODIGO"_s).value());
+    // Only a customer saved is taken.
+    if (openScreen(u"Tfrmclirapido"_s, this, [](Form& quick) { quick.Tag = 3; }) == mrOk)
+        os.fieldByName(u"CLI_CODIGO"_s).setValue(dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).value());
     dbecliente->setFocus();
 }
 
