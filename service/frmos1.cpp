@@ -707,8 +707,7 @@ void Tfrmos1::dblformaExit() {
         BitBtn1->setFocus();
         return;
     }
-    Dataset& cliente = *dmvend->tblcliente;
-    if (!cliente.isEmpty() && cliente.fieldByName(u"CLI_SITUACAO"_s).asString() == u"S") {
+    if (customerBlocked(*dmvend->juxdados, os.fieldByName(u"CLI_CODIGO"_s).asInteger())) {
         dialogs().warning(u"Procurar a Administração!"_s, u"Aviso"_s);
         dblforma->setFocus();
     }
@@ -906,8 +905,7 @@ void Tfrmos1::BitBtn3Click() {
         return;
     }
     const PaymentForm form = paymentFormFor(*dmvend->juxdados, os.fieldByName(u"ORD_FORMAPG"_s).asInteger());
-    Dataset& cliente = *dmvend->tblcliente;
-    if (form.credit == u"N" && !cliente.isEmpty() && cliente.fieldByName(u"CLI_SITUACAO"_s).asString() == u"S") {
+    if (form.credit == u"N" && customerBlocked(*dmvend->juxdados, os.fieldByName(u"CLI_CODIGO"_s).asInteger())) {
         dialogs().warning(u"Procurar a Administração!"_s, u"Aviso"_s);
         dblforma->setFocus();
         return;

@@ -179,6 +179,27 @@ TEST_F(ServiceDesk, AQuantityBelowOneIsRefusedAndStoresNothing) {
     }
 }
 
+// "Recebimentos" shows another customer's account and moves the customer row:
+// the closing still judges the order's own customer.
+TEST_F(ServiceDesk, TheClosingJudgesTheOrdersCustomerWhateverTheReceiptsShowed) {
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao) values (5, 'ANA', 'S')"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao) values (6, 'BIA', 'N')"_s);
+    storeOrder(1);
+    addItem(1, Part, 1);
+    db->execute(u"update ordemserv set cli_codigo = 5, ord_formapg = 2, ord_entregue = current_date"_s);
+    NumeroOrdem = 1;
+    form->Tag = 2;
+    form->FormActivate();
+    StandInScreen receipts(u"Tfrmpgto"_s);
+    receipts.onShow([](Form&) { dmvend->tblcliente->reopen({{u"cli"_s, 6}}); });
+    form->BitBtn2Click();
+    ASSERT_EQ(receipts.timesOpened(), 1);
+    ScriptedDialogs answers{Answer::Ok};
+    form->BitBtn3Click();
+    EXPECT_EQ(answers.texts(), QStringList{u"Procurar a Administração!"_s});
+    EXPECT_EQ(db->value(u"select count(*) from orcamento"_s).toInt(), 0);
+}
+
 // "Deseja emitir a OS?" Sim after a new order is closed previews that order.
 TEST_F(ServiceDesk, ANewOrderClosedPreviewsWhenAskedTo) {
     form->btnnovaClick();
