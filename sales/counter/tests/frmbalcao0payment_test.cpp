@@ -292,6 +292,7 @@ TEST_F(CounterPayment, TheReceiptsOpenedDuringASaleLeaveTheSalesCustomerItsBilli
     chooseCustomer(*form, u"20"_s);
     form->BitBtn301->click();
     ASSERT_EQ(receipts.timesOpened(), 1);
+    EXPECT_EQ(dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).asInteger(), 20);  // the sale's again
     chooseForm(*form, 3);
     ScriptedDialogs answers{Answer::No};
     receive(*form, Currency(30));
