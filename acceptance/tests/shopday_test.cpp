@@ -25,7 +25,9 @@
 #include "masterdata/frmccli.h"
 #include "masterdata/frmcfo.h"
 #include "masterdata/frmclientes.h"
+#include "masterdata/frmcomposi.h"
 #include "masterdata/frmconsulta.h"
+#include "masterdata/frmcpro.h"
 #include "masterdata/frmempresas.h"
 #include "masterdata/frmformas.h"
 #include "masterdata/frmfornec.h"
@@ -76,7 +78,9 @@
 #include "purchasing/frmrelcom.h"
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/frmbalcao5.h"
 #include "sales/counter/frmbalcao8.h"
+#include "sales/counter/frmitform.h"
 #include "sales/orders/frmorcares.h"
 #include "sales/reports/frmprvfor.h"
 #include "sales/reports/frmrprv.h"
@@ -3287,6 +3291,98 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             EXPECT_FALSE(f.isVisible());
         });
         EXPECT_EQ(count(u"select count(*) from produtos"_s), products);
+    });
+
+    // The less-visited screens: a pharmacy's compounded formula at its counter,
+    // and a kit on a service order, each registered as the shop would.
+    QString formula, kit;
+    step("a formula and a kit registered", [&] {
+        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
+            const auto product = [&](const QString& name, const QString& price, const QString& kind) {
+                op::click(f.btnincluir);
+                op::fill(f.fieldFor(u"DESCRICAO"_s), name);
+                EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
+                op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
+                op::fill(f.fieldFor(u"PRECO"_s), price);
+                op::fill(f.fieldFor(u"NCM"_s), u"30049099"_s);
+                EXPECT_TRUE(op::choose(f.fieldFor(u"MATERIAPRIMA"_s), kind));
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btnincluir);  // now "Gravar"
+            };
+            product(u"FORMULA MANIPULADA"_s, u"0,00"_s, u"Fórmula"_s);
+            product(u"KIT BISCOITOS"_s, u"20,00"_s, u"Produto"_s);
+            // The kit holds three packets of biscuits.
+            thenModal<Tfrmcomposi>([&](Tfrmcomposi& c) {
+                thenModal<Tfrmcpro>([&](Tfrmcpro& lookup) {
+                    op::type(lookup.Edit1, u"BISCOITO"_s);
+                    op::click(lookup.btnaceitar);
+                });
+                ScriptedDialogs quantity{u"3"_s};
+                op::click(c.btnprocurar);
+                op::click(c.btnsair);
+            });
+            op::click(f.btncomposicao);
+            op::click(f.btnsair);
+        });
+        formula = value(u"select pro_codigo from produtos where descricao = 'FORMULA MANIPULADA'"_s).toString();
+        kit = value(u"select pro_codigo from produtos where descricao = 'KIT BISCOITOS'"_s).toString();
+        EXPECT_EQ(value(u"select materiaprima from produtos where pro_codigo = :p"_s, {{u"p"_s, formula}}).toString(),
+                  u"F"_s);
+        EXPECT_EQ(money(u"select com_qtde from composicao where pro_codigo = :p and com_produto = 1"_s, {{u"p"_s, kit}}),
+                  u"3,00"_s);
+    });
+
+    step("a formula at the pharmacy's counter is its own line", [&] {
+        const QString storeType = gTipoLoja;
+        const auto storeTypeBack = qScopeGuard([&] { gTipoLoja = storeType; });
+        gTipoLoja = u"FARMA"_s;
+        fromMenu<Tfrmbalcao5>("PedidodeVenda1", [&](Tfrmbalcao5& f) {
+            thenModal<Tfrmitform>([&](Tfrmitform& screen) {
+                op::fill(screen.editbar, u"1"_s);  // the biscuits, as an ingredient
+                {
+                    ScriptedDialogs answers{Answer::Yes};  // "Confirma a gravação deste item?"
+                    op::fill(screen.Edit3, u"5MG"_s);
+                }
+                op::key(Qt::Key_F9, screen.editbar);
+                op::type(screen.RichEdit1, u"1 CAPSULA AO DIA"_s);
+                op::tab();
+                op::scan(screen.CurrencyEdit1, u"30,00"_s);
+            });
+            op::scan(f.editbar, formula);
+            const ResultSet line = query(
+                u"select pro_codigo, pro_descricao, ite_quantidade, ite_total, ite_complemento from itensorca "
+                "where orc_numero = :n"_s,
+                {{u"n"_s, NumeroOrcamento}});
+            ASSERT_EQ(line.rows.size(), 1);
+            EXPECT_EQ(line.rows[0][0].toString(), formula);
+            EXPECT_EQ(line.rows[0][1].toString().trimmed(), u"FORMULA MANIPULADA"_s);
+            EXPECT_EQ(valueconversion::toCurrency(line.rows[0][2]), Currency(1));
+            EXPECT_EQ(valueconversion::toCurrency(line.rows[0][3]), Currency(30));
+            EXPECT_EQ(line.rows[0][4].toString(), u"1 CAPSULA AO DIA"_s);
+            EXPECT_EQ(count(u"select count(*) from itensform where orc_numero = :n"_s, {{u"n"_s, NumeroOrcamento}}),
+                      1);
+            op::click(f.btndesistir);
+            op::click(f.btnsair);
+        });
+    });
+
+    step("a kit on a service order moves its biscuits, not itself", [&] {
+        const QString biscuits = money(u"select qtdatual from produtos where pro_codigo = 1"_s);
+        fromMenu<Tfrmos1>("OSSimplificada1", [&](Tfrmos1& f) {
+            op::click(f.btnnova);
+            op::fill(f.dbecliente, u"2"_s);
+            op::fill(f.DBEdit2, u"vitrine"_s);
+            EXPECT_TRUE(op::pick(f.dblock1, u"ANA CAIXA"_s));
+            op::scan(f.editbar, kit);  // the header is saved with the first item
+            op::scan(f.dbeqtd, u"2"_s);
+            op::tab();
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s),
+                  (Currency::parse(biscuits).value_or(Currency()) - Currency(6)).format(2).remove(u'.'));
+        EXPECT_EQ(money(u"select coalesce(qtdatual, 0) from produtos where pro_codigo = :p"_s, {{u"p"_s, kit}}),
+                  u"0,00"_s);
     });
 }
 
