@@ -68,6 +68,11 @@ public:
     // the receivables.
     void applyReopening(int number, const QString& trgEstoque, bool giveStockBack = true);
 
+    // Gives back the stock its closing wrote off for every item of the
+    // document: a kit to its components, any other product to itself unless
+    // its group keeps no stock.
+    void returnStock(int number);
+
     // A new document of type "O" copied from the quote model `model` with
     // its items (not their ingredient lines), dated when `created`; the
     // model stays as it is. Answers the new number.
@@ -88,7 +93,6 @@ private:
     // `values` are the parameters the `replaced` expressions name.
     void copyRows(const QString& table, int model, int number, const QMap<QString, QString>& replaced,
                   const QVariantMap& values = {});
-    void returnStock(int number);
 
     Connection& db_;
 };

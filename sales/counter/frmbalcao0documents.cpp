@@ -138,15 +138,17 @@ void Tfrmbalcao0::showCustomer() {
 }
 
 void Tfrmbalcao0::removeOpenDocument() {
-    // Only the document being entered goes, never a closed order.
-    if (DocumentoAberto == 1 && NumeroOrcamento > 0) {
-        cancelDocumentEdits();
+    cancelDocumentEdits();
+    // Only the document being entered goes: a closed order or a tab brought
+    // back goes back to what it was.
+    if (pendingReopening() > 0) dropRecalledOrder();
+    else if (DocumentoAberto == 1 && NumeroOrcamento > 0)
         CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
-    }
     DocumentoAberto = 0;
-    dropRecalledOrder();
     leaveDocument();
     dmvend->tblitensorca->close();
+    clearAmountLabels({lbltotal, lbldesc});
+    LiberaBotoes();
 }
 
 void Tfrmbalcao0::recallByNumber() {
@@ -256,7 +258,7 @@ bool Tfrmbalcao0::AbreDocumento() {
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
     NumeroOrcamento = counterHeader().isEmpty() ? 0 : counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger();
     DocumentoAberto = 0;
-    dropRecalledOrder();
+    recalledOrder_.leave(counterDatabase());
     if (counterHeader().isEmpty()) return true;
 
     if (counterHeader().fieldByName(u"ONF_CUPOM"_s).asInteger() == 0) {
@@ -288,9 +290,10 @@ bool Tfrmbalcao0::AbreDocumento() {
         EmpresaOrcamento = counterHeader().fieldByName(u"EMP_CODIGO"_s).asInteger();
         NumeroOrcamento = counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger();
         // A closed order keeps its stock, receivables and payments until it
-        // is closed again; the closing applies the reopening in its own
-        // transaction, and dropping the sale leaves the order as it was.
-        if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0) {
+        // is closed again, which adds to them; a sale given up leaves it, or
+        // a comanda's open tab, as it was brought back.
+        if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0 ||
+            counterHeader().fieldByName(u"ORC_COMANDA"_s).asString() == u"S") {
             recalledOrder_.hold(counterDatabase(), NumeroOrcamento);
         } else {
             TransactionGuard transaction(counterDatabase());
@@ -370,7 +373,9 @@ void Tfrmbalcao0::repostRecalledItems() {
 
 void Tfrmbalcao0::startPayment(bool customerFirst) {
     Tag = TagProduto;
-    if (!variant_.keepsPaymentsOnPayment) deleteDocumentPayments(counterDatabase(), NumeroOrcamento);
+    // What a recalled order was closed with stays, counted as received.
+    if (!variant_.keepsPaymentsOnPayment)
+        deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
     dmvend->tblitensorca->first();
     refreshTotals();
     CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency());
@@ -404,12 +409,11 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
     Panel5->move(200, 106);
     Panel5->show();
     Panel5->raise();
-    TotalRecebido = 0;
-    Restante = CurrencyEdit1->value();
+    // Nothing of the last sale stays on the panel.
+    AtualizaRestante();
     if (customerFirst) {
         // The payment form the operator chose stays.
         setPaymentForm(edit3->text());
-        AtualizaRestante();
         Edit9->setText(counterCustomerText(u"CLI_CODIGO"_s));
         Edit9->setFocus();
         return;

@@ -102,7 +102,7 @@ void Tfrmbalcao8::btnprocurarClick() {
             startedHere_ = 0;
         }
     }
-    recalledOrder_.drop(counterDatabase());
+    recalledOrder_.leave(counterDatabase());
     reversal_ = Reversal::None;
     openScreen(u"Tfrmedorca"_s, this);
     if (NumeroOrcamento < 1) {
@@ -180,7 +180,7 @@ bool Tfrmbalcao8::reopenRecalled(const std::function<void()>& reopen) {
 
 bool Tfrmbalcao8::RecuperaDocumento() {
     Dataset& orca = counterHeader();
-    recalledOrder_.drop(counterDatabase());
+    recalledOrder_.leave(counterDatabase());
     if (settings_.conveniencia >= 2) {
         ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(counterDatabase()).openTab(ClienteBalcao, settings_.conveniencia);
@@ -201,9 +201,11 @@ bool Tfrmbalcao8::RecuperaDocumento() {
         TravaBotoes();
         FormaPagamentoAtual = orca.fieldByName(u"ORC_FORMAPG"_s).asInteger();
         EmpresaOrcamento = orca.fieldByName(u"EMP_CODIGO"_s).asInteger();
-        if (reversal_ == Reversal::None && orca.fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0) {
+        const bool tab = orca.fieldByName(u"ORC_COMANDA"_s).asString() == u"S";
+        if (reversal_ == Reversal::None && (orca.fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0 || tab)) {
             // A comanda's closed tab keeps its stock, receivables and payments
-            // until it is closed again; given up, it stays as it was closed.
+            // until it is closed again, which adds to them; given up, it or
+            // an open tab stays as it was brought back.
             if (!reopenRecalled([&] {
                     refuseReceivedOnDocument(counterDatabase(), 1, NumeroOrcamento);
                     recalledOrder_.hold(counterDatabase(), NumeroOrcamento);

@@ -199,7 +199,7 @@ void Tfrmbalcao8::Concluir() {
     }
     Tag = TagProduto;
     if (items().state() != Dataset::State::Browse) items().cancel();
-    deleteDocumentPayments(counterDatabase(), NumeroOrcamento);
+    deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
     items().first();
     openHeader();
     CurrencyEdit1->setValue(itemsTotal());
@@ -237,7 +237,7 @@ void Tfrmbalcao8::Finalizar() {
         return;
     }
     if (items().state() != Dataset::State::Browse) items().cancel();
-    deleteDocumentPayments(counterDatabase(), NumeroOrcamento);
+    deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
     Tag = TagProduto;
     items().first();
     openHeader();

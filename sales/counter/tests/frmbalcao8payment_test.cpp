@@ -388,7 +388,7 @@ TEST_F(WeighingPayment, AComandaIsClosedUnderItsFormAndReopenedByF2) {
     form->editbar->setFocus();
     QTest::keyClick(form->editbar, Qt::Key_F9);
     EXPECT_EQ(form->lbltroco->text().trimmed(), u"0,00"_s) << "no change on a tab closed on account";
-    EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), firstPedido);
+    EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), firstPedido);
     EXPECT_EQ(stock(20), Currency(99));
 }
 

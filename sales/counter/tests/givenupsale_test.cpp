@@ -90,12 +90,14 @@ struct ComandaCounter {
 
 // F9 closes JOAO's tab under the comanda's form and leaves the screen; the
 // tab is neither given up nor cancelled: F6 (F2) with his code brings it
-// back with its items, and F9 closes it again, one tab all along.
+// back with its items, and F9 closes it again, one tab all along, with one
+// order number; each closing charges what was added since the last.
 void expectComandaRoundTrip(const ComandaCounter& c) {
     c.customerKey(Qt::Key_F2);  // no tab yet: the sale starts one
     const int tab = NumeroOrcamento;
     ASSERT_GT(tab, 0);
     c.sell();
+    int pedido = 0;
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         c.key(Qt::Key_F9);
@@ -103,11 +105,14 @@ void expectComandaRoundTrip(const ComandaCounter& c) {
         EXPECT_EQ(DocumentoAberto, 0);
         EXPECT_EQ(NumeroOrcamento, 0);
         EXPECT_TRUE(c.tab(u"orc_datacancel"_s).isNull());
-        EXPECT_GT(c.tab(u"orc_pedido"_s).toInt(), 0);
+        if (round == 1) pedido = c.tab(u"orc_pedido"_s).toInt();
+        EXPECT_GT(pedido, 0);
+        EXPECT_EQ(c.tab(u"orc_pedido"_s).toInt(), pedido);
         EXPECT_EQ(c.tab(u"orc_formapg"_s).toInt(), 5);
         EXPECT_EQ(c.tab(u"cli_codigo"_s).toInt(), 20);
         EXPECT_EQ(c.rows("itensorca"), round);
-        EXPECT_EQ(c.rows("receber"), 1);
+        EXPECT_EQ(c.rows("receber"), round);
+        EXPECT_EQ(c.tab(u"(select sum(ctr_debito) from receber) - onf_total"_s).toInt(), 0);
 
         c.customerKey(c.recallKey);
         EXPECT_EQ(NumeroOrcamento, tab);
