@@ -593,6 +593,7 @@ void Tfrmbalcao8::abandonDocument() {
     else if (documentOpen() && NumeroOrcamento > 0) CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
     DocumentoAberto = 0;
     leaveDocument();
+    clearAmountLabels({lbltotal, lbldesc});
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     LiberaBotoes();
     if (hasFocus(editbar)) editbarEnter();

@@ -48,6 +48,13 @@ void addComanda(Connection& db) {
     db.execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (20, 'JOAO', 'N', 0)"_s);
 }
 
+// The terminal's second shift of the day, cashier 7's, opened.
+void openSecondShift(Connection& db, int terminal) {
+    db.execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) "
+               "values (current_date, :term, 2, 7, 1)"_s,
+               {{u"term"_s, terminal}});
+}
+
 // Document `number` given up yesterday with one unit of product 3 at 30,00.
 void addGivenUpDocument(Connection& db, int number) {
     const Params key{{u"orc"_s, number}};
@@ -74,6 +81,14 @@ struct ComandaCounter {
     QAbstractItemView* items = nullptr;
     std::function<void()> giveUp;  // "&Desistir"
     std::function<Currency()> cashSales;  // the day's sales in the cash closing
+    Currency price;  // of the unit sold
+    std::function<void(Currency amount)> payInCash;  // F11, DINHEIRO and the amount
+    std::function<void(int form)> payRest;  // the rest with `form` in the open panel
+    std::function<void()> ctrlEnd;  // Ctrl+End in the code field
+    std::function<CashClosing(int turn)> closing;  // the day's closing of cashier 7
+    std::function<void()> nextShift;  // the terminal's next shift of the day opened
+    QList<QWidget*> idleButtons;  // "&Procurar", "&Caixa", "&Sair"
+    QList<QLabel*> totals;  // "Total a Pagar", "Total dos Produtos"
 
     // The customer's code typed, JOAO's unless another is named, and `key`.
     void customerKey(int key, const QString& code = QStringLiteral("20")) const { typedKey(key, code); }
@@ -154,6 +169,105 @@ void expectRecalledTabGivenUpStaysClosed(const ComandaCounter& c) {
     EXPECT_EQ(NumeroOrcamento, 0);
     EXPECT_EQ(c.value(closed).toString().toStdString(), asClosed);
     EXPECT_EQ(c.cashSales(), sales);
+}
+
+// The total of `description`'s payment lines in a cash closing (0 when none).
+Currency closingLine(const CashClosing& closing, const QString& description) {
+    Currency total;
+    for (const ClosingFormLine& line : closing.sales)
+        if (line.description == description) total += line.total;
+    return total;
+}
+
+// JOAO's tab paid 10,00 in cash at its closing and the rest on the tab,
+// brought back, one more unit added and closed again with F9: the cash
+// stays (its payment line and its paid entry), the tab's form takes only the
+// rest, the order keeps its number, and the day's closing counts the cash
+// once.
+void expectCashTakenOnATabStays(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    const int tab = NumeroOrcamento;
+    c.sell();
+    c.payInCash(Currency(10));
+    c.payRest(5);
+    ASSERT_EQ(NumeroOrcamento, 0);
+    const int pedido = c.tab(u"orc_pedido"_s).toInt();
+    ASSERT_GT(pedido, 0);
+    const QString cashEntry =
+        u"select list(ctr_lcto || ':' || cast(ctr_credito as numeric(9,2))) from receber "
+        "where orc_numero = %1 and ctr_pgto is not null"_s.arg(tab);
+    const QVariant paid = c.value(cashEntry);
+    ASSERT_FALSE(paid.isNull());
+
+    c.customerKey(c.recallKey);
+    ASSERT_EQ(NumeroOrcamento, tab);
+    c.sell();
+    c.key(Qt::Key_F9);
+    EXPECT_EQ(NumeroOrcamento, 0);
+    EXPECT_EQ(c.tab(u"orc_pedido"_s).toInt(), pedido);
+    EXPECT_EQ(c.value(cashEntry), paid);
+    EXPECT_EQ(c.value(u"select count(*) || ':' || cast(sum(opg_real) as numeric(9,2)) from orcapg "
+                      "where orc_numero = %1 and fpg_codigo = 1"_s.arg(tab))
+                  .toString(),
+              u"1:10.00"_s);
+    const Currency owed = c.price + c.price - Currency(10);
+    EXPECT_EQ(valueconversion::toCurrency(c.value(
+                  u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where orc_numero = %1"_s.arg(tab))),
+              owed);
+    const CashClosing day = c.closing(1);
+    EXPECT_EQ(closingLine(day, u"DINHEIRO"_s), Currency(10));
+    EXPECT_EQ(closingLine(day, u"COMANDA"_s), owed);
+    EXPECT_EQ(day.salesTotal(), c.price + c.price);
+}
+
+// JOAO's tab closed in shift 1, brought back in shift 2, one more unit added
+// and closed again: shift 1's closing stays as it was counted, shift 2's
+// counts the unit added, and the tab keeps its number, shift and day.
+void expectTabClosedInALaterShiftLeavesTheFirst(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    c.sell();
+    c.key(Qt::Key_F9);
+    const int pedido = c.tab(u"orc_pedido"_s).toInt();
+    const Currency first = c.closing(1).salesTotal();
+    EXPECT_EQ(first, c.price);
+    c.nextShift();
+    c.customerKey(c.recallKey);
+    c.sell();
+    c.key(Qt::Key_F9);
+    EXPECT_EQ(c.closing(1).salesTotal(), first);
+    EXPECT_EQ(closingLine(c.closing(1), u"COMANDA"_s), c.price);
+    EXPECT_EQ(c.closing(2).salesTotal(), c.price);
+    EXPECT_EQ(c.tab(u"orc_pedido || '/' || cax_turno"_s).toString(), u"%1/1"_s.arg(pedido));
+}
+
+// JOAO's tab started and left open (the screen closed without F9), then
+// brought back by a counter opened afresh and one more unit added: giving
+// that up ("&Desistir", or Ctrl+End) leaves the tab as it was brought back,
+// open with its one unit, and the screen with no document, its buttons and
+// totals back as for a new sale.
+int startTabAndLeaveIt(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    c.sell();
+    return NumeroOrcamento;
+}
+void expectRecalledOpenTabGivenUpStaysAsBroughtBack(const ComandaCounter& c, int tab,
+                                                    const std::function<void()>& giveUp) {
+    c.customerKey(c.recallKey);
+    ASSERT_EQ(NumeroOrcamento, tab);
+    ASSERT_EQ(c.items->model()->rowCount(), 1);
+    c.sell();
+    giveUp();
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(c.value(u"select coalesce(cast(orc_datacancel as varchar(24)), '-') || '/' || orc_pedido || '/' || "
+                      "(select count(*) from itensorca i where i.orc_numero = o.orc_numero) "
+                      "from orcamento o where orc_numero = %1"_s.arg(tab))
+                  .toString(),
+              u"-/0/1"_s);
+    for (QWidget* button : c.idleButtons) EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    for (QLabel* total : c.totals) EXPECT_EQ(total->text().trimmed(), u"0,00"_s) << total->objectName().toStdString();
+    c.customerKey(c.recallKey);  // still JOAO's open tab
+    EXPECT_EQ(NumeroOrcamento, tab);
+    EXPECT_EQ(c.items->model()->rowCount(), 1);
 }
 
 // Documents of the comanda's payment form that no counter kept as a tab (an
@@ -531,7 +645,18 @@ ComandaCounter GivenUpSale::comanda(Tfrmbalcao0& form) {
             form.Panel5,
             form.dbgitens,
             [&form] { QTest::mouseClick(form.btndesistir, Qt::LeftButton); },
-            [this] { return cashSales(); }};
+            [this] { return cashSales(); },
+            Currency(30),
+            [this, &form](Currency amount) { payInCash(form, amount); },
+            [&form](int code) {
+                chooseForm(form, code);
+                receive(form, Currency());
+            },
+            [this, &form] { press(form, form.editbar, Qt::Key_End, Qt::ControlModifier); },
+            [this](int turn) { return loadCashClosing(*db, QDate::currentDate(), 7, turn); },
+            [this] { openSecondShift(*db, 0); },
+            {form.btnprocurar, form.BitBtn300, form.btnsair},
+            {form.label40, form.lbltotal}};
 }
 
 TEST_F(GivenUpSale, AComandaClosedWithF9StaysOpenAndComesBack) {
@@ -554,6 +679,30 @@ TEST_F(GivenUpSale, OnlyTheCustomersTabIsRecalled) {
 TEST_F(GivenUpSale, ARefusedComandaClosingLeavesTheTabOpen) {
     auto form = openWithComandas();
     expectRefusedComandaStaysOpen(comanda(*form));
+}
+
+TEST_F(GivenUpSale, CashTakenOnATabStaysWhenItIsClosedAgain) {
+    auto form = openWithComandas();
+    expectCashTakenOnATabStays(comanda(*form));
+}
+
+TEST_F(GivenUpSale, ATabClosedAgainInALaterShiftLeavesTheFirstShiftAsItWas) {
+    auto form = openWithComandas();
+    expectTabClosedInALaterShiftLeavesTheFirst(comanda(*form));
+}
+
+TEST_F(GivenUpSale, ARecalledOpenTabGivenUpStaysAsItWasBroughtBack) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+End" : "Desistir");
+        db->execute(u"delete from itensorca"_s);
+        db->execute(u"delete from orcamento"_s);
+        auto first = byKey ? openCounter() : openWithComandas();
+        const int tab = startTabAndLeaveIt(comanda(*first));
+        first->close();
+        auto form = openCounter();
+        const ComandaCounter c = comanda(*form);
+        expectRecalledOpenTabGivenUpStaysAsBroughtBack(c, tab, byKey ? c.ctrlEnd : c.giveUp);
+    }
 }
 
 // The weighing counter, the same way.
@@ -773,7 +922,21 @@ ComandaCounter WeighingGivenUp::comanda(Tfrmbalcao8& form) {
             form.Panel5,
             form.dbgitens,
             [&form] { QTest::mouseClick(form.BitBtn2, Qt::LeftButton); },
-            [this] { return cashSales(); }};
+            [this] { return cashSales(); },
+            Currency(20),
+            [this, &form](Currency amount) { payInCash(form, amount); },
+            [&form](int code) {
+                chooseForm(form, code);
+                receive(form, Currency());
+            },
+            [&form] {
+                form.editbar->setFocus();
+                QTest::keyClick(form.editbar, Qt::Key_End, Qt::ControlModifier);
+            },
+            [this](int turn) { return loadCashClosing(*db, QDate::currentDate(), 7, turn); },
+            [this] { openSecondShift(*db, 3); },
+            {form.btnprocurar, form.BitBtn1, form.btnsair},
+            {form.label40, form.lbltotal}};
 }
 
 TEST_F(WeighingGivenUp, AComandaClosedWithF9StaysOpenAndComesBack) {
@@ -794,6 +957,30 @@ TEST_F(WeighingGivenUp, OnlyTheCustomersTabIsRecalled) {
 TEST_F(WeighingGivenUp, ARefusedComandaClosingLeavesTheTabOpen) {
     auto form = openWithComandas();
     expectRefusedComandaStaysOpen(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, CashTakenOnATabStaysWhenItIsClosedAgain) {
+    auto form = openWithComandas();
+    expectCashTakenOnATabStays(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, ATabClosedAgainInALaterShiftLeavesTheFirstShiftAsItWas) {
+    auto form = openWithComandas();
+    expectTabClosedInALaterShiftLeavesTheFirst(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, ARecalledOpenTabGivenUpStaysAsItWasBroughtBack) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+End" : "Desistir");
+        db->execute(u"delete from itensorca"_s);
+        db->execute(u"delete from orcamento"_s);
+        auto first = byKey ? open() : openWithComandas();
+        const int tab = startTabAndLeaveIt(comanda(*first));
+        first->close();
+        auto form = open();
+        const ComandaCounter c = comanda(*form);
+        expectRecalledOpenTabGivenUpStaysAsBroughtBack(c, tab, byKey ? c.ctrlEnd : c.giveUp);
+    }
 }
 
 }  // namespace
