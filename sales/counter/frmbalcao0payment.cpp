@@ -202,6 +202,9 @@ void Tfrmbalcao0::Edit4Exit() {
 }
 
 void Tfrmbalcao0::edit3Exit(QWidget* next) {
+    // The sale given up or closed: the panel hiding moves the focus out of
+    // the form, and nothing is checked or told for no document.
+    if (DocumentoAberto == 0) return;
     if (settings_.preVenda == u"S" && onAccount()) {
         CheckBox1->setChecked(false);
         if (QCheckBox* model = findChild<QCheckBox*>(u"CheckBox2"_s)) model->setChecked(false);

@@ -11,6 +11,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/amounts.h"
+#include "platform/text/numberformat.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
@@ -331,6 +332,58 @@ void expectRefusedComandaStaysOpen(const ComandaCounter& c) {
     EXPECT_TRUE(c.tab(u"orc_datacancel"_s).isNull());
     EXPECT_EQ(c.tab(u"orc_pedido"_s).toInt(), 0);
     EXPECT_EQ(c.rows("itensorca"), 1);
+}
+
+// A sale to the walk-in customer paid in the panel: "Crediário" (form 2)
+// typed and left with Enter, refused for want of a customer; 4,00 taken in
+// cash; then "&Desistir" clicked. The refusal is told once, not again as the
+// panel goes, and nothing of the payment stays (no payment line, no
+// instalment). The next sale, paid 50,00 in cash, closes; F9 on the one
+// after it opens its panel with nothing received and its whole amount to pay.
+template <class Counter>
+void expectPaymentGivenUpLeavesNothing(Counter& form, QPushButton* giveUp, const std::function<void()>& sell,
+                                       Currency price, const std::function<QVariant(const QString&)>& value) {
+    sell();
+    const int given = NumeroOrcamento;
+    form.editbar->setFocus();
+    QTest::keyClick(form.editbar, Qt::Key_F9);
+    ASSERT_TRUE(form.Panel5->isVisible());
+    {
+        WindowedDialogs answers{Answer::Ok};
+        form.edit3->setFocus();
+        form.edit3->selectAll();
+        QTest::keyClicks(form.edit3, u"2"_s);
+        QTest::keyClick(form.edit3, Qt::Key_Return);
+        QApplication::processEvents();
+        chooseForm(form, 1);
+        receive(form, Currency(4));
+        EXPECT_TRUE(form.Panel5->isVisible());
+        form.edit3->setFocus();
+        form.edit3->selectAll();
+        QTest::keyClicks(form.edit3, u"2"_s);
+        QTest::mouseClick(giveUp, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(answers.texts().size(), 1) << answers.texts().join(u" | "_s).toStdString();
+    }
+    EXPECT_FALSE(form.Panel5->isVisible());
+    for (const char* table : {"orcapg", "pagamento", "receber"})
+        EXPECT_EQ(value(u"select count(*) from %1 where orc_numero = %2"_s.arg(QLatin1String(table)).arg(given)).toInt(),
+                  0)
+            << table;
+
+    sell();
+    form.editbar->setFocus();
+    QTest::keyClick(form.editbar, Qt::Key_F11);
+    chooseForm(form, 1);
+    receive(form, Currency(50));
+    ASSERT_FALSE(form.Panel5->isVisible());
+    sell();
+    form.editbar->setFocus();
+    QTest::keyClick(form.editbar, Qt::Key_F9);
+    ASSERT_TRUE(form.Panel5->isVisible());
+    EXPECT_EQ(form.lblrecebido->text().trimmed(), u"0,00"_s);
+    EXPECT_EQ(form.StaticText2->text(), u"Restante R$ "_s + formatFloat(u"###,##0.00", price));
+    EXPECT_FALSE(form.recebido->value() > price);
 }
 
 // The default counter and the pharmacy's, which share its handlers.
@@ -681,6 +734,15 @@ TEST_F(GivenUpSale, ARefusedComandaClosingLeavesTheTabOpen) {
     expectRefusedComandaStaysOpen(comanda(*form));
 }
 
+TEST_F(GivenUpSale, APaymentGivenUpLeavesNothingAndTheNextPanelStartsAtZero) {
+    db->execute(u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
+                "matching (fpg_codigo)"_s);
+    auto form = openCounter();
+    expectPaymentGivenUpLeavesNothing(
+        *form, form->btndesistir, [&] { scan(*form, u"3"_s); }, Currency(30),
+        [this](const QString& sql) { return value(sql); });
+}
+
 TEST_F(GivenUpSale, CashTakenOnATabStaysWhenItIsClosedAgain) {
     auto form = openWithComandas();
     expectCashTakenOnATabStays(comanda(*form));
@@ -957,6 +1019,14 @@ TEST_F(WeighingGivenUp, OnlyTheCustomersTabIsRecalled) {
 TEST_F(WeighingGivenUp, ARefusedComandaClosingLeavesTheTabOpen) {
     auto form = openWithComandas();
     expectRefusedComandaStaysOpen(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, APaymentGivenUpLeavesNothingAndTheNextPanelStartsAtZero) {
+    db->execute(u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
+                "matching (fpg_codigo)"_s);
+    auto form = open();
+    expectPaymentGivenUpLeavesNothing(
+        *form, form->BitBtn2, [&] { sell(*form); }, Currency(20), [this](const QString& sql) { return value(sql); });
 }
 
 TEST_F(WeighingGivenUp, CashTakenOnATabStaysWhenItIsClosedAgain) {
