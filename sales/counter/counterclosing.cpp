@@ -116,6 +116,12 @@ void leaveGivenUpDocument(const DocumentDisplays& shown) {
     shown.customer->clear();
 }
 
+void clearLastSaleFigures(QLabel* received, QLabel* change, QLabel* total, QLabel* items) {
+    clearAmountLabels({received, change});
+    total->setText(u"0,00"_s);
+    items->setText(u"000"_s);
+}
+
 void clearAmountLabels(std::initializer_list<QLabel*> labels) {
     for (QLabel* label : labels) label->setText(u"0,00 "_s);
 }

@@ -81,6 +81,10 @@ struct DocumentDisplays {
 // be paid or closed from the screen.
 void leaveGivenUpDocument(const DocumentDisplays& shown);
 
+// The last sale's figures, which stay in sight after it, back to none as
+// the next sale starts, whichever way it starts (an item, the customer).
+void clearLastSaleFigures(QLabel* received, QLabel* change, QLabel* total, QLabel* items);
+
 // Footer amounts ("Total dos Produtos", "Desconto no total", "Troco"...)
 // back to "0,00 ".
 void clearAmountLabels(std::initializer_list<QLabel*> labels);

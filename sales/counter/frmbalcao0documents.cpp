@@ -45,6 +45,7 @@ void Tfrmbalcao0::openHeader(int number, bool uncancelledOnly) {
 void Tfrmbalcao0::loadCustomer(int code) { loadCounterCustomer(code); }
 
 void Tfrmbalcao0::NovoDocumento(bool comandaTab) {
+    clearLastSaleFigures(lblrecebido, lbltroco, label40, lblitens);
     SequenciaItem = 1;
     if (variant_.formulaItems) ItemFormula = 1;
     DocumentoConsumidor = DocumentoConsumidor.trimmed();

@@ -764,11 +764,7 @@ void Tfrmbalcao8::editbarExit() {
     }
     if (!documentOpen() && !editbar->text().trimmed().isEmpty()) {
         editbar->setText(stripSaleStartPrefix(editbar->text()));
-        // The last sale's figures stay until the next one starts.
-        lblrecebido->setText(u"0,00 "_s);
-        lbltroco->setText(u"0,00 "_s);
-        label40->setText(u"0,00"_s);
-        lblitens->setText(u"000"_s);
+        clearLastSaleFigures(lblrecebido, lbltroco, label40, lblitens);
         Tag = 0;
         Dataset& shift = *dmvend->tblcaixa;
         std::optional<QDate> lastShift;
@@ -1299,6 +1295,7 @@ void Tfrmbalcao8::dbgitensEnter() {
 // ---- Document ---------------------------------------------------------------------
 
 void Tfrmbalcao8::IniciaDocumento(bool comandaTab) {
+    clearLastSaleFigures(lblrecebido, lbltroco, label40, lblitens);
     ProximoItem = 1;
     TextoCpfCnpj = TextoCpfCnpj.trimmed();
     DocumentoAberto = 1;

@@ -338,8 +338,9 @@ void expectRefusedComandaStaysOpen(const ComandaCounter& c) {
 // typed and left with Enter, refused for want of a customer; 4,00 taken in
 // cash; then "&Desistir" clicked. The refusal is told once, not again as the
 // panel goes, and nothing of the payment stays (no payment line, no
-// instalment). The next sale, paid 50,00 in cash, closes; F9 on the one
-// after it opens its panel with nothing received and its whole amount to pay.
+// instalment). The next sale, paid 50,00 in cash, closes; the one after it,
+// started by the customer's code, shows nothing of it to pay, and F9 opens
+// its panel with nothing received and its whole amount to pay.
 template <class Counter>
 void expectPaymentGivenUpLeavesNothing(Counter& form, QPushButton* giveUp, const std::function<void()>& sell,
                                        Currency price, const std::function<QVariant(const QString&)>& value) {
@@ -377,6 +378,14 @@ void expectPaymentGivenUpLeavesNothing(Counter& form, QPushButton* giveUp, const
     chooseForm(form, 1);
     receive(form, Currency(50));
     ASSERT_FALSE(form.Panel5->isVisible());
+    // The next sale started by its customer's code shows nothing of the last
+    // one to pay.
+    form.editbar->setFocus();
+    form.editbar->setText(u"20"_s);
+    QTest::keyClick(form.editbar, Qt::Key_F2);
+    ASSERT_EQ(DocumentoAberto, 1);
+    EXPECT_EQ(form.label40->text().trimmed(), u"0,00"_s);
+    EXPECT_EQ(form.lbltroco->text().trimmed(), u"0,00"_s);
     sell();
     form.editbar->setFocus();
     QTest::keyClick(form.editbar, Qt::Key_F9);
@@ -737,6 +746,7 @@ TEST_F(GivenUpSale, ARefusedComandaClosingLeavesTheTabOpen) {
 TEST_F(GivenUpSale, APaymentGivenUpLeavesNothingAndTheNextPanelStartsAtZero) {
     db->execute(u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
                 "matching (fpg_codigo)"_s);
+    addComanda(*db);  // JOAO
     auto form = openCounter();
     expectPaymentGivenUpLeavesNothing(
         *form, form->btndesistir, [&] { scan(*form, u"3"_s); }, Currency(30),
@@ -1024,6 +1034,7 @@ TEST_F(WeighingGivenUp, ARefusedComandaClosingLeavesTheTabOpen) {
 TEST_F(WeighingGivenUp, APaymentGivenUpLeavesNothingAndTheNextPanelStartsAtZero) {
     db->execute(u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
                 "matching (fpg_codigo)"_s);
+    addComanda(*db);  // JOAO
     auto form = open();
     expectPaymentGivenUpLeavesNothing(
         *form, form->BitBtn2, [&] { sell(*form); }, Currency(20), [this](const QString& sql) { return value(sql); });
