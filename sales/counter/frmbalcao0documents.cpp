@@ -222,12 +222,9 @@ void Tfrmbalcao0::activateTagDocumento() {
 void Tfrmbalcao0::confirmReversal() {
     const bool reverse =
         dialogs().ask(variant_.reversalQuestion, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes;
+    // Confirmed, the order is taken up as a recall takes it: as it was
+    // closed until it is closed again, which adds to it.
     if (reverse && receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
-        const QString tipo = counterHeader().fieldByName(u"ORC_TIPO"_s).asString();
-        const bool bySettings = gTrgEstoque == u"N" && (gBxEst == u"S" || gBxEst == u"P");
-        const bool returnStock = tipo != u"A" && tipo != u"L" && (bySettings || !variant_.stockBackBySettings);
-        CounterDocuments(counterDatabase()).reverseOrder(NumeroOrcamento, returnStock);
-        counterHeader().refresh();
         editbar->setFocus();
         return;
     }
