@@ -54,9 +54,10 @@ public:
     // A header left without customer, with its items.
     void removeWithItems(int number);
 
-    // Reversal of a closed order: stock back when asked, its receivables
-    // deleted, order number 0. Throws PaidReceivablesRefusal, changing
-    // nothing, when money was received on them.
+    // Reversal of a closed order that is not taken up again (one with a
+    // fiscal coupon): stock back when asked, its receivables deleted, order
+    // number 0. Throws PaidReceivablesRefusal, changing nothing, when any
+    // money was received on it, at its closing too.
     void reverseOrder(int number, bool returnStock);
 
     // What reopening a closed order changes, to run inside the transaction
