@@ -29,7 +29,7 @@ SaleClosingInput closingInputFromPanel(const ClosingFields& fields) {
     input.date = counterHeader().isActive() && !counterHeader().isEmpty()
                      ? counterHeader().fieldByName(u"ORC_DATA"_s).asDate()
                      : today;
-    if (input.date != today &&
+    if (input.date != today && !fields.closedBefore &&
         dialogs().ask(u"Manter a data original da venda?"_s, u"Atenção!!!"_s, DialogButtons::YesNo) == Answer::No)
         input.date = today;
     input.discount = fields.discount->value();

@@ -29,6 +29,9 @@ struct ClosingFields {
     const QLineEdit* salesperson = nullptr;  // its code
     const QDateEdit* dueField = nullptr;  // the first due date
     QStringList observations;  // ObservacoesVenda
+    // A recalled order closed before keeps the day it was closed on: there
+    // is nothing to ask.
+    bool closedBefore = false;
 };
 
 // The closing's input from `fields`, the data module's header and customer

@@ -165,7 +165,8 @@ void Tfrmbalcao0::FechaVenda() {
     openHeader(NumeroOrcamento);
     if (!counterHasHeader()) return;
     SaleClosingInput input = closingInputFromPanel(
-        {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
+        {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda,
+         recalledOrder_.closedBefore()});
     if (variant_.conditionPlans) conditionClosing(input);
     else input.instalmentTolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
     input.reopening = recalledOrder_.asClosed();

@@ -96,7 +96,8 @@ void Tfrmbalcao8::FechaVenda() {
     openHeader();
     if (!counterHasHeader()) return;
     SaleClosingInput input = closingInputFromPanel(
-        {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
+        {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda,
+         recalledOrder_.closedBefore()});
     input.spacing = {conditionOfForm(counterDatabase(), saleForm(*tblformas)).difDia, false};
     input.instalmentTolerance = PaymentTolerance;
     input.reopening = recalledOrder_.asClosed();

@@ -241,6 +241,22 @@ void expectTabClosedInALaterShiftLeavesTheFirst(const ComandaCounter& c) {
     EXPECT_EQ(c.tab(u"orc_pedido || '/' || cax_turno"_s).toString(), u"%1/1"_s.arg(pedido));
 }
 
+// JOAO's tab closed yesterday, brought back and closed again today: it keeps
+// its day, and the closing asks nothing about it.
+void expectTabClosedYesterdayKeepsItsDay(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    c.sell();
+    c.key(Qt::Key_F9);
+    c.value(u"update orcamento set orc_data = current_date - 1 where orc_numero = (select max(orc_numero) from orcamento) "
+            "returning orc_numero"_s);
+    c.customerKey(c.recallKey);
+    c.sell();
+    c.key(Qt::Key_F9);  // any question fails the test
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(c.tab(u"orc_data"_s).toDate(), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(c.rows("itensorca"), 2);
+}
+
 // JOAO's tab started and left open (the screen closed without F9), then
 // brought back by a counter opened afresh and one more unit added: giving
 // that up ("&Desistir", or Ctrl+End) leaves the tab as it was brought back,
@@ -758,6 +774,11 @@ TEST_F(GivenUpSale, CashTakenOnATabStaysWhenItIsClosedAgain) {
     expectCashTakenOnATabStays(comanda(*form));
 }
 
+TEST_F(GivenUpSale, ATabClosedAgainKeepsItsDay) {
+    auto form = openWithComandas();
+    expectTabClosedYesterdayKeepsItsDay(comanda(*form));
+}
+
 TEST_F(GivenUpSale, ATabClosedAgainInALaterShiftLeavesTheFirstShiftAsItWas) {
     auto form = openWithComandas();
     expectTabClosedInALaterShiftLeavesTheFirst(comanda(*form));
@@ -1043,6 +1064,11 @@ TEST_F(WeighingGivenUp, APaymentGivenUpLeavesNothingAndTheNextPanelStartsAtZero)
 TEST_F(WeighingGivenUp, CashTakenOnATabStaysWhenItIsClosedAgain) {
     auto form = openWithComandas();
     expectCashTakenOnATabStays(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, ATabClosedAgainKeepsItsDay) {
+    auto form = openWithComandas();
+    expectTabClosedYesterdayKeepsItsDay(comanda(*form));
 }
 
 TEST_F(WeighingGivenUp, ATabClosedAgainInALaterShiftLeavesTheFirstShiftAsItWas) {
