@@ -73,9 +73,14 @@ protected:
                 [this, &counter] { x.click(counter.edit3); })
             .then(
                 u"the payment form "_s + form + u" with the keys"_s, [&counter] { return screen::hasKeys(counter.edit3); },
-                [this, form] { x.typeOver(form + u"\t"_s); })
+                [this, form] { x.typeOver(form); })
             .then(
-                u"the payment form taken"_s, [&counter] { return !counter.edit3->hasFocus(); },
+                u"the payment form "_s + form + u" typed"_s,
+                [&counter, form] { return counter.edit3->text() == form && screen::hasKeys(counter.edit3); },
+                [this] { x.key(XK_Tab); })
+            .then(u"the payment form taken"_s, [&counter] { return !counter.edit3->hasFocus(); })
+            .then(
+                u"the amount received box"_s, [&counter] { return counter.recebido->isEnabled(); },
                 [this, &counter] { x.click(counter.recebido); })
             .then(
                 u"the amount "_s + amount + u" with the keys"_s, [&counter] { return screen::hasKeys(counter.recebido); },
