@@ -401,7 +401,8 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
         Edit9->setText(QString::number(ClienteBalcao));
         if (lblcliente->text().trimmed().isEmpty()) lblcliente->setText(counterCustomerText(u"CLI_NOME"_s));
     }
-    jvdesconto->setValue(std::nullopt);
+    // A recalled order keeps the discount its payments took into account.
+    jvdesconto->setValue(recalledOrder_.closedDiscount());
     jvperdes->setValue(std::nullopt);
     Tag = 1;
     Panel5->move(200, 106);

@@ -178,7 +178,9 @@ bool Tfrmbalcao8::paymentKey(QKeyEvent& event) {
 // ---- F9 and F11 ------------------------------------------------------------------
 
 void Tfrmbalcao8::openPayment(int left) {
-    for (AmountEdit* edit : {jvdesconto, jvperdes}) edit->setValue(std::nullopt);
+    jvperdes->setValue(std::nullopt);
+    // A recalled order keeps the discount its payments took into account.
+    jvdesconto->setValue(recalledOrder_.closedDiscount());
     // The scale's last warning may still be in the caption.
     Label16->setText(u"Recebido"_s);
     Panel5->move(left, 106);

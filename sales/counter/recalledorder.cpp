@@ -15,6 +15,11 @@ void RecalledOrder::drop(Connection& db) {
 
 bool RecalledOrder::closedBefore() const { return closed_ && closed_->headerValue(u"ORC_PEDIDO"_s).toInt() > 0; }
 
+std::optional<Currency> RecalledOrder::closedDiscount() const {
+    if (!closedBefore()) return std::nullopt;
+    return valueconversion::toCurrency(closed_->headerValue(u"ORC_DESCONTO"_s));
+}
+
 bool RecalledOrder::leave(Connection& db) {
     const bool goesBack = closedBefore();
     if (goesBack) closed_->restoreAll(db);

@@ -27,6 +27,9 @@ public:
     void closed() { closed_.reset(); }
     // Whether the document held had been closed (it has an order number).
     bool closedBefore() const;
+    // The discount on the total it was closed with, which its payment lines
+    // took into account; none when it was not closed.
+    std::optional<Currency> closedDiscount() const;
     // The sale given up: the document held goes back to its rows as it was
     // brought back.
     void drop(Connection& db);

@@ -85,6 +85,7 @@ struct ComandaCounter {
     Currency price;  // of the unit sold
     std::function<void(Currency amount)> payInCash;  // F11, DINHEIRO and the amount
     std::function<void(int form)> payRest;  // the rest with `form` in the open panel
+    AmountEdit* discount = nullptr;  // the discount on the total in the panel
     std::function<void()> ctrlEnd;  // Ctrl+End in the code field
     std::function<CashClosing(int turn)> closing;  // the day's closing of cashier 7
     std::function<void()> nextShift;  // the terminal's next shift of the day opened
@@ -239,6 +240,29 @@ void expectTabClosedInALaterShiftLeavesTheFirst(const ComandaCounter& c) {
     EXPECT_EQ(closingLine(c.closing(1), u"COMANDA"_s), c.price);
     EXPECT_EQ(c.closing(2).salesTotal(), c.price);
     EXPECT_EQ(c.tab(u"orc_pedido || '/' || cax_turno"_s).toString(), u"%1/1"_s.arg(pedido));
+}
+
+// JOAO's tab closed with 5,00 off its total, brought back, one more unit
+// added and closed again with F9: the discount stays as it was given, and he
+// owes both units less it, not the discount again.
+void expectTabClosedWithADiscountKeepsIt(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    c.sell();
+    c.key(Qt::Key_F11);
+    ASSERT_TRUE(c.discount->isEnabled());
+    c.discount->setFocus();
+    c.discount->setValue(Currency(5));
+    c.payRest(5);
+    ASSERT_EQ(NumeroOrcamento, 0);
+    const QString owed = u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber"_s;
+    EXPECT_EQ(valueconversion::toCurrency(c.value(owed)), c.price - Currency(5));
+    c.customerKey(c.recallKey);
+    c.sell();
+    c.key(Qt::Key_F9);
+    EXPECT_EQ(NumeroOrcamento, 0);
+    EXPECT_EQ(valueconversion::toCurrency(c.value(owed)), c.price + c.price - Currency(5));
+    EXPECT_EQ(valueconversion::toCurrency(c.tab(u"orc_desconto"_s)), Currency(5));
+    EXPECT_EQ(valueconversion::toCurrency(c.tab(u"onf_total"_s)), c.price + c.price - Currency(5));
 }
 
 // JOAO's tab closed yesterday, brought back and closed again today: it keeps
@@ -730,6 +754,7 @@ ComandaCounter GivenUpSale::comanda(Tfrmbalcao0& form) {
                 chooseForm(form, code);
                 receive(form, Currency());
             },
+            form.jvdesconto,
             [this, &form] { press(form, form.editbar, Qt::Key_End, Qt::ControlModifier); },
             [this](int turn) { return loadCashClosing(*db, QDate::currentDate(), 7, turn); },
             [this] { openSecondShift(*db, 0); },
@@ -772,6 +797,11 @@ TEST_F(GivenUpSale, APaymentGivenUpLeavesNothingAndTheNextPanelStartsAtZero) {
 TEST_F(GivenUpSale, CashTakenOnATabStaysWhenItIsClosedAgain) {
     auto form = openWithComandas();
     expectCashTakenOnATabStays(comanda(*form));
+}
+
+TEST_F(GivenUpSale, ATabClosedAgainKeepsItsDiscount) {
+    auto form = openWithComandas();
+    expectTabClosedWithADiscountKeepsIt(comanda(*form));
 }
 
 TEST_F(GivenUpSale, ATabClosedAgainKeepsItsDay) {
@@ -1022,6 +1052,7 @@ ComandaCounter WeighingGivenUp::comanda(Tfrmbalcao8& form) {
                 chooseForm(form, code);
                 receive(form, Currency());
             },
+            form.jvdesconto,
             [&form] {
                 form.editbar->setFocus();
                 QTest::keyClick(form.editbar, Qt::Key_End, Qt::ControlModifier);
@@ -1064,6 +1095,11 @@ TEST_F(WeighingGivenUp, APaymentGivenUpLeavesNothingAndTheNextPanelStartsAtZero)
 TEST_F(WeighingGivenUp, CashTakenOnATabStaysWhenItIsClosedAgain) {
     auto form = openWithComandas();
     expectCashTakenOnATabStays(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, ATabClosedAgainKeepsItsDiscount) {
+    auto form = openWithComandas();
+    expectTabClosedWithADiscountKeepsIt(comanda(*form));
 }
 
 TEST_F(WeighingGivenUp, ATabClosedAgainKeepsItsDay) {
