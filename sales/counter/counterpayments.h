@@ -69,8 +69,7 @@ bool hasPaymentsBesideDownPayment(Connection& db, int number);
 // received now: it is recorded as the sale's payment line in that form,
 // replacing the one an earlier plan recorded (whose amount `plan.restante`
 // counts as received), so that the cash closing counts it under that form.
-// Answers the plan's result.
-// The kept payment lines and instalments stay.
+// The kept payment lines and instalments stay. Answers the plan's result.
 TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan, const KeptPayments& kept = {});
 
 // The form a down payment may be taken in, money received with the sale: a
