@@ -319,6 +319,12 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
         writeInstalments(db, input.number, ParcelasPorForma(plan));
     }
     const bool quote = input.quote || input.model;
+    // Numbered, its money and stock counted in a shift's closing, a closed
+    // order never turns back into a quote.
+    if (quote && closedBefore)
+        throw std::runtime_error(
+            u"Este pedido já foi fechado e não pode voltar a ser orçamento.\nDesmarque \"Orçamento\" ou tecle "
+            "\"Desistir\" para deixar o pedido como estava."_s.toStdString());
     refuseDiscountAboveItems(db, input);
     refuseBelowKept(db, input, kept);
     const SaleCfop cfop = saleCfop(db, input.number);

@@ -219,7 +219,7 @@ TEST_F(SaleClosing, TwoTerminalsClosingAtOnceGetTheirOwnNumbers) {
 // in a later shift: the cash taken at its closing stays (its payment line
 // and its paid entry), the order keeps its number, shift and day, and only
 // the rest is recorded, in the shift that takes it. Below what it was
-// closed with, it is refused and nothing changes.
+// closed with, or as a quote, it is refused and nothing changes.
 TEST_F(SaleClosing, ARecalledOrderClosedAgainKeepsWhatItWasClosedWith) {
     const int number = document(1);
     const int pedido = closeSale(*dmvend->juxdados, input(number)).pedido;
@@ -257,10 +257,20 @@ TEST_F(SaleClosing, ARecalledOrderClosedAgainKeepsWhatItWasClosedWith) {
     EXPECT_EQ(loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(), Currency(20));
     EXPECT_EQ(loadCashClosing(*db, QDate::currentDate(), 7, 2).salesTotal(), Currency(10));
 
+    // Below what it was closed with, or as a quote, it is refused.
     const DocumentSnapshot closedAgain = DocumentSnapshot::take(*db, number);
+    in.reopening = &closedAgain;
+    in.quote = true;
+    try {
+        closeSale(*dmvend->juxdados, in);
+        ADD_FAILURE() << "a closed order closed as a quote";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_TRUE(QString::fromUtf8(refused.what()).startsWith(u"Este pedido já foi fechado e não pode voltar"_s))
+            << refused.what();
+    }
+    in.quote = false;
     db->execute(u"update itensorca set ite_quantidade = 2, ite_total = 20 where orc_numero = :orc"_s,
                 {{u"orc"_s, number}});
-    in.reopening = &closedAgain;
     try {
         closeSale(*dmvend->juxdados, in);
         ADD_FAILURE() << "closed below what was received";
@@ -268,6 +278,7 @@ TEST_F(SaleClosing, ARecalledOrderClosedAgainKeepsWhatItWasClosedWith) {
         EXPECT_TRUE(QString::fromUtf8(refused.what()).startsWith(u"Este pedido já foi fechado com R$ 30,00"_s))
             << refused.what();
     }
+    EXPECT_EQ(headerValue(number, u"orc_pedido"_s).toInt(), pedido);
     EXPECT_EQ(stock(), Currency(7));
     EXPECT_EQ(receivables(number), 4);
 }
