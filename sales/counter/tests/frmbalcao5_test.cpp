@@ -149,8 +149,7 @@ TEST(CounterVariantTest, ThePharmacyPolicyDiffersInEachListedPoint) {
                           {"stock display", &CounterVariant::stockDisplay},
                           {"ITE_FALTA written", &CounterVariant::recordsStockOnItem},
                           {"quantity preset on entry", &CounterVariant::quantityPresetOnEntry},
-                          {"balance sets BC", &CounterVariant::balanceSetsCounterOrigin},
-                          {"stock back by settings", &CounterVariant::stockBackBySettings}};
+                          {"balance sets BC", &CounterVariant::balanceSetsCounterOrigin}};
     for (const Flag& flag : flags) {
         EXPECT_TRUE(standard.*flag.member) << flag.name;
         EXPECT_FALSE(pharmacy.*flag.member) << flag.name;
@@ -764,20 +763,18 @@ TEST_F(PharmacyClosedOrder, ACancelledCardGoesAndTheRestWaitsForTheClosing) {
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 700"_s), 1);
 }
 
-TEST_F(PharmacyClosedOrder, TheReversalAsksItsOwnQuestionAndGivesTheStockBackWhateverTheSettings) {
+// Confirmed, the reversal (its own question) takes the order up as it was
+// closed: nothing of it goes until it is closed again.
+TEST_F(PharmacyClosedOrder, TheReversalAsksItsOwnQuestionAndKeepsTheOrderUntilItIsClosedAgain) {
     db->execute(u"delete from orcapg"_s);
-    gTrgEstoque = u"S"_s;
     StandInScreen browser(u"Tfrmedorcafarma"_s);
     browser.onShow([](Form&) { NumeroOrcamento = 700; });
     auto form = openPharmacy();
     ScriptedDialogs answers{Answer::Yes};
     form->btnprocurarClick();
-    gTrgEstoque = u"N"_s;
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja realmente estornar este pedido?"_s});
-    EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = 700"_s).toInt(), 0);
-    EXPECT_EQ(stock(5), Currency(12));
-    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 700"_s), 0);
     EXPECT_EQ(form->DocumentoRecuperado, 1);
+    expectAsClosed(false);
 }
 
 TEST_F(PharmacyClosedOrder, AReversalFailingHalfWayChangesNothing) {
