@@ -290,6 +290,14 @@ void transport(TNFe& nfe, const Row& h) {
     volume.pesoB = h.money(u"ONF_PESOBR"_s);
 }
 
+// A transfer or a loss is paid by nobody; the schema still wants the
+// payment group to say so.
+void noPayment(TNFe& nfe) {
+    TpagCollectionItem& payment = nfe.pag.Add();
+    payment.tPag = TdfFormaPagamento::fpSemPagamento;
+    payment.vPag = Currency();
+}
+
 }  // namespace
 
 QString GeraXMLTransferencia(Connection& db, TZEDuNFe& component, const TransferXmlRequest& request) {
@@ -320,6 +328,7 @@ QString GeraXMLTransferencia(Connection& db, TZEDuNFe& component, const Transfer
     items(nfe, db, doc, mark);
     totals(nfe);
     transport(nfe, doc.header);
+    noPayment(nfe);
 
     component.NotasFiscais().GerarNFe();
     const QString folder = request.programFolder + u"transfer"_s;

@@ -1,4 +1,7 @@
 #include "nfe/model/nfe.h"
+#include "nfe/transmission/certificadosconf.h"
+#include "nfe/transmission/geralconf.h"
+#include "nfe/transmission/tests/certificadosteste.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
@@ -56,6 +59,28 @@ protected:
     void golden(const QString& path, const QString& name) {
         EXPECT_EQ(goldenMismatch(name, readFile(path).toUtf8()), QString());
     }
+    // The file signed as a note is before it goes anywhere, then judged by
+    // the official schema (of the Schemas folder beside the program): the
+    // schema's complaint, empty when it has none.
+    QString schemaComplaint(const QString& path) {
+        TZEDuNFe signer;
+        TConfiguracoesNFe& conf = signer.Configuracoes();
+        conf.Geral().SetSSLLib(TSSLLib::libOpenSSL);
+        conf.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        conf.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsXmlSec);
+        conf.Certificados().SetArquivoPFX(certificates.GravarPfx(database.folder()));
+        conf.Certificados().SetSenha(certificates.senha);
+        signer.NotasFiscais().LoadFromFile(path);
+        NotaFiscal& note = signer.NotasFiscais()[0];
+        note.Assinar();
+        try {
+            note.Validar();
+        } catch (const std::exception&) {
+            return note.ErroValidacaoCompleto();
+        }
+        return {};
+    }
+    CertificadosTeste certificates;
 
 private:
     std::unique_ptr<TZEDuNFe> reader_;
@@ -115,6 +140,25 @@ TEST_F(TransferXml, InternalSimplesInHomologation) {
     ASSERT_EQ(nfe.transp.vol.Count(), 1);
     EXPECT_EQ(nfe.transp.vol.Items(0).qVol, 3);
     EXPECT_EQ(nfe.transp.transporta.xNome, u"TRANSP X"_s);
+}
+
+// Nobody pays a transfer, and the file says so as the official schema
+// wants it, in the normal regime as in the Simples Nacional.
+TEST_F(TransferXml, TheFileIsANoteTheSchemaAccepts) {
+    db->execute(u"update produtos set pro_codbarras = null"_s);
+    db->execute(u"update itensorca set ite_csosn = '400' where orc_numero = 42"_s);
+    for (const char* simples : {"0", "1"}) {
+        SCOPED_TRACE(simples);
+        db->execute(u"update empresa set emp_simples = :s"_s, {{u"s"_s, QString::fromLatin1(simples)}});
+        const QString path = generate(u"H"_s);
+        const TNFe& nfe = readBack(path);
+        ASSERT_EQ(nfe.pag.Count(), 1);
+        EXPECT_EQ(nfe.pag.Items(0).tPag, TdfFormaPagamento::fpSemPagamento);
+        EXPECT_EQ(nfe.pag.Items(0).vPag, Currency());
+        EXPECT_TRUE(readFile(path).contains(u"<pag><detPag><tPag>90</tPag><vPag>0.00</vPag></detPag></pag>"_s));
+        const QString complaint = schemaComplaint(path);
+        EXPECT_TRUE(complaint.isEmpty()) << complaint.toStdString();
+    }
 }
 
 TEST_F(TransferXml, ForeignRecipientInHomologation) {
