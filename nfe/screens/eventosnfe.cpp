@@ -84,6 +84,9 @@ bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje,
     const Params chave = chaveDe(empresa, orcamento);
     TransactionGuard transacao(db);
     if (!documento(db, empresa, orcamento).found()) return false;
+    // A cancelled sale leaves its shift's cash closing: money received on
+    // it, the cash its closing took included, keeps it until given back.
+    refuseReceivedOnDocument(db, empresa, orcamento, ReceivedScope::AnyPayment);
     deleteDocumentReceivables(db, empresa, orcamento);
     db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orca"_s, chave);
     Params valores = chave;
@@ -216,8 +219,9 @@ void EventosNFe::cancelaAposRegistro(int empresa, int orcamento, QDate hoje) {
 void EventosNFe::CancelaNFe(int empresa, int orcamento) {
     const DocumentRow doc = documento(db_, empresa, orcamento);
     if (doc.integer(u"ONF_NOTA"_s) <= 0) return;
-    // Money received on the sale stays: the note is not cancelled before it is given back.
-    if (!receivablesMayGo(db_, empresa, orcamento)) return;
+    // Money received on the sale stays, the cash its closing took too: the
+    // note is not cancelled before it is given back.
+    if (!receivablesMayGo(db_, empresa, orcamento, ReceivedScope::AnyPayment)) return;
     const bool temNFe = linhaDoEvento(db_, empresa, orcamento).found();
     const QDate hoje = Agora().date();
     if (!doc.date(u"ORC_DATACANCEL"_s).isValid()) {

@@ -27,7 +27,8 @@ struct CancelamentoRegistrado {
 // dated cancelled without its order number, in one transaction; with the
 // authority's registration its NFE row reads cancelled with the
 // justification. False when it is not there; PaidReceivablesRefusal,
-// changing nothing, when money was received on the receivables.
+// changing nothing, when money was received on it (the cash or down
+// payment its closing took included).
 bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje,
                        const std::optional<CancelamentoRegistrado>& registro = std::nullopt);
 

@@ -158,26 +158,42 @@ TEST_F(EventosNFeTeste, LocalCancellationIsWhollyDoneOrNotAtAll) {
     EXPECT_FALSE(CancelamentoLocal(*db, 1, 999, agora.date()));
 }
 
-// The customer paid the receivable in part, then whole (on account): the note
-// is not cancelled, at the authority or here, and the operator is told why.
+// The customer paid the receivable in part, then whole (on account), or the
+// sale's own closing took it in cash: the note is not cancelled, at the
+// authority or here, and the operator is told why; the cash stays in the
+// sale's payment line, which the shift's closing counts.
 TEST_F(EventosNFeTeste, MoneyReceivedKeepsTheNoteFromBeingCancelled) {
     emitida();
     db->execute(
         "update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
         "matching (fpg_codigo)");
-    for (const int pago : {20, 50}) {
+    db->execute("update formapg set fpg_credito = 'S' where fpg_codigo = 1");
+    const struct {
+        int forma, pago;
+        const char* data;  // CTR_DATA, the sale's
+    } casos[] = {{2, 20, "2024-05-10"}, {2, 50, "2024-05-10"}, {1, 50, "2024-05-17"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.forma * 100 + caso.pago);
         financeiro();
-        db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");
-        db->execute("update receber set fpg_codigo = 2, ctr_credito = :c, ctr_pgto = '2024-05-17'",
-                    {{u"c"_s, currencyValue(Currency(pago))}});
+        db->execute("delete from orcapg");
+        db->execute(
+            "insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real) "
+            "values (1, 100, :f, 1, 50, 50)",
+            {{u"f"_s, caso.forma}});
+        db->execute("update orcamento set orc_formapg = :f where orc_numero = 100", {{u"f"_s, caso.forma}});
+        db->execute(
+            "update receber set fpg_codigo = :f, ctr_credito = :c, ctr_data = :d, ctr_pgto = '2024-05-17'",
+            {{u"f"_s, caso.forma}, {u"c"_s, currencyValue(Currency(caso.pago))}, {u"d"_s, QString::fromLatin1(caso.data)}});
         ScriptedDialogs respostas{Answer::Ok};
         eventos->CancelaNFe(1, 100);
         EXPECT_EQ(respostas.texts(), QStringList{u"Este pedido tem recebimentos que não podem ser apagados:\n"
                                                  "Lcto 1, venc. 18/06/2024, valor 50,00, pago %1,00\n"
-                                                 "Estorne esses recebimentos antes de continuar."_s.arg(pago)});
-        EXPECT_TRUE(intocado()) << pago;
+                                                 "Estorne esses recebimentos antes de continuar."_s.arg(caso.pago)});
+        EXPECT_TRUE(intocado());
         EXPECT_THROW(CancelamentoLocal(*db, 1, 100, agora.date()), PaidReceivablesRefusal);
-        EXPECT_TRUE(intocado()) << pago;
+        EXPECT_TRUE(intocado());
+        EXPECT_TRUE(valor(u"select orc_datacancel from orcamento where orc_numero = 100"_s).isNull());
+        EXPECT_EQ(contagem(u"select count(*) from orcapg where orc_numero = 100 and opg_real = 50"_s), 1);
     }
 }
 
