@@ -655,7 +655,8 @@ void Tfrmbalcao1::loadDocument(bool byCustomer) {
     }
     if (dialogs().ask(u"Esta venda já foi confirmada, deseja realmente estorná-la?"_s, u"Atenção"_s,
                       DialogButtons::YesNo, DialogIcon::Question, Answer::No) == Answer::Yes) {
-        if (receivablesMayGo(*dmvend->tblproduto->connection(), EmpresaOrcamento, NumeroOrcamento)) {
+        if (receivablesMayGo(*dmvend->tblproduto->connection(), EmpresaOrcamento, NumeroOrcamento,
+                             ReceivedScope::AnyPayment)) {
             reverseOrder();
             orca().edit();
             return;

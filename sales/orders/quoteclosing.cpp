@@ -289,6 +289,7 @@ QuoteClosingResult closeOnce(Connection& db, const QuoteClosingInput& input) {
                       document)
                  .rows)
             clients.insert(client.front().toInt());
+        refuseReceivedOnDocument(db, input.company, input.number, ReceivedScope::AnyPayment);
         deleteDocumentReceivables(db, input.company, input.number);
     }
     result.pedido = int(db.nextGeneratorValue(u"pedido_id"_s));

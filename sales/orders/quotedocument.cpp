@@ -94,9 +94,8 @@ QString reversalQuestion(const QuotePolicy& policy, const RecalledHeader& header
 }
 
 ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extReceb, int client) {
-    if (extReceb != u"N" || (policy.walkInClientReverses && client == 1))
-        return {false, policy.reversalSetsFinanceCompany};
-    return {true, false};
+    if (extReceb != u"N" || (policy.walkInClientReverses && client == 1)) return {policy.reversalSetsFinanceCompany};
+    return {false};
 }
 
 void reverseOrder(Connection& db, int company, int number, const QString& tipo,
@@ -105,6 +104,7 @@ void reverseOrder(Connection& db, int company, int number, const QString& tipo,
     TransactionGuard transaction(db);
     // A cancelled order gave its stock back when it was cancelled.
     refuseCancelledDocument(db, company, number);
+    refuseReceivedOnDocument(db, company, number, ReceivedScope::AnyPayment);
     if (tipo != u"A") {
         const ResultSet lines = db.query(
             u"select pro_codigo, ite_quantidade from itensorca where emp_codigo = :emp and orc_numero = :orca "

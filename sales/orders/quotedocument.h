@@ -52,10 +52,9 @@ bool mayChangeDocument(const QuotePolicy& policy, const RecalledHeader& header, 
 // The confirmation asked before an order is reversed.
 QString reversalQuestion(const QuotePolicy& policy, const RecalledHeader& header);
 
+// Whether the order reversed takes the finance company (`gExtReceb` other
+// than "N", or the reseller screen's walk-in client).
 struct ReversalDecision {
-    // With `gExtReceb` "N" any money on the order keeps it, the sale's own
-    // payment too (the reseller screen lets client 1 through).
-    bool anyPaymentKeepsIt = false;
     bool setsFinanceCompany = false;
 };
 ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extReceb, int client);
@@ -63,9 +62,11 @@ ReversalDecision decideReversal(const QuotePolicy& policy, const QString& extRec
 // Reverses an order in one transaction: its stock comes back (unless its kind
 // is "A"), its receivables go, it becomes a quote again and, when given,
 // takes the finance company. The balances of its clients are recomputed. A
-// failure leaves everything as it was; money received on the receivables
-// refuses it (PaidReceivablesRefusal), and so does a cancelled order
-// (CancelledDocumentRefusal).
+// failure leaves everything as it was; any money received on the order, the
+// down payment or cash its closing took included, refuses it
+// (PaidReceivablesRefusal): a quote again it would leave its shift's cash
+// closing, and closed again its payment lines and receivables are written
+// anew. So does a cancelled order (CancelledDocumentRefusal).
 void reverseOrder(Connection& db, int company, int number, const QString& tipo,
                   const std::optional<QVariant>& financeCompany);
 

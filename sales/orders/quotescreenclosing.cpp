@@ -132,8 +132,11 @@ void QuoteScreen::btnpedidoClick() {
                 u"Os pagamentos já foram lançados anteriormente em contas a receber, clique em SIM para que "
                 "sejam substituídos ou NÃO para gravar apenas o pedido?"_s,
                 u"Confirmação"_s, DialogButtons::YesNo, DialogIcon::Question) == Answer::Yes;
-        // Receivables with money received on them are never replaced.
-        if (input.replaceReceivables && !receivablesMayGo(db, EmpresaOrcamento, NumeroOrcamento)) return;
+        // Receivables with money received on them are never replaced, the
+        // down payment or cash a closing took included.
+        if (input.replaceReceivables &&
+            !receivablesMayGo(db, EmpresaOrcamento, NumeroOrcamento, ReceivedScope::AnyPayment))
+            return;
     }
     Dataset& caixa = *dmvend->tblcaixa;
     if (!reseller) {

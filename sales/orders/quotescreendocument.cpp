@@ -253,10 +253,10 @@ void QuoteScreen::CarregaDocumento() {
         showQuantities();
         return;
     }
-    // One refusal, naming each entry that keeps the order.
+    // One refusal, naming each entry that keeps the order: any money on it,
+    // its down payment or the cash its closing took too.
     const ReversalDecision decision = decideReversal(policy_, gExtReceb, header->client);
-    if (!receivablesMayGo(*dmvend->juxdados, emp, num,
-                          decision.anyPaymentKeepsIt ? ReceivedScope::AnyPayment : ReceivedScope::BeyondTheSale)) {
+    if (!receivablesMayGo(*dmvend->juxdados, emp, num, ReceivedScope::AnyPayment)) {
         lockDocument(false);
         showQuantities();
         return;

@@ -561,16 +561,18 @@ TEST_F(KeyboardQuote, AConfirmedOrderLoadedIsReversedOnceAsked) {
     EXPECT_EQ(stock(Plain), Currency(101));
 }
 
-// Paid in part, then whole: the reversal is refused naming the entry and the
-// order stays as it was closed.
+// Paid in part, then whole, or taken whole as the down payment at its
+// closing: the reversal is refused naming the entry and the order stays as
+// it was closed.
 TEST_F(KeyboardQuote, AConfirmedOrderWithMoneyReceivedIsNotReversed) {
     storeDocument(700, 33);
     addLine(700, Plain, 2, Currency(1));
     addReceivable(700, 1, Currency(10), Currency());
-    for (const int paid : {4, 10}) {
-        db->execute(u"update receber set ctr_credito = :c, ctr_pgto = current_date, ctr_vencto = '2027-03-10' "
-                    "where orc_numero = 700"_s,
-                    {{u"c"_s, currencyValue(Currency(paid))}});
+    for (const auto& [paid, downPayment] : {std::pair{4, false}, {10, false}, {10, true}}) {
+        SCOPED_TRACE(downPayment);
+        db->execute(u"update receber set ctr_credito = :c, ctr_pgto = current_date, ctr_vencto = '2027-03-10', "
+                    "ctr_ordem = :ordem where orc_numero = 700"_s,
+                    {{u"c"_s, currencyValue(Currency(paid))}, {u"ordem"_s, downPayment ? QVariant(0) : QVariant()}});
         const int lcto = count(u"select ctr_lcto from receber where orc_numero = 700"_s);
         EmpresaOrcamento = 1;
         NumeroOrcamento = 700;

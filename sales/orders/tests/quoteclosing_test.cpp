@@ -277,8 +277,9 @@ TEST_F(QuoteClosingTest, ReceivablesWithMoneyReceivedAreNeverReplaced) {
                {1, today.addMonths(1), Currency(50), OnAccount, u"PRAZO"_s},
                {2, today.addMonths(2), Currency(50), OnAccount, u"PRAZO"_s}},
               Currency(100), Currency(100));
-        closeQuoteOrder(*dmvend->juxdados, closing(OnAccount));
         const QuoteClosingResult closed = closeQuoteOrder(*dmvend->juxdados, closing(OnAccount));
+        // The down payment its closing took is money received: no closing replaces it.
+        EXPECT_THROW(closeQuoteOrder(*dmvend->juxdados, closing(OnAccount)), PaidReceivablesRefusal);
         const Currency stockBefore = stock(Plain);
         for (const int paid : {20, 50}) {
             db->execute(

@@ -80,22 +80,20 @@ TEST_F(QuoteDocument, RecallRulesOverBothVariants) {
     EXPECT_TRUE(reversalQuestion(ResellerPolicy, order).endsWith(u"\r\nclique em   N   Ã   O   para desistir"));
 }
 
-TEST_F(QuoteDocument, ReversalWithMoneyReceivedOverBothVariants) {
+TEST_F(QuoteDocument, ReversalTakesTheFinanceCompanyOverBothVariants) {
     const struct {
         const QuotePolicy* policy;
         const char* extReceb;
         int client;
-        bool anyPaymentKeepsIt;
         bool setsFinance;
     } cases[] = {
-        {&ResellerPolicy, "N", Client, true, false},  {&ResellerPolicy, "N", 1, false, true},
-        {&ResellerPolicy, "S", Client, false, true},  {&FurniturePolicy, "N", 1, true, false},
-        {&FurniturePolicy, "N", Client, true, false}, {&FurniturePolicy, "S", Client, false, false},
+        {&ResellerPolicy, "N", Client, false},  {&ResellerPolicy, "N", 1, true},
+        {&ResellerPolicy, "S", Client, true},   {&FurniturePolicy, "N", 1, false},
+        {&FurniturePolicy, "N", Client, false}, {&FurniturePolicy, "S", Client, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.policy->variant) << " " << c.extReceb << " client " << c.client);
         const ReversalDecision decision = decideReversal(*c.policy, QString::fromLatin1(c.extReceb), c.client);
-        EXPECT_EQ(decision.anyPaymentKeepsIt, c.anyPaymentKeepsIt);
         EXPECT_EQ(decision.setsFinanceCompany, c.setsFinance);
     }
 }

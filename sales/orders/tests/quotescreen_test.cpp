@@ -171,23 +171,73 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
     }
 }
 
-// A document whose receivable a customer paid on in part, then whole:
-// "Sim" to replacing its receivables at "Pedido" is refused naming it, and
-// nothing of the closing is written.
+// The down payment an order's closing took, settled at once, is money of the
+// shift that took it: whatever EXTRECEB says, the reversal is refused naming
+// it, and the order stays closed with its payment lines and receivables.
+TEST_F(QuoteScreenTest, ADownPaymentTakenAtTheClosingKeepsTheOrder) {
+    int number = 150;
+    for (const QuoteVariant variant : variants) {
+        for (const char* extReceb : {"S", "N"}) {
+            SCOPED_TRACE(std::to_string(int(variant)) + extReceb);
+            ++number;
+            gExtReceb = QString::fromLatin1(extReceb);
+            // The reseller screen lets a user without rights reverse only a conditional sale.
+            const int form = variant == QuoteVariant::Reseller ? Conditional : OnAccount;
+            storeDocument(number, 9, Client, form);
+            addLine(number, Plain, 1, 2);
+            writeInstalments(*db, 1, number,
+                             {{0, QDate::currentDate(), Currency(20), Cash, u"ENTRADA"_s},
+                              {1, QDate::currentDate().addMonths(1), Currency(80), form, u"PRAZO"_s}});
+            writePaymentLines(*db, 1, number, form, readInstalments(*db, 1, number), Cash);
+            addReceivable(number, number, Currency(20), Currency(20));
+            addReceivable(number, number, Currency(80), Currency());
+            db->execute(u"update receber set ctr_ordem = 0, ctr_pgto = current_date, ctr_vencto = current_date "
+                        "where orc_numero = :orca and ctr_credito = 20"_s,
+                        {{u"orca"_s, number}});
+            const int downPayment =
+                count(u"select ctr_lcto from receber where orc_numero = :orca and ctr_credito = 20"_s, number);
+            const Currency stockBefore = stock(Plain);
+            open(variant);
+            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+            recall(number);
+            ASSERT_EQ(answers.texts().size(), 2);
+            EXPECT_EQ(answers.texts().at(1),
+                      u"Este pedido tem recebimentos que não podem ser apagados:\n"
+                      "Lcto %1, venc. %2, valor 20,00, pago 20,00\n"
+                      "Estorne esses recebimentos antes de continuar."_s.arg(downPayment)
+                          .arg(QDate::currentDate().toString(u"dd/MM/yyyy"_s)))
+                << answers.texts().at(1).toStdString();
+            EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, number), 9);
+            EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 2);
+            EXPECT_EQ(column(u"select sum(ctr_credito) from receber where orc_numero = :orca"_s, number), Currency(20));
+            EXPECT_EQ(column(u"select opg_real from orcapg where orc_numero = :orca and opg_ordem = 0 "
+                             "and fpg_codigo = 1"_s,
+                             number),
+                      Currency(20));
+            EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = :orca"_s, number), 2);
+            EXPECT_EQ(stock(Plain), stockBefore);
+        }
+    }
+}
+
+// A document whose receivable a customer paid on in part, then whole, or
+// that holds the down payment a closing took: "Sim" to replacing its
+// receivables at "Pedido" is refused naming it, and nothing of the closing
+// is written.
 TEST_F(QuoteScreenTest, ClosingNeverReplacesReceivablesWithMoneyReceived) {
     int number = 200;
     for (const QuoteVariant variant : variants) {
-        for (const int paid : {30, 100}) {
-            SCOPED_TRACE(std::to_string(int(variant)) + " " + std::to_string(paid));
+        for (const auto& [paid, downPayment] : {std::pair{30, false}, {100, false}, {100, true}}) {
+            SCOPED_TRACE(std::to_string(int(variant)) + " " + std::to_string(paid) + (downPayment ? " down" : ""));
             ++number;
             storeDocument(number, 0, Client, OnAccount);
             addLine(number, Plain, 1, 2);
             writeInstalments(*db, 1, number,
                              {{1, QDate::currentDate().addMonths(1), Currency(100), OnAccount, u"PRAZO"_s}});
             addReceivable(number, number, Currency(100), Currency(paid));
-            db->execute(u"update receber set ctr_pgto = current_date, ctr_vencto = '2027-03-10' "
+            db->execute(u"update receber set ctr_pgto = current_date, ctr_vencto = '2027-03-10', ctr_ordem = :ordem "
                         "where orc_numero = :orca"_s,
-                        {{u"orca"_s, number}});
+                        {{u"orca"_s, number}, {u"ordem"_s, downPayment ? QVariant(0) : QVariant()}});
             const int lcto = count(u"select ctr_lcto from receber where orc_numero = :orca"_s, number);
             const Currency stockBefore = stock(Plain);
             open(variant);
