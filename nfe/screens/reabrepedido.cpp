@@ -11,12 +11,16 @@ bool DevolveEstoque(const DocumentRow& cabecalho, bool programaMoveEstoque) {
            cabecalho.trimmed(u"ORC_ESTOQUE"_s) != u"N";
 }
 
+bool PedidoComRecebimento(Connection& db, int empresa, int orcamento) {
+    return !receivedOnDocument(db, empresa, orcamento, ReceivedScope::AnyPayment).isEmpty();
+}
+
 void ReabrePedido(Connection& db, int empresa, int orcamento, bool programaMoveEstoque,
                   const std::function<void()>& estornaEstoque) {
     const Params chave{{u"emp"_s, empresa}, {u"orc"_s, orcamento}};
     TransactionGuard transacao(db);
     // Before the stock moves: money received refuses the whole reopening.
-    refuseReceivedOnDocument(db, empresa, orcamento);
+    refuseReceivedOnDocument(db, empresa, orcamento, ReceivedScope::AnyPayment);
     const DocumentRow doc =
         DocumentRow::first(db, u"select * from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     if (DevolveEstoque(doc, programaMoveEstoque) && estornaEstoque) estornaEstoque();

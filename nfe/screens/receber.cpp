@@ -95,11 +95,15 @@ int GeraReceber(Connection& db, const PedidoReceber& pedido) {
     std::optional<TransactionGuard> transacao;
     if (!db.inTransaction()) transacao.emplace(db);
     bool escrever = true;
+    const bool mantido = pedido.ultimaParcelaMantida >= 0;
     const QVariant existentes =
         db.value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s, chave);
-    if (existentes.toInt() > 0) {
+    if (!mantido && existentes.toInt() > 0) {
         escrever = pedido.substituir && pedido.substituir();
-        if (escrever) deleteDocumentReceivables(db, pedido.empresa, pedido.orcamento);
+        if (escrever) {
+            refuseReceivedOnDocument(db, pedido.empresa, pedido.orcamento, ReceivedScope::AnyPayment);
+            deleteDocumentReceivables(db, pedido.empresa, pedido.orcamento);
+        }
     }
 
     const QDate data = doc.date(u"ORC_DATA"_s);
@@ -114,6 +118,7 @@ int GeraReceber(Connection& db, const PedidoReceber& pedido) {
         for (const DocumentRow& p : parcelas) {
             Lancamento l;
             l.ordem = int(p.integer(u"PAG_ORDEM"_s));
+            if (l.ordem <= pedido.ultimaParcelaMantida) continue;
             l.cliente = cliente;
             l.debito = p.money(u"PAG_VALOR"_s);
             l.data = data;
@@ -134,7 +139,8 @@ int GeraReceber(Connection& db, const PedidoReceber& pedido) {
             escritor.grava(l);
             ++escritos;
         }
-        if (financiada) {
+        // A kept order's financing party has its entry already.
+        if (financiada && !mantido) {
             Lancamento l;
             l.cliente = financeira;
             l.debito = doc.money(u"ORC_VFINAN"_s);

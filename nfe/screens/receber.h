@@ -14,9 +14,14 @@ struct PedidoReceber {
     int caixa = 0;  // CAX_CODIGO of this terminal's shift
     bool fatura = false;  // FATURA "S": the duplicates are numbered
     // Asked when the document already has receivables: true replaces them
-    // (unless money was received on them: PaidReceivablesRefusal, nothing
-    // written), false keeps them and writes none.
+    // (unless money was received on them, the cash or down payment of its
+    // closing included: PaidReceivablesRefusal, nothing written), false
+    // keeps them and writes none.
     std::function<bool()> substituir;
+    // A closed order invoiced as it was closed: its instalments up to this
+    // order keep the receivables they have, nothing is asked, and only the
+    // instalments after them get theirs. -1 for any other document.
+    int ultimaParcelaMantida = -1;
 };
 
 // Writes the entries (CTR_LCTO 99999999, EMP_RECEBER + 1 each) and the

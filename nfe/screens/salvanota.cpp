@@ -3,8 +3,10 @@
 #include "nfe/model/textfilters.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/parcelas.h"
+#include "nfe/screens/reabrepedido.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
+#include "sales/counter/recalledorder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -149,6 +151,54 @@ int ReservaNota(Connection& db, int empresa, const QString& serie) {
     }
 }
 
+namespace {
+
+// The payment line of `valor` in the document's form; a line named by a
+// shift counts in that shift's cash closing, else in its document's.
+void insereLinha(Connection& db, const PedidoSalvar& p, int ordem, Currency valor, const ReceivableShift& turno) {
+    db.execute(
+        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real, opg_descricao, "
+        "opg_caixa, opg_turno, opg_data) "
+        "select o.emp_codigo, o.orc_numero, coalesce(o.orc_formapg, 0), :ordem, :valor, :valor, f.fpg_descricao, "
+        ":caixa, :turno, :data from orcamento o left join formapg f on f.fpg_codigo = o.orc_formapg "
+        "where o.emp_codigo = :emp and o.orc_numero = :orc"_s,
+        {{u"emp"_s, p.empresa},
+         {u"orc"_s, p.orcamento},
+         {u"ordem"_s, ordem},
+         {u"valor"_s, currencyValue(valor)},
+         {u"caixa"_s, turno.codigo},
+         {u"turno"_s, turno.turno},
+         {u"data"_s, turno.data}});
+}
+
+// A held order's payment lines stay and keep counting in the shift and on
+// the day it was closed in, whatever shift saves its note; the rest of a
+// greater total is a line of the shift saving.
+void gravaLinhasDoRetido(Connection& db, const PedidoSalvar& p, Currency total) {
+    if (const QString recusa = TotalAbaixoDoRetido(p.retido, total); !recusa.isEmpty())
+        throw std::runtime_error(recusa.toStdString());
+    const KeptPayments mantidos = p.retido->kept();
+    const DocumentSnapshot& fechado = *p.retido->asClosed();
+    const Params chave{{u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}, {u"mantida"_s, mantidos.lastPayment}};
+    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc and opg_ordem > :mantida"_s, chave);
+    Params turno = chave;
+    turno.insert({{u"caixa"_s, fechado.headerValue(u"ORC_CAIXA"_s)},
+                  {u"turno"_s, fechado.headerValue(u"CAX_TURNO"_s)},
+                  {u"data"_s, fechado.headerValue(u"ORC_DATA"_s)}});
+    db.execute(
+        u"update orcapg set opg_caixa = :caixa, opg_turno = :turno, opg_data = :data "
+        "where emp_codigo = :emp and orc_numero = :orc and opg_ordem <= :mantida and opg_data is null"_s,
+        turno);
+    const Currency resto = total - mantidos.amount;
+    if (resto > Currency()) insereLinha(db, p, mantidos.lastPayment + 1, resto, p.turno);
+}
+
+}  // namespace
+
+QString TotalAbaixoDoRetido(const RecalledOrder* retido, Currency total) {
+    return retido ? belowKeptRefusal(retido->kept(), total.rounded(2)) : QString();
+}
+
 bool MoveEstoque(const DocumentRow& cabecalho, const PedidoSalvar& pedido) {
     return cabecalho.trimmed(u"ORC_TIPO"_s) != u"A" && cabecalho.integer(u"ORD_NUMERO"_s) == 0 &&
            pedido.programaMoveEstoque && pedido.estoqueConfirmado;
@@ -173,15 +223,13 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
     db.execute(u"update empresa set emp_pedido = :pedido where emp_empresa = :emp"_s,
                {{u"pedido"_s, salvo.pedido}, {u"emp"_s, p.empresa}});
 
-    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, chave);
-    db.execute(
-        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real, opg_descricao) "
-        "select o.emp_codigo, o.orc_numero, coalesce(o.orc_formapg, 0), :ordem, o.onf_total, o.onf_total, "
-        "f.fpg_descricao from orcamento o left join formapg f on f.fpg_codigo = o.orc_formapg "
-        "where o.emp_codigo = :emp and o.orc_numero = :orc"_s,
-        {{u"emp"_s, p.empresa},
-         {u"orc"_s, p.orcamento},
-         {u"ordem"_s, parcelas.isEmpty() ? 1 : parcelas.first().integer(u"PAG_ORDEM"_s)}});
+    if (p.retido) {
+        gravaLinhasDoRetido(db, p, doc.money(u"ONF_TOTAL"_s));
+    } else {
+        db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+        insereLinha(db, p, parcelas.isEmpty() ? 1 : int(parcelas.first().integer(u"PAG_ORDEM"_s)),
+                    doc.money(u"ONF_TOTAL"_s), {});
+    }
 
     QStringList obs = linhas(doc.text(u"ONF_OBS"_s));
     obs << linhas(empresa.text(u"MSGNOTA"_s));
@@ -203,6 +251,10 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
          {u"estoque"_s, p.estoqueConfirmado ? u"S"_s : u"N"_s},
          {u"emp"_s, p.empresa},
          {u"orc"_s, p.orcamento}});
+    // A held order's stock goes back as its closing wrote it off.
+    if (p.retido && DevolveEstoque(DocumentRow(p.retido->asClosed()->rows(DocumentSnapshot::Part::Header), 0),
+                                   p.programaMoveEstoque))
+        p.retido->asClosed()->withItemsAsTaken(db, p.estornaEstoque);
     if (salvo.estoqueMovido && p.movimentaEstoque) p.movimentaEstoque();
 
     if (p.emitir) {
@@ -244,7 +296,9 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
         u"select c.cfo_tipo, o.orc_tipo from orcamento o left join cfo c on c.cfo_codigo = o.cfo_codigo "
         "where o.emp_codigo = :emp and o.orc_numero = :orc"_s,
         chave);
-    if (tipo.trimmed(u"CFO_TIPO"_s) == u"S" && tipo.trimmed(u"ORC_TIPO"_s) == u"O") GeraReceber(db, p.receber);
+    PedidoReceber receber = p.receber;
+    if (p.retido) receber.ultimaParcelaMantida = p.retido->kept().lastInstalment;
+    if (tipo.trimmed(u"CFO_TIPO"_s) == u"S" && tipo.trimmed(u"ORC_TIPO"_s) == u"O") GeraReceber(db, receber);
     transacao.commit();
     return salvo;
 }

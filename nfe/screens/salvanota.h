@@ -7,6 +7,7 @@
 
 #include "nfe/screens/receber.h"
 #include "platform/text/currency.h"
+#include "sales/counter/receivablemapping.h"
 
 #include <QDate>
 #include <QList>
@@ -16,6 +17,7 @@
 
 class Connection;
 class DocumentRow;
+class RecalledOrder;
 
 // Each failure of the document's items (ITENSORCA rows in order) as
 // "Item: 00001 ..."; `simples` asks for a CSOSN instead of a CST, a
@@ -64,6 +66,16 @@ struct PedidoSalvar {
     // Moves (or, for an entry CFOP, gives back) the document's stock; runs
     // inside the save's transaction.
     std::function<void()> movimentaEstoque;
+    // A closed order with money received on it (PedidoComRecebimento), held
+    // as it was brought back: its payment lines, instalments and receivables
+    // stay, counted in the shift that took them, and only the rest of a
+    // greater total is added, in `turno`; a total below what it was closed
+    // with is refused. Its stock goes back as it was closed
+    // (`estornaEstoque`, over the items then in the database) before the
+    // items of now are written off.
+    const RecalledOrder* retido = nullptr;
+    std::function<void()> estornaEstoque;
+    ReceivableShift turno;  // CAX_CODIGO and CAX_TURNO of the shift saving, and its day
     bool emitir = false;  // "Deseja emitir a nota fiscal?" answered Yes
     std::optional<int> notaDigitada;  // ABRENUMNOTA: the number the operator typed
     PedidoReceber receber;  // its `substituir` is answered before the save
@@ -77,6 +89,10 @@ struct PedidoSalvo {
 
 // Whether the save moves the document's stock.
 bool MoveEstoque(const DocumentRow& cabecalho, const PedidoSalvar& pedido);
+
+// The refusal of a held order's total below what it was closed with; empty
+// when there is none to refuse.
+QString TotalAbaixoDoRetido(const RecalledOrder* retido, Currency total);
 
 // Everything the save writes, committed together; a failure anywhere leaves
 // the database as it was and goes to the caller.

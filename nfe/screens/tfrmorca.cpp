@@ -370,6 +370,10 @@ void Tfrmorca::BitBtn3Click() {
 
 void Tfrmorca::btnsairClick() { close(); }
 
+void Tfrmorca::largaRetido() {
+    if (retido()) retido_.drop(db());
+}
+
 void Tfrmorca::LimpaCampos() {
     for (QLineEdit* e : findChildren<QLineEdit*>())
         if (!qobject_cast<QComboBox*>(e->parentWidget())) e->clear();
@@ -381,6 +385,7 @@ void Tfrmorca::LimpaEmissao() {
     dmvend->juxdados->execute(ZeraCupom);
     mostraSaida({});
     cancelaEdicoes();
+    largaRetido();
     emEntrada_ = false;
     btnpedido->setEnabled(false);
     Panel8->hide();

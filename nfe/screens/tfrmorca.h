@@ -8,6 +8,7 @@
 #include "nfe/model/totaisnota.h"
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
+#include "sales/counter/recalledorder.h"
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <QSet>
 
 class AmountEdit;
+struct CondicaoParcelas;
 class Connection;
 struct Cupom;
 class DataSource;
@@ -173,6 +175,7 @@ public:
     void GroupBox3Enter();
     void refazParcelas();
     void acompanhaParcelas();
+    void planejaResto();
     void BTNINCLUIRClick();
     void btnalterarClick();
     void btnexcluirClick();
@@ -222,6 +225,12 @@ private:
     GrupoIcms grupoDoItem() const;
     void mostraTotalDaNota();
     void aplica(Dataset& dataset, const QVariantMap& colunas);
+    CondicaoParcelas condicaoDaTela();
+    // The order held as it was closed, with money received (none: null).
+    const RecalledOrder* retido() const { return retido_.number() > 0 ? &retido_ : nullptr; }
+    bool parcelaMantida();
+    // The held order given up goes back to its rows as it was brought back.
+    void largaRetido();
     void mostraSaida(const QString& texto);
     void mostraErros(const QString& texto);
     void falhaDaEmissao(const QString& texto);
@@ -261,6 +270,10 @@ private:
     // choosing the company, or a document recalled. Given up, saved or left
     // for the company, there is none: nothing then adds to it or closes it.
     bool emEntrada_ = false;
+    // An order recalled with money received on it, its own closing's cash or
+    // down payment included: nothing of it is reopened, it is saved keeping
+    // what it was closed with, and given up it goes back as it was.
+    RecalledOrder retido_;
 };
 
 inline Tfrmorca* frmorca = nullptr;

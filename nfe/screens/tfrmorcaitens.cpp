@@ -34,6 +34,9 @@ const QString TeclasItens =
     u"Shift + F9 - Sel. cupons  F5 - Procura Produto   F8 - Descrição Complementar   F11- Finalização      "
     "Para excluir item clique na linha corresp. abaixo e pressione DEL"_s;
 
+const QString ParcelaMantida =
+    u"Esta parcela é do pedido como foi fechado, com recebimentos, e fica como está."_s;
+
 Currency valorDe(const Dataset& d, const char* coluna) { return d.fieldByName(QLatin1String(coluna)).asCurrency(); }
 
 Currency valorDigitado(const QLineEdit* edit) { return Currency::parse(edit->text().trimmed()).value_or(Currency()); }
@@ -535,13 +538,8 @@ void Tfrmorca::GroupBox3Enter() {
     }
 }
 
-// GeraParcelas and SomaParcelas over the document's instalments, built again.
-void Tfrmorca::refazParcelas() {
-    if (!cabecalhoEmEdicao()) return;
-    orca().post();
-    orca().edit();
-    const Params chave{{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}};
-    dmvend->juxdados->execute(u"delete FROM pagamento WHERE emp_numero = :emp and orc_numero= :orc"_s, chave);
+// The payment condition the instalments box shows.
+CondicaoParcelas Tfrmorca::condicaoDaTela() {
     CondicaoParcelas c;
     c.saida = orca().fieldByName(u"ONF_SAIDA"_s).asDate();
     c.carencia = Edit2->text().trimmed().toInt();
@@ -551,20 +549,61 @@ void Tfrmorca::refazParcelas() {
                    ? dmvend->tblcondic->fieldByName(u"CON_DIFDIA"_s).asInteger()
                    : 0;
     c.valorParcela = valorDigitado(editpar);
-    // What is financed is the note's total as it stands, whenever the dates were passed.
-    c.vproprio = valorDe(orca(), "ORC_VPROPRIO");
-    c.vfinan = valorDe(orca(), "ONF_TOTAL") - c.vproprio;
-    orca().fieldByName(u"ORC_VFINAN"_s).setValue(c.vfinan);
     c.vencimentoCliente = dmvend->juxdados
                               ->value(u"select cli_vencimento from cliente where cli_codigo = :cli"_s,
                                       {{u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value()}})
                               .toDate();
     c.formaCredito = !tblformas->isEmpty() && tblformas->fieldByName(u"FPG_CREDITO"_s).asString() == u"S";
     c.hoje = QDate::currentDate();
+    return c;
+}
+
+// GeraParcelas and SomaParcelas over the document's instalments, built again.
+void Tfrmorca::refazParcelas() {
+    if (!cabecalhoEmEdicao()) return;
+    orca().post();
+    orca().edit();
+    if (retido()) {
+        planejaResto();
+        return;
+    }
+    const Params chave{{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}};
+    dmvend->juxdados->execute(u"delete FROM pagamento WHERE emp_numero = :emp and orc_numero= :orc"_s, chave);
+    CondicaoParcelas c = condicaoDaTela();
+    // What is financed is the note's total as it stands, whenever the dates were passed.
+    c.vproprio = valorDe(orca(), "ORC_VPROPRIO");
+    c.vfinan = valorDe(orca(), "ONF_TOTAL") - c.vproprio;
+    orca().fieldByName(u"ORC_VFINAN"_s).setValue(c.vfinan);
     GravaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, CalculaParcelas(c),
                   tblformas->isEmpty() ? QString() : tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString(),
                   orca().fieldByName(u"ORC_FORMAPG"_s).asInteger());
     totalParcelado_ = valorDe(orca(), "ONF_TOTAL");
+    TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+    Label40->setText(TotalParcelas.format(2));
+    abreParcelas();
+}
+
+// A held order keeps the instalments it was closed with: only the rest of a
+// greater total is planned, after them, by the condition the box shows.
+void Tfrmorca::planejaResto() {
+    const KeptPayments mantidos = retido_.kept();
+    dmvend->juxdados->execute(
+        u"delete from pagamento where emp_numero = :emp and orc_numero = :orc and pag_ordem > :mantida"_s,
+        {{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}, {u"mantida"_s, mantidos.lastInstalment}});
+    const Currency total = valorDe(orca(), "ONF_TOTAL");
+    if (total > mantidos.amount) {
+        // The rest in the condition's instalments, at least one, each its share of it.
+        CondicaoParcelas c = condicaoDaTela();
+        c.vfinan = total - mantidos.amount;
+        c.valorParcela = Currency();
+        c.parcelas = std::max(c.parcelas, 1);
+        std::vector<Parcela> resto = CalculaParcelas(c);
+        for (Parcela& parcela : resto) parcela.ordem += mantidos.lastInstalment;
+        GravaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, resto,
+                      tblformas->isEmpty() ? QString() : tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString(),
+                      orca().fieldByName(u"ORC_FORMAPG"_s).asInteger());
+    }
+    totalParcelado_ = total;
     TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
     Label40->setText(TotalParcelas.format(2));
     abreParcelas();
@@ -576,6 +615,10 @@ void Tfrmorca::acompanhaParcelas() {
     if (!emEntrada_ || !orca().isActive() || orca().isEmpty()) return;
     const Currency total = valorDe(orca(), "ONF_TOTAL");
     if (total == totalParcelado_ || (pagamento().isActive() && pagamento().state() != Dataset::State::Browse)) return;
+    if (retido()) {
+        planejaResto();
+        return;
+    }
     const Currency entrada = valorDe(orca(), "ORC_VPROPRIO");
     if (!DistribuiParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, total, entrada)) return;
     // What a financing company is owed is what its instalments now add to.
@@ -622,9 +665,17 @@ void Tfrmorca::BTNINCLUIRClick() {
     DBEVENCIMENTO->setFocus();
 }
 
+// An instalment a held order was closed with stays as it is: it may carry
+// the money received.
+bool Tfrmorca::parcelaMantida() {
+    if (!retido() || pagamento().fieldByName(u"PAG_ORDEM"_s).asInteger() > retido_.kept().lastInstalment) return false;
+    dialogs().warning(ParcelaMantida, u"Atenção"_s);
+    return true;
+}
+
 void Tfrmorca::btnalterarClick() {
     Dataset& p = pagamento();
-    if (!p.isActive() || p.isEmpty()) return;
+    if (!p.isActive() || p.isEmpty() || parcelaMantida()) return;
     p.edit();
     for (QWidget* w :
          {static_cast<QWidget*>(DBEVENCIMENTO), static_cast<QWidget*>(DBEVALOR), static_cast<QWidget*>(DBEdit20)})
@@ -635,7 +686,7 @@ void Tfrmorca::btnalterarClick() {
 
 void Tfrmorca::btnexcluirClick() {
     Dataset& p = pagamento();
-    if (!p.isActive() || p.isEmpty()) return;
+    if (!p.isActive() || p.isEmpty() || parcelaMantida()) return;
     if (dialogs().ask(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
         Answer::Yes)
         p.deleteRecord();

@@ -146,8 +146,11 @@ void Tfrmorca::btnpedidoClick() {
     CodigoSelecionado = orca().fieldByName(u"CLI_CODIGO"_s).asInteger();
     bool falhou = !copiaDestinatario();
     QStringList problemas = problemasDaNota();
-    if (const QString parcelas = ParcelasForaDoTotal(db(), EmpresaOrcamento, NumeroOrcamento,
-                                                     orca().fieldByName(u"ONF_TOTAL"_s).asCurrency());
+    const Currency total = orca().fieldByName(u"ONF_TOTAL"_s).asCurrency();
+    // A held order's instalments are what it was closed with and the rest.
+    if (retido() && SomaParcelas(db(), EmpresaOrcamento, NumeroOrcamento) != total.rounded(2)) planejaResto();
+    if (const QString abaixo = TotalAbaixoDoRetido(retido(), total); !abaixo.isEmpty()) problemas << abaixo;
+    if (const QString parcelas = ParcelasForaDoTotal(db(), EmpresaOrcamento, NumeroOrcamento, total);
         !parcelas.isEmpty())
         problemas << parcelas;
     if (const QString frete =
@@ -215,17 +218,28 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     if (pedido.emitir && orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0 && gAbreNumNota == u"S")
         pedido.notaDigitada = numeroDaNotaDigitado(pedido.empresa, serie);
     pedido.receber = {pedido.empresa, NumeroOrcamento, caixaAtual(), gFatura == u"S", {}};
+    pedido.retido = retido();
+    pedido.estornaEstoque = [this] {
+        abreItens();
+        EstornaEstoque();
+    };
+    if (const Dataset& caixa = *dmvend->tblcaixa; caixa.isActive() && !caixa.isEmpty())
+        pedido.turno = {caixa.fieldByName(u"CAX_CODIGO"_s).value(), caixa.fieldByName(u"CAX_TURNO"_s).value(),
+                        QDateTime(pedido.hoje, QTime())};
+    // A held order keeps its receivables without asking.
     const bool receberExistentes =
-        db().value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s,
-                   {{u"emp"_s, pedido.empresa}, {u"orc"_s, NumeroOrcamento}})
-            .toInt() > 0;
+        !pedido.retido && db().value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s,
+                                     {{u"emp"_s, pedido.empresa}, {u"orc"_s, NumeroOrcamento}})
+                                  .toInt() > 0;
     const bool substituir = receberExistentes && sim(dialogs().ask(PerguntaReceber, u"Confirmação"_s,
                                                                    DialogButtons::YesNo, DialogIcon::Question));
-    // Receivables with money received on them are never replaced.
-    if (substituir && !receivablesMayGo(db(), pedido.empresa, NumeroOrcamento)) return;
+    // Receivables with money received on them are never replaced, the cash
+    // or down payment a closing took included.
+    if (substituir && !receivablesMayGo(db(), pedido.empresa, NumeroOrcamento, ReceivedScope::AnyPayment)) return;
     pedido.receber.substituir = [substituir] { return substituir; };
 
     const PedidoSalvo salvo = GravaPedido(db(), pedido);
+    retido_.closed();
     orca().refresh();
     if (empresa.fieldByName(u"EMP_CARNE"_s).asString() == u"S" &&
         sim(dialogs().ask(u"Deseja emitir o Carnê de pagamentos?"_s, u"Carnê de pagamento"_s, DialogButtons::YesNo,
@@ -417,6 +431,7 @@ void Tfrmorca::btnprocurarClick() {
     DocumentoNovo = 0;
     Tag = TagDocumento;
     cancelaEdicoes();
+    largaRetido();
     // Only a note this screen created and never saved goes.
     if (CabecalhoNovo == 1 && NumeroOrcamento > 0) DescartaDocumentoNaoSalvo(db(), EmpresaOrcamento, NumeroOrcamento);
     CabecalhoNovo = 0;
@@ -490,7 +505,12 @@ void Tfrmorca::recupera() {
         BitBtn3Click();
         return;
     }
-    ReabrePedido(db(), EmpresaOrcamento, NumeroOrcamento, gTrgEstoque == u"N", [this] { EstornaEstoque(); });
+    // The cash or down payment its closing took stays as it was: nothing is
+    // reopened, and the save keeps what it was closed with.
+    if (PedidoComRecebimento(db(), EmpresaOrcamento, NumeroOrcamento))
+        retido_.hold(db(), NumeroOrcamento, EmpresaOrcamento);
+    else
+        ReabrePedido(db(), EmpresaOrcamento, NumeroOrcamento, gTrgEstoque == u"N", [this] { EstornaEstoque(); });
     orca().refresh();
     Label6->setText(dmvend->tblcfo->locate(u"CFO_CODIGO"_s, texto("CFO_CODIGO"))
                         ? dmvend->tblcfo->fieldByName(u"CFO_DESCRICAO"_s).asString()

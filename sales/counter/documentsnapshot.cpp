@@ -22,18 +22,19 @@ constexpr PartTable partTables[] = {
 };
 
 QString whereDocument(const PartTable& part) {
-    return u" where %1 = 1 and orc_numero = :orc"_s.arg(QString::fromUtf16(part.companyColumn));
+    return u" where %1 = :emp and orc_numero = :orc"_s.arg(QString::fromUtf16(part.companyColumn));
 }
 
 }  // namespace
 
-DocumentSnapshot DocumentSnapshot::take(Connection& db, int number) {
+DocumentSnapshot DocumentSnapshot::take(Connection& db, int number, int company) {
     DocumentSnapshot snapshot;
     snapshot.number_ = number;
+    snapshot.company_ = company;
     for (size_t i = 0; i < std::size(partTables); ++i)
         snapshot.parts_[i] =
             db.query(u"select * from "_s + QString::fromUtf16(partTables[i].table) + whereDocument(partTables[i]),
-                     {{u"orc"_s, number}});
+                     {{u"emp"_s, company}, {u"orc"_s, number}});
     return snapshot;
 }
 
@@ -49,7 +50,7 @@ void DocumentSnapshot::restore(Connection& db, std::initializer_list<Part> parts
     for (const Part part : parts) {
         const PartTable& table = partTables[size_t(part)];
         const QString name = QString::fromUtf16(table.table);
-        db.execute(u"delete from "_s + name + whereDocument(table), {{u"orc"_s, number_}});
+        db.execute(u"delete from "_s + name + whereDocument(table), {{u"emp"_s, company_}, {u"orc"_s, number_}});
         const ResultSet& rows = parts_[size_t(part)];
         QStringList columns, marks;
         for (int c = 0; c < rows.columns.size(); ++c) {
@@ -69,4 +70,11 @@ void DocumentSnapshot::restore(Connection& db, std::initializer_list<Part> parts
 
 void DocumentSnapshot::restoreAll(Connection& db) const {
     restore(db, {Part::Header, Part::Items, Part::Payments, Part::Instalments});
+}
+
+void DocumentSnapshot::withItemsAsTaken(Connection& db, const std::function<void()>& action) const {
+    const DocumentSnapshot now = take(db, number_, company_);
+    restore(db, {Part::Items});
+    action();
+    now.restore(db, {Part::Items});
 }

@@ -5,6 +5,8 @@
 
 #include "platform/db/sqlvalue.h"
 
+#include <functional>
+
 class Connection;
 
 class DocumentSnapshot {
@@ -12,8 +14,8 @@ public:
     // The tables a counter sale changes before it is closed.
     enum class Part { Header, Items, Payments, Instalments };
 
-    // Reads the document's rows of every part.
-    static DocumentSnapshot take(Connection& db, int number);
+    // Reads the document's rows of every part (the counters' company is 1).
+    static DocumentSnapshot take(Connection& db, int number, int company = 1);
 
     bool isEmpty() const { return number_ == 0; }
     int number() const { return number_; }
@@ -26,8 +28,13 @@ public:
     // caller's transaction when there is one, else in its own.
     void restore(Connection& db, std::initializer_list<Part> parts) const;
     void restoreAll(Connection& db) const;
+    // Runs `action` in the caller's transaction with the document's items as
+    // they were taken (to give back the stock its closing wrote off), then
+    // puts the items of now back.
+    void withItemsAsTaken(Connection& db, const std::function<void()>& action) const;
 
 private:
     int number_ = 0;
+    int company_ = 1;
     ResultSet parts_[4];
 };

@@ -1,12 +1,15 @@
 #include "sales/counter/recalledorder.h"
 
 #include "platform/db/valueconversion.h"
+#include "platform/text/numberformat.h"
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-void RecalledOrder::hold(Connection& db, int number) { closed_ = DocumentSnapshot::take(db, number); }
+void RecalledOrder::hold(Connection& db, int number, int company) {
+    closed_ = DocumentSnapshot::take(db, number, company);
+}
 
 void RecalledOrder::drop(Connection& db) {
     if (closed_) closed_->restoreAll(db);
@@ -49,4 +52,12 @@ KeptPayments keptPaymentsOf(const DocumentSnapshot& order) {
     const int real = payments.indexOf(u"OPG_REAL"_s);
     for (const QVariantList& row : payments.rows) kept.amount += valueconversion::toCurrency(row.at(real));
     return kept;
+}
+
+QString belowKeptRefusal(const KeptPayments& kept, Currency toPay) {
+    if (!(toPay < kept.amount)) return {};
+    const auto money = [](Currency value) { return u"R$ "_s + formatFloat(u"###,##0.00", value); };
+    return u"Este pedido já foi fechado com %1 em pagamentos, que ficam como estão: o novo total de %2 não pode "
+           "ficar abaixo disso.\nTecle \"Desistir\" para deixar o pedido como estava."_s.arg(money(kept.amount),
+                                                                                             money(toPay));
 }

@@ -14,8 +14,8 @@ class Connection;
 
 class RecalledOrder {
 public:
-    // Holds order `number` as it stands now.
-    void hold(Connection& db, int number);
+    // Holds order `number` of `company` as it stands now.
+    void hold(Connection& db, int number, int company = 1);
     // The order held, 0 when none.
     int number() const { return closed_ ? closed_->number() : 0; }
     // The order as it was closed, for the closing; null when none is held.
@@ -46,3 +46,7 @@ private:
 // What of `order` stays when it is closed again: its payment lines and
 // instalments when it had been closed (an order number), none otherwise.
 KeptPayments keptPaymentsOf(const DocumentSnapshot& order);
+
+// The refusal of a new amount to pay below what the kept payments paid;
+// empty when it is not below.
+QString belowKeptRefusal(const KeptPayments& kept, Currency toPay);

@@ -44,23 +44,15 @@ ItemTotals itemTotals(Connection& db, int number) {
 void giveBackClosedStock(Connection& db, const SaleClosingInput& input) {
     if (input.trgEstoque != u"N" || (input.bxEst != u"S" && input.bxEst != u"P")) return;
     if (input.reopening->headerValue(u"ORC_PEDIDO"_s).toInt() <= 0) return;
-    const DocumentSnapshot sale = DocumentSnapshot::take(db, input.number);
-    input.reopening->restore(db, {Part::Items});
-    CounterDocuments(db).returnStock(input.number);
-    sale.restore(db, {Part::Items});
+    input.reopening->withItemsAsTaken(db, [&] { CounterDocuments(db).returnStock(input.number); });
 }
 
 QString moneyWithSymbol(Currency value) { return u"R$ "_s + formatFloat(u"###,##0.00", value); }
 
 // What a recalled order was closed with stays: the sale cannot come to less.
 void refuseBelowKept(Connection& db, const SaleClosingInput& input, const KeptPayments& kept) {
-    const Currency toPay = itemTotals(db, input.number).total - input.discount;
-    if (!(toPay < kept.amount)) return;
-    throw std::runtime_error(
-        u"Este pedido já foi fechado com %1 em pagamentos, que ficam como estão: o novo total de %2 não pode "
-        "ficar abaixo disso.\nTecle \"Desistir\" para deixar o pedido como estava."_s
-            .arg(moneyWithSymbol(kept.amount), moneyWithSymbol(toPay))
-            .toStdString());
+    const QString refused = belowKeptRefusal(kept, itemTotals(db, input.number).total - input.discount);
+    if (!refused.isEmpty()) throw std::runtime_error(refused.toStdString());
 }
 
 // Payment lines added to a recalled closed order are money of the shift that

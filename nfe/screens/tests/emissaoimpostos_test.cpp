@@ -7,6 +7,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/testing/standinscreen.h"
+#include "finance/cashclosing.h"
 #include "nfe/model/nfe.h"
 #include "nfe/screens/registration.h"
 #include "nfe/screens/tests/nfefixture.h"
@@ -1063,6 +1064,148 @@ TEST_F(EmissaoDeImpostos, ANoteOfSalesWithoutCouponsNamesNoCoupon) {
     const QString impresso = danfe(f);
     EXPECT_TRUE(impresso.contains(u"DADOS ADICIONAIS"_s));
     EXPECT_FALSE(impresso.contains(u"COO"_s)) << impresso.toStdString();
+}
+
+// A counter sale of 100,00 paid in cash at its closing, in shift 5, turn 1:
+// its payment line, instalment and receivable settled then, its stock
+// written off. This terminal is now in shift 6, turn 2 of the same day.
+class VendaPagaNoFechamento : public EmissaoDeImpostos {
+protected:
+    void SetUp() override {
+        EmissaoDeImpostos::SetUp();
+        produto(p);
+        origem(Venda, {520, 0, 0}, p, {{u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"000"_s}});
+        db->execute("update formapg set fpg_credito = 'S', fpg_somarel = 'S' where fpg_codigo = 1");
+        db->execute(
+            "update orcamento set orc_caixa = 5, cax_turno = 1, cax_data = current_date, orc_estoque = 'S', "
+            "orc_tiponota = null where orc_numero = :n",
+            {{u"n"_s, Venda}});
+        db->execute(
+            "insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real, opg_descricao) "
+            "values (1, :n, 1, 1, 100, 100, 'DINHEIRO')",
+            {{u"n"_s, Venda}});
+        db->execute(
+            "insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
+            "values (1, :n, 1, current_date, 100, 1)",
+            {{u"n"_s, Venda}});
+        db->execute(
+            "insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, fpg_codigo, ctr_debito, ctr_credito, "
+            "ctr_data, ctr_vencto, ctr_pgto, cax_codigo, cax_turno, ctr_titular) values "
+            "(1, 99999999, :n, 10, 1, 100, 100, current_date, current_date, current_date, 5, 1, '01')",
+            {{u"n"_s, Venda}});
+        for (const auto& [id, turno, codigo] : {std::tuple{1, 1, 5}, {2, 2, 6}})
+            db->execute(
+                "insert into caixa (cax_id, cax_data, cax_terminal, cax_turno, cax_codigo, cax_inicial) "
+                "values (:id, current_date, :t, :turno, :codigo, 0)",
+                {{u"id"_s, id}, {u"t"_s, gTerminal}, {u"turno"_s, turno}, {u"codigo"_s, codigo}});
+        dmvend->tblcaixa->close();
+        dmvend->tblcaixa->open();
+    }
+    // The sale's money rows, one line each: receivables, payment lines, instalments.
+    QString dinheiroDaVenda() const {
+        QStringList linhas;
+        for (const char* sql :
+             {"select ctr_lcto, ctr_debito, ctr_credito, ctr_pgto, cax_codigo from receber where orc_numero = :n "
+              "order by ctr_lcto",
+              "select opg_ordem, fpg_codigo, opg_real, opg_caixa, opg_turno from orcapg where orc_numero = :n "
+              "order by opg_ordem",
+              "select pag_ordem, pag_valor, fpg_codigo from pagamento where orc_numero = :n order by pag_ordem"})
+            for (const QVariantList& linha : db->query(QString::fromLatin1(sql), {{u"n"_s, Venda}}).rows) {
+                QStringList valores;
+                for (const QVariant& v : linha) valores << valueconversion::toText(v);
+                linhas << valores.join(u'|');
+            }
+        return linhas.join(u'\n');
+    }
+    Currency vendasDoTurno(int caixa, int turno) const {
+        return loadCashClosing(*db, QDate::currentDate(), caixa, turno).salesTotal();
+    }
+    Currency estoque() const {
+        return valueconversion::toCurrency(valor(u"select qtdatual from produtos where pro_codigo = %1"_s.arg(p.codigo)));
+    }
+    QVariant daVenda(const char* coluna) const {
+        return valor(u"select %1 from orcamento where orc_numero = %2"_s.arg(QString::fromLatin1(coluna)).arg(Venda));
+    }
+
+    static constexpr int Venda = 660;
+    const Produto p{660, "000", "", 18, 0, 0, 0};
+};
+
+// Brought in with "Procurar" and invoiced, it keeps its cash entry once, as
+// it was closed: nothing reopened on the way, its order number, its payment
+// line counted in the shift that took it, its stock written off once.
+TEST_F(VendaPagaNoFechamento, InvoicedItKeepsItsCashAsItWasClosed) {
+    const QString antes = dinheiroDaVenda();
+    ASSERT_EQ(vendasDoTurno(5, 1), Currency(100));
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    procura(*tela, Venda);
+    EXPECT_EQ(dinheiroDaVenda(), antes);
+    EXPECT_EQ(daVenda("orc_pedido").toInt(), 520);
+    EXPECT_EQ(estoque(), Currency(1000));
+    salvaAutorizada(*tela);
+    const QString xml = enviado(*tela);
+    EXPECT_TRUE(xml.contains(u"<detPag><tPag>01</tPag><vPag>100.00</vPag></detPag>"_s)) << xml.toStdString();
+    const QString hoje = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    EXPECT_EQ(dinheiroDaVenda(), u"1|100|100|%1|5\n1|1|100|5|1\n1|100|1"_s.arg(hoje));
+    EXPECT_EQ(daVenda("orc_pedido").toInt(), 520);
+    EXPECT_GT(daVenda("onf_nota").toInt(), 0);
+    EXPECT_EQ(estoque(), Currency(1000));
+    EXPECT_EQ(vendasDoTurno(5, 1), Currency(100));
+    EXPECT_EQ(vendasDoTurno(6, 2), Currency());
+}
+
+// Freight added on the note: what was paid stays in its shift; only the rest
+// is planned, settled in cash and counted in the shift that takes it now.
+TEST_F(VendaPagaNoFechamento, TheRestOfAGreaterTotalBelongsToTheShiftTakingIt) {
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    procura(*tela, Venda);
+    frete(*tela, u"5,00"_s);
+    salvaAutorizada(*tela);
+    ASSERT_EQ(valueconversion::toCurrency(daVenda("onf_total")), Currency(105));
+    const QString hoje = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    EXPECT_EQ(dinheiroDaVenda(), u"1|100|100|%1|5\n2|5|5|%1|6\n1|1|100|5|1\n2|1|5|6|2\n1|100|1\n2|5|1"_s.arg(hoje));
+    EXPECT_EQ(vendasDoTurno(5, 1), Currency(100));
+    EXPECT_EQ(vendasDoTurno(6, 2), Currency(5));
+}
+
+// Its item taken off, the note would come below what was paid: the paid
+// instalment cannot be deleted, the save is refused with the reason, and
+// "Desistir" leaves the sale as it was closed.
+TEST_F(VendaPagaNoFechamento, ATotalBelowWhatWasPaidIsRefusedAndGivenUpLeavesItAsClosed) {
+    const QString antes = dinheiroDaVenda();
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    procura(f, Venda);
+    {
+        ScriptedDialogs respostas{Answer::Ok};
+        op::click(f.btnexcluir);
+        EXPECT_EQ(respostas.texts(),
+                  QStringList{u"Esta parcela é do pedido como foi fechado, com recebimentos, e fica como está."_s});
+    }
+    op::focus(f.dbgitens);
+    op::key(Qt::Key_Delete);
+    ASSERT_EQ(valor(u"select count(*) from itensorca where orc_numero = %1"_s.arg(Venda)).toInt(), 0);
+    {
+        ScriptedDialogs respostas{Answer::Yes};  // lower the stock
+        op::click(f.btnpedido);
+    }
+    EXPECT_TRUE(f.Panel7->isVisible());
+    EXPECT_TRUE(f.Memo5->toPlainText().contains(
+        u"Este pedido já foi fechado com R$ 100,00 em pagamentos, que ficam como estão: o novo total de R$ 0,00 "
+        "não pode ficar abaixo disso."_s))
+        << f.Memo5->toPlainText().toStdString();
+    EXPECT_EQ(dinheiroDaVenda(), antes);
+    op::key(Qt::Key_Escape);
+    op::click(f.BitBtn3);
+    EXPECT_EQ(valor(u"select count(*) from itensorca where orc_numero = %1"_s.arg(Venda)).toInt(), 1);
+    EXPECT_EQ(dinheiroDaVenda(), antes);
+    EXPECT_EQ(daVenda("orc_pedido").toInt(), 520);
+    EXPECT_EQ(daVenda("orc_caixa").toInt(), 5);
+    EXPECT_EQ(estoque(), Currency(1000));
+    EXPECT_EQ(vendasDoTurno(5, 1), Currency(100));
 }
 
 }  // namespace

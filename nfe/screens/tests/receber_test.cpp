@@ -3,6 +3,7 @@
 #include "nfe/screens/receber.h"
 #include "nfe/screens/salvanota.h"
 #include "nfe/screens/tests/emissaofixture.h"
+#include "app/receivedmoney.h"
 #include "platform/db/databaseerror.h"
 
 using namespace Qt::StringLiterals;
@@ -100,6 +101,33 @@ TEST_F(GeraReceberTeste, ContasExistentesENaoNaoGravamMasRecalculamOSaldo) {
     EXPECT_EQ(GeraReceber(*db, pedido(true)), 3);
     EXPECT_EQ(contas(), 3);
     EXPECT_EQ(contador(), 6);
+}
+
+// Entries settled in cash when they were written are money received: "Sim"
+// to replacing them is refused, nothing deleted or written.
+TEST_F(GeraReceberTeste, ContasQuitadasNaVendaNaoSaoSubstituidas) {
+    db->execute("update formapg set fpg_credito = 'S' where fpg_codigo = 2");
+    GeraReceber(*db, pedido());
+    const QString antes = valor("select list(ctr_lcto || ':' || ctr_credito, ',') from receber").toString();
+    EXPECT_THROW(GeraReceber(*db, pedido(true)), PaidReceivablesRefusal);
+    EXPECT_EQ(valor("select list(ctr_lcto || ':' || ctr_credito, ',') from receber").toString(), antes);
+    EXPECT_EQ(contador(), 3);
+}
+
+// A closed order invoiced as it was keeps the receivables of its instalments
+// without asking, and writes only those of the instalments after them.
+TEST_F(GeraReceberTeste, PedidoMantidoGravaSoAsParcelasDepoisDasMantidas) {
+    db->execute("update formapg set fpg_credito = 'S' where fpg_codigo = 2");
+    db->execute("delete from pagamento where pag_ordem = 3");
+    GeraReceber(*db, pedido());
+    GravaParcelas(*db, 1, 100, {{3, {2026, 8, 10}, Currency(5)}}, u"DUPLICATA"_s, 2);
+    PedidoReceber mantido = pedido();
+    mantido.substituir = {};
+    mantido.ultimaParcelaMantida = 2;
+    EXPECT_EQ(GeraReceber(*db, mantido), 1);
+    EXPECT_EQ(contas(), 3);
+    EXPECT_EQ(dinheiro("select sum(ctr_credito) from receber where ctr_ordem < 3"), Currency(200));
+    EXPECT_EQ(dinheiro("select ctr_credito from receber where ctr_ordem = 3"), Currency(5));
 }
 
 TEST_F(GeraReceberTeste, UmaContaRecusadaNaoDeixaNenhuma) {

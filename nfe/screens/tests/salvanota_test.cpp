@@ -110,7 +110,8 @@ protected:
         p.orcamento = 100;
         p.hoje = QDate(2026, 5, 10);
         p.movimentaEstoque = [] { BaixaEstoque(); };
-        p.receber = {1, 100, 0, false, [] { return true; }};
+        // Saved again, the receivables its first save settled in cash stay.
+        p.receber = {1, 100, 0, false, [] { return false; }};
         return p;
     }
     Connection& conexao() { return *dmvend->juxdados; }

@@ -218,9 +218,12 @@ TEST_F(SalvarERecuperar, SemBaixarEstoqueORecuperarNaoDevolve) {
     EXPECT_EQ(contas(), 1);
     EXPECT_EQ(estoque(), 150);
     EXPECT_FALSE(tela->btnpedido->isEnabled());  // the screen was reset
+    // Paid in cash by its save, recalled again it is held as it was.
+    const int pedido = doc("orc_pedido").toInt();
     procura(100);
     EXPECT_EQ(estoque(), 150);
-    EXPECT_EQ(doc("orc_pedido").toInt(), 0);
+    EXPECT_EQ(doc("orc_pedido").toInt(), pedido);
+    EXPECT_EQ(contas(), 1);
 }
 
 // The note's buyer is the document's own party: its customer for a sale,
