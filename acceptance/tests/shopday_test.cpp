@@ -1617,7 +1617,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             sefaz.Configura(f.emissao());
             noteHeader(f);
             op::fill(f.dbecliente, u"3"_s);  // PADARIA ESQUINA
-            EXPECT_TRUE(op::pick(f.dblfin, u"DINHEIRO"_s));
+            // On his account: nothing received yet, so the sale can be given up.
+            EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
             document = NumeroOrcamento;
             noteItem(f, u"2"_s, u"1"_s);
             ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::Ok};  // the stock; the note; its answer lost
@@ -3449,6 +3450,58 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
              {std::pair{u"DINHEIRO"_s, u"2,00"_s}, std::pair{u"CREDIARIO"_s, u"8,98"_s},
               std::pair{u"Total das Vendas"_s, u"10,98"_s}, std::pair{u"Total do Caixa"_s, u"2,00"_s}})
             EXPECT_EQ(figure(after, caption), figure(before, caption) + Currency::parse(added).value())
+                << caption.toStdString();
+    });
+
+    // A counter sale paid in cash, brought into "Notas Fiscais" with
+    // "Procurar" and invoiced: its cash entry stays once, as its closing took
+    // it, and the cash closing counts the sale once.
+    step("a counter sale paid in cash invoiced with Procurar keeps its cash entry once", [&] {
+        const QString before = closingReport();
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{soda, u"2"_s}});
+            op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
+            op::fill(f.edit3, u"1"_s);  // DINHEIRO
+            ScriptedDialogs answers{Answer::No};  // no printed order
+            op::fill(f.recebido, u"20,00"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const int order = value(u"select max(orc_pedido) from orcamento"_s).toInt();
+        const Params sale{{u"n"_s, value(u"select orc_numero from orcamento where orc_pedido = :p"_s, {{u"p"_s, order}})}};
+        const QString total = money(u"select onf_total from orcamento where orc_numero = :n"_s, sale);
+        const auto cash = [&] {
+            return value(u"select list(ctr_lcto || ':' || ctr_debito || ':' || ctr_credito || ':' || ctr_pgto || ':' || "
+                         "cax_codigo) from receber where orc_numero = :n"_s,
+                         sale)
+                       .toString() +
+                   u" | "_s +
+                   value(u"select list(fpg_codigo || ':' || opg_real) from orcapg where orc_numero = :n"_s, sale)
+                       .toString();
+        };
+        const QString closed = cash();
+        ASSERT_EQ(count(u"select count(*) from receber where orc_numero = :n and ctr_credito > 0"_s, sale), 1);
+        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
+            sefaz.Configura(f.emissao());
+            EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, order); });
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btnprocurar);
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
+            }
+            EXPECT_EQ(cash(), closed);  // nothing of its money reopened
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
+            op::click(f.btnpedido);
+            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
+            op::click(f.BitBtn3);  // "Desistir"
+            f.close();
+        });
+        EXPECT_GT(value(u"select onf_nota from orcamento where orc_numero = :n"_s, sale).toInt(), 0);
+        EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, sale).toInt(), order);
+        EXPECT_EQ(cash(), closed);
+        const QString after = closingReport();
+        for (const QString& caption : {u"DINHEIRO"_s, u"Total das Vendas"_s, u"Total do Caixa"_s})
+            EXPECT_EQ(figure(after, caption), figure(before, caption) + Currency::parse(total).value())
                 << caption.toStdString();
     });
 }
