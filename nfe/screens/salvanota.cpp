@@ -189,7 +189,7 @@ void gravaLinhasDoRetido(Connection& db, const PedidoSalvar& p, Currency total) 
         u"update orcapg set opg_caixa = :caixa, opg_turno = :turno, opg_data = :data "
         "where emp_codigo = :emp and orc_numero = :orc and opg_ordem <= :mantida and opg_data is null"_s,
         turno);
-    const Currency resto = total - mantidos.amount;
+    const Currency resto = total.rounded(2) - mantidos.amount;
     if (resto > Currency()) insereLinha(db, p, mantidos.lastPayment + 1, resto, p.turno);
 }
 
