@@ -36,6 +36,7 @@ struct FirebirdConnection::Impl {
     isc_db_handle db = 0;
     bool lost = false;  // the server went away: attach again on the next operation
     bool transactionLost = false;  // the caller's transaction went with it
+    bool commitUncertain = false;  // the loss came with a commit, which the server may have taken
     isc_tr_handle tr = 0;  // the caller's transaction, or one for a single statement
     isc_tr_handle reader = 0;  // kept open for queries run outside a transaction
     bool explicitTransaction = false;
@@ -59,9 +60,10 @@ struct FirebirdConnection::Impl {
         return DatabaseError(message, 0, isc_network_error, DatabaseError::Reason::ConnectionLost);
     }
     // Lets go of every handle of an attachment the server no longer has; the
-    // next operation attaches again.
+    // next operation attaches again. Cursors still being read fail from now on
+    // rather than end short.
     void dropLost() {
-        for (FirebirdCursor* cursor : std::exchange(cursors, {})) cursor->detach();
+        for (FirebirdCursor* cursor : std::exchange(cursors, {})) cursor->detach(lostError());
         statements.clear();
         ISC_STATUS_ARRAY ignored;
         if (reader) isc_rollback_transaction(ignored, &reader);
@@ -72,16 +74,32 @@ struct FirebirdConnection::Impl {
         if (explicitTransaction) transactionLost = true;
         lost = true;
     }
-    // Runs `work`; a loss of the server on the way drops the attachment and
-    // is thrown as such.
+    // Runs `work`; a loss of the server on the way drops the attachment. An
+    // attachment the server dropped while this terminal was idle shows only
+    // now: work that ran in no transaction of the caller's, and whose commit
+    // was not under way, left nothing on the server, so it runs once more on a
+    // new attachment and the first action after the server is back works.
+    // Otherwise the loss is thrown as such.
+    // A commit of the caller's transaction is never run twice.
     template <typename Work>
-    auto guarded(Work work) {
+    auto guarded(Work work, bool mayRunAgain = true) {
+        const bool callersTransaction = explicitTransaction || !mayRunAgain;
+        commitUncertain = false;
         try {
             return work();
         } catch (const DatabaseError& error) {
             if (error.reason() != DatabaseError::Reason::ConnectionLost || !db) throw;
             dropLost();
-            throw lostError(error.message());
+            const bool uncertain = std::exchange(commitUncertain, false);
+            if (callersTransaction || uncertain) throw lostError(error.message());
+            try {
+                return work();
+            } catch (const DatabaseError& again) {
+                if (again.reason() != DatabaseError::Reason::ConnectionLost) throw;
+                if (db) dropLost();
+                commitUncertain = false;
+                throw lostError(error.message());
+            }
         }
     }
     void start(isc_tr_handle& handle, const char* parameters, short length) {
@@ -101,6 +119,7 @@ struct FirebirdConnection::Impl {
             ISC_STATUS_ARRAY ignored;
             if (commit) isc_rollback_transaction(ignored, &tr);
             tr = 0;
+            commitUncertain = commit;
             throwStatus(status);
         }
         tr = 0;
@@ -260,10 +279,12 @@ void FirebirdConnection::commit() {
     if (!d->explicitTransaction) throw DatabaseError(u"Nenhuma transação em andamento."_s);
     d->explicitTransaction = false;
     if (std::exchange(d->transactionLost, false)) throw d->lostError();
-    d->guarded([&] {
-        d->end(true);
-        return 0;
-    });
+    d->guarded(
+        [&] {
+            d->end(true);
+            return 0;
+        },
+        false);
 }
 
 void FirebirdConnection::rollback() {
@@ -328,8 +349,14 @@ std::unique_ptr<Cursor> FirebirdConnection::openGuardedCursor(const QString& sql
     isc_tr_handle* transaction = d->explicitTransaction ? &d->tr : d->readerTransaction();
     statement->openCursor(transaction, Impl::valuesOf(positional, params), positional.names);
     auto cursor = std::make_unique<FirebirdCursor>(
-        std::move(statement), transaction, [impl = d.get()](FirebirdCursor* gone) { std::erase(impl->cursors, gone); });
+        std::move(statement), transaction, [impl = d.get()](FirebirdCursor* gone) { std::erase(impl->cursors, gone); },
+        [impl = d.get()](const DatabaseError& error) {
+            if (error.reason() != DatabaseError::Reason::ConnectionLost || !impl->db) return;
+            impl->dropLost();
+            throw impl->lostError(error.message());
+        });
     d->cursors.push_back(cursor.get());
+    cursor->readFirst();
     return cursor;
 }
 
