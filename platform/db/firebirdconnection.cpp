@@ -6,7 +6,9 @@
 #include "platform/db/firebirdstatement.h"
 #include "platform/db/namedparameters.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
+#include <QThread>
 
 #include <utility>
 
@@ -17,6 +19,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int StatementCacheLimit = 128;
+// How long a procedure call waits for another terminal's transaction.
+constexpr std::chrono::milliseconds ProcedureLockPatience{5000};
 
 // read_committed, rec_version, nowait: never wait on another terminal's row.
 const char TransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
@@ -390,7 +394,16 @@ Params FirebirdConnection::executeProcedure(const QString& procedure, const Para
     QString sql = u"execute procedure "_s + procedure;
     if (!marks.isEmpty()) sql += u'(' + marks.join(u", "_s) + u')';
     ResultSet result;
-    d->guarded([&] { return d->runPositional(sql, values, result, true, names); });
+    const QDeadlineTimer patience(ProcedureLockPatience);
+    for (;;) {
+        try {
+            d->guarded([&] { return d->runPositional(sql, values, result, true, names); });
+            break;
+        } catch (const DatabaseError& error) {
+            if (error.reason() != DatabaseError::Reason::LockConflict || patience.hasExpired()) throw;
+            QThread::msleep(50);
+        }
+    }
     Params outputs;
     if (!result.rows.isEmpty())
         for (int i = 0; i < result.columns.size(); ++i) outputs.insert(result.columns[i].name, result.rows[0][i]);

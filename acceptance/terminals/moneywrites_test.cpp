@@ -1,0 +1,160 @@
+// Money written by two cash desks on one customer's account: each write-off
+// reads its rows again under lock, so the second never pays again what the
+// first paid nor writes over it; two closings of one customer both go through.
+
+#include "acceptance/terminals/terminalsfixture.h"
+#include "finance/receivablerows.h"
+#include "finance/receivablewriteoff.h"
+#include "platform/db/databaseerror.h"
+#include "sales/counter/saleclosing.h"
+
+#include <QDateTime>
+
+#include <exception>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Customer = 11;
+
+class MoneyOnTwoTerminals : public TwoTerminals {
+protected:
+    const QDate today = QDate::currentDate();
+
+    // An open instalment of the customer; answers its CTR_LCTO.
+    int addInstalment(int month, const char* debit) {
+        const int entry = int(reader->nextGeneratorValue(u"GCTRLCTO"_s));
+        reader->execute(u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, "
+                        "ctr_credito, his_codigo, ctr_obsv) values (1, :lcto, :cli, :data, :vencto, :deb, 0, 0, 'VENDA')"_s,
+                        {{u"lcto"_s, entry},
+                         {u"cli"_s, Customer},
+                         {u"data"_s, QDateTime(QDate(2026, 1, 1), QTime())},
+                         {u"vencto"_s, QDateTime(QDate(2026, month, 10), QTime())},
+                         {u"deb"_s, currencyValue(money(debit))}});
+        recomputeClientBalance(*reader, Customer);
+        return entry;
+    }
+    // The cash desk of `cashier`, who is terminal `cashier` too.
+    ReceivableWriteOff cashDesk(Connection& db, int cashier) {
+        const PaymentDetails payment{1, today, u"CAIXA %1"_s.arg(cashier),
+                                     {cashier, 1, QDateTime(today, QTime())}, cashier};
+        return {db, Customer, payment, u"01"_s, {}};
+    }
+    Currency amount(const QString& sql, const Params& params = {}) { return amountOf(value(sql, params)); }
+    Currency balance() { return amount(u"select saldo from saldocli where cli_codigo = 11"_s); }
+    Currency takenBy(int cashier) {
+        return amount(u"select sum(ctr_credito) from receber where cli_codigo = 11 and cax_codigo = :c"_s,
+                      {{u"c"_s, cashier}});
+    }
+};
+
+TEST_F(MoneyOnTwoTerminals, APartialWriteOffFromAnAccountReadBeforeAnotherTerminalPaidItIsRefused) {
+    const int entry = addInstalment(4, "10,00");
+    // Both screens show the instalment 10,00 open; each takes 4,00.
+    const Params edited{{u"CTR_CREDITO"_s, currencyValue(money("4,00"))},
+                        {u"CTR_PGTO"_s, QDateTime(today, QTime())},
+                        {u"FPG_CODIGO"_s, 1}};
+    cashDesk(*first, 1).payPart({1, entry}, edited, money("10,00"));
+    try {
+        cashDesk(*second, 2).payPart({1, entry}, edited, money("10,00"));
+        FAIL() << "the second terminal paid the instalment again";
+    } catch (const EntryChanged& refused) {
+        EXPECT_EQ(QString::fromUtf8(refused.what()), u"A parcela com vencimento em 10/04/2026 já está paga!"_s);
+    }
+    EXPECT_EQ(takenBy(1), money("4,00"));
+    EXPECT_EQ(takenBy(2), Currency());
+    EXPECT_EQ(value(u"select count(*) from receber where cli_codigo = 11"_s).toInt(), 2);
+    EXPECT_EQ(balance(), money("6,00"));
+}
+
+TEST_F(MoneyOnTwoTerminals, AWriteOffOfAnInstalmentChangedSinceTheScreenReadItIsRefused) {
+    const int entry = addInstalment(4, "10,00");
+    first->execute(u"update receber set ctr_debito = 12 where ctr_lcto = :l"_s, {{u"l"_s, entry}});
+    const Params edited{{u"CTR_CREDITO"_s, currencyValue(money("4,00"))}};
+    for (const std::function<void()>& writeOff : std::initializer_list<std::function<void()>>{
+             [&] { cashDesk(*second, 2).payInFull({1, entry}, money("10,00")); },
+             [&] { cashDesk(*second, 2).payPart({1, entry}, edited, money("10,00")); },
+             [&] { cashDesk(*second, 2).paySelection({entry}, {money("10,00")}); },
+         })
+        EXPECT_THROW(writeOff(), EntryChanged);
+    EXPECT_EQ(takenBy(2), Currency());
+    EXPECT_EQ(value(u"select count(*) from receber where cli_codigo = 11"_s).toInt(), 1);
+}
+
+// The second terminal lists the open instalments; before it writes them off
+// the first terminal pays them and commits.
+TEST_F(MoneyOnTwoTerminals, TwoTotalWriteOffsAtOnceKeepBothPayments) {
+    const int january = addInstalment(1, "10,00");
+    addInstalment(3, "10,00");
+    InterleavedConnection late(*second);
+    late.afterQuery(u"coalesce(ctr_credito, 0) = 0"_s,
+                    [&] { cashDesk(*first, 1).spread(money("20,00"), {1, january}); });
+    const SpreadResult result = cashDesk(late, 2).spread(money("20,00"), {1, january});
+
+    EXPECT_EQ(result.settled, money("20,00"));
+    EXPECT_EQ(value(u"select count(*) from receber where cli_codigo = 11 and ctr_debito = 10 and ctr_credito = 10 "
+                    "and cax_codigo = 1"_s)
+                  .toInt(),
+              2);
+    // The money the second desk took stays on the account as a payment.
+    EXPECT_EQ(takenBy(2), money("20,00"));
+    EXPECT_EQ(balance(), money("-20,00"));
+}
+
+// The first terminal's write-off is not committed yet when the second reaches
+// the same instalments: the second is refused at once and writes nothing.
+TEST_F(MoneyOnTwoTerminals, AWriteOffMeetingAnotherStillRunningIsToldInTheOperatorsWords) {
+    const int january = addInstalment(1, "10,00");
+    InterleavedConnection held(*first);
+    held.beforeCommit([&] {
+        try {
+            cashDesk(*second, 2).spread(money("10,00"), {1, january});
+            ADD_FAILURE() << "the second terminal wrote over a payment not committed yet";
+        } catch (const DatabaseError& refused) {
+            EXPECT_EQ(refused.reason(), DatabaseError::Reason::LockConflict);
+            EXPECT_TRUE(refused.message().startsWith(u"O registro está em uso por outro terminal"_s));
+        }
+    });
+    cashDesk(held, 1).spread(money("10,00"), {1, january});
+    EXPECT_EQ(takenBy(1), money("10,00"));
+    EXPECT_EQ(takenBy(2), Currency());
+}
+
+// Each closing writes its receivable and recomputes the customer's balance,
+// which the customer has no row of yet.
+TEST_F(MoneyOnTwoTerminals, TwoCreditClosingsOfOneCustomerAtTheSameInstantBothGoThrough) {
+    auto receivable = [this](Connection& db, const char* debit) {
+        return Params{{u"EMP_CODIGO"_s, 1},
+                      {u"CTR_LCTO"_s, db.nextGeneratorValue(u"GCTRLCTO"_s)},
+                      {u"CLI_CODIGO"_s, Customer},
+                      {u"CTR_VENCTO"_s, QDateTime(today.addDays(30), QTime())},
+                      {u"CTR_DEBITO"_s, currencyValue(money(debit))},
+                      {u"CTR_CREDITO"_s, currencyValue(Currency())}};
+    };
+    first->beginTransaction();
+    postReceivable(*first, receivable(*first, "30,00"), Customer, {});
+    std::exception_ptr failure;
+    std::thread other([&] {
+        try {
+            TransactionGuard closing(*second);
+            postReceivable(*second, receivable(*second, "20,00"), Customer, {});
+            closing.commit();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    first->commit();
+    other.join();
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const std::exception& refused) {
+        FAIL() << "the second closing was refused: " << refused.what();
+    }
+    EXPECT_EQ(value(u"select count(*) from receber where cli_codigo = 11"_s).toInt(), 2);
+    EXPECT_EQ(balance(), money("50,00"));
+}
+
+}  // namespace
