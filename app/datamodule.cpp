@@ -283,13 +283,18 @@ Tdmvend::~Tdmvend() {
 }
 
 void Tdmvend::createDatasets() {
+    // The registers come first in the table, up to the documents: a save
+    // over a row another terminal changed since it was read is told.
+    bool registers = true;
     for (const Definition& d : definitions) {
+        if (d.member == &Tdmvend::tblorca) registers = false;
         auto* dataset = new Dataset(nullptr, this);
         dataset->setObjectName(QLatin1String(d.name));
         dataset->setSql(QString::fromUtf8(d.sql));
         if (d.updateTable)
             dataset->setUpdateTable(QLatin1String(d.updateTable),
                                     d.keyFields ? QString::fromLatin1(d.keyFields).split(u',') : QStringList());
+        dataset->setChangeCheck(registers && d.updateTable);
         this->*d.member = dataset;
         components_ << dataset;
     }

@@ -9,7 +9,16 @@
 // connection, the movement joins it: nothing is committed here, and the
 // caller's rollback undoes it with the rest of its work.
 
-// Deducts the stock of every line; `tblitensorca` must be open.
+// Deducts the stock of every line; `tblitensorca` must be open. A line whose
+// product is no longer registered (deleted on another terminal while the
+// sale was typed) refuses the whole movement.
 bool BaixaEstoque();
 // Gives the stock of every line back, opening `tblitensorca` when closed.
 bool EstornaEstoque();
+
+class Connection;
+
+// Refuses (std::runtime_error, in the operator's words) a document of
+// `company` holding a line whose product is no longer registered: a sale is
+// never closed on a product another terminal deleted while it was typed.
+void refuseDeletedProducts(Connection& db, int company, int document);

@@ -35,10 +35,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Connection;
 class Cursor;
+class TransactionGuard;
 
 struct LocateOptions {
     bool caseInsensitive = false;
@@ -77,6 +79,12 @@ public:
     // Generated statements write to `table`, finding rows by `keyFields`
     // (by default the table's primary key).
     void setUpdateTable(const QString& table, const QStringList& keyFields = {});
+    // A register's rows: saving an edited row first reads it again under
+    // lock, and when another terminal changed it since it was read, the
+    // changes go to the installed resolver (rowchanges.h) instead of being
+    // written over. After the save the row holds what is stored.
+    void setChangeCheck(bool on) { changeCheck_ = on; }
+    bool changeCheck() const { return changeCheck_; }
     void setInsertSql(const QString& sql) { insertSql_ = sql; }
     void setModifySql(const QString& sql) { modifySql_ = sql; }
     void setDeleteSql(const QString& sql) { deleteSql_ = sql; }
@@ -255,6 +263,16 @@ private:
     // A text longer than its column, named by the field's label.
     void refuseTooLong(int column, const QVariant& value);
     void writeRow();
+    void writeChanges(const QString& assignments, Params params);
+    // The columns of the update table the query read, by index.
+    QList<int> tableColumns() const;
+    // The row as stored now, by the old key, under lock on Firebird; one
+    // value per tableColumns().
+    QVariantList readStoredRow(const QList<int>& columns, bool lock);
+    // Throws, or takes what the resolver chose, when the stored row is not
+    // the one read; `transaction` is the save's own, let go while the
+    // operator decides.
+    void requireRowAsRead(std::optional<TransactionGuard>& transaction);
     void writeDelete();
     // The where-clause of the current row's update or delete, its values added to `params`.
     QString keyConditions(Params& params);
@@ -329,4 +347,5 @@ private:
     int current_ = -1;
     bool bof_ = true, eof_ = true;
     bool appending_ = false;
+    bool changeCheck_ = false;
 };

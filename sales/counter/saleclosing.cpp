@@ -279,6 +279,7 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     refuseDiscountAboveItems(db, input);
     const SaleCfop cfop = saleCfop(db, input.number);
     if (!quote) {
+        refuseDeletedProducts(db, 1, input.number);
         refuseShortInstalments(db, input);
         refuseDebtWithoutReceivables(db, input, cfop);
     }
