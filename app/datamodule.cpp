@@ -478,6 +478,7 @@ void Tdmvend::start(StartupProgress* progress) {
     // A failed upgrade leaves the program closed: it never opens on a
     // database that is half-way.
     gContinuar = u"N"_s;
+    refuseTooSmallPages(*mdcon, gBanco);
     const bool stepRan = upgradeDatabase(*mdcon, programFolder_, status);
     gContinuar = u"S"_s;
     if (stepRan) {
@@ -504,7 +505,7 @@ void Tdmvend::connectDatabases() {
     auto firebird = [&](const QString& database) {
         auto connection = std::make_unique<FirebirdConnection>(database, user, password);
         connection->setConnectTimeout(timeout);
-        connection->open();
+        openMakingServerDatabase(*connection);
         return connection;
     };
     if (!isNoDatabase(gVen) && QFileInfo::exists(gVen)) zven = firebird(gVen);

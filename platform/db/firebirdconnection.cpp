@@ -234,6 +234,7 @@ void FirebirdConnection::createDatabase(const QString& database, const QString& 
 }
 
 QString FirebirdConnection::database() const { return d->database; }
+QString FirebirdConnection::server() const { return serverOf(d->database); }
 QString FirebirdConnection::user() const { return d->user; }
 QString FirebirdConnection::password() const { return d->password; }
 

@@ -28,6 +28,9 @@ public:
                                const QString& password = {}, int pageSize = 16384);
 
     QString database() const;
+    // The server of a "host:/path" database ("host" or "host/port"); empty
+    // for a local file.
+    QString server() const;
     QString user() const;
     QString password() const;
     // Seconds to wait for the server to answer when attaching (0: the
