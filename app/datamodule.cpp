@@ -267,6 +267,17 @@ void fillEmptyProductFlags(Connection& db) {
     }
 }
 
+// Columns of a register that sales keep up to date as they close (stock,
+// a customer's release and billing date): a register saved while they moved
+// writes over nothing there, so their change alone is no news.
+QStringList keptElsewhere(const char* table) {
+    if (!table) return {};
+    const QLatin1StringView name(table);
+    if (name == "PRODUTOS"_L1) return {u"QTDATUAL"_s, u"ULTIMAVENDA"_s, u"PRO_ENVIAR"_s};
+    if (name == "CLIENTE"_L1) return {u"CLI_LIBERA"_s, u"CLI_VENCIMENTO"_s};
+    return {};
+}
+
 }  // namespace
 
 Tdmvend::Tdmvend(QString programFolder, QObject* parent)
@@ -294,7 +305,7 @@ void Tdmvend::createDatasets() {
         if (d.updateTable)
             dataset->setUpdateTable(QLatin1String(d.updateTable),
                                     d.keyFields ? QString::fromLatin1(d.keyFields).split(u',') : QStringList());
-        dataset->setChangeCheck(registers && d.updateTable);
+        dataset->setChangeCheck(registers && d.updateTable, keptElsewhere(d.updateTable));
         this->*d.member = dataset;
         components_ << dataset;
     }

@@ -23,11 +23,6 @@ bool reopenOnCode(Dataset& dataset, const QString& sql, int code) {
     return !dataset.isEmpty();
 }
 
-QString deletedProductMessage(int product) {
-    return u"O produto %1 desta venda não está mais cadastrado: foi excluído em outro terminal. "
-           "Retire-o da venda e feche-a de novo."_s.arg(product);
-}
-
 // Adds `quantity` (negative to deduct) to the stock of the current product.
 // Another terminal may have moved it since it was read: the stock is read
 // again as the row is locked, so that no terminal's movement is written over.
@@ -35,10 +30,7 @@ void moveCurrentProduct(Dataset& produto, Currency quantity) {
     const int code = produto.fieldByName(u"PRO_CODIGO"_s).asInteger();
     const ResultSet locked = produto.connection()->query(
         u"select pro_codigo from produtos where pro_codigo = :pro with lock"_s, {{u"pro"_s, code}});
-    if (locked.rows.isEmpty()) {
-        if (quantity.isNegative()) throw std::runtime_error(deletedProductMessage(code).toStdString());
-        return;  // stock given back to a product deleted since: nothing to move
-    }
+    if (locked.rows.isEmpty()) return;  // deleted meanwhile: nothing to move
     // Read again now that it is held: the movement adds to the stock as it
     // is, and writes over nothing another terminal saved.
     reopenOnCode(produto, productByCode, code);
@@ -58,10 +50,7 @@ void moveLine(Tdmvend& dm, int sign) {
     Dataset& compos = *dm.tblcompos;
     const Currency quantity = dm.tblitensorca->fieldByName(u"ITE_QUANTIDADE"_s).asCurrency() * sign;
     const int code = dm.tblitensorca->fieldByName(u"PRO_CODIGO"_s).asInteger();
-    if (!reopenOnCode(produto, productByCode, code)) {
-        if (sign < 0) throw std::runtime_error(deletedProductMessage(code).toStdString());
-        return;  // stock given back to a product deleted since: nothing to move
-    }
+    if (!reopenOnCode(produto, productByCode, code)) return;  // a deleted product moves nothing
     reopenOnCode(compos, composition, code);
     compos.first();
     if (!compos.isEmpty() && produto.fieldByName(u"MATERIAPRIMA"_s).asString() != u"P") {
@@ -107,5 +96,8 @@ void refuseDeletedProducts(Connection& db, int company, int document) {
         u"select first 1 i.pro_codigo from itensorca i where i.emp_codigo = :emp and i.orc_numero = :orc "
         "and not exists (select 1 from produtos p where p.pro_codigo = i.pro_codigo)"_s,
         {{u"emp"_s, company}, {u"orc"_s, document}});
-    if (!missing.isNull()) throw std::runtime_error(deletedProductMessage(missing.toInt()).toStdString());
+    if (!missing.isNull())
+        throw std::runtime_error(u"O produto %1 desta venda não está mais cadastrado: foi excluído em outro terminal. "
+                                 "Retire-o da venda e feche-a de novo."_s.arg(missing.toInt())
+                                     .toStdString());
 }

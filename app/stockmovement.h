@@ -9,9 +9,7 @@
 // connection, the movement joins it: nothing is committed here, and the
 // caller's rollback undoes it with the rest of its work.
 
-// Deducts the stock of every line; `tblitensorca` must be open. A line whose
-// product is no longer registered (deleted on another terminal while the
-// sale was typed) refuses the whole movement.
+// Deducts the stock of every line; `tblitensorca` must be open.
 bool BaixaEstoque();
 // Gives the stock of every line back, opening `tblitensorca` when closed.
 bool EstornaEstoque();

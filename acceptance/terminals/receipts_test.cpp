@@ -1,9 +1,6 @@
 // "Recebimentos" on a terminal whose server goes away and comes back.
 
 #include "acceptance/terminals/terminalsfixture.h"
-#include "app/datamodule.h"
-#include "app/globals.h"
-#include "app/testing/savedglobals.h"
 #include "finance/frmpgto.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/screens.h"
@@ -16,15 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ReceiptsOnAServer : public ServerDatabase {
+class ReceiptsOnAServer : public TerminalOnAServer {
 protected:
-    ReceiptsOnAServer() {
-        auto db = connect();
-        db->execute(u"insert into cliente (cli_codigo, cli_nome) values (77, 'MARIA DA SILVA')"_s);
-        dm.start();
-        dmvend = &dm;
-    }
-    ~ReceiptsOnAServer() override { dmvend = nullptr; }
+    ReceiptsOnAServer() { other->execute(u"insert into cliente (cli_codigo, cli_nome) values (77, 'MARIA DA SILVA')"_s); }
 
     // F7 in "Pesquisar" with nothing typed lists every customer again.
     static void listEveryone(Tfrmpgto& chooser) {
@@ -33,9 +24,6 @@ protected:
         chooser.Edit1->clear();
         QTest::keyClick(chooser.Edit1, Qt::Key_F7);
     }
-
-    SavedGlobals globals;
-    Tdmvend dm{folder()};
 };
 
 TEST_F(ReceiptsOnAServer, TheCustomerListSaysTheServerIsGoneAndReadsAgainOnceItIsBack) {

@@ -1,6 +1,22 @@
 #include "acceptance/terminals/terminalsfixture.h"
 
+#include "app/globals.h"
+#include "platform/db/rowchanges.h"
+#include "platform/ui/changedrowquestion.h"
+
 #include <utility>
+
+TerminalOnAServer::TerminalOnAServer() {
+    dm.start();
+    dmvend = &dm;
+    // As the program asks its operator.
+    installChangedRowQuestion();
+}
+
+TerminalOnAServer::~TerminalOnAServer() {
+    setChangedRowResolver({});
+    dmvend = nullptr;
+}
 
 void InterleavedConnection::commit() {
     if (auto step = std::exchange(beforeCommit_, nullptr)) step();

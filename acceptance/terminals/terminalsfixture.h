@@ -3,6 +3,8 @@
 // the test's own to a copy of the program's database, and a connection of the
 // test's own that reads what they left.
 
+#include "app/datamodule.h"
+#include "app/testing/savedglobals.h"
 #include "app/tests/server/serverdatabase.h"
 #include "platform/db/connection.h"
 #include "platform/db/cursor.h"
@@ -17,6 +19,18 @@ protected:
 
     static Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
     QVariant value(const QString& sql, const Params& params = {}) { return reader->value(sql, params); }
+};
+
+// A terminal of the program, its data module started on the server's
+// database, beside a connection of the test's own as the other terminal.
+class TerminalOnAServer : public ServerDatabase {
+protected:
+    TerminalOnAServer();
+    ~TerminalOnAServer() override;
+
+    SavedGlobals globals;
+    std::unique_ptr<FirebirdConnection> other = connect();
+    Tdmvend dm{folder()};
 };
 
 // A terminal's connection that stops, at a given point of the work, for the

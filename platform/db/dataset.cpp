@@ -894,11 +894,17 @@ void Dataset::writeDelete() {
         return;
     }
     if (updateTable_.isEmpty()) throw DatabaseError(u"O conjunto de dados não indica a tabela a gravar."_s);
+    std::optional<TransactionGuard> transaction;
+    if (changeCheck_) {
+        if (!connection_->inTransaction()) transaction.emplace(*connection_);
+        requireRowAsRead(transaction, true);
+    }
     Params params;
     const QString conditions = keyConditions(params);
     // A deletion that deletes nothing says so: the row stays shown as it is stored.
     if (connection_->execute(u"delete from %1 where %2"_s.arg(updateTable_, conditions), params) == 0)
         throw DatabaseError(RegistroNaoEncontrado);
+    if (transaction) transaction->commit();
 }
 
 bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions options) {

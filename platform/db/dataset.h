@@ -82,8 +82,11 @@ public:
     // A register's rows: saving an edited row first reads it again under
     // lock, and when another terminal changed it since it was read, the
     // changes go to the installed resolver (rowchanges.h) instead of being
-    // written over. After the save the row holds what is stored.
-    void setChangeCheck(bool on) { changeCheck_ = on; }
+    // written over; a deletion of such a row is refused. After the save the
+    // row holds what is stored. `keptElsewhere`: columns other work keeps up
+    // to date (a stock, a running balance), whose change is told only when
+    // the operator changed them too.
+    void setChangeCheck(bool on, const QStringList& keptElsewhere = {});
     bool changeCheck() const { return changeCheck_; }
     void setInsertSql(const QString& sql) { insertSql_ = sql; }
     void setModifySql(const QString& sql) { modifySql_ = sql; }
@@ -271,8 +274,8 @@ private:
     QVariantList readStoredRow(const QList<int>& columns, bool lock);
     // Throws, or takes what the resolver chose, when the stored row is not
     // the one read; `transaction` is the save's own, let go while the
-    // operator decides.
-    void requireRowAsRead(std::optional<TransactionGuard>& transaction);
+    // operator decides. A deletion is refused without a question.
+    void requireRowAsRead(std::optional<TransactionGuard>& transaction, bool deleting = false);
     void writeDelete();
     // The where-clause of the current row's update or delete, its values added to `params`.
     QString keyConditions(Params& params);
@@ -348,4 +351,5 @@ private:
     bool bof_ = true, eof_ = true;
     bool appending_ = false;
     bool changeCheck_ = false;
+    QStringList keptElsewhere_;
 };

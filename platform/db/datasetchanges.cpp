@@ -11,6 +11,12 @@
 using namespace Qt::StringLiterals;
 using namespace sqlnames;
 
+void Dataset::setChangeCheck(bool on, const QStringList& keptElsewhere) {
+    changeCheck_ = on;
+    keptElsewhere_.clear();
+    for (const QString& column : keptElsewhere) keptElsewhere_ << column.toUpper();
+}
+
 QList<int> Dataset::tableColumns() const {
     QList<int> columns;
     for (int i = 0; i < columns_.size(); ++i)
@@ -46,7 +52,7 @@ void Dataset::writeChanges(const QString& assignments, Params params) {
     if (transaction) transaction->commit();
 }
 
-void Dataset::requireRowAsRead(std::optional<TransactionGuard>& transaction) {
+void Dataset::requireRowAsRead(std::optional<TransactionGuard>& transaction, bool deleting) {
     const QList<int> columns = tableColumns();
     for (;;) {
         const QVariantList stored = readStoredRow(columns, true);
@@ -54,12 +60,23 @@ void Dataset::requireRowAsRead(std::optional<TransactionGuard>& transaction) {
         QList<ChangedValue> changes;
         for (int k = 0; k < columns.size(); ++k) {
             const int i = columns[k];
+            // A column other work keeps counts only where this save would
+            // write over its new value.
+            const bool writtenOver = !deleting &&
+                                     !valueconversion::sameValue(buffer_[i], read.value(i), columns_[i].type) &&
+                                     !valueconversion::sameValue(buffer_[i], stored.value(k), columns_[i].type);
+            if (!writtenOver && keptElsewhere_.contains(baseName(columns_[i]).toUpper())) continue;
             if (valueconversion::sameValue(stored.value(k), read.value(i), columns_[i].type)) continue;
             const Field& f = field(i);
             changes << ChangedValue{f.name(), f.displayLabel(), f.displayText(read.value(i)),
                                     f.displayText(stored.value(k))};
         }
         if (changes.isEmpty()) return;
+        if (deleting)
+            throw DatabaseError(
+                u"O registro foi alterado em outro terminal depois que foi lido; nada foi excluído.\n"_s +
+                    changedValuesText(changes),
+                0, 0, DatabaseError::Reason::RowChanged);
         // The row is not held while the operator decides.
         const bool own = transaction.has_value();
         transaction.reset();
