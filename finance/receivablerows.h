@@ -9,8 +9,16 @@
 #include <QList>
 
 #include <optional>
+#include <stdexcept>
 
 class Connection;
+
+// Entries are no longer as the screen read them (another terminal paid or
+// changed them): nothing was written, and the message says what happened.
+class EntryChanged : public std::runtime_error {
+public:
+    explicit EntryChanged(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
 
 // Columns of RECEBER from EMP_CODIGO up to CTR_HORA: what a payment row or a
 // partial write-off's remainder copies of its entry.

@@ -5,22 +5,15 @@
 // keeps the paid part and a new entry carries the rest. Each operation runs
 // in one transaction: it is written whole or not at all.
 
+#include "finance/receivablerows.h"
 #include "platform/db/sqlvalue.h"
 
 #include <QDate>
 #include <QList>
 
 #include <optional>
-#include <stdexcept>
 
 class Connection;
-
-// An entry is no longer as the screen read it (another terminal paid or
-// changed it): nothing was written, and the message says what happened.
-class EntryChanged : public std::runtime_error {
-public:
-    explicit EntryChanged(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
 
 // The cash-register shift that takes the money (the terminal's current CAIXA row).
 struct CashShift {

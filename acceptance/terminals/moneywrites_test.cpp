@@ -3,6 +3,10 @@
 // first paid nor writes over it; two closings of one customer both go through.
 
 #include "acceptance/terminals/terminalsfixture.h"
+#include "finance/billing/billingrun.h"
+#include "finance/plans/instalmentplan.h"
+#include "finance/plans/planwriter.h"
+#include "finance/plans/renegotiation.h"
 #include "finance/receivablerows.h"
 #include "finance/receivablewriteoff.h"
 #include "platform/db/databaseerror.h"
@@ -155,6 +159,48 @@ TEST_F(MoneyOnTwoTerminals, TwoCreditClosingsOfOneCustomerAtTheSameInstantBothGo
     }
     EXPECT_EQ(value(u"select count(*) from receber where cli_codigo = 11"_s).toInt(), 2);
     EXPECT_EQ(balance(), money("50,00"));
+}
+
+// The renegotiation screen copied the debt when it opened; another terminal
+// then took a payment of one of its instalments.
+TEST_F(MoneyOnTwoTerminals, ARenegotiationOfADebtPaidInPartSinceItOpenedIsRefused) {
+    const int january = addInstalment(1, "100,00");
+    addInstalment(2, "100,00");
+    const QDate today = QDate::currentDate();
+    copyForRenegotiation(*first, RenegotiationMode::Whole, {1, Customer, 0}, today);
+    const Currency debt = renegotiationBalance(*first, RenegotiationMode::Whole, {1, Customer, 0}, today);
+    cashDesk(*second, 2).payInFull({1, january}, money("100,00"));
+
+    EXPECT_THROW(writeRenegotiationPlan(*first, calculatePlan({debt, 2, {}, today.addMonths(1)}, {1, 0, Customer, today},
+                                                              today),
+                                        RenegotiationScope::Client, today),
+                 EntryChanged);
+    EXPECT_EQ(value(u"select count(*) from receber where cli_codigo = 11 and ctr_obsv = 'RNG'"_s).toInt(), 0);
+    EXPECT_EQ(takenBy(2), money("100,00"));
+    EXPECT_EQ(balance(), money("100,00"));
+}
+
+// The billing found the customer's open bill of the due date; before it adds
+// the order to it, another terminal takes the bill's payment.
+TEST_F(MoneyOnTwoTerminals, ABillingThatMeetsABillPaidMeanwhileWritesNothing) {
+    const QDate due(2026, 4, 10);
+    const int bill = int(reader->nextGeneratorValue(u"GCTRLCTO"_s));
+    reader->execute(u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, "
+                    "ctr_credito) values (1, :l, 11, :d, :v, 50, 0)"_s,
+                    {{u"l"_s, bill}, {u"d"_s, QDateTime(QDate(2026, 3, 1), QTime())}, {u"v"_s, QDateTime(due, QTime())}});
+    reader->execute(u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_data, orc_pedido, orc_tipo, "
+                    "onf_total, orc_nome) values (1, 101, 11, :d, 101, 'O', 30, 'CLIENTE')"_s,
+                    {{u"d"_s, QDateTime(QDate(2026, 3, 5), QTime())}});
+    InterleavedConnection billing(*first);
+    billing.afterQuery(u"ctr_vencto = :venc and ctr_credito = 0"_s, [&] {
+        second->execute(u"update receber set ctr_credito = 50, ctr_pgto = current_date, cax_codigo = 2 "
+                        "where ctr_lcto = :l"_s,
+                        {{u"l"_s, bill}});
+    });
+    EXPECT_THROW(runBilling(billing, {{2026, 3, 1}, {2026, 3, 31}, due, due}), EntryChanged);
+    EXPECT_EQ(amount(u"select ctr_debito from receber where ctr_lcto = :l"_s, {{u"l"_s, bill}}), money("50,00"));
+    EXPECT_EQ(takenBy(2), money("50,00"));
+    EXPECT_TRUE(value(u"select orc_dtatua from orcamento where orc_numero = 101"_s).isNull());
 }
 
 }  // namespace
