@@ -10,6 +10,8 @@
 #include "finance/receivablerows.h"
 #include "finance/receivablewriteoff.h"
 #include "platform/db/databaseerror.h"
+#include "purchasing/receiptkey.h"
+#include "purchasing/receiptpayables.h"
 #include "sales/counter/saleclosing.h"
 
 #include <QDateTime>
@@ -201,6 +203,27 @@ TEST_F(MoneyOnTwoTerminals, ABillingThatMeetsABillPaidMeanwhileWritesNothing) {
     EXPECT_EQ(amount(u"select ctr_debito from receber where ctr_lcto = :l"_s, {{u"l"_s, bill}}), money("50,00"));
     EXPECT_EQ(takenBy(2), money("50,00"));
     EXPECT_TRUE(value(u"select orc_dtatua from orcamento where orc_numero = 101"_s).isNull());
+}
+
+// A goods receipt taken back deletes its payables; another terminal pays one
+// of them after the receipt looked whether any was paid.
+TEST_F(MoneyOnTwoTerminals, AReceiptsPayablesAreDeletedOnlyWhileNoneCanBePaid) {
+    reader->execute(u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_nota, ctp_serie, ctp_vencto, "
+                    "ctp_debito, ctp_credito) values (1, 1, 5, '123', '1', current_date, 100, 0)"_s);
+    const QString pay = u"update pagar set ctp_credito = 100, ctp_dtpg = current_date where ctp_lcto = 1"_s;
+    InterleavedConnection takingBack(*first);
+    takingBack.afterQuery(u"ctp_dtpg is not null"_s, [&] {
+        try {
+            second->execute(pay);
+            ADD_FAILURE() << "a payable was paid while its receipt was being taken back";
+        } catch (const DatabaseError& refused) {
+            EXPECT_EQ(refused.reason(), DatabaseError::Reason::LockConflict);
+        }
+    });
+    TransactionGuard transaction(takingBack);
+    deleteReceiptPayables(takingBack, {1, 5, u"123"_s, u"1"_s});
+    transaction.commit();
+    EXPECT_EQ(value(u"select count(*) from pagar"_s).toInt(), 0);
 }
 
 }  // namespace
