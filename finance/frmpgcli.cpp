@@ -60,9 +60,6 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
     setWindowTitle(u"Lançamento de Pagamentos"_s);
     dtsreceber = new DataSource(dmvend->tblreceber, this);
     Dataset& r = receivables();
-    // An entry altered, marked or deleted here after another terminal changed
-    // it is told; the running balance is the balance procedure's.
-    r.setChangeCheck(true, {u"CTR_SALDO"_s});
     for (const QString& f : {u"CTR_DEBITO"_s, u"CTR_CREDITO"_s, u"CTR_ACRESCIMO"_s, u"CTR_SALDO"_s})
         r.defineField(f).setDisplayFormat(u"#,##0.00"_s);
     r.defineField(u"CTR_LCTO"_s).setDisplayLabel(u"Id.Parcela"_s);

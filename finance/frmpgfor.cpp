@@ -48,9 +48,6 @@ Tfrmpgfor::Tfrmpgfor(QWidget* parent) : Form(parent) {
     setKeyPreview(true);
     setEnterAsTab(true);
     dtsentry_ = new DataSource(dmvend->tblpagar, this);
-    // An entry paid, altered or deleted here after another terminal changed
-    // it is told; the running balance is the balance procedure's.
-    dmvend->tblpagar->setChangeCheck(true, {u"CTP_SALDO"_s});
     for (const char* money : {"CTP_DEBITO", "CTP_CREDITO", "CTP_SALDO"})
         payables().defineField(QLatin1String(money)).setDisplayFormat(u"#,##0.00"_s);
     // An imported invoice's emission carries its hour; the list shows the day.
