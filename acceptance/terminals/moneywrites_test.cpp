@@ -3,12 +3,14 @@
 // first paid nor writes over it; two closings of one customer both go through.
 
 #include "acceptance/terminals/terminalsfixture.h"
+#include "app/receivedmoney.h"
 #include "finance/billing/billingrun.h"
 #include "finance/plans/instalmentplan.h"
 #include "finance/plans/planwriter.h"
 #include "finance/plans/renegotiation.h"
 #include "finance/receivablerows.h"
 #include "finance/receivablewriteoff.h"
+#include "nfe/screens/acoesdocumento.h"
 #include "platform/db/databaseerror.h"
 #include "purchasing/receiptkey.h"
 #include "purchasing/receiptpayables.h"
@@ -224,6 +226,39 @@ TEST_F(MoneyOnTwoTerminals, AReceiptsPayablesAreDeletedOnlyWhileNoneCanBePaid) {
     deleteReceiptPayables(takingBack, {1, 5, u"123"_s, u"1"_s});
     transaction.commit();
     EXPECT_EQ(value(u"select count(*) from pagar"_s).toInt(), 0);
+}
+
+// A document taken back looks first whether anything was received on it;
+// another terminal takes a payment of its instalment right after that look.
+TEST_F(MoneyOnTwoTerminals, ADocumentTakenBackCannotBePaidAfterItsLookForPayments) {
+    const int instalment = addInstalment(4, "10,00");
+    reader->execute(u"update receber set orc_numero = 300 where ctr_lcto = :l"_s, {{u"l"_s, instalment}});
+    InterleavedConnection takingBack(*first);
+    takingBack.afterQuery(u"r.orc_numero = :num"_s, [&] {
+        EXPECT_THROW(cashDesk(*second, 2).payInFull({1, instalment}, money("10,00")), DatabaseError);
+    });
+    TransactionGuard transaction(takingBack);
+    refuseReceivedOnDocument(takingBack, 1, 300);
+    transaction.commit();
+    EXPECT_EQ(takenBy(2), Currency());
+}
+
+// An item given back takes its value off the sale's open instalments;
+// another terminal takes a payment of one right after they were read.
+TEST_F(MoneyOnTwoTerminals, AnItemGivenBackTakesItsValueOnlyFromInstalmentsStillOpen) {
+    reader->execute(u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido, orc_tipo, onf_total) "
+                    "values (1, 300, 11, 300, 'O', 20)"_s);
+    reader->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_total) "
+                    "values (1, 300, 22, 1, 1, 10)"_s);
+    const int instalment = addInstalment(4, "20,00");
+    reader->execute(u"update receber set orc_numero = 300 where ctr_lcto = :l"_s, {{u"l"_s, instalment}});
+    InterleavedConnection givingBack(*first);
+    givingBack.afterQuery(u"from receber where emp_codigo = :emp and cli_codigo = :cli"_s, [&] {
+        EXPECT_THROW(cashDesk(*second, 2).payInFull({1, instalment}, money("20,00")), DatabaseError);
+    });
+    DevolveItem(givingBack, 1, 300, 22, 1, false);
+    EXPECT_EQ(amount(u"select ctr_debito from receber where ctr_lcto = :l"_s, {{u"l"_s, instalment}}), money("10,00"));
+    EXPECT_EQ(takenBy(2), Currency());
 }
 
 }  // namespace

@@ -80,12 +80,14 @@ TEST_F(ServerConnection, TheFirstActionAfterTheServerCameBackWorks) {
 // says so in the operator's words, once, and the next action reconnects.
 TEST_F(ServerConnection, RowsStillToBeReadWhenTheServerWentAwaySayTheConnectionWasLost) {
     auto db = connect();
-    auto cursor = db->openCursor(u"select rdb$relation_name from rdb$relations"_s);
+    // More rows than the client takes from the server ahead of the reads.
+    auto cursor = db->openCursor(
+        u"select a.rdb$relation_id from rdb$relations a cross join rdb$relations b cross join rdb$relations c"_s);
     QList<QVariantList> rows;
     cursor->fetch(1, rows);
     server.stop();
     try {
-        cursor->fetch(1000, rows);
+        cursor->fetch(10'000'000, rows);
         FAIL() << "the rows after the first came from nowhere";
     } catch (const DatabaseError& error) {
         EXPECT_EQ(error.reason(), DatabaseError::Reason::ConnectionLost);
