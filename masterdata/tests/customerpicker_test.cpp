@@ -133,6 +133,35 @@ TEST_F(CustomerPickerTest, AddressSearchKeepsTheNumberForTheQuickEntry) {
     EXPECT_EQ(db->value(u"select cli_endnumero from cliente where cli_codigo = 20"_s).toString(), u"120"_s);
 }
 
+// What the quick entry proposes (the next code, the city, the address the
+// picker searched) is no change of the operator's: Esc at once closes it
+// without a question; a name typed asks, and No keeps it.
+TEST_F(CustomerPickerTest, TheQuickEntryLeftAtOnceAsksNothing) {
+    gTipoLoja = u"LOCA"_s;
+    auto form = open();
+    form->Edit1->setText(u"RUA A, 120"_s);
+    press(form->Edit1, Qt::Key_F2);
+    for (const bool typed : {false, true}) {
+        FormHandle<Tfrmclirapido> quick(new Tfrmclirapido);
+        quick->Tag = 1;
+        showScreen(*quick);
+        quick->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(quick.get()));
+        if (typed) {
+            typeInto(quick->edtnome, u"NOVO"_s);
+            ScriptedDialogs answers{Answer::No};
+            QTest::keyClick(quick->edtnome, Qt::Key_Escape);
+            EXPECT_EQ(answers.texts(), QStringList{u"Descartar as alterações não gravadas?"_s});
+            EXPECT_TRUE(quick->isVisible());
+            dmvend->tblcliente->cancel();
+        } else {
+            ScriptedDialogs none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(quick->isVisible());
+        }
+    }
+}
+
 TEST_F(CustomerPickerTest, F5InALocaStoreSelectsTheNewCustomer) {
     gTipoLoja = u"LOCA"_s;
     StandInScreen quick(u"Tfrmclirapido"_s);

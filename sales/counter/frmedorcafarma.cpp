@@ -386,7 +386,8 @@ void Tfrmedorcafarma::ExcluiItem() {
         dialogs().error(u"Não é possível excluir um produto de NOTA FISCAL EMITIDA!"_s, u"Atenção"_s);
         return;
     }
-    deletePharmacyItem(*dmvend->juxdados, company(), number(), query2->fieldByName(u"PRO_CODIGO"_s).asInteger());
+    deletePharmacyItem(*dmvend->juxdados, company(), number(), query2->fieldByName(u"PRO_CODIGO"_s).asInteger(),
+                       query2->fieldByName(u"ITE_ITEM"_s).asInteger());
     query2->reopen({});
     query2->fetchAll();
     itemMoved();

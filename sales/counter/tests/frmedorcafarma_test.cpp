@@ -251,6 +251,24 @@ TEST_F(PharmacyBrowser, DeletingAnItemGivesStockBackOnlyForAnOrder) {
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 2"_s), 1);
 }
 
+// A product sold on two lines: deleting one leaves the other, and gives
+// back the stock of the deleted one only.
+TEST_F(PharmacyBrowser, DeletingALineLeavesTheOtherLineOfItsProduct) {
+    storeClosedOrder(2);
+    addItem(2, 3, 10, 5, 8);
+    auto form = openBrowser();
+    select(*form, 2);
+    ASSERT_TRUE(form->query2->locate(QStringList{u"PRO_CODIGO"_s, u"ITE_ITEM"_s}, {10, 3}));
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->ExcluiItem();
+    }
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 2 and pro_codigo = 10"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 2 and ite_item = 1"_s), 1);
+    EXPECT_EQ(stock(10), Currency(105));
+    EXPECT_EQ(form->query2->recordCount(), 2);
+}
+
 TEST_F(PharmacyBrowser, F2StoresThePaperInvoiceNumber) {
     store({.numero = 1});
     store({.numero = 2});
