@@ -186,7 +186,9 @@ void Tfrmclirapido::save() {
     if (customers.state() == Dataset::State::Insert) postNewCustomer(customers);
     else customers.post();
     backToBrowse();
-    close();
+    // mrOk tells the opener that the customer row now holds the one saved.
+    setModalResult(mrOk);
+    if (!isShowingModal()) close();
 }
 
 void Tfrmclirapido::btnincluirClick() {

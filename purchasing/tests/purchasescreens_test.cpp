@@ -97,8 +97,15 @@ TEST_F(PurchaseScreens, TheSheetsStockCorrectionRecomputesTheSuggestion) {
     ASSERT_TRUE(quotation);
     ASSERT_EQ(quotation->DBGrid1->rowCount(), 1);
     EXPECT_EQ(quotation->lblfornecedor->text(), QString());  // never received
-    quotation->DBGrid1->item(0, 5)->setText(u"4"_s);
     quotation->DBGrid1->setCurrentCell(0, 5);
+    quotation->DBGrid1->item(0, 5)->setText(u"-3"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        quotation->DBGrid1KeyDown(Qt::Key_F11);
+        EXPECT_EQ(answers.texts(), QStringList{u"O estoque informado não pode ser negativo!"_s});
+    }
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    quotation->DBGrid1->item(0, 5)->setText(u"4"_s);
     quotation->DBGrid1KeyDown(Qt::Key_F11);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(4));
     EXPECT_EQ(quotation->DBGrid1->item(0, 11)->text(), u"6,00"_s);

@@ -367,7 +367,8 @@ void Tfrmedorcafarma::btnexcluirClick() {
 
 void Tfrmedorcafarma::deleteDocument() {
     if (!onDocument() || !dialogs().confirm(u"Deseja excluir este Pedido?"_s, u"Confirmação"_s)) return;
-    if (!receivablesMayGo(*dmvend->juxdados, company(), number())) return;
+    // Deleted, a sale never comes back: any money received on it keeps it.
+    if (!receivablesMayGo(*dmvend->juxdados, company(), number(), ReceivedScope::AnyPayment)) return;
     const int row = Query1->currentRow();
     deletePharmacyDocument(company(), number());
     Query1->refresh();

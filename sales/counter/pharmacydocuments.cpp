@@ -43,7 +43,9 @@ bool deletePharmacyDocument(int empresa, int numero) {
     const ResultSet header = db.query(
         u"select orc_tipo, orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc with lock"_s, key);
     if (header.rows.isEmpty()) return false;
-    // Before the stock moves: money received refuses the whole deletion.
+    // Before the stock moves: money received, its own cash too, refuses the
+    // whole deletion.
+    refuseReceivedOnDocument(db, empresa, numero, ReceivedScope::AnyPayment);
     deleteDocumentReceivables(db, empresa, numero);
     if (toText(header.rows[0][0]) != u"A" && toInt64(header.rows[0][1]) > 0) {
         Dataset& items = *dmvend->tblitensorca;
