@@ -3140,7 +3140,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                     op::fill(account.edtdocumento, u"DOC1"_s);
                     op::click(account.btnincluir);
                     EXPECT_EQ(answers.texts(), (QStringList{u"'DOC1' não é um valor inteiro válido."_s,
-                                                            u"O valor não pode ser negativo."_s}));
+                                                            u"O valor em Débito não pode ser negativo."_s}));
                 }
                 EXPECT_EQ(count(u"select count(*) from receber"_s), entries);
                 EXPECT_EQ(account.edtdebito->text(), u"-50,00"_s);
