@@ -13,7 +13,21 @@ struct TypedAmount {
     QString refusal;  // why, for the operator
 };
 
-TypedAmount readTypedAmount(QStringView typed);
+// A blank text is refused too (asked for); with a caption the messages name
+// the field.
+TypedAmount readTypedAmount(QStringView typed, QStringView caption = {});
 
-// The refusal of an amount about to be stored; empty when it may be.
-QString negativeAmountRefusal(Currency amount);
+// The refusal of an amount about to be stored; empty when it may be. With a
+// caption the message names the field, for screens with several amounts.
+QString negativeAmountRefusal(Currency amount, QStringView caption = {});
+
+// What an amount typed in a field may be.
+enum class AmountRule {
+    NotNegative,  // a price, a cost, a balance, a rate: zero or more
+    Positive,  // an amount the document is made of: above zero
+    Percent,  // a share of something: 0 to 100
+};
+
+// Why `amount` (none: the field left blank, read as zero) cannot be stored
+// under `rule`; empty when it can.
+QString amountRefusal(std::optional<Currency> amount, AmountRule rule, QStringView caption = {});

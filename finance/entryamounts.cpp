@@ -2,11 +2,21 @@
 
 #include "app/typedamount.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
-QString entryAmountRefusal(Currency debit, Currency credit, Currency surcharge) {
-    for (Currency amount : {debit, credit, surcharge})
-        if (QString refusal = negativeAmountRefusal(amount); !refusal.isEmpty()) return refusal;
-    if (debit.isZero() && credit.isZero()) return u"Informe o valor do lançamento em Débito ou Crédito!"_s;
-    return {};
+std::optional<EntryAmountRefusal> entryAmountRefusal(Currency debit, Currency credit, Currency surcharge) {
+    const std::pair<EntryAmount, Currency> amounts[] = {
+        {EntryAmount::Debit, debit}, {EntryAmount::Credit, credit}, {EntryAmount::Surcharge, surcharge}};
+    for (const auto& [which, amount] : amounts) {
+        const QStringView caption = which == EntryAmount::Debit    ? u"Débito"
+                                    : which == EntryAmount::Credit ? u"Crédito"
+                                                                   : u"Acréscimo";
+        if (QString refusal = negativeAmountRefusal(amount, caption); !refusal.isEmpty())
+            return EntryAmountRefusal{which, refusal};
+    }
+    if (debit.isZero() && credit.isZero())
+        return EntryAmountRefusal{EntryAmount::Debit, u"Informe o valor do lançamento em Débito ou Crédito!"_s};
+    return std::nullopt;
 }

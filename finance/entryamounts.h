@@ -8,6 +8,15 @@
 #include "platform/text/currency.h"
 
 #include <QString>
+#include <optional>
 
-// Why the entry cannot be saved; empty when it can.
-QString entryAmountRefusal(Currency debit, Currency credit, Currency surcharge);
+enum class EntryAmount { Debit, Credit, Surcharge };
+
+struct EntryAmountRefusal {
+    EntryAmount amount;  // the one to mend
+    QString text;
+};
+
+// Why the entry cannot be saved; none when it can. A payables entry has no
+// surcharge.
+std::optional<EntryAmountRefusal> entryAmountRefusal(Currency debit, Currency credit, Currency surcharge = {});

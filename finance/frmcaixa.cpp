@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/settings.h"
+#include "app/typedamountfield.h"
 #include "finance/cashshift.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
@@ -121,6 +122,8 @@ void Tfrmcaixa::btngravarClick() {
     Dataset& d = shifts();
     const bool inserting = d.state() == Dataset::State::Insert;
     if (inserting && !cashierChosen()) return;
+    // Money put in or taken out later is a movement of the shift, never a negative opening.
+    if (!typedAmountsAccepted({{edtinicial, d.fieldByName(u"CAX_INICIAL"_s).asCurrency()}})) return;
     d.fieldByName(u"CAX_TERMINAL"_s).setValue(gTerminal);
     if (d.fieldByName(u"CAX_TURNO"_s).isNull()) d.fieldByName(u"CAX_TURNO"_s).setValue(0);
     const QDate date = d.fieldByName(u"CAX_DATA"_s).asDate();

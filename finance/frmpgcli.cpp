@@ -581,14 +581,13 @@ void Tfrmpgcli::saveEntry() {
 // An entry with a negative amount or none is refused and stays open as typed.
 bool Tfrmpgcli::entryAmountsAccepted() {
     Dataset& r = receivables();
-    const Currency debit = r.fieldByName(u"CTR_DEBITO"_s).asCurrency();
-    const Currency credit = r.fieldByName(u"CTR_CREDITO"_s).asCurrency();
-    const QString refusal =
-        entryAmountRefusal(debit, credit, r.fieldByName(u"CTR_ACRESCIMO"_s).asCurrency());
-    if (refusal.isEmpty()) return true;
-    dialogs().error(refusal, u"Atenção"_s);
-    if (credit.isNegative()) edtcredito->setFocus();
-    else edtdebito->setFocus();
+    const std::optional<EntryAmountRefusal> refusal =
+        entryAmountRefusal(r.fieldByName(u"CTR_DEBITO"_s).asCurrency(), r.fieldByName(u"CTR_CREDITO"_s).asCurrency(),
+                           r.fieldByName(u"CTR_ACRESCIMO"_s).asCurrency());
+    if (!refusal) return true;
+    dialogs().error(refusal->text, u"Atenção"_s);
+    const EntryAmount which = refusal->amount;
+    (which == EntryAmount::Credit ? edtcredito : which == EntryAmount::Surcharge ? edtacrescimo : edtdebito)->setFocus();
     return false;
 }
 

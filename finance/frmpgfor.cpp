@@ -5,6 +5,7 @@
 #include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "finance/cashshift.h"
+#include "finance/entryamounts.h"
 #include "finance/payables.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -235,11 +236,23 @@ void Tfrmpgfor::btngravarClick() {
         control->setFocus();
         return;
     }
+    if (!entryAmountsAccepted()) return;
     stampPayable(p, *dmvend->juxdados, mode_ == Mode::Insert, CodigoSelecionado, gTerminal,
                  currentShift(*dmvend->tblcaixa), QDate::currentDate());
     dmvend->postPayable();
     payables().last();
     endEditing();
+}
+
+// An entry with a negative amount or none is refused and stays open as typed.
+bool Tfrmpgfor::entryAmountsAccepted() {
+    const Dataset& p = payables();
+    const std::optional<EntryAmountRefusal> refusal =
+        entryAmountRefusal(p.fieldByName(u"CTP_DEBITO"_s).asCurrency(), p.fieldByName(u"CTP_CREDITO"_s).asCurrency());
+    if (!refusal) return true;
+    dialogs().warning(refusal->text);
+    (refusal->amount == EntryAmount::Credit ? edtcredito : edtdebito)->setFocus();
+    return false;
 }
 
 void Tfrmpgfor::btnalterarClick() {

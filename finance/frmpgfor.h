@@ -49,6 +49,7 @@ private:
     enum class Mode { None, Insert, Edit };
     void startEditing(QWidget* focus);
     void endEditing();
+    bool entryAmountsAccepted();
     void setEntryFieldsEnabled(bool enabled);
 
     Mode mode_ = Mode::None;

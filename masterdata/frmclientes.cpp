@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/menurules.h"
 #include "app/settings.h"
+#include "app/typedamountfield.h"
 #include "masterdata/citybox.h"
 #include "masterdata/customerdata.h"
 #include "masterdata/registercity.h"
@@ -532,6 +533,7 @@ void CustomerRegister::save() {
     if (!cityAgrees(cmbcidade, u"CID_CODIGO"_s, u"CLI_ESTADO"_s) ||
         (cmbcobcid && !cityAgrees(cmbcobcid, u"CLI_COBCID"_s, u"CLI_CODESTADO"_s)))
         return;
+    if (!amountsAccepted()) return;
     const Answer answer =
         dialogs().ask(u"Confirma a Gravação?"_s, u"Gravação"_s, DialogButtons::YesNoCancel, DialogIcon::Question);
     if (answer == Answer::Cancel) {
@@ -550,6 +552,15 @@ void CustomerRegister::save() {
     offeredCode_ = 0;
     showFirstPage();
     browsing();
+}
+
+// The discount is a share of the sale and the credit limit is never below
+// zero; the customer stays in editing to mend them.
+bool CustomerRegister::amountsAccepted() {
+    if (!edtdesconto) return true;
+    const Dataset& c = customer();
+    return typedAmountsAccepted({{edtdesconto, c.fieldByName(u"CLI_DESCONTO"_s).asCurrency(), AmountRule::Percent},
+                                 {edtlimite, c.fieldByName(u"CLI_LIMITE"_s).asCurrency()}});
 }
 
 // A city of another state than the UF is told, and the customer stays in

@@ -108,6 +108,7 @@ private:
     void browsing();
     void startNewCustomer(int code, bool presetTerms);
     void editFound();
+    bool amountsAccepted();
     bool cityAgrees(DBLookupComboBox* box, const QString& cityColumn, const QString& stateColumn);
     void save();
     void rereadPhoto();

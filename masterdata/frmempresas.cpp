@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/typedamountfield.h"
 #include "masterdata/citybox.h"
 #include "masterdata/registercity.h"
 #include "masterdata/companyrules.h"
@@ -380,6 +381,7 @@ void Tfrmempresas::btngravarClick() {
         cmbcidade->setFocus();
         return;
     }
+    if (table.state() != Dataset::State::Browse && !chargesAndRatesAccepted()) return;
     if (dialogs().confirm(u"Confirma a Gravação?"_s)) {
         // Settings no control of this screen shows keep what they hold; a new company starts with "N".
         for (const QString& column : {u"EMP_DIGITO"_s, u"EMP_BOLNANOTA"_s})
@@ -394,6 +396,18 @@ void Tfrmempresas::btngravarClick() {
     setIdle();
     edtempresa->clear();
     edtempresa->setFocus();
+}
+
+// The late charges and the tax rates are shares, the grace a number of days:
+// none below zero, no share above 100.
+bool Tfrmempresas::chargesAndRatesAccepted() {
+    const Dataset& table = companies();
+    QList<TypedAmountField> typed;
+    for (DBEdit* edit : {edtmulta, edtjuros, edtcarencia, edtpis, edtcofins, edtbaseir, edtaliir, edtbasecsl, edtalicsl,
+                         edtalsimples})
+        typed.append({edit, table.fieldByName(edit->dataField()).asCurrency(),
+                      edit == edtcarencia ? AmountRule::NotNegative : AmountRule::Percent});
+    return typedAmountsAccepted(typed);
 }
 
 void Tfrmempresas::btnexcluirClick() {

@@ -65,6 +65,7 @@ protected:
 private:
     QList<QComboBox*> libraryBoxes() const;
     void setIdle();
+    bool chargesAndRatesAccepted();
     void openCompany(int code);
 
     DataSource* source_;

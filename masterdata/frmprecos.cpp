@@ -1,6 +1,7 @@
 #include "masterdata/frmprecos.h"
 
 #include "app/datamodule.h"
+#include "app/typedamountfield.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
@@ -71,6 +72,7 @@ void Tfrmprecos::prepare(const CustomerPrice& price) {
 }
 
 void Tfrmprecos::btngravarClick() {
+    if (!typedAmountsAccepted({{edtpreco, tblpreco->fieldByName(u"TPR_PRECO"_s).asCurrency()}})) return;
     tblpreco->post();
     setModalResult(mrOk);
     if (!isShowingModal()) close();

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "masterdata/productcodes.h"
+#include "masterdata/productprices.h"
 #include "masterdata/quickproduct.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -46,7 +47,9 @@ Tfrmprodrap::Tfrmprodrap(QWidget* parent) : Form(parent), source_(new DataSource
     layout->addLayout(grid);
     int cell = 0;
     const auto place = [&](const QString& caption, QWidget* widget) {
-        grid->addWidget(new QLabel(caption, this), cell / 2, 2 * (cell % 2));
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(widget);
+        grid->addWidget(label, cell / 2, 2 * (cell % 2));
         grid->addWidget(widget, cell / 2, 2 * (cell % 2) + 1);
         ++cell;
     };
@@ -187,6 +190,7 @@ void Tfrmprodrap::btngravarClick() {
         (malformed->column == u"STRIB"_s ? edtstrib : edtcsosn)->setFocus();
         return;
     }
+    if (!productPricesAccepted(p, {{u"PRECO"_s, edtpreco}})) return;
     p.fieldByName(u"MARCA"_s).setValue(edtmarca->text());
     p.fieldByName(u"DATACAD"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
     if (!p.fieldByName(u"PRO_COMPLEMENTO"_s).asString().trimmed().isEmpty())

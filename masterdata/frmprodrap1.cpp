@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "masterdata/productprices.h"
 #include "masterdata/quickproduct.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -129,6 +130,7 @@ void Tfrmprodrap1::btngravarClick() {
         (missing->column == u"DESCRICAO"_s ? static_cast<QWidget*>(edtdescricao) : cmbgrupo)->setFocus();
         return;
     }
+    if (!productPricesAccepted(p, {{u"PRECO"_s, edtpreco}})) return;
     p.fieldByName(u"UNIDADE"_s).setValue(u"UN"_s);
     p.fieldByName(u"PRO_FIXACOMPL"_s).setValue(u"N"_s);
     p.fieldByName(u"ATIVO"_s).setValue(u"N"_s);

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/typedamountfield.h"
 #include "labels/screens/labelscreenrules.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/decimalpoint.h"
@@ -66,6 +67,9 @@ void Tfrmproduto1::showLabelPanel(RegisterLabelLayout layout) {
 }
 
 void Tfrmproduto1::btnemitirClick() {
+    // A mistyped price is never printed as 0,00.
+    const std::optional<Currency> price = typedAmountOf(edtprecoetq);
+    if (!price) return;
     const Dataset& product = *dmvend->tblproduto;
     Dataset& company = *dmvend->tblempresa;
     if (!company.isActive()) company.open();
@@ -75,7 +79,7 @@ void Tfrmproduto1::btnemitirClick() {
     label.descricao = product.fieldByName(u"DESCRICAO"_s).asString();
     label.barras = product.fieldByName(u"PRO_CODBARRAS"_s).asString();
     label.preco = product.fieldByName(u"PRECO"_s).asCurrency();
-    label.precoEtiqueta = Currency::parse(edtprecoetq->text().trimmed()).value_or(Currency());
+    label.precoEtiqueta = *price;
     label.fantasia = company.isEmpty() ? QString() : company.fieldByName(u"EMP_FANTASIA"_s).asString();
     const int copies = wholeNumber(edtcarreiras->text());
     if (!printRegisterLabels(layout_, label, copies, gTipoImpEtq == u"PPLA"))

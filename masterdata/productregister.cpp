@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "masterdata/productcodes.h"
 #include "masterdata/productpricing.h"
+#include "masterdata/productprices.h"
 #include "masterdata/quickproduct.h"
 #include "masterdata/registercaptions.h"
 #include "masterdata/scalefiles.h"
@@ -347,6 +348,7 @@ void ProductRegister::save() {
         if (QWidget* field = fieldFor(malformed->column)) field->setFocus();
         return;
     }
+    if (!productPricesAccepted(p, fields_)) return;
     if (barcodeOfAnotherProduct()) return;
     Tag = 0;
     setEntry(false);

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/receivedmoney.h"
 #include "app/settings.h"
+#include "app/typedamountfield.h"
 #include "masterdata/itemsplit.h"
 #include "nfe/model/nfe.h"
 #include "nfe/transmission/notafiscal.h"
@@ -447,6 +448,12 @@ bool TFrmcompra1::eventFilter(QObject* watched, QEvent* event) {
                                                                       {DBEdit26, &TFrmcompra1::DBEdit26Exit},
                                                                       {DBDateEdit1, &TFrmcompra1::JvDBDateEdit1Exit},
                                                                       {DBDateEdit3, &TFrmcompra1::JvDBDateEdit3Exit}};
+        // An amount of the line below zero goes no further than its edit; one
+        // left for the save is refused by the save.
+        if (auto* edit = qobject_cast<DBEdit*>(watched); edit && !lastEditLeftForSave &&
+                                                          lineAmountEdits().contains(edit) && itemEditing() &&
+                                                          !lineAmountsAccepted({edit}))
+            return false;
         for (const auto& [control, handler] : exits)
             if (watched == control) guarded([this, handler] { (this->*handler)(); });
         if (watched == EditBar) guarded([this, next] { EditBarExit(next); });
@@ -1526,6 +1533,17 @@ void TFrmcompra1::RzBitBtn2Click() {
 
 // The line being typed goes with the receipt, as leaving its last edit for
 // the main button commits it.
+// What the line's quantity, values, sale prices and discount hold, in the
+// order they are typed: none is below zero.
+QList<DBEdit*> TFrmcompra1::lineAmountEdits() const { return {DBEDIT9, dbedit10, DBEdit12, DBEdit22, DBEdit30, DBEdit11}; }
+
+bool TFrmcompra1::lineAmountsAccepted(const QList<DBEdit*>& edits) {
+    const QScopedValueRollback keepLine(keepLine_, true);
+    QList<TypedAmountField> typed;
+    for (DBEdit* edit : edits) typed.append({edit, items().fieldByName(edit->dataField()).asCurrency()});
+    return typedAmountsAccepted(typed);
+}
+
 void TFrmcompra1::commitTypedItem() {
     if (!itemEditing()) return;
     if (variant_.screen == ReceiptScreen::Simplified) DBEdit30Exit(true);
@@ -1545,6 +1563,7 @@ void TFrmcompra1::saveReceipt() {
         finishReceipt();
         return;
     }
+    if (itemEditing() && !lineAmountsAccepted(lineAmountEdits())) return;
     const Settlement settlement =
         settlementOf(toText(purchaseDatabase().value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
                                                      {{u"fpg"_s, header().fieldByName(u"COM_FORMAPG"_s).value()}})));

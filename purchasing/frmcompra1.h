@@ -158,6 +158,9 @@ private:
     void endItem();
     void reopenReceipt();
     void commitTypedItem();
+    QList<DBEdit*> lineAmountEdits() const;
+    // False: an amount of the line is refused and the focus is back in it.
+    bool lineAmountsAccepted(const QList<DBEdit*>& edits);
     void saveReceipt();
     bool invoiceTotalGiven();
     void typeInstalments(Settlement settlement);

@@ -5,6 +5,7 @@
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/typedamountfield.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -217,6 +218,7 @@ void Tfrmorcares2::dbeunitExit(QWidget* towards) {
         dbeqtd->setFocus();
         return;
     }
+    if (!typedAmountsAccepted({{dbeunit, dbeunit->amount()}})) return;
     const int item =
         line_->editingItem.value_or(nextTransferItem(resultItemsDatabase(), EmpresaOrcamento, NumeroOrcamento));
     const Currency total = postTransferLine(

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/typedamountfield.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/numberformat.h"
@@ -575,6 +576,11 @@ void Tfrmpedcompra::EditBarKeyDown(int key) {
 void Tfrmpedcompra::dbedit10Exit(bool towardsTotal) {
     Dataset& orderLines = lines();
     if (towardsTotal && orderLines.isActive() && orderLines.state() != Dataset::State::Browse) {
+        // A line of nothing, or at a price below zero, is no order: mended where it was typed.
+        if (!typedAmountsAccepted(
+                {{DBEdit2, orderLines.fieldByName(u"IPC_QUANTIDADE"_s).asCurrency(), AmountRule::Positive},
+                 {dbedit10, orderLines.fieldByName(u"IPC_UNITARIO"_s).asCurrency()}}))
+            return;
         orderLines.fieldByName(u"IPC_TOTAL"_s)
             .setValue(orderLines.fieldByName(u"IPC_QUANTIDADE"_s).asDouble() *
                       orderLines.fieldByName(u"IPC_UNITARIO"_s).asDouble());

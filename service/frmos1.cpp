@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/productlookup.h"
 #include "app/settings.h"
+#include "app/typedamountfield.h"
 #include "finance/cashshift.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -786,6 +787,7 @@ void Tfrmos1::dbeunitExit() {
         dbeqtd->selectAll();
         return;
     }
+    if (!typedAmountsAccepted({{dbeunit, dbeunit->amount()}})) return;
     item.quantity = dbeqtd->value();
     item.unitPrice = dbeunit->value();
     try {

@@ -3141,7 +3141,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                     op::fill(account.edtdocumento, u"DOC1"_s);
                     op::click(account.btnincluir);
                     EXPECT_EQ(answers.texts(), (QStringList{u"'DOC1' não é um valor inteiro válido."_s,
-                                                            u"O valor não pode ser negativo."_s}));
+                                                            u"O valor em Débito não pode ser negativo."_s}));
                 }
                 EXPECT_EQ(count(u"select count(*) from receber"_s), entries);
                 EXPECT_EQ(account.edtdebito->text(), u"-50,00"_s);
@@ -3503,6 +3503,35 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         for (const QString& caption : {u"DINHEIRO"_s, u"Total das Vendas"_s, u"Total do Caixa"_s})
             EXPECT_EQ(figure(after, caption), figure(before, caption) + Currency::parse(total).value())
                 << caption.toStdString();
+    });
+
+    // Negative prices: a product typed with a price below zero is refused
+    // naming the field and nothing is stored; mended, it is saved.
+    step("a product with a negative price refused, then saved right", [&] {
+        const int products = count(u"select count(*) from produtos"_s);
+        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
+            op::click(f.btnincluir);
+            op::fill(f.fieldFor(u"DESCRICAO"_s), u"FARINHA DE TRIGO 1KG"_s);
+            EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
+            op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
+            op::fill(f.fieldFor(u"CUSTO"_s), u"3,10"_s);
+            op::fill(f.fieldFor(u"PRECO"_s), u"-4,90"_s);
+            op::fill(f.fieldFor(u"NCM"_s), u"11010010"_s);
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.btnincluir);  // "Gravar"
+                EXPECT_EQ(answers.texts(), QStringList{u"O valor em Preço não pode ser negativo."_s});
+            }
+            EXPECT_EQ(count(u"select count(*) from produtos"_s), products);
+            EXPECT_EQ(QApplication::focusWidget(), f.fieldFor(u"PRECO"_s));
+            op::fill(f.fieldFor(u"PRECO"_s), u"4,90"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(u"select count(*) from produtos"_s), products + 1);
+        EXPECT_EQ(money(u"select preco from produtos where descricao = 'FARINHA DE TRIGO 1KG'"_s), u"4,90"_s);
+        EXPECT_EQ(money(u"select custo from produtos where descricao = 'FARINHA DE TRIGO 1KG'"_s), u"3,10"_s);
     });
 }
 

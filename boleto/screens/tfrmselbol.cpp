@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/frmsendmail.h"
 #include "app/globals.h"
+#include "app/typedamountfield.h"
 #include "app/settings.h"
 #include "boleto/screens/boletoboxes.h"
 #include "boleto/screens/boletodelivery.h"
@@ -307,6 +308,7 @@ void Tfrmselbol::btnimprimirClick() {
         combo2->setFocus();
         return;
     }
+    if (!typedAmountsAccepted({{juros, juros->amount(), AmountRule::Percent}})) return;
     IssueOptions options;
     options.conf = *conf;
     options.runMark = QDateTime::currentDateTime();

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/typedamountfield.h"
 #include "boleto/lb/lberror.h"
 #include "boleto/screens/boletoboxes.h"
 #include "boleto/screens/boletonumbering.h"
@@ -168,6 +169,8 @@ void Tfrmselbolav::btnimprimirClick() {
         Edit3->setFocus();
         return;
     }
+    // A boleto of nothing, or of less, is no charge the bank can take.
+    if (!typedAmountsAccepted({{cured1, cured1->amount(), AmountRule::Positive}})) return;
     StandAloneRequest request;
     request.conf = *conf;
     request.empresa = *company;

@@ -145,6 +145,37 @@ TEST_F(CashShifts, TheCashierMustBeARegisteredSalespersonAndTheScreenSaysSo) {
     EXPECT_EQ(db->value(u"select cax_codigo from caixa where cax_terminal = 3 and cax_turno = 1"_s).toInt(), 7);
 }
 
+// Money put in or taken out later is a movement of the shift: an opening
+// balance below zero is refused with the shift still being typed.
+TEST_F(CashShifts, ANegativeOpeningBalanceIsRefused) {
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->btnincluir->click();
+    QTest::keyClicks(form->edtturno, u"1"_s);
+    QTest::keyClick(form->edtturno, Qt::Key_Tab);
+    form->cmbcaixa->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->cmbcaixa, Qt::Key_Down);
+    form->edtinicial->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form->edtinicial, u"-50"_s);
+    QTest::keyClick(form->edtinicial, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"O valor em Saldo Inicial não pode ser negativo."_s});
+    }
+    EXPECT_EQ(dmvend->tblcaixa->state(), Dataset::State::Insert);
+    EXPECT_TRUE(form->edtinicial->hasFocus());
+    EXPECT_EQ(shiftCount(), 0);
+    form->edtinicial->selectAll();
+    QTest::keyClicks(form->edtinicial, u"50"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btngravar->click();
+    }
+    EXPECT_EQ(db->value(u"select cax_inicial from caixa where cax_terminal = 3 and cax_turno = 1"_s).value<Currency>(),
+              Currency(50));
+}
+
 TEST_F(CashShifts, TheNewestRowIsTheCurrentShiftEvenWithAnEarlierDate) {
     addShift(today, 3, 1);
     auto form = open();

@@ -411,7 +411,7 @@ TEST_F(ClientAccount, AnA4ReceiptOfMoneyGivenBackIsRefusedOnScreen) {
     {
         ScriptedDialogs answers{Answer::Ok};
         form->btnincluir->click();
-        EXPECT_EQ(answers.texts(), QStringList{u"O valor não pode ser negativo."_s});
+        EXPECT_EQ(answers.texts(), QStringList{u"O valor em Crédito não pode ser negativo."_s});
     }
     form->btncancelar->click();
     db->execute(
@@ -755,7 +755,7 @@ TEST_F(ClientAccount, AnEntryNeedsAPositiveAmountKeptThroughARefusedSave) {
         type(form->edtdocumento, u"DOC1"_s);
         QTest::mouseClick(form->btnincluir, Qt::LeftButton);
         EXPECT_EQ(answers.texts(),
-                  (QStringList{u"'DOC1' não é um valor inteiro válido."_s, u"O valor não pode ser negativo."_s}));
+                  (QStringList{u"'DOC1' não é um valor inteiro válido."_s, u"O valor em Débito não pode ser negativo."_s}));
     }
     EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 0);
     EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);

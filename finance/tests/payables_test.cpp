@@ -8,6 +8,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
@@ -238,3 +239,76 @@ TEST_F(Payables, TheChooserOpensTheAccountOfTheSupplierOnEnter) {
 }
 
 }  // namespace
+
+// "Incluir" typed as a person does, amounts × what "Gravar" says: an entry
+// with a negative amount or none is refused with everything typed still on
+// screen and nothing stored; the same entry mended is saved whole.
+TEST_F(Payables, AnEntryNeedsAPositiveAmountKeptThroughARefusedSave) {
+    auto form = open(8);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto type = [](QLineEdit* edit, const QString& text) {
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    ASSERT_TRUE(form->cmbempresa->hasFocus());
+    QTest::keyClick(form->cmbempresa, Qt::Key_Down);
+    type(form->edtvencto, today.addDays(10).toString(u"ddMMyyyy"_s));
+    type(form->edtdocumento, u"NF77"_s);
+    const struct {
+        const char16_t* debit;
+        const char16_t* credit;
+        const char16_t* refusal;
+        QLineEdit* focus;
+        const char16_t* shown;  // what "Débito" still shows
+    } cases[] = {
+        {u"", u"", u"Informe o valor do lançamento em Débito ou Crédito!", form->edtdebito, u""},
+        {u"0", u"0", u"Informe o valor do lançamento em Débito ou Crédito!", form->edtdebito, u"0,00"},
+        {u"-50,00", u"", u"O valor em Débito não pode ser negativo.", form->edtdebito, u"-50,00"},
+        {u"50,00", u"-20", u"O valor em Crédito não pode ser negativo.", form->edtcredito, u"50,00"},
+    };
+    for (const auto& c : cases) {
+        const QString debit = QString::fromUtf16(c.debit), credit = QString::fromUtf16(c.credit);
+        type(form->edtdebito, debit);
+        type(form->edtcredito, credit);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.refusal)}) << debit.toStdString();
+        }
+        EXPECT_EQ(form->focusWidget(), c.focus) << debit.toStdString();
+        EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 0);
+        EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+        EXPECT_EQ(form->edtdocumento->text(), u"NF77"_s);
+        EXPECT_EQ(form->edtdebito->text(), QString::fromUtf16(c.shown));
+    }
+    type(form->edtcredito, u""_s);
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    const int entry = lastEntry();
+    EXPECT_EQ(column(u"ctp_debito"_s, entry).value<Currency>(), Currency(50));
+    EXPECT_EQ(column(u"ctp_cheque"_s, entry).toString(), u"NF77"_s);
+    EXPECT_EQ(column(u"ctp_vencto"_s, entry).toDate(), today.addDays(10));
+    EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
+}
+
+// "Baixar Conta" with a negative payment is refused; the entry keeps its credit.
+TEST_F(Payables, ANegativePaymentIsRefused) {
+    db->execute(
+        u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_vencto, ctp_debito) values (1, 50, 8, :v, 140)"_s,
+        {{u"v"_s, today.addDays(10)}});
+    auto form = open(8);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->btnbaixar->click();
+    QTest::keyClicks(form->edtcredito, u"-140"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"O valor em Crédito não pode ser negativo."_s});
+    }
+    EXPECT_TRUE(column(u"ctp_credito"_s, 50).isNull());
+    EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+}

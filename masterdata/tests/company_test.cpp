@@ -307,3 +307,59 @@ TEST_F(CompanyRegister, TheStoreDialogListsOnlyCertificatesWithACnpj) {
 }
 
 }  // namespace
+
+namespace {
+
+// The late charges, the grace and the tax rates typed on "Notas e
+// Financeiro" × what "Gravar" says: a share below zero or above 100, or a
+// negative grace, is refused naming the field, its page brought up and the
+// company left as stored; typed right, it saves.
+TEST_F(CompanyRegister, LateChargesGraceAndRatesOutsideWhatCanBeMeantAreRefused) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->edtempresa->setFocus();
+    QTest::keyClicks(form->edtempresa, u"1"_s);
+    QTest::keyClick(form->edtempresa, Qt::Key_Tab);
+    auto* pages = form->findChild<QTabWidget*>(u"PageControl1"_s);
+    ASSERT_TRUE(pages);
+    const auto type = [&](DBEdit* edit, const QString& text) {
+        pages->setCurrentWidget(edit->parentWidget());
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    const struct {
+        DBEdit* edit;
+        const char16_t* typed;
+        const char16_t* refusal;
+    } cases[] = {
+        {form->edtmulta, u"-2", u"O valor em Multa Mensal não pode ser negativo."},
+        {form->edtmulta, u"200", u"O valor em Multa Mensal deve estar entre 0 e 100."},
+        {form->edtjuros, u"-0,033", u"O valor em Juros Diários não pode ser negativo."},
+        {form->edtcarencia, u"-5", u"O valor em Carência não pode ser negativo."},
+        {form->edtpis, u"-1,65", u"O valor em Alíquota do PIS não pode ser negativo."},
+        {form->edtalsimples, u"101", u"O valor em Alíq. Simples deve estar entre 0 e 100."},
+    };
+    for (const auto& c : cases) {
+        type(c.edit, QString::fromUtf16(c.typed));
+        pages->setCurrentIndex(0);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            form->btngravar->click();
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.refusal)});
+        }
+        EXPECT_TRUE(c.edit->hasFocus()) << c.edit->objectName().toStdString();
+        EXPECT_TRUE(column(1, c.edit->dataField()).isNull()) << c.edit->objectName().toStdString();
+        EXPECT_TRUE(form->btngravar->isEnabled());
+        type(c.edit, u"1"_s);
+    }
+    type(form->edtmulta, u"2"_s);
+    save();
+    EXPECT_EQ(column(1, u"emp_multa"_s).value<Currency>(), Currency(2));
+    EXPECT_EQ(column(1, u"emp_carencia"_s).toInt(), 1);
+    EXPECT_EQ(column(1, u"emp_alsimples"_s).value<Currency>(), Currency(1));
+}
+
+}  // namespace

@@ -377,6 +377,67 @@ TEST_F(CustomersTest, RecoProductsShowTheCustomersPriceAndTheFormProposesTheList
     EXPECT_EQ(count(u"select count(*) from tbpreco where pro_codigo = 4 and cli_codigo = 15 and tpr_preco = 40"_s), 1);
 }
 
+// The discount (a share of the sale) and the credit limit: what cannot be
+// meant is refused naming the field, the customer stays in editing with what
+// was typed and nothing is saved; typed right, it saves.
+TEST_F(CustomersTest, ADiscountOutsideAHundredOrANegativeLimitIsRefused) {
+    auto form = open(Variant::Complete);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    typeInto(form->edtnome, u"MARIA"_s);
+    const struct {
+        const char16_t* discount;
+        const char16_t* limit;
+        const char16_t* refusal;
+        DBEdit* focus;
+    } cases[] = {
+        {u"-5", u"100", u"O valor em Desconto % não pode ser negativo.", form->edtdesconto},
+        {u"150", u"100", u"O valor em Desconto % deve estar entre 0 e 100.", form->edtdesconto},
+        {u"5", u"-100", u"O valor em Limite de Compra não pode ser negativo.", form->edtlimite},
+    };
+    for (const auto& c : cases) {
+        typeInto(form->edtdesconto, QString::fromUtf16(c.discount));
+        typeInto(form->edtlimite, QString::fromUtf16(c.limit));
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.refusal)});
+        }
+        EXPECT_TRUE(c.focus->hasFocus()) << QString::fromUtf16(c.refusal).toStdString();
+        EXPECT_EQ(form->edtnome->text(), u"MARIA"_s);
+        EXPECT_EQ(count(u"select count(*) from cliente where cli_nome = 'MARIA'"_s), 0);
+    }
+    typeInto(form->edtlimite, u"100"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});
+    EXPECT_EQ(db->value(u"select cli_desconto from cliente where cli_nome = 'MARIA'"_s).value<Currency>(), Currency(5));
+    EXPECT_EQ(db->value(u"select cli_limite from cliente where cli_nome = 'MARIA'"_s).value<Currency>(), Currency(100));
+}
+
+// The customer's price typed below zero is refused and the screen keeps it
+// to mend; nothing is stored until it is right.
+TEST_F(CustomersTest, ACustomersNegativePriceIsRefused) {
+    addProducts();
+    FormHandle<Tfrmprecos> prices(new Tfrmprecos);
+    prices->prepare({15, u"JOSE"_s, 4, u"ARRUELA"_s, Currency(40)});
+    showScreen(*prices);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prices.get()));
+    typeInto(prices->edtpreco, u"-8,5"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        prices->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"O valor em Preço não pode ser negativo."_s});
+    }
+    EXPECT_TRUE(prices->isVisible());
+    EXPECT_TRUE(prices->edtpreco->hasFocus());
+    EXPECT_EQ(count(u"select count(*) from tbpreco"_s), 0);
+    typeInto(prices->edtpreco, u"8,5"_s);
+    prices->btngravar->click();
+    EXPECT_EQ(db->value(u"select tpr_preco from tbpreco where pro_codigo = 4 and cli_codigo = 15"_s).value<Currency>(),
+              *Currency::parse(u"8,5"));
+}
+
 class PropertiesTest : public CustomersTest {
 protected:
     FormHandle<Tfrmpropri> openProperties() {

@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "app/typedamountfield.h"
 #include "masterdata/frmproduto.h"
 #include "masterdata/frmproduto1.h"
 #include "masterdata/frmproduto2.h"
@@ -575,3 +576,68 @@ TEST_F(ProductRegisterTest, AfterASaveTheFieldsTakeNothingUntilAlterar) {
     form->btnincluir->click();  // a new product: the saved one is not touched
     EXPECT_EQ(stored(u"PRPRAZO"_s, 1), termPrice);
 }
+
+namespace {
+
+// Each register variant, each price or cost it shows typed below zero: the
+// save is refused naming the field, the entry stays open with what was typed
+// and nothing is stored; typed right, the product saves. A negative margin
+// (selling under cost) is taken.
+TEST_F(ProductRegisterTest, ANegativePriceOrCostIsRefusedAtTheSaveNamingTheField) {
+    int saved = 0;
+    const auto check = [&](ProductRegister* form) {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        const std::string variant = form->metaObject()->className();
+        const auto type = [&](const QString& column, const QString& text) {
+            auto* field = qobject_cast<QLineEdit*>(form->fieldFor(column));
+            field->setFocus(Qt::TabFocusReason);
+            field->selectAll();
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Tab);
+        };
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+        type(u"DESCRICAO"_s, u"PARAFUSO "_s + QString::number(saved + 1));
+        if (form->variant() != ProductRegisterVariant::Produto1) {
+            form->cmbgrupo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form->cmbgrupo, Qt::Key_Down);
+        }
+        QStringList shown;
+        for (const QString& column : {u"PRECO"_s, u"PRPRAZO"_s, u"TAB2PRECO"_s, u"CUSTO"_s, u"ULTCUSTO"_s})
+            if (form->fieldFor(column)) shown << column;
+        ASSERT_TRUE(shown.contains(u"PRECO"_s)) << variant;
+        ASSERT_TRUE(shown.contains(u"CUSTO"_s)) << variant;
+        for (const QString& column : shown) {
+            type(column, u"-3"_s);
+            const QString caption = captionOf(form->fieldFor(column));
+            ASSERT_FALSE(caption.isEmpty()) << variant << column.toStdString();
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+                EXPECT_EQ(answers.texts(), QStringList{u"O valor em %1 não pode ser negativo."_s.arg(caption)})
+                    << variant << column.toStdString();
+            }
+            EXPECT_TRUE(form->fieldFor(column)->hasFocus()) << variant << column.toStdString();
+            EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+            EXPECT_EQ(products().fieldByName(column).asCurrency(), Currency(-3));
+            EXPECT_EQ(count(u"select count(*) from produtos"_s), saved) << variant;
+            type(column, u"4"_s);
+        }
+        type(u"PRECO"_s, u"3"_s);  // under the cost of 4: a margin below zero
+        ScriptedDialogs answers{Answer::Yes};
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s}) << variant;
+        ++saved;
+        ASSERT_EQ(count(u"select count(*) from produtos"_s), saved) << variant;
+        EXPECT_LT(stored(u"MARGEM"_s, saved).value<Currency>(), Currency()) << variant;
+        for (const QString& column : shown)
+            EXPECT_GE(stored(column, saved).value<Currency>(), Currency()) << variant << column.toStdString();
+    };
+    check(openScreen<TFrmproduto>().get());
+    check(openScreen<TFrmproduto2>().get());
+    check(openScreen<Tfrmproduto1>().get());
+    EXPECT_EQ(saved, 3);
+}
+
+}  // namespace

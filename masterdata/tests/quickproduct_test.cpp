@@ -53,6 +53,43 @@ protected:
         EXPECT_EQ(count(u"select count(*) from produtos"_s), 0);
         products().cancel();
     }
+    // "Preço de Venda" typed below zero: "Gravar" refuses it naming the field,
+    // with the focus on it and nothing stored; typed right, it saves.
+    template <class Screen>
+    void refusesANegativePrice() {
+        const char* screen = Screen::staticMetaObject.className();
+        prepareNewRow();
+        auto form = openScreen<Screen>();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        const auto type = [](QLineEdit* edit, const QString& text) {
+            edit->setFocus(Qt::TabFocusReason);
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        };
+        type(form->edtdescricao, u"CANETA"_s);
+        form->cmbgrupo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->cmbgrupo, Qt::Key_Down);
+        ASSERT_EQ(form->cmbgrupo->currentText(), u"GERAL"_s);
+        type(form->edtpreco, u"-2,5"_s);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            form->btngravar->click();
+            EXPECT_EQ(answers.texts(), QStringList{u"O valor em Preço de Venda não pode ser negativo."_s}) << screen;
+        }
+        EXPECT_TRUE(form->edtpreco->hasFocus()) << screen;
+        EXPECT_EQ(products().fieldByName(u"PRECO"_s).asCurrency(), *Currency::parse(u"-2,5")) << screen;
+        EXPECT_EQ(count(u"select count(*) from produtos"_s), 0) << screen;
+        type(form->edtpreco, u"2,5"_s);
+        form->btngravar->click();
+        EXPECT_EQ(db->value(u"select preco from produtos where descricao = 'CANETA'"_s).value<Currency>(),
+                  *Currency::parse(u"2,5"))
+            << screen;
+        products().cancel();
+        db->execute(u"delete from produtos"_s);
+    }
     // The shared dataset in insert, as the item screens leave it.
     void prepareNewRow() {
         if (!products().isActive()) products().open();
@@ -79,6 +116,11 @@ TEST_F(QuickProduct, ACodeLeftEmptyTakesTheNextOneAndIsHandedBack) {
 TEST_F(QuickProduct, ANamelessOrGrouplessProductIsRefusedAsInTheFullRegister) {
     refusesNamelessAndGroupless<Tfrmprodrap>();
     refusesNamelessAndGroupless<Tfrmprodrap1>();
+}
+
+TEST_F(QuickProduct, ANegativePriceIsRefusedNamingTheField) {
+    refusesANegativePrice<Tfrmprodrap>();
+    refusesANegativePrice<Tfrmprodrap1>();
 }
 
 // A "Sti. Tributaria" typed with two digits is refused as in the full

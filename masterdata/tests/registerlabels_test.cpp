@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -136,6 +138,45 @@ TEST_F(RegisterLabels, WithoutSettingsNothingIsSent) {
     form->btnemitirClick();
     EXPECT_EQ(answers.texts(), QStringList{u"Falta configuração da impressora!"_s});
     EXPECT_FALSE(QFile::exists(printerFile()));
+}
+
+}  // namespace
+
+namespace {
+
+// "Preço na etiqueta" that is no number, blank or below zero is refused where
+// it was typed and nothing goes to the printer; typed right, it prints.
+TEST_F(RegisterLabels, ALabelPriceThatIsNoPriceIsRefused) {
+    writeLabelSettings();
+    auto form = openScreen<Tfrmproduto1>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    dmvend->tblproduto->locate(u"PRO_CODIGO"_s, 7);
+    QFile::remove(printerFile());
+    form->showLabelPanel(RegisterLabelLayout::TwoColumns);
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"2O,00", u"'2O,00' não é um valor válido."},
+        {u"", u"Informe o valor em Preço na etiqueta."},
+        {u"-2,50", u"O valor em Preço na etiqueta não pode ser negativo."},
+    };
+    for (const auto& [typed, refusal] : cases) {
+        form->edtprecoetq->setFocus(Qt::TabFocusReason);
+        form->edtprecoetq->selectAll();
+        QTest::keyClick(form->edtprecoetq, Qt::Key_Delete);
+        QTest::keyClicks(form->edtprecoetq, QString::fromUtf16(typed));
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            QTest::mouseClick(form->btnemitir, Qt::LeftButton);
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(refusal)});
+        }
+        EXPECT_TRUE(form->pnletiqueta->isVisible());
+        EXPECT_TRUE(form->edtprecoetq->hasFocus());
+        EXPECT_EQ(form->edtprecoetq->text(), QString::fromUtf16(typed));
+        EXPECT_TRUE(printed().isEmpty());
+    }
+    form->edtprecoetq->selectAll();
+    QTest::keyClicks(form->edtprecoetq, u"3,75"_s);
+    QTest::mouseClick(form->btnemitir, Qt::LeftButton);
+    EXPECT_TRUE(printed().contains("R$ 3,75")) << printed().toStdString();
 }
 
 }  // namespace

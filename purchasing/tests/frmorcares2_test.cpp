@@ -1,6 +1,7 @@
 #include "app/frmsendmail.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/testing/loggedinowner.h"
 #include "app/testing/menuentries.h"
 #include "app/testing/standinscreen.h"
 #include "app/menuopen.h"
@@ -289,6 +290,27 @@ TEST_F(TransferScreen, NegativeAndZeroQuantitiesAreRefused) {
     typing::fill(form->dbeqtd, u"5"_s);
     typing::press(Qt::Key_Tab);
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, NumeroOrcamento}}), 1);
+}
+
+// A price typed below zero (by the owner, who may type over the price
+// proposed) is refused where it was typed: the focus back in it and no item;
+// typed right, the item is stored at it.
+TEST_F(TransferScreen, ANegativePriceIsRefused) {
+    const LoggedInOwner owner;
+    ASSERT_TRUE(typeTheBranchAndRice());
+    typing::fill(form->dbeqtd, u"5"_s);
+    ASSERT_EQ(QApplication::focusWidget(), form->dbeunit);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        typing::fill(form->dbeunit, u"-3"_s);
+        EXPECT_EQ(answers.texts(), QStringList{u"O valor em Unitário não pode ser negativo."_s});
+    }
+    EXPECT_EQ(QApplication::focusWidget(), form->dbeunit);
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, NumeroOrcamento}}), 0);
+    typing::fill(form->dbeunit, u"3"_s);
+    EXPECT_EQ(toCurrency(db->value(u"select ite_unitario from itensorca where orc_numero = :n"_s,
+                                   {{u"n"_s, NumeroOrcamento}})),
+              Currency(3));
 }
 
 // After an item the focus comes back to the product box, which still shows

@@ -146,6 +146,36 @@ TEST_F(OrderScreen, TheNextCodeIsTypedOverTheLastOne) {
     EXPECT_EQ(form->lbltot->text(), u"10,00"_s);
 }
 
+// The line's quantity and unit price × what leaving the price says: a
+// quantity of nothing or less, or a price below zero, is refused where it was
+// typed, the line kept as typed and nothing stored; typed right, it is stored.
+TEST_F(OrderScreen, ALineOfNoQuantityOrANegativePriceIsRefused) {
+    ASSERT_TRUE(form);
+    startOrder();
+    typing::fill(form->EditBar, u"1"_s);
+    const struct {
+        const char16_t* quantity;
+        const char16_t* unit;
+        const char16_t* refusal;
+        QLineEdit* focus;
+    } cases[] = {
+        {u"0", u"3", u"Informe o valor em Quantidade.", form->DBEdit2},
+        {u"-2", u"3", u"O valor em Quantidade não pode ser negativo.", form->DBEdit2},
+        {u"2", u"-3", u"O valor em Unitário não pode ser negativo.", form->dbedit10},
+    };
+    for (const auto& c : cases) {
+        typing::fill(form->DBEdit2, QString::fromUtf16(c.quantity));
+        ScriptedDialogs answers{Answer::Ok};
+        typing::fill(form->dbedit10, QString::fromUtf16(c.unit));
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.refusal)});
+        EXPECT_EQ(QApplication::focusWidget(), c.focus) << QString::fromUtf16(c.refusal).toStdString();
+        EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 0);
+        EXPECT_EQ(form->EditBar->text(), u"1"_s);
+    }
+    typing::fill(form->dbedit10, u"3"_s);
+    EXPECT_EQ(db->value(u"select ipc_quantidade * ipc_unitario from itpedcompra where pro_codigo = 1"_s).toDouble(), 6.0);
+}
+
 TEST_F(OrderScreen, NumbersAndTheEmptyOrderOnClosing) {
     form->btngravarClick();
     form->lock1Exit();

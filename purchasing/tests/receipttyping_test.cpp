@@ -189,6 +189,60 @@ TEST_P(TypedReceipt, ARefusedSaveWritesNothingAndTheSaveDoneRightEntersStockOnce
     EXPECT_EQ(toCurrency(db->value(u"select sum(ctp_debito) from pagar"_s)), Currency(80));
 }
 
+// The line's quantity, value and sale prices typed below zero × what leaving
+// them says: refused naming the field, the focus back in it and nothing
+// stored; one left for "&Confirmar" is refused by the save, which writes
+// nothing. Typed right, the line is stored.
+TEST_P(TypedReceipt, AQuantityOrAValueBelowZeroIsRefusedWhereTyped) {
+    const bool computed = GetParam().computesTotal;
+    typeHeader();
+    typing::fill(form->EditBar, QString::number(db->value(u"select pro_codigo from produtos"_s).toInt()));
+    const struct {
+        QLineEdit* edit;
+        const char16_t* typed;
+        const char16_t* refusal;
+        const char16_t* right;
+    } cases[] = {
+        {form->DBEDIT9, u"-10", u"O valor em Quantidade não pode ser negativo.", u"10"},
+        {form->dbedit10, u"-8", u"O valor em Valor Unitário não pode ser negativo.", u"8,00"},
+        {form->DBEdit22, u"-12", u"O valor em Preço de Venda não pode ser negativo.", u"12,00"},
+    };
+    for (const auto& c : cases) {
+        if (!c.edit->isVisible()) continue;
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            typing::fill(c.edit, QString::fromUtf16(c.typed));
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.refusal)});
+        }
+        EXPECT_EQ(QApplication::focusWidget(), c.edit) << QString::fromUtf16(c.refusal).toStdString();
+        EXPECT_EQ(dmvend->tblitenscompra->state(), Dataset::State::Insert);
+        typing::fill(c.edit, QString::fromUtf16(c.right));
+    }
+    // The line's last edit left for "&Confirmar".
+    QLineEdit* last = computed ? form->DBEdit30 : form->DBEdit11;
+    typing::focus(last);
+    last->selectAll();
+    QTest::keyClicks(last, u"-1"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        typing::click(form->btngravar);
+        EXPECT_EQ(answers.texts(), QStringList{u"O valor em %1 não pode ser negativo."_s.arg(
+                                       computed ? u"Preço a Prazo"_s : u"Desconto"_s)});
+    }
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 0);
+    EXPECT_TRUE(db->value(u"select com_lancado from compra"_s).isNull());
+    EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(20));
+    last->selectAll();
+    QTest::keyClicks(last, u"0"_s);
+    {
+        ScriptedDialogs answers{Answer::No};  // not complete: no payables asked
+        typing::click(form->btngravar);
+    }
+    EXPECT_EQ(toCurrency(db->value(u"select ico_quantidade * ico_unitario from itenscompra"_s)), Currency(80));
+    EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(30));
+}
+
 // Once the header is stored its lines belong to it: company, supplier,
 // number and series are locked, so choosing the company no longer empties
 // the grid nor moves the lines typed next to another receipt.

@@ -336,7 +336,9 @@ QWidget* Tfrmbalcao0::buildEntryColumn() {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* fields = new QGridLayout;
     const auto add = [&](int row, const QString& caption, QWidget* edit) {
-        fields->addWidget(new QLabel(caption, column), row, 0);
+        auto* label = new QLabel(caption, column);
+        label->setBuddy(edit);
+        fields->addWidget(label, row, 0);
         fields->addWidget(edit, row, 1);
     };
     editbar = make<QLineEdit>(column, u"editbar"_s);
@@ -826,7 +828,7 @@ bool Tfrmbalcao0::eventFilter(QObject* watched, QEvent* event) {
 void Tfrmbalcao0::focusMoved(QWidget* control, bool in, QWidget* next) {
     if (control == editbar) in ? editbarEnter() : editbarExit(next);
     else if (control == dbeqtd) in ? dbeqtdEnter() : dbeqtdExit(next);
-    else if (control == dbeunit) in ? dbeunitEnter() : dbeunitExit();
+    else if (control == dbeunit) in ? dbeunitEnter() : void(dbeunitExit());
     else if (control == DBEdit1 && !in) DBEdit1Exit();
     else if (control == dbetot && in) dbetotEnter();
     else if (control == dbgitens && in) dbgitensEnter();

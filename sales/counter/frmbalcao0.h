@@ -106,7 +106,8 @@ public:
     void dbeqtdEnter();
     void dbeqtdExit(QWidget* next);
     void dbeunitEnter();
-    void dbeunitExit();
+    // False: the typed unit price is refused and the focus is back in it.
+    bool dbeunitExit();
     void DBEdit1Exit();
     void dbetotEnter();
     void dbgitensEnter();

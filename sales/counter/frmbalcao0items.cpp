@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/menurules.h"
 #include "app/settings.h"
+#include "app/typedamountfield.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -376,7 +377,7 @@ void Tfrmbalcao0::dbeqtdEnter() {
         readPriceAndQuantity();
         applyWholesale(item(u"ITE_QUANTIDADE"_s).asCurrency());
         if (productValue(u"PRECO"_s) > Currency()) {
-            dbeunitExit();
+            if (!dbeunitExit()) return;
             dbetotEnter();
         } else {
             dbeunit->setEnabled(true);
@@ -418,7 +419,7 @@ void Tfrmbalcao0::dbeqtdExit(QWidget* next) {
                             counterProduct().fieldByName(u"PRO_ALTPRECO"_s).asString() != u"S";
     if (fixedPrice) {
         if (settings_.unitNao == u"N") {
-            dbeunitExit();
+            if (!dbeunitExit()) return;
             if (variant_.fixedPriceGoesToDiscount && DBEdit1->isEnabled()) DBEdit1->setFocus();
             else dbetotEnter();
         }
@@ -430,9 +431,10 @@ void Tfrmbalcao0::dbeqtdExit(QWidget* next) {
 
 void Tfrmbalcao0::dbeunitEnter() { dbetot->setEnabled(true); }
 
-void Tfrmbalcao0::dbeunitExit() {
-    if (!isEditing(counterItems())) return;
+bool Tfrmbalcao0::dbeunitExit() {
+    if (!isEditing(counterItems())) return true;
     const Currency typed = item(u"ITE_UNITARIO"_s).asCurrency();
+    if (!typedAmountsAccepted({{dbeunit, typed}})) return false;
     if (variant_.typedPriceIsListPrice && typed != PrecoUnitario) PrecoLista = typed;
     PrecoUnitario = typed;
     TotalItem = item(u"ITE_QUANTIDADE"_s).asCurrency() * PrecoUnitario;
@@ -440,10 +442,12 @@ void Tfrmbalcao0::dbeunitExit() {
     item(u"ITE_TOTAL"_s).setValue(TotalItem);
     dbetot->setEnabled(true);
     QuantidadePendente = 1;
+    return true;
 }
 
 void Tfrmbalcao0::DBEdit1Exit() {
     if (!isEditing(counterItems())) return;
+    if (!typedAmountsAccepted({{DBEdit1, item(u"ITE_PERDESC"_s).asCurrency(), AmountRule::Percent}})) return;
     dbetot->setEnabled(true);
     item(u"ITE_DESCONTO"_s).setValue(item(u"ITE_PERDESC"_s).asCurrency() * TotalItem / 100);
 }

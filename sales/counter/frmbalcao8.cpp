@@ -6,6 +6,7 @@
 #include "app/menurules.h"
 #include "app/settings.h"
 #include "app/textreportoutput.h"
+#include "app/typedamountfield.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -132,8 +133,9 @@ void Tfrmbalcao8::buildControls() {
 
     const QFont entry = sized(base, 14);
     const auto field = [&](const QString& name, const QString& title, const QString& column, int x, int width) {
-        caption(this, title, {x, 118, width, 20});
+        QLabel* label = caption(this, title, {x, 118, width, 20});
         auto* edit = make<DBEdit>(this, name, dtsitens, column);
+        label->setBuddy(edit);
         edit->setGeometry(x, 138, width, 36);
         edit->setFont(entry);
         setDecimalPoint(*edit, DecimalPoint::Comma);
@@ -1056,7 +1058,7 @@ void Tfrmbalcao8::dbeqtdEnter() {
         applySecondPrice();
         Label23->clear();
         if (product().fieldByName(u"PRECO"_s).asCurrency() > Currency()) {
-            dbeunitExit();
+            if (!dbeunitExit()) return;
             dbetotEnter();
         } else {
             dbeunit->setEnabled(true);
@@ -1082,7 +1084,7 @@ void Tfrmbalcao8::finishWeighing() {
 void Tfrmbalcao8::postWhenPriced() {
     if (PesarItem == u"S" && product().fieldByName(u"PRECO"_s).asCurrency() > Currency() &&
         typedQuantity() > Currency()) {
-        dbeunitExit();
+        if (!dbeunitExit()) return;
         dbetotEnter();
         dbeqtd->selectAll();
         PesarItem = u"N"_s;
@@ -1127,7 +1129,7 @@ void Tfrmbalcao8::dbeqtdExit() {
     if (!reopenedItem_ && !product().fieldByName(u"PRECO"_s).asCurrency().isZero() && !quantity.isNegative() &&
         productText(u"PRO_ALTPRECO"_s) != u"S") {
         if (settings_.unitNao == u"N") {
-            dbeunitExit();
+            if (!dbeunitExit()) return;
             dbetotEnter();
         }
         return;
@@ -1138,9 +1140,10 @@ void Tfrmbalcao8::dbeqtdExit() {
 
 void Tfrmbalcao8::dbeunitEnter() { dbetot->setEnabled(true); }
 
-void Tfrmbalcao8::dbeunitExit() {
-    if (!items().isActive() || items().state() == Dataset::State::Browse) return;
+bool Tfrmbalcao8::dbeunitExit() {
+    if (!items().isActive() || items().state() == Dataset::State::Browse) return true;
     const Currency typed = typedUnitPrice();
+    if (!typedAmountsAccepted({{dbeunit, typed}})) return false;
     if (typed != unitPrice_) listPrice_ = typed;
     unitPrice_ = typed;
     QuantidadeItem = typedQuantity();
@@ -1148,11 +1151,14 @@ void Tfrmbalcao8::dbeunitExit() {
     items().fieldByName(u"ITE_TOTAL"_s).setValue(itemAmount_);
     dbetot->setEnabled(true);
     QuantidadeEtiqueta = 1;
+    return true;
 }
 
 void Tfrmbalcao8::DBEdit1Exit() {
     dbetot->setEnabled(true);
     if (!items().isActive() || items().state() == Dataset::State::Browse) return;
+    if (!typedAmountsAccepted({{DBEdit1, items().fieldByName(u"ITE_PERDESC"_s).asCurrency(), AmountRule::Percent}}))
+        return;
     items()
         .fieldByName(u"ITE_DESCONTO"_s)
         .setValue(items().fieldByName(u"ITE_PERDESC"_s).asCurrency() * itemAmount_ / 100);

@@ -104,7 +104,8 @@ public:
     void ExcluiItem();
     void dbeqtdExit();
     void dbeunitEnter();
-    void dbeunitExit();
+    // False: the typed unit price is refused and the focus is back in it.
+    bool dbeunitExit();
     void DBEdit1Exit();
     void dbetotEnter();
     void dbetotExit();

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/productlookup.h"
+#include "app/typedamountfield.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/amountedit.h"
@@ -106,6 +107,8 @@ Tfrmitform::Tfrmitform(QWidget* parent) : Form(parent) {
 }
 
 Tfrmitform::~Tfrmitform() = default;
+
+bool Tfrmitform::FormCloseQuery() { return typedAmountsAccepted({{CurrencyEdit1, CurrencyEdit1->amount()}}); }
 
 void Tfrmitform::FormClose(CloseAction& action) {
     Q_UNUSED(action);

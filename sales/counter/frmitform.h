@@ -27,6 +27,8 @@ public:
     QPlainTextEdit* RichEdit1;
     AmountEdit* CurrencyEdit1;
 
+    // The formula's price is never below zero: the screen stays to mend it.
+    bool FormCloseQuery() override;
     void FormClose(CloseAction& action) override;
     bool FormKeyDown(QKeyEvent& event) override;
 

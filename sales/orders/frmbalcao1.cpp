@@ -653,8 +653,10 @@ void Tfrmbalcao1::focusChanged(QWidget*, QWidget* now) {
                 passingThrough_ = nullptr;
                 return true;
             }
-            else if (old == dbeunit) dbeunitExit();
-            else if (old == DBEdit1) DBEdit1Exit();
+            else if ((old == dbeunit && !dbeunitExit()) || (old == DBEdit1 && !DBEdit1Exit())) {
+                passingThrough_ = nullptr;
+                return true;
+            }
             else if (old == DBEdit2) DBEdit2Exit();
             else if (old == dblfin) dblfinExit();
             else if (old == dbecliente) dbeclienteExit(now);

@@ -97,8 +97,9 @@ public:
     void editbarExit(QWidget* towards);
     void dbeqtdEnter();
     bool dbeqtdExit();
-    void dbeunitExit();
-    void DBEdit1Exit();
+    // False: the typed unit price or discount is refused and the focus is back in it.
+    bool dbeunitExit();
+    bool DBEdit1Exit();
     void DBEdit2Exit();
     void dbetotEnter();
     void deleteItem();

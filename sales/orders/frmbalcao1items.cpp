@@ -5,6 +5,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/typedamountfield.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/numberformat.h"
@@ -142,7 +143,7 @@ void Tfrmbalcao1::dbeqtdEnter() {
     quantity.setValue(currencyValue(quantityStep(quantity.asCurrency(), QuantidadePredefinida)));
     QuantidadePredefinida = {};
     Label23->clear();
-    dbeunitExit();
+    if (!dbeunitExit()) return;
     postItem();
 }
 
@@ -154,20 +155,24 @@ bool Tfrmbalcao1::dbeqtdExit() {
     return false;
 }
 
-void Tfrmbalcao1::dbeunitExit() {
-    if (itens().state() == Dataset::State::Browse) return;
+bool Tfrmbalcao1::dbeunitExit() {
+    if (itens().state() == Dataset::State::Browse) return true;
+    if (!typedAmountsAccepted({{dbeunit, itens().fieldByName(u"ITE_UNITARIO"_s).asCurrency()}})) return false;
     TotalBruto =
         (itens().fieldByName(u"ITE_QUANTIDADE"_s).asCurrency() * itens().fieldByName(u"ITE_UNITARIO"_s).asCurrency())
             .rounded(4);
     itens().fieldByName(u"ITE_TOTAL"_s).setValue(currencyValue(TotalBruto));
+    return true;
 }
 
-void Tfrmbalcao1::DBEdit1Exit() {
-    if (itens().state() == Dataset::State::Browse) return;
+bool Tfrmbalcao1::DBEdit1Exit() {
+    if (itens().state() == Dataset::State::Browse) return true;
+    const Currency percent = itens().fieldByName(u"ITE_PERDESC"_s).asCurrency();
+    if (!typedAmountsAccepted({{DBEdit1, percent, AmountRule::Percent}})) return false;
     itens()
         .fieldByName(u"ITE_DESCONTO"_s)
-        .setValue(currencyValue(
-            (TotalBruto * itens().fieldByName(u"ITE_PERDESC"_s).asCurrency() / Currency(100)).rounded(4)));
+        .setValue(currencyValue((TotalBruto * percent / Currency(100)).rounded(4)));
+    return true;
 }
 
 void Tfrmbalcao1::DBEdit2Exit() {
@@ -179,7 +184,7 @@ void Tfrmbalcao1::dbetotEnter() {
         editbar->setFocus();
         return;
     }
-    dbeunitExit();
+    if (!dbeunitExit()) return;
     postItem();
 }
 

@@ -5,6 +5,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/typedamountfield.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/amountedit.h"
@@ -261,6 +262,8 @@ void QuoteScreen::dbeunitExit() {
     const bool reseller = policy_.hasResellerKeys;
     Dataset& lines = itens();
     if (!lineOnScreen(lines)) return;
+    // A price below zero is refused where it was typed and the line stays unposted.
+    if (!typedAmountsAccepted({{dbeunit, static_cast<AmountEdit*>(dbeunit)->amount()}})) return;
     Label14->setText(reseller ? u"F11- Finalização"_s : u"F5 - Procura Produto     F11- Finalização"_s);
     lines.edit();
     Dataset& produto = *dmvend->tblproduto;

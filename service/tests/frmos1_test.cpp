@@ -179,6 +179,36 @@ TEST_F(ServiceDesk, AQuantityBelowOneIsRefusedAndStoresNothing) {
     }
 }
 
+// A unit price typed below zero is refused where it was typed: the focus
+// back in it, no item and no stock moved; typed right, the item is stored.
+TEST_F(ServiceDesk, AUnitPriceBelowZeroIsRefusedAndStoresNothing) {
+    form->btnnovaClick();
+    field("RESP_CODIGO").setValue(7);
+    form->editbar->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(form->editbar, QString::number(Part));
+    QTest::keyClick(form->editbar, Qt::Key_Tab);
+    QTest::keyClicks(form->dbeqtd, u"2"_s);
+    QTest::keyClick(form->dbeqtd, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), form->dbeunit);
+    form->dbeunit->selectAll();
+    QTest::keyClicks(form->dbeunit, u"-5"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->dbeunit, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(answers.texts(), QStringList{u"O valor em Unitário não pode ser negativo."_s});
+    }
+    EXPECT_EQ(QApplication::focusWidget(), form->dbeunit);
+    EXPECT_EQ(count(u"select count(*) from itos where ord_numero = :ord"_s, 1), 0);
+    EXPECT_EQ(stock(Part), Currency(100));
+    typeOver(form->dbeunit, u"5"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(toCurrency(db->value(u"select ite_unitario from itos where ord_numero = 1"_s)), Currency(5));
+    EXPECT_EQ(stock(Part), Currency(98));
+}
+
 // "Recebimentos" shows another customer's account and moves the customer row:
 // the closing still judges the order's own customer.
 TEST_F(ServiceDesk, TheClosingJudgesTheOrdersCustomerWhateverTheReceiptsShowed) {

@@ -274,4 +274,33 @@ TEST_F(IssueScreen, ARefusedRemittanceIssuesNothing) {
     EXPECT_EQ(count("select count(*) from receber where ctr_nossonum is not null or ctr_enviar = 'J'"), 0);
 }
 
+// "Juros ao dia %" below zero or above 100 is refused where it was typed and
+// nothing is issued; typed right, the boleto goes out.
+TEST_F(IssueScreen, ADailyInterestThatCannotBeMeantIsRefused) {
+    addReceivable(2, 10, "150,00", first.addDays(1));
+    open("756");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Edit2Exit();
+    form->BitBtn1->click();
+    for (const auto& [typed, refusal] : {std::pair{"-0,033", "O valor em Juros ao dia % não pode ser negativo."},
+                                         std::pair{"150", "O valor em Juros ao dia % deve estar entre 0 e 100."}}) {
+        form->juros->setFocus();
+        form->juros->selectAll();
+        QTest::keyClicks(form->juros, typed);
+        QTest::keyClick(form->juros, Qt::Key_Tab);
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnimprimirClick();
+        EXPECT_EQ(answers.texts(), QStringList{refusal}) << typed;
+        EXPECT_TRUE(form->juros->hasFocus()) << typed;
+        EXPECT_EQ(count("select count(*) from boleto"), 0);
+    }
+    form->juros->selectAll();
+    QTest::keyClicks(form->juros, "0,033");
+    ScriptedModals noPreview;
+    ScriptedDialogs answers{Answer::No};
+    form->btnimprimirClick();
+    EXPECT_EQ(count("select count(*) from boleto"), 1);
+}
+
 }  // namespace

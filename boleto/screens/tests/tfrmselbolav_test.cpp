@@ -149,6 +149,33 @@ TEST_F(StandAloneScreen, APointTypedInTheValueIsTheDecimalComma) {
     EXPECT_EQ(form->cured1->value(), money("55,30"));
 }
 
+// A boleto of nothing or of less is refused where its value is typed,
+// nothing is stored or printed; the value mended, it prints.
+TEST_F(StandAloneScreen, AValueOfZeroOrLessIsRefused) {
+    open("237");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (const auto& [typed, refusal] : {std::pair{"0", "Informe o valor."},
+                                         std::pair{"", "Informe o valor."},
+                                         std::pair{"-10", "O valor não pode ser negativo."}}) {
+        form->cured1->setFocus();
+        form->cured1->selectAll();
+        QTest::keyClick(form->cured1, Qt::Key_Delete);
+        QTest::keyClicks(form->cured1, typed);
+        QTest::keyClick(form->cured1, Qt::Key_Tab);
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnimprimirClick();
+        EXPECT_EQ(answers.texts(), QStringList{refusal}) << typed;
+        EXPECT_TRUE(form->cured1->hasFocus()) << typed;
+        EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 0);
+    }
+    form->cured1->selectAll();
+    QTest::keyClicks(form->cured1, "10");
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) { p.setModalResult(mrOk); })};
+    form->btnimprimirClick();
+    EXPECT_EQ(db->value("select bol_valor from boleto").value<Currency>(), Currency(10));
+}
+
 TEST_F(StandAloneScreen, AnUnknownCustomerIsRefused) {
     open("341");
     ScriptedDialogs answers{Answer::Ok};

@@ -865,4 +865,46 @@ TEST_F(PharmacyCounter, ScreenshotWithAFormulaItem) {
     saveScreenshot(*form, u"frmbalcao5"_s);
 }
 
+// The unit price and the item's discount % typed on either counter × what
+// leaving them says: below zero, or a share above 100, is refused where it
+// was typed, with the focus back there and nothing posted; typed right, the
+// item posts with them.
+TEST_F(PharmacyCounter, AUnitPriceBelowZeroOrADiscountOutsideAHundredIsRefusedWhereTyped) {
+    addProduct({.code = 123});
+    for (const bool pharmacy : {false, true}) {
+        SCOPED_TRACE(pharmacy ? "Tfrmbalcao5" : "Tfrmbalcao0");
+        db->execute(u"delete from itensorca"_s);
+        auto form = openVariant(pharmacy);
+        scan(*form, u"123"_s);
+        ASSERT_EQ(QApplication::focusWidget(), form->dbeunit);
+        const struct {
+            QLineEdit* edit;
+            const char16_t* typed;
+            const char16_t* refusal;
+        } cases[] = {
+            {form->dbeunit, u"-5", u"O valor em Unitário não pode ser negativo."},
+            {form->DBEdit1, u"150", u"O valor em % Desc deve estar entre 0 e 100."},
+            {form->DBEdit1, u"-5", u"O valor em % Desc não pode ser negativo."},
+        };
+        for (const auto& c : cases) {
+            c.edit->setFocus();
+            c.edit->selectAll();
+            QTest::keyClicks(c.edit, QString::fromUtf16(c.typed));
+            ScriptedDialogs answers{Answer::Ok};
+            QTest::keyClick(c.edit, Qt::Key_Tab);
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.refusal)});
+            EXPECT_EQ(QApplication::focusWidget(), c.edit) << QString::fromUtf16(c.typed).toStdString();
+            EXPECT_EQ(count(u"select count(*) from itensorca"_s), 0);
+            c.edit->selectAll();
+            QTest::keyClicks(c.edit, c.edit == form->dbeunit ? u"5"_s : u"10"_s);
+        }
+        for (int step = 0; step < 5 && QApplication::focusWidget() != form->editbar; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(count(u"select count(*) from itensorca"_s), 1);
+        EXPECT_EQ(itemValue(u"ite_unitario"_s), Currency(5));
+        EXPECT_EQ(itemValue(u"ite_perdesc"_s), Currency(10));
+        form->btndesistir->click();
+    }
+}
+
 }  // namespace

@@ -187,6 +187,41 @@ TEST_F(WeighingScreen, TheSecondPriceFromItsQuantityOn) {
     EXPECT_EQ(itemValue(u"ite_total"_s, 3), Currency(80));
 }
 
+// The unit price and the item's discount % × what leaving them says: below
+// zero, or a share above 100, is refused where it was typed, with the focus
+// back there and nothing posted; typed right, the item posts with them.
+TEST_F(WeighingScreen, AUnitPriceBelowZeroOrADiscountOutsideAHundredIsRefusedWhereTyped) {
+    auto form = openCounter();
+    enterItem(*form, u"12"_s);  // group 2: the operator confirms the price
+    ASSERT_TRUE(form->dbeunit->hasFocus());
+    const struct {
+        QLineEdit* edit;
+        const char16_t* typed;
+        const char16_t* refusal;
+    } cases[] = {
+        {form->dbeunit, u"-5", u"O valor em Unitário não pode ser negativo."},
+        {form->DBEdit1, u"150", u"O valor em % Desc deve estar entre 0 e 100."},
+        {form->DBEdit1, u"-5", u"O valor em % Desc não pode ser negativo."},
+    };
+    for (const auto& c : cases) {
+        c.edit->setFocus();
+        c.edit->selectAll();
+        QTest::keyClicks(c.edit, QString::fromUtf16(c.typed));
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(c.edit, Qt::Key_Tab);
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.refusal)});
+        EXPECT_TRUE(c.edit->hasFocus()) << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(itemCount(), 0);
+        c.edit->selectAll();
+        QTest::keyClicks(c.edit, c.edit == form->dbeunit ? u"5"_s : u"10"_s);
+    }
+    QTest::keyClick(form->DBEdit1, Qt::Key_Tab);
+    form->dbetot->setFocus();
+    ASSERT_EQ(itemCount(), 1);
+    EXPECT_EQ(itemValue(u"ite_unitario"_s), Currency(5));
+    EXPECT_EQ(itemValue(u"ite_perdesc"_s), Currency(10));
+}
+
 TEST_F(WeighingScreen, RefusalsOfTheItemField) {
     db->execute(u"update empresa set emp_vendezero = 'N'"_s);
     auto form = openCounter();

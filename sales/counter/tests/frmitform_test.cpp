@@ -199,6 +199,27 @@ TEST_F(FormulaItems, PosologyKeepsEnterAndEscStillSetsThePrice) {
     EXPECT_EQ(ValorFormula, Currency(35));
 }
 
+// "Valor Total da Fórmula" is the formula line's price: typed below zero, the
+// screen refuses to close on it and keeps the focus there; mended, it closes
+// with the price.
+TEST_F(FormulaItems, ANegativeFormulaPriceKeepsTheScreenOpen) {
+    form->CurrencyEdit1->setFocus();
+    form->CurrencyEdit1->selectAll();
+    QTest::keyClicks(form->CurrencyEdit1, u"-35"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+        EXPECT_EQ(answers.texts(), QStringList{u"O valor não pode ser negativo."_s});
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->CurrencyEdit1->hasFocus());
+    form->CurrencyEdit1->selectAll();
+    QTest::keyClicks(form->CurrencyEdit1, u"35"_s);
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(ValorFormula, Currency(35));
+}
+
 TEST_F(FormulaItems, AnUnknownCodeLeavesTheFields) {
     form->editbar->setText(u"999"_s);
     form->editbarExit(form->Edit3);

@@ -105,6 +105,48 @@ TEST_F(KeyboardQuote, ItemsAreNumberedFromTwoAndCarryTheirProductsColumns) {
     EXPECT_EQ(form->Label24->text(), u"AJBE"_s);
 }
 
+// The unit price and the item's discount % × what leaving them says: below
+// zero, or a share above 100, is refused where it was typed, with the focus
+// back there and nothing posted; typed right, the item posts with them.
+TEST_F(KeyboardQuote, AUnitPriceBelowZeroOrADiscountOutsideAHundredIsRefusedWhereTyped) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    moveTo(form->editbar);
+    form->editbar->setText(u"10"_s);
+    moveTo(form->dbeqtd);
+    QTest::keyClicks(form->dbeqtd, u"2"_s);
+    const struct {
+        QLineEdit* edit;
+        const char16_t* typed;
+        const char16_t* refusal;
+    } cases[] = {
+        {form->dbeunit, u"-5", u"O valor em Unitário não pode ser negativo."},
+        {form->DBEdit1, u"150", u"O valor em Desc.% deve estar entre 0 e 100."},
+        {form->DBEdit1, u"-5", u"O valor em Desc.% não pode ser negativo."},
+    };
+    for (const auto& c : cases) {
+        moveTo(c.edit);
+        c.edit->selectAll();
+        QTest::keyClicks(c.edit, QString::fromUtf16(c.typed));
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(c.edit, Qt::Key_Tab);
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.refusal)});
+        EXPECT_TRUE(c.edit->hasFocus()) << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(items(), 0);
+        c.edit->selectAll();
+        QTest::keyClicks(c.edit, c.edit == form->dbeunit ? u"5"_s : u"10"_s);
+    }
+    QTest::keyClick(form->DBEdit1, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(items(), 1);
+    const ResultSet row = db->query(
+        u"select ite_unitario, ite_perdesc, ite_desconto from itensorca where orc_numero = :orca"_s,
+        {{u"orca"_s, NumeroOrcamento}});
+    EXPECT_EQ(toCurrency(row.rows[0][0]), Currency(5));
+    EXPECT_EQ(toCurrency(row.rows[0][1]), Currency(10));
+    EXPECT_EQ(toCurrency(row.rows[0][2]), Currency(1));
+}
+
 TEST_F(KeyboardQuote, AutomaticQuantityTakesThePresetOfF8) {
     gQtdVenda = u"auto"_s;
     moveTo(form->editbar);

@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "app/menuopen.h"
 #include "app/settings.h"
+#include "app/testing/loggedinowner.h"
 #include "app/testing/standinscreen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
@@ -393,6 +394,39 @@ TEST_F(QuoteScreenTest, TheClientsItemLimitForcesTheClosingStep) {
     EXPECT_EQ(QApplication::focusWidget(), form->CurrencyEdit2);
     EXPECT_EQ(dmvend->tblorca->fieldByName(u"ONF_TOTAL"_s).asCurrency(), Currency(40));
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 4);
+}
+
+// On both quote screens a unit price typed below zero (by the owner, whom
+// the reseller's screen lets type over the price it proposes) is refused
+// where it was typed, with the focus back there and no line posted; typed
+// right, the line posts with it.
+TEST_F(QuoteScreenTest, AUnitPriceBelowZeroIsRefusedWhereTyped) {
+    const LoggedInOwner owner;
+    for (QuoteVariant variant : variants) {
+        open(variant);
+        SCOPED_TRACE(form->metaObject()->className());
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        const int number = newDocument();
+        enterProduct(u"10"_s);
+        moveTo(form->dbeqtd);
+        form->dbeqtd->selectAll();
+        QTest::keyClicks(form->dbeqtd, u"2"_s);
+        moveTo(form->dbeunit);
+        form->dbeunit->selectAll();
+        QTest::keyClicks(form->dbeunit, u"-5"_s);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            QTest::keyClick(form->dbeunit, Qt::Key_Tab);
+            EXPECT_EQ(answers.texts(), QStringList{u"O valor em Unitário não pode ser negativo."_s});
+        }
+        EXPECT_TRUE(form->dbeunit->hasFocus());
+        EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 0);
+        form->dbeunit->selectAll();
+        QTest::keyClicks(form->dbeunit, u"5"_s);
+        QTest::keyClick(form->dbeunit, Qt::Key_Tab);
+        EXPECT_EQ(column(u"select sum(ite_unitario) from itensorca where orc_numero = :orca"_s, number), Currency(5));
+    }
 }
 
 TEST_F(QuoteScreenTest, AnEmptyLastPricesPanelSetsZero) {
