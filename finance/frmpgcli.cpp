@@ -474,6 +474,8 @@ void Tfrmpgcli::btnincluirClick() {
 }
 
 void Tfrmpgcli::btneditarClick() {
+    // A double click in the list presses it too.
+    if (!mayPress(btneditar)) return;
     Dataset& r = receivables();
     if (r.isEmpty()) return;
     mode_ = Alter;
@@ -1054,6 +1056,8 @@ bool Tfrmpgcli::FormKeyDown(QKeyEvent& event) {
         showHistory();
         return true;
     case Qt::Key_F8:
+        // A write-off in full, as "Baixa por Total" makes.
+        if ((grdresumo->hasFocus() || inGrid) && !mayPress(BitBtn2)) return true;
         if (grdresumo->hasFocus()) payGroup();
         else if (inGrid) payCurrentInFull();
         return inGrid || grdresumo->hasFocus();

@@ -32,6 +32,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/waitcursor.h"
+#include "platform/security/usercontrol.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -264,6 +265,8 @@ void ProductRegister::setEntry(bool entering) {
           static_cast<QWidget*>(btnprocessar), static_cast<QWidget*>(DBGrid1)})
         if (w) w->setEnabled(!entering);
     btnincluir->setText(entering ? SaveCaption : IncludeCaption);
+    // "Gravar" saves what "Alterar" began, even for a user who may not include.
+    lendWithheld(*btnincluir, entering);
 }
 
 void ProductRegister::btnincluirClick() {
@@ -827,7 +830,7 @@ bool ProductRegister::FormKeyDown(QKeyEvent& event) {
         switch (event.key()) {
         case Qt::Key_F11:
             if (variant_ == ProductRegisterVariant::Produto1) ExportaToledo();
-            else btnincluir->click();
+            else if (mayPress(btnincluir)) btnincluir->click();
             return;
         case Qt::Key_F3:
             if (variant_ != ProductRegisterVariant::Produto1) btnbarrasClick();

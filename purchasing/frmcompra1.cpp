@@ -1035,8 +1035,10 @@ void TFrmcompra1::EditBarExit(QWidget* next) {
         DBEdit23->setFocus();
         return;
     }
-    const Answer answer = dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s,
-                                        DialogButtons::YesNo, DialogIcon::Question, Answer::No);
+    const Answer answer = mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered)
+                              ? dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s,
+                                              DialogButtons::YesNo, DialogIcon::Question, Answer::No)
+                              : Answer::No;
     Tag = 0;
     if (answer == Answer::Yes) {
         quickRegistration();
@@ -1445,7 +1447,7 @@ bool TFrmcompra1::openRegisterProduct(int code) {
 
 void TFrmcompra1::quickRegisterItemProduct() {
     Dataset& lines = items();
-    if (!lines.isActive() || lines.isEmpty()) return;
+    if (!lines.isActive() || lines.isEmpty() || !screenMayOpen(u"Tfrmprodrap"_s)) return;
     Tag = 0;
     EditBar->setText(lines.fieldByName(u"PRO_CODIGO"_s).asString());
     ItemAtual = lines.fieldByName(u"ICO_ITEM"_s).asInteger();

@@ -73,6 +73,7 @@ void Tfrmorcares2::editbarEnter() {
 void Tfrmorcares2::editbarKeyDown(int key) {
     switch (key) {
     case Qt::Key_F2:
+        if (!screenMayOpen(u"Tfrmprodrap1"_s)) break;
         TextoSelecionado.clear();
         modalOpen_ = true;
         openScreen(u"Tfrmprodrap1"_s, this);
@@ -159,7 +160,8 @@ void Tfrmorcares2::editbarExit(QWidget* towards) {
             Tag = 0;
             LocalizaProduto();
             if (Tag == 1) {
-                if (dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s,
+                if (mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered) &&
+                    dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s,
                                   DialogButtons::YesNo) == Answer::Yes) {
                     TextoSelecionado.clear();
                     modalOpen_ = true;

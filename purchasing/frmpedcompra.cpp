@@ -530,7 +530,8 @@ void Tfrmpedcompra::EditBarEnter() {
 void Tfrmpedcompra::EditBarExit() {
     if (EditBar->text().isEmpty() || !orderOpen()) return;
     if (!LocalizaProduto()) {
-        if (dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s, DialogButtons::YesNo,
+        if (mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered) &&
+            dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s, DialogButtons::YesNo,
                           DialogIcon::Question, Answer::No) == Answer::Yes) {
             Dataset& products = *dmvend->tblproduto;
             products.close();
@@ -561,6 +562,7 @@ void Tfrmpedcompra::EditBarExit() {
 
 void Tfrmpedcompra::EditBarKeyDown(int key) {
     if (key == Qt::Key_F2) {
+        if (!screenMayOpen(u"TFrmproduto"_s)) return;
         OrigemChamada = u"COMPRAX"_s;
         openScreenModeless(u"TFrmproduto"_s, [](Form& product) { product.Tag = TagProduto; });
     } else if (key == Qt::Key_F5) {

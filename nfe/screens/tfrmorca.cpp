@@ -533,8 +533,9 @@ void Tfrmorca::dbeclienteExit() {
             dbecliente->setFocus();
             return;
         }
-        if (dialogs().ask(u"Destinatário Inválido, deseja cadastrar?"_s, u"Cadastro"_s, DialogButtons::YesNo) ==
-            Answer::Yes) {
+        if (mayOfferRegistration(u"Tfrmclirapido"_s, CustomerNotRegistered) &&
+            dialogs().ask(u"Destinatário Inválido, deseja cadastrar?"_s, u"Cadastro"_s, DialogButtons::YesNo) ==
+                Answer::Yes) {
             openScreen(u"Tfrmclirapido"_s, this, [](Form& rapido) { rapido.Tag = 3; });
             Dataset& registrado = *dmvend->tblcliente;
             if (registrado.isActive() && !registrado.isEmpty())

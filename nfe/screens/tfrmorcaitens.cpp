@@ -84,8 +84,9 @@ void Tfrmorca::editbarExit(QWidget* destino) {
         ProcessaCodigo = u"N"_s;
         BuscaProdutoNota();
         if (Tag == 1) {
-            if (dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s, DialogButtons::YesNo) ==
-                Answer::Yes) {
+            if (mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered) &&
+                dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s, DialogButtons::YesNo) ==
+                    Answer::Yes) {
                 openScreen(u"Tfrmprodrap"_s, this);
                 editbar->setText(TextoSelecionado);
             }
@@ -431,6 +432,7 @@ void Tfrmorca::dbgitensF5() {
         dialogs().error(u"Produto não encontrado! Verifique se não foi excluído do cadastro."_s, u"ERRO"_s);
         return;
     }
+    if (!screenMayOpen(u"Tfrmprodrap"_s)) return;
     dmvend->tblproduto->edit();
     openScreen(u"Tfrmprodrap"_s, this, [](Form& rapido) {
         if (QWidget* codigo = rapido.findChild<QWidget*>(u"DBEdit12"_s)) codigo->setEnabled(false);

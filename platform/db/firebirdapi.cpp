@@ -27,6 +27,12 @@ std::vector<ISC_STATUS> errorCodes(const ISC_STATUS* status) {
     return codes;
 }
 
+// An embedded database file that another process of this computer holds open.
+bool openedByAnotherProgram(const ISC_STATUS* status) {
+    const std::vector<ISC_STATUS> codes = errorCodes(status);
+    return std::find(codes.cbegin(), codes.cend(), isc_already_opened) != codes.cend();
+}
+
 DatabaseError::Reason reasonOf(const ISC_STATUS* status) {
     static const ISC_STATUS lost[] = {isc_network_error, isc_net_connect_err, isc_net_read_err,
                                       isc_net_write_err, isc_conn_lost,       isc_lost_db_connection,
@@ -124,7 +130,11 @@ isc_db_handle attachDatabase(const QString& database, const QString& user, const
         message =
             u"Não foi possível conectar ao servidor de banco de dados %1. "
             "Verifique se o servidor está ligado e acessível pela rede."_s.arg(server);
+    else if (openedByAnotherProgram(status))
+        message = u"O banco de dados já está aberto por outro programa neste computador (%1). "
+                  "Feche o outro programa e abra este novamente."_s.arg(database);
     else message = u"Não foi possível abrir o banco de dados %1."_s.arg(database);
-    message += u'\n' + engineLines(status).join(u'\n');
+    // The engine's own text tells the cause, except where the words above do.
+    if (!openedByAnotherProgram(status)) message += u'\n' + engineLines(status).join(u'\n');
     throw DatabaseError(message, isc_sqlcode(status), long(status[1]), reason);
 }

@@ -630,6 +630,7 @@ bool QuoteScreen::handleKey(QWidget* focus, QKeyEvent& event) {
     if (focus == editbar) {
         switch (key) {
         case Qt::Key_F2:
+            if (!screenMayOpen(u"Tfrmprodrap1"_s)) return true;
             cancelPending(itens());
             dmvend->tblproduto->insert();
             TextoSelecionado.clear();
