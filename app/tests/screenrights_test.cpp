@@ -21,6 +21,7 @@
 #include "masterdata/frmcpro.h"
 #include "masterdata/frmctra.h"
 #include "masterdata/frmproduto.h"
+#include "nfe/screens/pesqorca.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -185,7 +186,8 @@ struct RightWay {
     const char* path;
     QString right;  // the one that governs
     QStringList alsoGiven;  // what the way itself needs
-    std::function<bool(RightsTable&)> drive;
+    QString toldWithout;  // what the operator without the right is told, if anything
+    std::function<bool(GoingAhead&)> drive;
 };
 
 void PrintTo(const RightWay& way, std::ostream* out) { *out << way.governed << " from " << way.path; }
@@ -207,7 +209,9 @@ TEST_P(OtherScreens, OpenOrActOnlyWithTheirRight) {
         SCOPED_TRACE(given ? "with the right" : "without the right");
         login.giveOnly(given ? way.alsoGiven + QStringList{way.right} : way.alsoGiven);
         GoingAhead answers;
-        EXPECT_EQ(way.drive(*this), given) << answers.shown.join(u" | "_s).toStdString();
+        EXPECT_EQ(way.drive(answers), given) << answers.shown.join(u" | "_s).toStdString();
+        if (!given && !way.toldWithout.isEmpty())
+            EXPECT_TRUE(answers.shown.contains(way.toldWithout)) << answers.shown.join(u" | "_s).toStdString();
         // Nobody is asked what he may not answer with Sim.
         if (!given) EXPECT_FALSE(answers.asked(u"deseja cadastr"_s)) << answers.shown.join(u" | "_s).toStdString();
     }
@@ -230,33 +234,48 @@ FormHandle<Tfrmos1> orderBeingWritten() {
     return form;
 }
 
+// Customer 10's account with one entry open, as "Recebimentos" opens it.
+FormHandle<Tfrmpgcli> accountWithAnEntry() {
+    Connection& db = *dmvend->juxdados;
+    db.execute(u"update or insert into cliente (cli_codigo, cli_nome) values (10, 'MARIA DA SILVA') matching (cli_codigo)"_s);
+    db.execute(
+        u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, ctr_credito, "
+        "his_codigo) values (1, gen_id(GCTRLCTO, 1), 10, current_date, current_date + 30, 100, 0, 0)"_s);
+    CodigoSelecionado = 10;
+    EmpresaReceber = u"01"_s;
+    DescricaoCliFor = u"10 - MARIA DA SILVA"_s;
+    auto account = openScreen<Tfrmpgcli>();
+    account->dbchq->setFocus();
+    return account;
+}
+
 const RightWay rightWays[] = {
-    {"Fornecedores", "Pagamentos › Cadastrar", suppliers, {}, [](RightsTable&) {
+    {"Fornecedores", "Pagamentos › Cadastrar", suppliers, {}, refusal(u"Fornecedores"_s), [](GoingAhead&) {
          return opens(u"TFrmFornec"_s, [] { QTest::mouseClick(openScreen<Tfrmpagfor>()->btncadastrar, Qt::LeftButton); });
      }},
-    {"Movimento do Caixa", "Abertura do Caixa › Relatório", u"frmmenu/MovimentodoCaixa1"_s, {}, [](RightsTable&) {
+    {"Movimento do Caixa", "Abertura do Caixa › Relatório", u"frmmenu/MovimentodoCaixa1"_s, {}, refusal(u"Movimento do Caixa"_s), [](GoingAhead&) {
          return opens(u"Tfrmrelcaixa"_s, [] { QTest::mouseClick(openScreen<Tfrmcaixa>()->btnrelatorio, Qt::LeftButton); });
      }},
-    {"Fornecedores", "supplier picker › Cadastrar", suppliers, {}, [](RightsTable&) {
+    {"Fornecedores", "supplier picker › Cadastrar", suppliers, {}, refusal(u"Fornecedores"_s), [](GoingAhead&) {
          return opens(u"TFrmFornec"_s, [] { QTest::mouseClick(openScreen<Tfrmcfor>()->btncadastrar, Qt::LeftButton); });
      }},
-    {"Clientes", "carrier picker › Cadastrar", customers, {}, [](RightsTable&) {
+    {"Clientes", "carrier picker › Cadastrar", customers, {}, refusal(u"Clientes"_s), [](GoingAhead&) {
          return opens(u"TFrmClientes"_s, [] { QTest::mouseClick(openScreen<TFRMCTRA>()->btncadastrar, Qt::LeftButton); });
      }},
-    {"Produtos", "price lookup › Cadastro", products, {u"frmcpro/BitBtn1"_s}, [](RightsTable&) {
+    {"Produtos", "price lookup › Cadastro", products, {u"frmcpro/BitBtn1"_s}, refusal(u"Produtos"_s), [](GoingAhead&) {
          return opens(u"TFrmproduto"_s, [] { QTest::mouseClick(openScreen<Tfrmcpro>()->BitBtn1, Qt::LeftButton); });
      }},
-    {"Clientes", "customer picker › Cadastrar", customers, {}, [](RightsTable&) {
+    {"Clientes", "customer picker › Cadastrar", customers, {}, refusal(u"Clientes"_s), [](GoingAhead&) {
          return opens(u"TFrmClientes1"_s, [] { QTest::mouseClick(openScreen<Tfrmccli>()->BitBtn1, Qt::LeftButton); });
      }},
-    {"Clientes", "customer picker F5", customers, {}, [](RightsTable&) {
+    {"Clientes", "customer picker F5", customers, {}, refusal(u"Clientes"_s), [](GoingAhead&) {
          return opens(u"Tfrmcliresu"_s, [] {
              auto picker = openScreen<Tfrmccli>();
              picker->Edit1->setFocus();
              QTest::keyClick(picker->Edit1, Qt::Key_F5);
          });
      }},
-    {"Extrato Simples a Receber", "Recebimentos F11", u"frmmenu/ExtratoSimplesaReceber1"_s, {}, [](RightsTable&) {
+    {"Extrato Simples a Receber", "Recebimentos F11", u"frmmenu/ExtratoSimplesaReceber1"_s, {}, refusal(u"Extrato Simples a Receber"_s), [](GoingAhead&) {
          dmvend->juxdados->execute(
              u"update or insert into cliente (cli_codigo, cli_nome) values (5, 'MARIA DA SILVA') matching (cli_codigo)"_s);
          return opens(u"Tfrmextratocli"_s, [] {
@@ -265,13 +284,13 @@ const RightWay rightWays[] = {
              QTest::keyClick(receipts.get(), Qt::Key_F11);
          });
      }},
-    {"Cadastro Rápido de Produtos", "service order code box", quickProducts, {}, [](RightsTable&) {
+    {"Cadastro Rápido de Produtos", "service order code box", quickProducts, {}, u"Produto não encontrado no cadastro!"_s, [](GoingAhead&) {
          return opens(u"Tfrmprodrap1"_s, [] {
              auto form = orderBeingWritten();
              typeAndLeave(form->editbar, u"999"_s);
          });
      }},
-    {"Clientes", "service order client box", customers, {}, [](RightsTable&) {
+    {"Clientes", "service order client box", customers, {}, u"Cliente não encontrado no cadastro!"_s, [](GoingAhead&) {
          return opens(u"Tfrmclirapido"_s, [] {
              auto form = orderBeingWritten();
              form->dbecliente->setFocus();
@@ -279,15 +298,46 @@ const RightWay rightWays[] = {
              typeAndLeave(form->dbecliente, u"77"_s);
          });
      }},
-    {"Incluir novos produtos", "product register F11", u"Frmproduto/btnincluir"_s, {products}, [](RightsTable&) {
+    {"Incluir novos produtos", "product register F11", u"Frmproduto/btnincluir"_s, {products}, refusal(u"Incluir novos produtos"_s), [](GoingAhead&) {
          auto form = openScreen<TFrmproduto>();
          QTest::keyClick(form.get(), Qt::Key_F11);
          return dmvend->tblproduto->state() == Dataset::State::Insert;
      }},
-    {"Incluir novos produtos", "product register › Incluir", u"Frmproduto/btnincluir"_s, {products}, [](RightsTable&) {
+    {"Incluir novos produtos", "product register › Incluir", u"Frmproduto/btnincluir"_s, {products}, {}, [](GoingAhead&) {
          auto form = openScreen<TFrmproduto>();
          QTest::mouseClick(form->btnincluir, Qt::LeftButton);
          return dmvend->tblproduto->state() == Dataset::State::Insert;
+     }},
+    {"Alterar Contas a Receber", "client account, double click in the list", u"frmpgcli/btneditar"_s, {},
+     refusal(u"Alterar Contas a Receber"_s), [](GoingAhead&) {
+         auto account = accountWithAnEntry();
+         DBGrid* list = account->dbchq;
+         QRect row;
+         for (int column = 0; row.isEmpty() && column < list->model()->columnCount(); ++column)
+             row = list->visualRect(list->model()->index(0, column));
+         EXPECT_FALSE(row.isEmpty());
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+         return dmvend->tblreceber->state() == Dataset::State::Edit;
+     }},
+    {"Baixa Por Total", "client account F8", u"frmpgcli/BitBtn2"_s, {}, refusal(u"Baixa Por Total"_s),
+     [](GoingAhead& answers) {
+         auto account = accountWithAnEntry();
+         QTest::keyClick(account->dbchq, Qt::Key_F8);
+         // The write-off asks its payment; a refusal asks nothing.
+         return !answers.shown.isEmpty() && !answers.asked(u"permissão"_s);
+     }},
+    {"Alterar Pedido e Nota", "documents browser, Enter in the list", u"frmedorca/btnaceitar"_s, {},
+     refusal(u"Alterar Pedido e Nota"_s), [](GoingAhead&) {
+         dmvend->juxdados->execute(
+             u"update or insert into orcamento (emp_codigo, orc_numero, orc_data, cax_terminal, orc_tipo, orc_pedido, "
+             "orc_nome, cli_codigo, onf_total) values (1, 201, current_timestamp, 60, 'O', 0, 'CLIENTE', 1, 12.5) "
+             "matching (emp_codigo, orc_numero)"_s);
+         NumeroOrcamento = 0;
+         auto browser = openScreen<Tfrmedorca>();
+         browser->DBGrid1->setFocus();
+         QTest::keyClick(browser->DBGrid1, Qt::Key_Return);
+         return NumeroOrcamento == 201;
      }},
 };
 
