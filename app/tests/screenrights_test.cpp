@@ -79,6 +79,11 @@ private:
     DialogService* previous_;
 };
 
+const QString suppliers = u"frmmenu/Fornecedores1"_s;
+const QString customers = u"frmmenu/Clientes1"_s;
+const QString products = u"frmmenu/Produtos1"_s;
+const QString quickProducts = u"frmmenu/CadastroRapidodeProdutos1"_s;
+
 QString refusal(const QString& caption) { return u"Seu usuário não tem permissão para \"%1\"."_s.arg(caption); }
 
 class RightsTable : public StartedDataModule {
@@ -179,6 +184,35 @@ TEST_F(RightsTable, TheMainWindowOffersAndRunsAnEntryOnlyWithItsRight) {
     }
 }
 
+// "Incluir" turns "Gravar" while a product is altered: an operator who may
+// alter but not include saves what he altered, and "Incluir" is withheld
+// again afterwards.
+TEST_F(RightsTable, WhatAlterarBeganIsSavedByAnOperatorWhoMayNotInclude) {
+    db->execute(u"insert into grupo (codigo, nome) values (9, 'MERCEARIA')"_s);
+    db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo) values (1, 'ARROZ', 9)"_s);
+    OperatorLogin login({products, u"Frmproduto/btneditar"_s});
+    auto form = openScreen<TFrmproduto>();
+    EXPECT_FALSE(form->btnincluir->isVisible());
+    click(form->btneditar);
+    ASSERT_TRUE(form->btnincluir->isVisible() && form->btnincluir->isEnabled());
+    auto* description = qobject_cast<QLineEdit*>(form->fieldFor(u"DESCRICAO"_s));
+    ASSERT_TRUE(description);
+    description->setFocus();
+    description->selectAll();
+    QTest::keyClicks(description, u"ARROZ TIPO 1"_s);
+    {
+        GoingAhead answers;
+        click(form->btnincluir);
+    }
+    EXPECT_EQ(db->value(u"select descricao from produtos where pro_codigo = 1"_s).toString(), u"ARROZ TIPO 1"_s);
+    EXPECT_FALSE(form->btnincluir->isVisible());
+    EXPECT_FALSE(form->btnincluir->isEnabled());
+    GoingAhead answers;
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    EXPECT_EQ(answers.shown, QStringList{refusal(u"Incluir novos produtos"_s)});
+    EXPECT_EQ(dmvend->tblproduto->state(), Dataset::State::Browse);
+}
+
 // Screens reached from another screen: its button, its keys, its code box.
 // `drive` works the way in and answers whether the governed thing happened.
 struct RightWay {
@@ -217,10 +251,6 @@ TEST_P(OtherScreens, OpenOrActOnlyWithTheirRight) {
     }
 }
 
-const QString suppliers = u"frmmenu/Fornecedores1"_s;
-const QString customers = u"frmmenu/Clientes1"_s;
-const QString products = u"frmmenu/Produtos1"_s;
-const QString quickProducts = u"frmmenu/CadastroRapidodeProdutos1"_s;
 
 // A service order being written, as "Nova" starts it with its responsible.
 FormHandle<Tfrmos1> orderBeingWritten() {
