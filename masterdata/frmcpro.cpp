@@ -551,12 +551,14 @@ void ProductLookup::searchBarCode(const QString& code) {
 }
 
 void ProductLookup::BitBtn1Click() {
+    if (!screenMayOpen(u"TFrmproduto"_s)) return;
     OrigemChamada.clear();
     openScreen(u"TFrmproduto"_s, this);
     firstList();
 }
 
 void ProductLookup::btncadastrarClick() {
+    if (!screenMayOpen(u"TFrmproduto"_s)) return;
     OrigemChamada.clear();
     openScreen(u"TFrmproduto"_s, this);
     firstList();

@@ -1519,7 +1519,7 @@ void TFrmcompra1::registerPlaceholder() {
 }
 
 void TFrmcompra1::RzBitBtn2Click() {
-    if (!items().isActive() || items().isEmpty()) return;
+    if (!items().isActive() || items().isEmpty() || !screenMayOpen(u"Tfrmarqox3"_s)) return;
     OrigemChamada = u"COMPRA"_s;
     openDialog(u"Tfrmarqox3"_s);
 }

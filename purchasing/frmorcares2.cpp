@@ -550,7 +550,8 @@ void Tfrmorcares2::backToIdle() {
 }
 
 void Tfrmorcares2::btnprocurarClick() {
-    if (!giveUpDocument()) return;
+    // Refused before the document on screen is given up.
+    if (!screenMayOpen(u"Tfrmedorca"_s) || !giveUpDocument()) return;
     Reaberto = false;
     Tag = TagDocumento;
     line_->editingItem.reset();

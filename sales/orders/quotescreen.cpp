@@ -743,6 +743,8 @@ void QuoteScreen::showQuantities() {
 }
 
 void QuoteScreen::BitBtn5Click() {
+    // Refused before the quote on screen is given up.
+    if (!screenMayOpen(u"Tfrmrelven"_s)) return;
     NumeroOrdem = 0;
     Tag = 0;
     openScreen(u"Tfrmrelven"_s, this, [](Form& report) {

@@ -134,7 +134,7 @@ void QuoteScreen::openDocument(int company, int number) {
 
 void QuoteScreen::btnprocurarClick() {
     // F4 and F6 press it too.
-    if (!mayPress(btnprocurar)) return;
+    if (!mayPress(btnprocurar) || !screenMayOpen(u"Tfrmedorca"_s)) return;
     DocumentoNovo = 0;
     Tag = TagDocumento;
     EnderecoDoPedido = 0;
