@@ -22,6 +22,8 @@
 #include "masterdata/frmctra.h"
 #include "masterdata/frmproduto.h"
 #include "nfe/screens/pesqorca.h"
+#include "sales/counter/frmbalcao0.h"
+#include "sales/orders/frmorcares.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -368,6 +370,25 @@ const RightWay rightWays[] = {
          browser->DBGrid1->setFocus();
          QTest::keyClick(browser->DBGrid1, Qt::Key_Return);
          return NumeroOrcamento == 201;
+     }},
+    {"Orçamentos e Pedidos", "counter › Procurar", u"frmmenu/OrcamentosePedidos1"_s, {},
+     refusal(u"Orçamentos e Pedidos"_s), [](GoingAhead&) {
+         return opens(u"Tfrmedorca"_s, [] { click(openScreen<Tfrmbalcao0>()->btnprocurar); });
+     }},
+    {"Preços pelo código de barras", "counter F3", u"frmmenu/Precospelocodigodebarras1"_s, {},
+     refusal(u"Preços pelo código de barras"_s), [](GoingAhead&) {
+         return opens(u"Tfrmconsulta"_s, [] {
+             auto counter = openScreen<Tfrmbalcao0>();
+             counter->editbar->setFocus();
+             QTest::keyClick(counter->editbar, Qt::Key_F3);
+         });
+     }},
+    {"Procurar Vendas (Pedido de Venda)", "reseller quote screen F4", u"frmorcares/btnprocurar"_s,
+     {u"frmmenu/OrcamentosePedidos1"_s}, refusal(u"Procurar Vendas (Pedido de Venda)"_s), [](GoingAhead&) {
+         return opens(u"Tfrmedorca"_s, [] {
+             auto quote = openScreen<Tfrmorcares>();
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : quote.get(), Qt::Key_F4);
+         });
      }},
 };
 
