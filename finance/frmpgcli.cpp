@@ -1047,7 +1047,7 @@ bool Tfrmpgcli::FormKeyDown(QKeyEvent& event) {
         if (!closeTopPanel()) close();
         return true;
     case Qt::Key_F2:
-        if (BitBtn5->isEnabled()) BitBtn5Click();
+        if (mayPress(BitBtn5) && BitBtn5->isEnabled()) BitBtn5Click();
         return true;
     case Qt::Key_F4:
         splitCurrent();
