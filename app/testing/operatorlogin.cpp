@@ -4,17 +4,22 @@
 #include "platform/security/uclogindialog.h"
 #include "platform/security/ucuserstore.h"
 #include "platform/security/usercontrol.h"
-#include "platform/testing/scripteddialogs.h"
-#include "platform/testing/scriptedmodals.h"
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/modalscript.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The scripts of these steps, not the testing headers: their catch-all
+// scripts would refuse every modal form of the screen lane, which links this.
+void fail(const QString& failure) { ADD_FAILURE() << failure.toStdString(); }
 
 const QString adminPassword = u"senha-do-admin"_s;
 const QString operatorPassword = u"senha-do-operador"_s;
@@ -27,15 +32,11 @@ QList<UCRightKey> keysOf(const QStringList& rights) {
 
 }  // namespace
 
-OperatorLogin::OperatorLogin(const QStringList& rights, bool admin) : menu_(std::make_unique<Tfrmmenu>()) {
+OperatorLogin::OperatorLogin(const QStringList& rights) : menu_(std::make_unique<Tfrmmenu>()) {
     UserControl& control = *menu_->UserControl2;
     {
-        ScriptedDialogs password{adminPassword, adminPassword};
+        DialogScript password({adminPassword, adminPassword}, fail);
         control.prepare();
-    }
-    if (admin) {
-        logIn(u"Admin"_s, adminPassword);
-        return;
     }
     UCUser user;
     user.login = u"operador"_s;
@@ -50,15 +51,17 @@ OperatorLogin::~OperatorLogin() = default;
 void OperatorLogin::giveOnly(const QStringList& rights) {
     UserControl& control = *menu_->UserControl2;
     control.store().setRights(control.currentUser().id, keysOf(rights));
-    ScriptedModals usersScreen{modalStep<Form>([](Form&) {})};
+    ModalScript usersScreen({[](Form&) {}}, fail);
     control.showUsers();
 }
 
 void OperatorLogin::logIn(const QString& login, const QString& password) {
-    ScriptedModals modals{modalStep<UCLoginDialog>([&](UCLoginDialog& dialog) {
-        QTest::keyClicks(dialog.findChild<QLineEdit*>(u"edtLogin"_s), login);
-        QTest::keyClicks(dialog.findChild<QLineEdit*>(u"edtSenha"_s), password);
-        QTest::mouseClick(dialog.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
-    })};
+    ModalScript modals({[&](Form& dialog) {
+                           ASSERT_TRUE(qobject_cast<UCLoginDialog*>(&dialog));
+                           QTest::keyClicks(dialog.findChild<QLineEdit*>(u"edtLogin"_s), login);
+                           QTest::keyClicks(dialog.findChild<QLineEdit*>(u"edtSenha"_s), password);
+                           QTest::mouseClick(dialog.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
+                       }},
+                       fail);
     ASSERT_TRUE(menu_->UserControl2->login());
 }

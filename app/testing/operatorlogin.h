@@ -15,9 +15,8 @@ class Tfrmmenu;
 
 class OperatorLogin {
 public:
-    // The operator "operador" given `rights` ("form/component"); the
-    // privileged Admin when `rights` is empty and `admin` holds.
-    explicit OperatorLogin(const QStringList& rights, bool admin = false);
+    // The operator "operador" given `rights` ("form/component").
+    explicit OperatorLogin(const QStringList& rights);
     ~OperatorLogin();
     OperatorLogin(const OperatorLogin&) = delete;
     OperatorLogin& operator=(const OperatorLogin&) = delete;
