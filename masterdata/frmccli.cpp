@@ -183,6 +183,8 @@ void Tfrmccli::shortRegistration() {
         Edit1->setFocus();
         return;
     }
+    // Refused, nothing of the document being written changes.
+    if (!screenMayOpen(u"Tfrmclirapido"_s)) return;
     openScreen(u"Tfrmclirapido"_s, this, [](Form& quick) { quick.Tag = 1; });
     Dataset& customer = *dmvend->tblcliente;
     if (!customer.isActive() || customer.isEmpty()) return;

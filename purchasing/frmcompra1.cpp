@@ -1015,7 +1015,8 @@ void TFrmcompra1::EditBarExit(QWidget* next) {
             stop->setFocus();
             return;
         }
-        if (dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s, DialogButtons::YesNo,
+        if (mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered) &&
+            dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s, DialogButtons::YesNo,
                           DialogIcon::Question, Answer::No) == Answer::Yes) {
             Tag = 0;
             quickRegistration();
@@ -1068,6 +1069,7 @@ void TFrmcompra1::productLookup() {
 
 void TFrmcompra1::EditBarKeyDown(int key) {
     if (key == Qt::Key_F2) {
+        if (!screenMayOpen(u"Tfrmprodrap"_s)) return;
         Tag = 5;
         quickRegistration();
         EditBar->setText(TextoSelecionado);
