@@ -227,7 +227,8 @@ void interstateShare(TICMSUFDest& share, const Row& item, int year) {
 void items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
     const Row& h = doc.header;
     const auto rows = std::make_shared<const ResultSet>(db.query(
-        u"select i.*, p.pro_codbarras as p_codbarras, p.pro_codcest as p_codcest from itensorca i "
+        u"select i.*, p.pro_codbarras as p_codbarras, p.pro_codcest as p_codcest, p.reducao as p_reducao, "
+        "p.ivapauta as p_ivapauta from itensorca i "
         "left join produtos p on p.pro_codigo = i.pro_codigo where i.emp_codigo = :emp and i.orc_numero = :orca "
         "order by i.ite_item"_s,
         {{u"emp"_s, h.value(u"EMP_CODIGO"_s)}, {u"orca"_s, h.value(u"ORC_NUMERO"_s)}}));

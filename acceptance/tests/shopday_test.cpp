@@ -3015,6 +3015,78 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(count(u"select count(*) from orcamento where orc_pedido > 0"_s), ordersBefore + 2);
     });
 
+    // What the NF-e declares of a quote and its freight: PADARIA ESQUINA's
+    // quote at the counter, paid in cash, brought into "Notas Fiscais" with
+    // "Procurar"; its freight of 15,00 is stopped until the operator says who
+    // pays it, then goes as the shop's, by the carrier typed. The note is
+    // paid as the quote was, and declares the freight as chosen, on its DANFE too.
+    step("a counter quote invoiced with Procurar, its freight by the shop's carrier", [&] {
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            op::click(f.CheckBox1);  // "Orçamento"
+            sell(f, {{soda, u"2"_s}});
+            op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
+            op::fill(f.edit3, u"1"_s);  // DINHEIRO
+            ScriptedDialogs answers{Answer::No};  // no printed order
+            op::fill(f.recebido, u"20,00"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const int quote = value(
+                              u"select max(orc_numero) from orcamento where cli_codigo = 3 and "
+                              "coalesce(orc_pedido, 0) = 0 and coalesce(onf_nota, 0) = 0"_s)
+                              .toInt();
+        ASSERT_GT(quote, 0);
+        QString key, danfe;
+        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
+            sefaz.Configura(f.emissao());
+            // The quote found by its number among the documents listed.
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) {
+                op::click(browser.btnselecao);
+                op::fill(browser.eddata1, QString());
+                op::fill(browser.eddata2, QString());
+                op::fill(browser.edorcamento, QString::number(quote));
+                op::click(browser.btnconfirma);
+                op::click(browser.btnaceitar);
+            });
+            op::click(f.btnprocurar);
+            ASSERT_EQ(NumeroOrcamento, quote);
+            EXPECT_EQ(f.dbenome->text(), u"PADARIA ESQUINA LTDA"_s);
+            op::fill(f.DBEdit23, u"15,00"_s);  // "Frete"
+            {
+                ScriptedDialogs answers{Answer::Yes};  // lower the stock
+                op::click(f.btnpedido);
+            }
+            EXPECT_TRUE(f.Panel7->isVisible());
+            EXPECT_TRUE(f.Memo5->toPlainText().contains(u"A nota cobra frete de R$ 15,00"_s))
+                << f.Memo5->toPlainText().toStdString();
+            op::key(Qt::Key_Escape);
+            EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
+            op::fill(f.DBEdit3, u"TRANSPORTES RAPIDOS LTDA"_s);
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
+                op::click(f.btnpedido);
+            }
+            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
+            key = f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
+            thenModal<ReportPreview>([&](ReportPreview& preview) {
+                for (const Page& page : preview.model().pages) danfe += page.texts().join(u'\n');
+                preview.close();
+            });
+            ScriptedDialogs answers{Answer::Ok, Answer::No};  // the PDF saved; no e-mail
+            op::click(f.BitBtn7);
+            f.close();
+        });
+        const auto kept = sefaz.julgadora.Nota(key);
+        ASSERT_TRUE(kept) << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString();
+        const QString& xml = kept->xml;
+        EXPECT_TRUE(xml.contains(u"<detPag><tPag>01</tPag><vPag>31.00</vPag></detPag>"_s)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(u"<vFrete>15.00</vFrete>"_s)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(u"<vNF>31.00</vNF>"_s)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(u"<transp><modFrete>0</modFrete><transporta><xNome>TRANSPORTES RAPIDOS LTDA"_s))
+            << xml.toStdString();
+        EXPECT_TRUE(danfe.contains(u"0 - REMETENTE"_s)) << danfe.toStdString();
+        EXPECT_TRUE(danfe.contains(u"TRANSPORTES RAPIDOS LTDA"_s)) << danfe.toStdString();
+    });
+
     // Rights: a cashier given only her own screens, refused on every other
     // way to them (another screen's button, a code box, a key), with nothing
     // written for her; then Admin again.

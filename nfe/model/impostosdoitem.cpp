@@ -7,24 +7,41 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The reduction of the ICMS base as the item's base was computed: the
+// product's, for an item that pays ICMS; none of 0 or 100 (100 counts as no
+// reduction) or beyond.
+Currency reducaoDaBase(const ImpostosGuardados& item) {
+    const bool reduz = item.alicms > Currency() && item.reducao > Currency() && item.reducao < Currency(100);
+    return reduz ? item.reducao.rounded(4) : Currency();
+}
+
 // The item's ICMS as its group carries it: in the issuer's regime, the
 // substitution of a CST 60 or CSOSN 500 item was charged before (retained).
+// Its own base is the value of the operation, reduced where the product
+// says; the substitution's, that value raised by the margin, or the
+// product's list price per unit.
 void icms(TICMS& icms, const ImpostosGuardados& item, TdfCRT crt) {
     icms.CST = CstDaSituacao(item.strib);
     icms.CSOSN = CsosnDoCodigo(item.csosn.trimmed());
-    icms.modBC = TdfDeterminacaoBaseIcms::dbiMargemValorAgregado;
+    icms.modBC = TdfDeterminacaoBaseIcms::dbiValorOperacao;
+    icms.pRedBC = reducaoDaBase(item);
     icms.vBC = item.baseicms;
     icms.pICMS = item.alicms.rounded(4);
     icms.vICMS = item.icms;
-    if (GrupoDoIcms(crt, icms.CST, icms.CSOSN).retido) {
+    const GrupoIcms grupo = GrupoDoIcms(crt, icms.CST, icms.CSOSN);
+    if (grupo.retido) {
         icms.vBCSTRet = item.baseicmssub;
         icms.vICMSSTRet = item.icmssub;
     } else {
         icms.vBCST = item.baseicmssub;
         icms.vICMSST = item.icmssub;
         icms.pICMSST = item.aliqicmssub;
-        icms.pMVAST = item.mvast;
-        icms.pRedBCST = item.reducst;
+        if (grupo.substituicao)
+            icms.modBCST =
+                item.pauta ? TdfDeterminacaoBaseIcmsST::dbisPauta : TdfDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+        // A list price is neither a margin nor reduced.
+        icms.pMVAST = item.pauta ? Currency() : item.mvast;
+        icms.pRedBCST = item.pauta ? Currency() : item.reducst;
     }
     AjustarIcmsAoGrupo(icms, crt);
 }

@@ -12,16 +12,20 @@
 struct TImposto;
 struct TProd;
 
-// What the document's item holds of its taxes.
+// What the document's item holds of its taxes, and how its product has
+// them computed.
 struct ImpostosGuardados {
     QString strib, csosn;  // ITE_STRIB (origin and CST), ITE_CSOSN
     Currency baseicms, alicms, icms;
     Currency baseicmssub, aliqicmssub, icmssub, mvast, reducst;
     Currency ipi, aliqipi;
+    Currency reducao;  // the product's REDUCAO: the per cent its ICMS base is reduced by
+    bool pauta = false;  // the product's IVAPAUTA "P": substitution on a list price per unit (in ITE_MVAST)
 };
 
-// ImpostosGuardados of an item row (ITENSORCA) read by column name through
-// text() and money().
+// ImpostosGuardados of an item row (ITENSORCA joined with its product's
+// REDUCAO as P_REDUCAO and IVAPAUTA as P_IVAPAUTA) read by column name
+// through text() and money().
 template <class Linha>
 ImpostosGuardados ImpostosDaLinha(const Linha& item) {
     ImpostosGuardados g;
@@ -37,6 +41,8 @@ ImpostosGuardados ImpostosDaLinha(const Linha& item) {
     g.reducst = item.money(QStringLiteral("ITE_REDUCST"));
     g.ipi = item.money(QStringLiteral("ITE_IPI"));
     g.aliqipi = item.money(QStringLiteral("ITE_ALIQIPI"));
+    g.reducao = item.money(QStringLiteral("P_REDUCAO"));
+    g.pauta = item.text(QStringLiteral("P_IVAPAUTA")).trimmed() == QStringLiteral("P");
     return g;
 }
 

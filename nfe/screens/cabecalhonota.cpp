@@ -43,11 +43,24 @@ int CriaCabecalho(Connection& db, const DocumentRow& empresa, QDate hoje, QDate 
     }
 }
 
-void RemoveCabecalhoSemDestinatario(Connection& db, int empresa, int orcamento) {
-    db.execute(
-        u"delete from orcamento where emp_codigo = :emp and orc_numero = :orc and "
-        "(orc_nome is null or orc_nome = '')"_s,
-        {{u"emp"_s, empresa}, {u"orc"_s, orcamento}});
+void DescartaDocumentoNaoSalvo(Connection& db, int empresa, int orcamento) {
+    const Params chave{{u"emp"_s, empresa}, {u"orc"_s, orcamento}};
+    TransactionGuard transacao(db);
+    const bool naoSalvo =
+        db.value(
+              u"select count(*) from orcamento o where o.emp_codigo = :emp and o.orc_numero = :orc and "
+              "coalesce(o.orc_pedido, 0) = 0 and coalesce(o.onf_nota, 0) = 0 and not exists (select 1 from "
+              "receber r where r.emp_codigo = o.emp_codigo and r.orc_numero = o.orc_numero)"_s,
+              chave)
+            .toInt() > 0;
+    if (!naoSalvo) return;
+    for (const QString& sql : {u"delete from itensorca where emp_codigo = :emp and orc_numero = :orc"_s,
+                               u"delete from pagamento where emp_numero = :emp and orc_numero = :orc"_s,
+                               u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s,
+                               u"delete from nfref where emp_codigo = :emp and orc_numero = :orc"_s,
+                               u"delete from orcamento where emp_codigo = :emp and orc_numero = :orc"_s})
+        db.execute(sql, chave);
+    transacao.commit();
 }
 
 bool DestinatarioCliente(const QString& cfoTipo) { return cfoTipo == u"S" || cfoTipo == u"R"; }

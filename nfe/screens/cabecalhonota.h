@@ -18,8 +18,10 @@ class DocumentRow;
 // proposed for `saida`, the state's day, as the note's other times.
 int CriaCabecalho(Connection& db, const DocumentRow& empresa, QDate hoje, QDate saida);
 
-// A new header left without a recipient (ORC_NOME empty) is not kept.
-void RemoveCabecalhoSemDestinatario(Connection& db, int empresa, int orcamento);
+// A document made on the emission screen and given up before it was saved
+// (no order or invoice number, no receivable) is not kept: its header, items,
+// instalments, payment line and references go, so nothing is left to invoice.
+void DescartaDocumentoNaoSalvo(Connection& db, int empresa, int orcamento);
 
 // CFO_TIPO "S" and "R" name a customer; any other a supplier.
 bool DestinatarioCliente(const QString& cfoTipo);

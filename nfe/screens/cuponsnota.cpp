@@ -101,9 +101,12 @@ public:
         ++posicao_;
     }
 
+    // The coupons' numbers under their title; nothing when no coupon had one
+    // (SAT coupons go by their keys alone).
     QString observacao() {
         if (!linha_.isEmpty()) observacao_ << linha_;
-        return observacao_.join(u"\r\n"_s);
+        if (observacao_.isEmpty()) return {};
+        return (QStringList{u"Referente COO:"_s} + observacao_).join(u"\r\n"_s);
     }
     Currency totalProdutos() const { return totalProdutos_; }
 
@@ -129,7 +132,7 @@ private:
     Connection& db_;
     const PedidoCupons& p_;
     QString cfopDocumento_;
-    QStringList observacao_{u"Referente COO:"_s};
+    QStringList observacao_;
     QString linha_;
     int posicao_ = 1;
     Currency totalProdutos_;

@@ -31,7 +31,7 @@ NFeDocumento NFeDocumento::carregar(Connection& db, Connection* settings, int em
     doc.itens = DocumentRow::all(
         db,
         u"select i.*, p.pro_codbarras as p_codbarras, p.codigoanp as p_codigoanp, p.pro_codcest as p_codcest, "
-        "a.descricao as anp_descricao from itensorca i "
+        "p.reducao as p_reducao, p.ivapauta as p_ivapauta, a.descricao as anp_descricao from itensorca i "
         "left join produtos p on p.pro_codigo = i.pro_codigo "
         "left join codanp a on a.codigo = trim(p.codigoanp) "
         "where i.emp_codigo = :emp and i.orc_numero = :orca order by i.ite_item"_s,

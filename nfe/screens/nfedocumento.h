@@ -7,7 +7,9 @@
 class Connection;
 
 struct NFeItemDocumento {
-    DocumentRow item;  // ITENSORCA, with the product's P_CODBARRAS, P_CODIGOANP, P_CODCEST and ANP_DESCRICAO
+    // ITENSORCA, with the product's P_CODBARRAS, P_CODIGOANP, P_CODCEST,
+    // P_REDUCAO, P_IVAPAUTA and ANP_DESCRICAO
+    DocumentRow item;
 };
 
 struct NFeDocumento {

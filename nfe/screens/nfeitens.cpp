@@ -115,10 +115,14 @@ void transporte(TNFe& nfe, const DocumentRow& o) {
     vol.pesoB = o.money(u"ONF_PESOBR"_s).rounded(4);
 }
 
+// A devolution or a complement charges nothing; any other note, typed here
+// or brought in from another document (which may keep no kind of note), is
+// paid by its own payment form.
 void pagamento(TNFe& nfe, const NFeDocumento& doc) {
     TpagCollectionItem& pag = nfe.pag.Add();
     const int tipoNFe = int(doc.formaPagamento.integer(u"FPG_TIPONFE"_s));
-    if (doc.orca.integer(u"ORC_TIPONOTA"_s) == 1) {
+    const int tipoNota = int(doc.orca.integer(u"ORC_TIPONOTA"_s));
+    if (tipoNota != 2 && tipoNota != 4) {
         static const QList<int> codigos{1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 90, 99};
         bool ok = false;
         const QString codigo = QString::number(codigos.contains(tipoNFe) ? tipoNFe : 1).rightJustified(2, u'0');

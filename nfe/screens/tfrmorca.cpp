@@ -275,9 +275,9 @@ bool Tfrmorca::FormCloseQuery() {
     executa([this] {
         dmvend->juxdados->execute(ZeraCupom);
         cancelaEdicoes();
-        // A header chosen and left without its recipient is not kept.
+        // A note made here and given up before its save is not kept.
         if (CabecalhoNovo == 1 && NumeroOrcamento > 0)
-            RemoveCabecalhoSemDestinatario(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+            DescartaDocumentoNaoSalvo(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
         CabecalhoNovo = 0;
         emEntrada_ = false;
     });
@@ -296,8 +296,9 @@ void Tfrmorca::dblempresaEnter() {
     Panel4->hide();
     dmvend->tblempresa->setFiltered(false);
     cancelaEdicoes();
+    // Starting over gives up the note made here, if it was never saved.
     if (CabecalhoNovo == 1 && NumeroOrcamento > 0)
-        RemoveCabecalhoSemDestinatario(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+        DescartaDocumentoNaoSalvo(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
     CabecalhoNovo = 0;
     DocumentoNovo = 0;
     emEntrada_ = false;
@@ -626,13 +627,19 @@ void Tfrmorca::condicoesDaForma() {
 void Tfrmorca::dblfinExit() {
     if (!cabecalhoEmEdicao() || dblfin->keyValue().isNull()) return;
     tblformas->locate(u"FPG_CODIGO"_s, dblfin->keyValue());
+    mostraCondicao(true);
+}
+
+// The current payment form's conditions, the first shown in "N.Parcelas",
+// "Carência" and, `comIntervalo`, "Intervalo".
+void Tfrmorca::mostraCondicao(bool comIntervalo) {
     condicoesDaForma();
     Dataset& condicoes = *dmvend->tblcondic;
     if (condicoes.isEmpty()) return;
     condicoes.first();
     Edit1->setText(condicoes.fieldByName(u"CON_PARCELAS"_s).asString());
     Edit2->setText(condicoes.fieldByName(u"CON_DIA"_s).asString());
-    Edit3->setText(condicoes.fieldByName(u"CON_DIFDIA"_s).asString());
+    if (comIntervalo) Edit3->setText(condicoes.fieldByName(u"CON_DIFDIA"_s).asString());
 }
 
 // --- transport and references ----------------------------------------------

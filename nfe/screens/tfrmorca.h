@@ -234,6 +234,7 @@ private:
     // (the document's own date, as every sale's, is the computer's).
     QDateTime agoraNoEstado() const;
     void condicoesDaForma();
+    void mostraCondicao(bool comIntervalo);
     void impostosDoDestinatario();
     // Save, emission and recall.
     Connection& db() const;
@@ -244,6 +245,7 @@ private:
     int caixaAtual() const;
     std::optional<int> numeroDaNotaDigitado(int empresa, const QString& serie);
     void recupera();
+    void notaNormalSemTipo();
     void completaItens();
     QList<Cupom> cuponsListados() const;
 

@@ -24,6 +24,7 @@
 #include "nfe/screens/rateio.h"
 #include "nfe/screens/reabrepedido.h"
 #include "nfe/screens/salvanota.h"
+#include "nfe/screens/transportenota.h"
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
@@ -149,6 +150,10 @@ void Tfrmorca::btnpedidoClick() {
                                                      orca().fieldByName(u"ONF_TOTAL"_s).asCurrency());
         !parcelas.isEmpty())
         problemas << parcelas;
+    if (const QString frete =
+            ProblemaDoFrete(orca().fieldByName(u"ONF_VALORFRETE"_s).asCurrency(), texto("ONF_FRETEPOR"));
+        !frete.isEmpty())
+        problemas << frete;
     falhou = falhou || !problemas.isEmpty();
     if (!problemas.isEmpty()) mostraErros(problemas.join(u'\n'));
     if (texto("ONF_PLACAV").trimmed().isEmpty()) orca().fieldByName(u"ONF_UFV"_s).clear();
@@ -186,10 +191,9 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     // The header's totals are those of the note its items make, whatever
     // path (a recall, an item stored without F11) left them.
     atualizaTotais();
-    if (pagamento().isActive() && pagamento().isEmpty()) {
-        Edit2->setText(u"0"_s);
-        refazParcelas();
-    }
+    // Instalments not made yet are made as the box shows them, the first
+    // after the form's grace ("Carência").
+    if (pagamento().isActive() && pagamento().isEmpty()) refazParcelas();
     gravaCabecalho();
     const Dataset& empresa = *dmvend->tblempresa;
     const QString serie = empresa.fieldByName(u"EMP_SERIENF"_s).asString().trimmed();
@@ -415,9 +419,8 @@ void Tfrmorca::btnprocurarClick() {
     DocumentoNovo = 0;
     Tag = TagDocumento;
     cancelaEdicoes();
-    // Only a header this screen created and left without a recipient goes.
-    if (CabecalhoNovo == 1 && NumeroOrcamento > 0)
-        RemoveCabecalhoSemDestinatario(db(), EmpresaOrcamento, NumeroOrcamento);
+    // Only a note this screen created and never saved goes.
+    if (CabecalhoNovo == 1 && NumeroOrcamento > 0) DescartaDocumentoNaoSalvo(db(), EmpresaOrcamento, NumeroOrcamento);
     CabecalhoNovo = 0;
     openScreen(u"Tfrmedorca"_s, this);
     dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaOrcamento);
@@ -438,7 +441,7 @@ void Tfrmorca::btnprocurarClick() {
 
 void Tfrmorca::recupera() {
     if (texto("ORC_UF") != dmvend->tblempresa->fieldByName(u"EMP_UF"_s).asString()) Interestadual = u"S"_s;
-    if (tblformas->locate(u"FPG_CODIGO"_s, orca().fieldByName(u"ORC_FORMAPG"_s).value())) condicoesDaForma();
+    if (tblformas->locate(u"FPG_CODIGO"_s, orca().fieldByName(u"ORC_FORMAPG"_s).value())) mostraCondicao(false);
     else
         dialogs().ask(u"A forma de pagamento não foi aceita, verifique!!!"_s, u"Atenção!!!"_s, DialogButtons::Ok,
                       DialogIcon::Warning);
@@ -473,6 +476,7 @@ void Tfrmorca::recupera() {
     CurrencyEdit1->setValue(TotalDigitado);
     if (orca().fieldByName(u"ORC_PEDIDO"_s).asInteger() == 0) {
         editaCabecalho();
+        notaNormalSemTipo();
         dbecliente->setFocus();
         return;
     }
@@ -494,6 +498,7 @@ void Tfrmorca::recupera() {
                         ? dmvend->tblcfo->fieldByName(u"CFO_DESCRICAO"_s).asString()
                         : u"CFOP Inválido"_s);
     editaCabecalho();
+    notaNormalSemTipo();
     if (texto("ORC_ENDNUMERO").isEmpty())
         orca()
             .fieldByName(u"ORC_ENDNUMERO"_s)
@@ -509,6 +514,13 @@ void Tfrmorca::recupera() {
         orca().fieldByName(u"ONF_SAIDA"_s).setValue(QDateTime(agora.date(), QTime()));
     orca().fieldByName(u"ONF_HORASAIDA"_s).setValue(agora.time());
     dbecliente->setFocus();
+}
+
+// A counter sale, a quote or an order keeps no kind of note: brought in
+// here it is a normal note, paid by its own payment form.
+void Tfrmorca::notaNormalSemTipo() {
+    Field& tipo = orca().fieldByName(u"ORC_TIPONOTA"_s);
+    if (tipo.asInteger() == 0) tipo.setValue(1);
 }
 
 // Each item takes the document's CFOP and what it lacks of its product.

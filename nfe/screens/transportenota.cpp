@@ -18,9 +18,7 @@ DocumentRow cidade(Connection& db, const QVariant& codigo) {
                               {{u"cid"_s, codigo}});
 }
 
-}  // namespace
-
-QVariantMap Transportador(Connection& db, const QString& texto, const DocumentRow& cabecalho) {
+QVariantMap dadosDoTransportador(Connection& db, const QString& texto, const DocumentRow& cabecalho) {
     const QString aparado = texto.trimmed();
     const int codigo = aparado.toInt();
     if (codigo >= 1) {
@@ -55,6 +53,24 @@ QVariantMap Transportador(Connection& db, const QString& texto, const DocumentRo
     }
     if (aparado.isEmpty()) return {{u"ONF_FRETEPOR"_s, u"9"_s}};
     return {};
+}
+
+}  // namespace
+
+QVariantMap Transportador(Connection& db, const QString& texto, const DocumentRow& cabecalho) {
+    QVariantMap colunas = dadosDoTransportador(db, texto, cabecalho);
+    // Who pays the freight, once chosen, is the operator's: the carrier only
+    // proposes it.
+    if (FreteEscolhido(cabecalho.trimmed(u"ONF_FRETEPOR"_s))) colunas.remove(u"ONF_FRETEPOR"_s);
+    return colunas;
+}
+
+bool FreteEscolhido(const QString& fretePor) { return fretePor == u"0"_s || fretePor == u"1"_s; }
+
+QString ProblemaDoFrete(Currency frete, const QString& fretePor) {
+    if (frete <= Currency() || FreteEscolhido(fretePor.trimmed())) return {};
+    return u"A nota cobra frete de R$ %1: escolha em \"Frete por Conta do\" quem o contratou (Emit. ou Dest.)"_s.arg(
+        frete.format(2));
 }
 
 QVariantMap SemTransporte() {

@@ -2,6 +2,8 @@
 // Freight, carrier and the documents a devolution or complementary note
 // refers to (NFREF), on the invoice emission screen.
 
+#include "platform/text/currency.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -12,8 +14,15 @@ class DocumentRow;
 // What leaving the carrier field writes into the header: a registered
 // carrier by its code, the recipient itself for a text beginning with "0",
 // no freight for an empty text. A name typed freely, or a code not in the
-// register, writes nothing.
+// register, writes nothing. Who pays the freight is proposed only while the
+// header (`cabecalho`, with ONF_FRETEPOR) has no choice made.
 QVariantMap Transportador(Connection& db, const QString& texto, const DocumentRow& cabecalho);
+
+// "Frete por Conta do" answered: the issuer ("0") or the recipient ("1").
+bool FreteEscolhido(const QString& fretePor);
+// A note that charges freight says who pays it: the problem of one that
+// does not (no choice, or "Sem "); empty otherwise.
+QString ProblemaDoFrete(Currency frete, const QString& fretePor);
 
 // "Sem " freight: the transport and volume columns emptied.
 QVariantMap SemTransporte();

@@ -52,13 +52,46 @@ TEST_F(CabecalhoTeste, DoisTerminaisAoMesmoTempoTemNumerosDistintos) {
               *std::max_element(todos.begin(), todos.end()));
 }
 
-TEST_F(CabecalhoTeste, SoOCabecalhoSemDestinatarioSai) {
-    const int numero = CriaCabecalho(*db, empresa(), QDate(2026, 5, 10), QDate(2026, 5, 10));
-    RemoveCabecalhoSemDestinatario(*db, 1, 100);
-    RemoveCabecalhoSemDestinatario(*db, 1, numero);
+// A note given up before its save leaves nothing behind, its items,
+// instalments and references with it; an order, or a document whose money is
+// on account, stays.
+TEST_F(CabecalhoTeste, SoODocumentoNaoSalvoSaiComTudoOQueTem) {
+    const auto novo = [&] {
+        const int numero = CriaCabecalho(*db, empresa(), QDate(2026, 5, 10), QDate(2026, 5, 10));
+        db->execute("update orcamento set cli_codigo = 10, orc_nome = 'ANA PAULA' where orc_numero = :n",
+                    {{u"n"_s, numero}});
+        db->execute(
+            "insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_total) values (1, :n, 123, 1, 30)",
+            {{u"n"_s, numero}});
+        db->execute(
+            "insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor) values "
+            "(1, :n, 1, '2026-05-10', 30)",
+            {{u"n"_s, numero}});
+        db->execute("insert into nfref (emp_codigo, orc_numero, nfref) values (1, :n, '123')", {{u"n"_s, numero}});
+        return numero;
+    };
+    const auto linhas = [&](int numero) {
+        int total = 0;
+        for (const char* sql : {"select count(*) from orcamento where orc_numero = :n",
+                                "select count(*) from itensorca where orc_numero = :n",
+                                "select count(*) from pagamento where orc_numero = :n",
+                                "select count(*) from nfref where orc_numero = :n"})
+            total += valor(QString::fromLatin1(sql), {{u"n"_s, numero}}).toInt();
+        return total;
+    };
+    const int semDestinatario = CriaCabecalho(*db, empresa(), QDate(2026, 5, 10), QDate(2026, 5, 10));
+    const int dado = novo();
+    const int comConta = novo();
+    db->execute(
+        "insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_debito) values (1, 99999999, :n, 10, 30)",
+        {{u"n"_s, comConta}});
+    for (const int numero : {100, semDestinatario, dado, comConta}) DescartaDocumentoNaoSalvo(*db, 1, numero);
+    EXPECT_EQ(linhas(semDestinatario), 0);
+    EXPECT_EQ(linhas(dado), 0);
+    EXPECT_EQ(linhas(comConta), 4);
     EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = 100").toInt(), 1);
-    EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = :n", {{u"n"_s, numero}}).toInt(), 0);
-    EXPECT_GT(CriaCabecalho(*db, empresa(), QDate(2026, 5, 10), QDate(2026, 5, 10)), numero);
+    EXPECT_EQ(valor("select count(*) from itensorca where orc_numero = 100").toInt(), 3);
+    EXPECT_GT(CriaCabecalho(*db, empresa(), QDate(2026, 5, 10), QDate(2026, 5, 10)), comConta);
 }
 
 TEST(Cabecalho, LimiteDeCredito) {

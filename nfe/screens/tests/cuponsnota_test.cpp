@@ -90,12 +90,12 @@ TEST_F(NotaDeCuponsTeste, SeisCuponsDaoLinhasDeQuatroEDois) {
     EXPECT_EQ(referencias().size(), 6);
 }
 
-TEST_F(NotaDeCuponsTeste, CupomSatSoDeixaAChaveEOTitulo) {
+TEST_F(NotaDeCuponsTeste, CupomSatSoDeixaAChave) {
     const QString chave = u"35260511222333000181590000000000011234567890"_s;
     cupom(301, 0, chave);
     itemDoCupom(301, 502, 1, 1, 5);
     NotaDeCupons(*dmvend->juxdados, pedido());
-    EXPECT_EQ(obs(), u"Referente COO:"_s);
+    EXPECT_EQ(obs(), QString());
     EXPECT_EQ(referencias(), QStringList{chave});
 }
 

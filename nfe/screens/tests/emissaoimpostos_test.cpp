@@ -17,6 +17,7 @@
 #include "nfe/transmission/zedunfe.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
+#include "platform/report/reportpreview.h"
 #include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
@@ -48,6 +49,8 @@ struct Produto {
     const char* strib;
     const char* csosn;
     int aliquota, ipi, iva, aliquotaSt;
+    const char* reducao = "0";  // "Reduc. ICMS"
+    const char* ivapauta = "I";  // "Modalidade de ST": "I" by margin, "P" by a list price per unit (in "IVA")
 };
 
 // An item as typed: its product, quantity, and the values typed into the
@@ -80,7 +83,7 @@ protected:
         db->execute(
             "update or insert into produtos (pro_codigo, descricao, preco, unidade, ncm, strib, csosn, aliquota, "
             "reducao, ipi, pro_iva, pro_alisub, ivapauta, custo, customedio, qtdatual) values (:c, :d, 10, 'UN', "
-            "'96081000', :strib, :csosn, :aliq, 0, :ipi, :iva, :alist, 'I', 4, 4, 1000) matching (pro_codigo)",
+            "'96081000', :strib, :csosn, :aliq, :red, :ipi, :iva, :alist, :pauta, 4, 4, 1000) matching (pro_codigo)",
             {{u"c"_s, p.codigo},
              {u"d"_s, u"PRODUTO %1"_s.arg(p.codigo)},
              {u"strib"_s, QString::fromLatin1(p.strib)},
@@ -88,7 +91,9 @@ protected:
              {u"aliq"_s, p.aliquota},
              {u"ipi"_s, p.ipi},
              {u"iva"_s, p.iva},
-             {u"alist"_s, p.aliquotaSt}});
+             {u"alist"_s, p.aliquotaSt},
+             {u"red"_s, QString::fromLatin1(p.reducao)},
+             {u"pauta"_s, QString::fromLatin1(p.ivapauta)}});
     }
 
     // "Notas Fiscais" open in front, sending to the stand-in.
@@ -166,6 +171,12 @@ protected:
         EXPECT_EQ(pago(NumeroOrcamento), Currency(90));
     }
 
+    // Freight the shop contracted ("Emit."), typed in "Frete".
+    void frete(Tfrmorca& f, const QString& valor) {
+        EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
+        op::fill(f.DBEdit23, valor);
+    }
+
     Currency pago(int documento) const {
         return valueconversion::toCurrency(
             valor(u"select sum(pag_valor) from pagamento where orc_numero = %1"_s.arg(documento)));
@@ -222,6 +233,26 @@ protected:
     }
 
     Currency mostrado(QLineEdit* campo) const { return Currency::parse(campo->text()).value_or(Currency()); }
+
+    // The note on the screen as the stand-in authority received and kept it.
+    QString enviado(Tfrmorca& f) const {
+        TNotasFiscais& notas = f.emissao().ZEDuNFe1().NotasFiscais();
+        if (notas.Count() == 0) return {};
+        const auto nota = julgadora.Nota(notas[0].NumID());
+        return nota ? nota->xml : QString();
+    }
+
+    // "Imprimir Danfe": the texts of the DANFE shown; no e-mail.
+    QString danfe(Tfrmorca& f) {
+        QString texto;
+        ScriptedModals previa{modalStep<ReportPreview>([&](ReportPreview& p) {
+            for (const Page& pagina : p.model().pages) texto += pagina.texts().join(u'\n');
+            p.close();
+        })};
+        ScriptedDialogs respostas{Answer::Ok, Answer::No};
+        op::click(f.BitBtn7);
+        return texto;
+    }
 
     SefazJulgadora julgadora{servidor, certificados.ac};
 };
@@ -296,7 +327,7 @@ TEST_F(EmissaoDeImpostos, EachTaxSituationTypedOnTheScreenGivesTheTotalsShownAnd
         Tfrmorca& f = *tela;
         cabecalho(f);
         for (const Item& i : caso.itens) item(f, i);
-        if (*caso.frete) op::fill(f.DBEdit23, QString::fromLatin1(caso.frete));
+        if (*caso.frete) frete(f, QString::fromLatin1(caso.frete));
 
         const std::pair<QLineEdit*, const char*> totais[] = {
             {f.DBEdit17, caso.base},      {f.DBEdit18, caso.icms}, {f.DBEdit27, caso.baseSt},
@@ -366,7 +397,7 @@ TEST_F(EmissaoDeImpostos, EveryTaxSituationTypedOnTheScreenIsAuthorised) {
         Tfrmorca& f = *tela;
         cabecalho(f);
         item(f, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
-        op::fill(f.DBEdit23, u"15,00"_s);
+        frete(f, u"15,00"_s);
         salvaAutorizada(f);
         const TICMSTot& t = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe().total.ICMSTot;
         EXPECT_EQ(mostrado(f.CurrencyEdit1), t.vNF);
@@ -548,7 +579,7 @@ TEST_F(EmissaoDeImpostos, AProductIsTaxedAlikeTypedOrBroughtInFromAnyDocument) {
         ASSERT_TRUE(tela && tela->isActiveWindow());
         cabecalho(*tela);
         item(*tela, {p, "10", {{u"DBEdit37"_s, u"10,00"_s}}});
-        op::fill(tela->DBEdit23, u"15,00"_s);
+        frete(*tela, u"15,00"_s);
         salvaAutorizada(*tela);
         digitado = gruposDosItens(tela->emissao().ZEDuNFe1().NotasFiscais()[0].NFe());
         // 100 − 10 + 15 + the IPI of 10, then the margin of 40 % over it.
@@ -575,7 +606,7 @@ TEST_F(EmissaoDeImpostos, AProductIsTaxedAlikeTypedOrBroughtInFromAnyDocument) {
         FormHandle<Tfrmorca> tela = abreTela();
         ASSERT_TRUE(tela && tela->isActiveWindow());
         procura(*tela, documento);
-        op::fill(tela->DBEdit23, u"15,00"_s);
+        frete(*tela, u"15,00"_s);
         salvaAutorizada(*tela);
         EXPECT_EQ(gruposDosItens(tela->emissao().ZEDuNFe1().NotasFiscais()[0].NFe()), digitado);
         tela->close();
@@ -748,6 +779,290 @@ TEST_F(EmissaoDeImpostos, ARecalledDocumentTakesItsAddressFromTheRegisterAtTheFi
         EXPECT_EQ(tela->emissao().ZEDuNFe1().NotasFiscais()[0].NFe().dest.enderDest.nro, u"500"_s);
         tela->close();
     }
+}
+
+// The text of the first element `tag` of `xml`; empty when it has none.
+QString campo(const QString& xml, const QString& tag) {
+    const QString abre = u'<' + tag + u'>', fecha = u"</"_s + tag + u'>';
+    const qsizetype inicio = xml.indexOf(abre);
+    if (inicio < 0) return {};
+    return xml.mid(inicio + abre.size(), xml.indexOf(fecha, inicio) - inicio - abre.size());
+}
+
+// The ICMS group of each item of the note's XML.
+QStringList gruposIcms(const QString& xml) {
+    QStringList grupos;
+    for (const QString& det : xml.split(u"<det nItem="_s).mid(1)) grupos << campo(det, u"ICMS"_s);
+    return grupos;
+}
+
+// A quote or a sale of the counter brought in with "Procurar" is a normal
+// note paid by its own payment form, as a note typed here is: never "sem
+// pagamento".
+TEST_F(EmissaoDeImpostos, ADocumentBroughtInIsPaidByItsOwnPaymentForm) {
+    const Produto p{630, "000", "", 18, 0, 0, 0};
+    produto(p);
+    const struct {
+        const char* origem;
+        int pedido, forma;
+        const char* tPag;
+    } casos[] = {{"a quote of the counter, in cash", 0, 1, "01"},
+                 {"a sale of the counter, on duplicata", 520, 2, "14"}};
+    int documento = 640;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.origem);
+        origem(++documento, {caso.pedido, 0, 0}, p, {{u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"000"_s}});
+        // The counter writes its payment form and no kind of note.
+        db->execute("update orcamento set orc_formapg = :f, orc_tiponota = null where orc_numero = :n",
+                    {{u"f"_s, caso.forma}, {u"n"_s, documento}});
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        Tfrmorca& f = *tela;
+        procura(f, documento);
+        EXPECT_EQ(f.DBRadioGroup3->items().value(f.DBRadioGroup3->itemIndex()), u"Normal"_s);
+        salvaAutorizada(f);
+        const QString xml = enviado(f);
+        EXPECT_EQ(campo(xml, u"tPag"_s), QString::fromLatin1(caso.tPag)) << xml.toStdString();
+        EXPECT_EQ(campo(xml, u"vPag"_s), u"100.00"_s);
+        EXPECT_EQ(campo(xml, u"vNF"_s), u"100.00"_s);
+        f.close();
+    }
+}
+
+// Freight charged is declared as paid by whom the operator chose, through
+// the carrier field and the save; a note that charges freight and says no one
+// pays it ("Sem ", or no choice) is stopped in the check panel, nothing sent.
+TEST_F(EmissaoDeImpostos, FreightIsDeclaredAsChosenAndNeverAsNone) {
+    db->execute(
+        "insert into transporta (tra_codigo, tra_nome, tra_endereco, tra_numero, tra_cnpjcpf, tra_inscr, cid_codigo, "
+        "tra_placa, tra_plcidade) values (7, 'TRANSPORTES RAPIDOS', 'RODOVIA SP 310', 'KM 5', '55666777000181', "
+        "'587123456', 1, 'ABC1D23', '1')");
+    db->execute("update cidade set cid_estado = 'SP' where cid_codigo = 1");
+    const Produto p{631, "000", "", 18, 0, 0, 0};
+    produto(p);
+    const struct {
+        const char* nome;
+        const char* escolha;  // "Frete por Conta do", none when empty
+        const char* transportador;  // typed in "Transportador"
+        const char* modFrete;  // declared; none: stopped
+        const char* naDanfe;
+        const char* xNome;
+    } casos[] = {
+        {"the shop's freight, no carrier", "Emit.", "", "0", "0 - REMETENTE", ""},
+        {"a carrier by its code", "", "7", "1", "1 - DESTINATARIO", "TRANSPORTES RAPIDOS"},
+        {"the shop's freight by a carrier", "Emit.", "7", "0", "0 - REMETENTE", "TRANSPORTES RAPIDOS"},
+        {"no choice", "", "", nullptr, nullptr, nullptr},
+        {"no freight chosen", "Sem ", nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        Tfrmorca& f = *tela;
+        cabecalho(f);
+        const int documento = NumeroOrcamento;
+        item(f, {p, "10"});
+        op::fill(f.DBEdit23, u"15,00"_s);
+        if (*caso.escolha) EXPECT_TRUE(op::choose(f.DBRadioGroup1, QString::fromLatin1(caso.escolha)));
+        if (caso.transportador) op::fill(f.DBEdit3, QString::fromLatin1(caso.transportador));
+        if (!caso.modFrete) {
+            const size_t antes = julgadora.Julgamentos().size();
+            ScriptedDialogs respostas{Answer::Yes};  // the stock
+            op::click(f.btnpedido);
+            EXPECT_TRUE(f.Panel7->isVisible());
+            EXPECT_TRUE(f.Memo5->toPlainText().contains(
+                u"A nota cobra frete de R$ 15,00: escolha em \"Frete por Conta do\" quem o contratou"_s))
+                << f.Memo5->toPlainText().toStdString();
+            EXPECT_EQ(julgadora.Julgamentos().size(), antes);
+            EXPECT_EQ(valor(u"select orc_pedido from orcamento where orc_numero = %1"_s.arg(documento)).toInt(), 0);
+            f.close();
+            continue;
+        }
+        salvaAutorizada(f);
+        const QString xml = enviado(f);
+        EXPECT_EQ(campo(xml, u"modFrete"_s), QString::fromLatin1(caso.modFrete)) << xml.toStdString();
+        EXPECT_EQ(campo(xml, u"vFrete"_s), u"15.00"_s);
+        EXPECT_EQ(campo(campo(xml, u"transporta"_s), u"xNome"_s), QString::fromLatin1(caso.xNome));
+        if (!xml.isEmpty()) {
+            const QString impresso = danfe(f);
+            EXPECT_TRUE(impresso.contains(QString::fromLatin1(caso.naDanfe))) << impresso.toStdString();
+        }
+        f.close();
+    }
+}
+
+// Each item's ICMS declares how its base was found: the value of the
+// operation (3), reduced by the product's "Reduc. ICMS" where its group
+// carries a reduction; the substitution by the margin of a product set to
+// "IVA" (4), or by the list price of one set to "Pauta" (5), which is no
+// margin. The authority takes the note at the first send.
+TEST_F(EmissaoDeImpostos, EachItemDeclaresTheReductionAndTheMethodOfItsBases) {
+    const struct {
+        Produto produto;
+        const char *modBC, *pRedBC, *vBC, *modBCST, *pMVAST, *vBCST;
+    } itens[] = {
+        // 100 + 10 of freight, less 33,33 %.
+        {{641, "020", "", 18, 0, 0, 0, "33.33"}, "3", "33.3300", "73.34", "", "", ""},
+        {{642, "070", "", 18, 0, 40, 18, "33.33"}, "3", "33.3300", "73.34", "4", "40.0000", "154.00"},
+        {{643, "090", "", 18, 0, 0, 0, "10"}, "3", "10.0000", "99.00", "", "", ""},
+        {{644, "000", "", 18, 0, 0, 0}, "3", "", "110.00", "", "", ""},
+        // 10 units at the list price of 12,50.
+        {{645, "010", "", 18, 0, 0, 0, "0", "P"}, "3", "", "110.00", "5", "", "125.00"},
+    };
+    for (const auto& i : itens) {
+        Produto p = i.produto;
+        if (QByteArray(p.ivapauta) == "P") {
+            p.iva = 0;
+            produto(p);
+            db->execute("update produtos set pro_iva = 12.5, pro_alisub = 18 where pro_codigo = :c",
+                        {{u"c"_s, p.codigo}});
+        } else {
+            produto(p);
+        }
+    }
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    cabecalho(f);
+    for (const auto& i : itens) item(f, {i.produto, "10"});
+    EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
+    op::fill(f.DBEdit23, u"50,00"_s);  // 10,00 an item
+    salvaAutorizada(f);
+    const QStringList grupos = gruposIcms(enviado(f));
+    ASSERT_EQ(grupos.size(), std::size(itens));
+    for (int n = 0; n < grupos.size(); ++n) {
+        SCOPED_TRACE(itens[n].produto.strib);
+        const QString& g = grupos[n];
+        EXPECT_EQ(campo(g, u"modBC"_s), QString::fromLatin1(itens[n].modBC)) << g.toStdString();
+        EXPECT_EQ(campo(g, u"pRedBC"_s), QString::fromLatin1(itens[n].pRedBC)) << g.toStdString();
+        EXPECT_EQ(campo(g, u"vBC"_s), QString::fromLatin1(itens[n].vBC)) << g.toStdString();
+        EXPECT_EQ(campo(g, u"modBCST"_s), QString::fromLatin1(itens[n].modBCST)) << g.toStdString();
+        EXPECT_EQ(campo(g, u"pMVAST"_s), QString::fromLatin1(itens[n].pMVAST)) << g.toStdString();
+        EXPECT_EQ(campo(g, u"vBCST"_s), QString::fromLatin1(itens[n].vBCST)) << g.toStdString();
+    }
+}
+
+// A note on credit made without passing the instalments box, typed or
+// brought in: its first instalment falls due after the grace its payment
+// form shows in "Carência", in the note's duplicates and its receivables.
+TEST_F(EmissaoDeImpostos, ACreditNotesFirstInstalmentHonoursTheGrace) {
+    db->execute(
+        "insert into condicaopgto (con_codigo, cli_codigo, con_parcelas, con_dia, con_difdia) values (5, 0, 2, 30, 30)");
+    db->execute("update formapg set con_codigo = 5, fpg_dia = 30 where fpg_codigo = 2");
+    const Produto p{650, "000", "", 18, 0, 0, 0};
+    produto(p);
+    origem(660, {}, p, {{u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"000"_s}});
+    db->execute("update orcamento set orc_formapg = 2 where orc_numero = 660");
+    for (const bool trazido : {false, true}) {
+        SCOPED_TRACE(trazido ? "brought in" : "typed");
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        Tfrmorca& f = *tela;
+        if (trazido) {
+            procura(f, 660);
+        } else {
+            cabecalho(f, u"DUPLICATA"_s);
+            item(f, {p, "10"});
+        }
+        EXPECT_EQ(f.Edit2->text(), u"30"_s);
+        const int documento = NumeroOrcamento;
+        salvaAutorizada(f);
+        const QDate saida = valor(u"select onf_saida from orcamento where orc_numero = %1"_s.arg(documento)).toDate();
+        const QString xml = enviado(f);
+        EXPECT_EQ(campo(campo(xml, u"dup"_s), u"dVenc"_s), saida.addDays(30).toString(Qt::ISODate))
+            << xml.toStdString();
+        EXPECT_EQ(valor(u"select min(ctr_vencto) from receber where orc_numero = %1"_s.arg(documento)).toDate(),
+                  saida.addDays(30));
+        f.close();
+    }
+}
+
+// A note given up ("Desistir", also after a save the check panel stopped,
+// or the screen left) leaves no document: Shift+F9 does not offer it among the sales to invoice.
+TEST_F(EmissaoDeImpostos, ANoteGivenUpLeavesNothingToInvoice) {
+    registerNFeScreens();
+    const Produto p{651, "000", "", 18, 0, 0, 0};
+    produto(p);
+    const struct {
+        const char* nome;
+        std::function<void(Tfrmorca&)> desiste;
+    } casos[] = {
+        {"Desistir", [](Tfrmorca& f) { op::click(f.BitBtn3); }},
+        {"Desistir after a save the check panel stopped",
+         [](Tfrmorca& f) {
+             op::fill(f.DBEdit23, u"15,00"_s);  // freight with no choice
+             {
+                 ScriptedDialogs respostas{Answer::Yes};
+                 op::click(f.btnpedido);
+             }
+             ASSERT_TRUE(f.Panel7->isVisible());
+             op::key(Qt::Key_Escape);
+             op::click(f.BitBtn3);
+         }},
+        {"Sair", [](Tfrmorca& f) { op::click(f.btnsair); }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        cabecalho(*tela);
+        const int documento = NumeroOrcamento;
+        item(*tela, {p, "10"});
+        caso.desiste(*tela);
+        const QString onde = u" where orc_numero = %1"_s.arg(documento);
+        EXPECT_EQ(valor(u"select count(*) from orcamento"_s + onde).toInt(), 0);
+        EXPECT_EQ(valor(u"select count(*) from itensorca"_s + onde).toInt(), 0);
+        if (tela) tela->close();
+        // The next note's Shift+F9 lists the day's sales: the one given up is not among them.
+        FormHandle<Tfrmorca> proxima = abreTela();
+        ASSERT_TRUE(proxima && proxima->isActiveWindow());
+        cabecalho(*proxima);
+        op::focus(proxima->editbar);
+        QStringList listados;
+        ScriptedModals cupons{modalStep<Tfrmselcupom>([&](Tfrmselcupom& s) {
+            op::fill(s.edcliente, QString());
+            op::focus(s.eddata2);
+            op::enter();
+            Dataset& lista = *dmvend->tblcupom;
+            for (int linha = 0; lista.isActive() && linha < lista.recordCount(); ++linha)
+                listados << lista.valueAt(linha, lista.fieldByName(u"ORC_NUMERO"_s).index()).toString();
+            s.close();
+        })};
+        QTest::keyClick(proxima->editbar, Qt::Key_F9, Qt::ShiftModifier);
+        EXPECT_FALSE(listados.contains(QString::number(documento))) << listados.join(u' ').toStdString();
+        proxima->close();
+    }
+}
+
+// A note of counter sales that had no fiscal coupon says nothing of coupons
+// in its complementary information, nor on its DANFE.
+TEST_F(EmissaoDeImpostos, ANoteOfSalesWithoutCouponsNamesNoCoupon) {
+    registerNFeScreens();
+    const Produto p{652, "000", "", 18, 0, 0, 0};
+    produto(p);
+    origem(670, {720, 0, 0}, p, {{u"ite_strib"_s, u"000"_s}, {u"ite_alicms"_s, 18}});
+    db->execute("update orcamento set onf_nota = 0, onf_cupom = 0, orc_data = current_date - 1 where orc_numero = 670");
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    cabecalho(f);
+    op::focus(f.editbar);
+    {
+        ScriptedModals cupons{modalStep<Tfrmselcupom>([](Tfrmselcupom& s) {
+            op::focus(s.eddata2);
+            op::enter();
+            ASSERT_TRUE(op::clickRow(s.DBGrid1, u"720"_s));
+            op::key(Qt::Key_Space);
+            op::click(s.btnconfirmar);
+        })};
+        QTest::keyClick(f.editbar, Qt::Key_F9, Qt::ShiftModifier);
+    }
+    salvaAutorizada(f, true);
+    const QString xml = enviado(f);
+    EXPECT_FALSE(xml.contains(u"COO"_s)) << campo(xml, u"infAdic"_s).toStdString();
+    const QString impresso = danfe(f);
+    EXPECT_TRUE(impresso.contains(u"DADOS ADICIONAIS"_s));
+    EXPECT_FALSE(impresso.contains(u"COO"_s)) << impresso.toStdString();
 }
 
 }  // namespace

@@ -88,6 +88,28 @@ TEST_F(NFeItens, DevolutionReturnsTheIpi) {
     EXPECT_EQ(nfe.pag.Items(0).tPag, TdfFormaPagamento::fpSemPagamento);
 }
 
+// A devolution or a complement pays nothing; a normal note, or a document
+// of another screen that keeps no kind of note, is paid by its form.
+TEST_F(NFeItens, ThePaymentByTheKindOfNote) {
+    const struct {
+        QVariant tipo;
+        TdfFormaPagamento tPag;
+        const char* vPag;
+    } casos[] = {{1, TdfFormaPagamento::fpDinheiro, "100"},
+                 {QVariant(), TdfFormaPagamento::fpDinheiro, "100"},
+                 {2, TdfFormaPagamento::fpSemPagamento, "0"},
+                 {4, TdfFormaPagamento::fpSemPagamento, "0"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tipo.toString().toStdString());
+        documento({{u"orc_tiponota"_s, caso.tipo}});
+        auto emissao = servico();
+        const TNFe& nfe = emissao->Montar(pedido()).NFe();
+        ASSERT_EQ(nfe.pag.Count(), 1);
+        EXPECT_EQ(nfe.pag.Items(0).tPag, caso.tPag);
+        EXPECT_EQ(nfe.pag.Items(0).vPag, *Currency::parsePlain(QString::fromLatin1(caso.vPag)));
+    }
+}
+
 TEST_F(NFeItens, CarrierAndVolumeUnlessNoFreight) {
     documento({{u"onf_fretepor"_s, u"1"_s},
                {u"onf_transp"_s, u"TRANSPORTES LTDA"_s},

@@ -438,10 +438,10 @@ TEST_F(TelaDeEmissao, ItemDigitadoGravadoEReaberto) {
     EXPECT_EQ(tela->CurrencyEdit3->text().isEmpty(), false);
 }
 
-// "&Desistir" gives the document up: nothing on the screen adds to it or
-// closes it afterwards, and the company chosen again starts another one; a
-// header given up before its recipient, by "&Desistir" or by closing the
-// screen, is not kept.
+// "&Desistir" gives the document up: it is not kept, nothing on the screen
+// adds to it or closes it afterwards, and the company chosen again starts
+// another one; a header given up, by "&Desistir" or by closing the screen,
+// is not kept either.
 TEST_F(TelaDeEmissao, DesistirNaoDeixaDocumentoQuePossaSerFechado) {
     tela->show();
     tela->activateWindow();
@@ -463,9 +463,8 @@ TEST_F(TelaDeEmissao, DesistirNaoDeixaDocumentoQuePossaSerFechado) {
     tela->btnpedidoClick();  // as a shortcut would
     tela->editbarEnter();
     EXPECT_FALSE(tela->btnpedido->isEnabled());
-    EXPECT_EQ(valor("select coalesce(orc_pedido, 0) from orcamento where orc_numero = :n", {{u"n"_s, numero}}).toInt(),
-              0);
-    EXPECT_EQ(valor(itens, {{u"n"_s, numero}}).toInt(), 1);
+    EXPECT_EQ(valor("select count(*) from orcamento where orc_numero = :n", {{u"n"_s, numero}}).toInt(), 0);
+    EXPECT_EQ(valor(itens, {{u"n"_s, numero}}).toInt(), 0);
 
     for (const bool fecha : {false, true}) {
         QTest::keyClick(tela->dblempresa, Qt::Key_Return);
