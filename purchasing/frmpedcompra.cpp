@@ -649,6 +649,8 @@ void Tfrmpedcompra::RzBitBtn5Click() {
         dialogs().warning(u"Abra um pedido com fornecedor para dar entrada nas mercadorias."_s, u"Compra"_s);
         return;
     }
+    // Refused before the receipt is written from the order.
+    if (!screenMayOpen(u"TFrmcompra3"_s)) return;
     if (dialogs().ask(u"Deseja efetuar a entrada nas mercadorias deste pedido?"_s, u"Compra"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) != Answer::Yes)
         return;

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/menuopen.h"
 #include "app/testing/menuentries.h"
+#include "app/testing/operatorlogin.h"
 #include "app/testing/standinscreen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
@@ -216,6 +217,31 @@ TEST_F(OrderScreen, AttendingMakesTheReceiptAndASaveMarksTheOrder) {
     EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
     EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
     EXPECT_EQ(form->btngravar->text(), u"&Novo Pedido"_s);
+}
+
+// The goods receipt is "Entrada de Mercadorias": an operator without that
+// right is refused before a receipt is written from the order.
+TEST_F(OrderScreen, AttendingNeedsTheGoodsReceiptsRightAndWritesNothingWithoutIt) {
+    startOrder();
+    typeLine(u"1"_s, 2, 3);
+    StandInScreen receipt(u"TFrmcompra3"_s);
+    OperatorLogin login({});
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->RzBitBtn5Click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Seu usuário não tem permissão para \"Entrada de Mercadorias\"."_s});
+    }
+    EXPECT_EQ(receipt.timesOpened(), 0);
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 0);
+
+    login.giveOnly({u"frmmenu/EntradadeMercadorias1"_s});
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
+        form->RzBitBtn5Click();
+    }
+    EXPECT_EQ(receipt.timesOpened(), 1);
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 1);
 }
 
 // The receipt an order became, completed and saved on the plain receipt
