@@ -3,6 +3,7 @@
 // another screen's button), for an operator with and without the right.
 // Without it nothing opens or acts, and he is told why; with it, it does.
 
+#include "app/extrarights.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
@@ -25,6 +26,7 @@
 #include "sales/counter/frmbalcao0.h"
 #include "sales/orders/frmorcares.h"
 #include "platform/db/dataset.h"
+#include "platform/security/usercontrol.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
@@ -184,6 +186,33 @@ TEST_F(RightsTable, TheMainWindowOffersAndRunsAnEntryOnlyWithItsRight) {
             EXPECT_EQ(standIn.timesOpened(), given ? 1 : 0);
         }
     }
+}
+
+// Every control of a screen that a right names is withheld, disabled as
+// well as hidden, from an operator without that right, and left to one
+// given it: no click reaches it, nor a key that presses it.
+TEST_F(RightsTable, EveryControlARightNamesIsDisabledWithoutIt) {
+    OperatorLogin login({});
+    int screens = 0;
+    for (const ExtraRight& right : extraRights()) {
+        const QString className = u'T' + right.form;
+        if (!isScreenRegistered(className)) continue;  // two forms of the list name no screen
+        ++screens;
+        SCOPED_TRACE((className + u'.' + right.component).toStdString());
+        for (const bool given : {false, true}) {
+            login.giveOnly(given ? QStringList{right.form + u'/' + right.component} : QStringList{});
+            GoingAhead answers;
+            FormHandle<Form> form(createScreen(className));
+            showScreen(*form);
+            QWidget* control = nullptr;
+            for (QWidget* child : form->findChildren<QWidget*>())
+                if (child->objectName().compare(right.component, Qt::CaseInsensitive) == 0) control = child;
+            ASSERT_TRUE(control);
+            EXPECT_EQ(isWithheld(control), !given);
+            if (!given) EXPECT_FALSE(control->isEnabled());
+        }
+    }
+    EXPECT_GT(screens, 40);
 }
 
 // "Incluir" turns "Gravar" while a product is altered: an operator who may
