@@ -419,6 +419,10 @@ const RightWay rightWays[] = {
              QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : quote.get(), Qt::Key_F4);
          });
      }},
+    {"Relação das Vendas", "reseller quote screen › R.Vendas", u"frmmenu/RelacaodasVendas1"_s, {},
+     refusal(u"Relação das Vendas"_s), [](GoingAhead&) {
+         return opens(u"Tfrmrelven"_s, [] { click(openScreen<Tfrmorcares>()->BitBtn5); });
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, OtherScreens, ::testing::ValuesIn(rightWays), [](const auto& info) {

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/menuopen.h"
 #include "app/testing/menuentries.h"
+#include "app/frmmenu.h"
 #include "app/testing/operatorlogin.h"
 #include "app/testing/standinscreen.h"
 #include "platform/db/dataset.h"
@@ -242,6 +243,25 @@ TEST_F(OrderScreen, AttendingNeedsTheGoodsReceiptsRightAndWritesNothingWithoutIt
     }
     EXPECT_EQ(receipt.timesOpened(), 1);
     EXPECT_EQ(count(u"select count(*) from compra"_s), 1);
+}
+
+// F2 in the code box registers a product in the product register: only for
+// an operator given "Produtos"; refused, the order is left as it was.
+TEST_F(OrderScreen, F2OpensTheProductRegisterOnlyWithItsRight) {
+    startOrder();
+    StandInScreen productRegister(u"TFrmproduto"_s);
+    OperatorLogin login({});
+    login.menu().show();  // the register opens in its area
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "with the right" : "without the right");
+        login.giveOnly(given ? QStringList{u"frmmenu/Produtos1"_s} : QStringList{});
+        OrigemChamada.clear();
+        ScriptedDialogs answers(given ? std::initializer_list<ScriptedAnswer>{}
+                                      : std::initializer_list<ScriptedAnswer>{Answer::Ok});
+        form->EditBarKeyDown(Qt::Key_F2);  // F2 in the code box
+        EXPECT_EQ(productRegister.timesOpened(), given ? 1 : 0);
+        EXPECT_EQ(OrigemChamada, given ? u"COMPRAX"_s : QString());
+    }
 }
 
 // The receipt an order became, completed and saved on the plain receipt
