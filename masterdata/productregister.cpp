@@ -3,6 +3,7 @@
 
 #include "app/autoedit.h"
 #include "app/datamodule.h"
+#include "app/formrights.h"
 #include "app/globals.h"
 #include "app/nextcode.h"
 #include "app/settings.h"
@@ -80,6 +81,9 @@ ProductRegister::ProductRegister(ProductRegisterVariant variant, QWidget* parent
     setKeyPreview(true);
     setEnterAsTab(true);
     setReleaseOnClose(true);
+    // TFrmproduto2 stands in place of TFrmproduto: its include, alter and
+    // delete answer to the same rights.
+    if (variant == ProductRegisterVariant::Produto2) setProperty(RightsFormProperty, u"Frmproduto"_s);
     buildFields();
     buildButtons();
     if (policy_.full) {

@@ -22,6 +22,7 @@
 #include "masterdata/frmcpro.h"
 #include "masterdata/frmctra.h"
 #include "masterdata/frmproduto.h"
+#include "masterdata/frmproduto2.h"
 #include "nfe/screens/pesqorca.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/orders/frmorcares.h"
@@ -361,6 +362,12 @@ const RightWay rightWays[] = {
      }},
     {"Incluir novos produtos", "product register F11", u"Frmproduto/btnincluir"_s, {products}, refusal(u"Incluir novos produtos"_s), [](GoingAhead&) {
          auto form = openScreen<TFrmproduto>();
+         QTest::keyClick(form.get(), Qt::Key_F11);
+         return dmvend->tblproduto->state() == Dataset::State::Insert;
+     }},
+    {"Incluir novos produtos", "product register of TIPO_TELA other than NORMAL F11", u"Frmproduto/btnincluir"_s,
+     {products}, refusal(u"Incluir novos produtos"_s), [](GoingAhead&) {
+         auto form = openScreen<TFrmproduto2>();
          QTest::keyClick(form.get(), Qt::Key_F11);
          return dmvend->tblproduto->state() == Dataset::State::Insert;
      }},
