@@ -327,6 +327,10 @@ const RightWay rightWays[] = {
     {"Produtos", "price lookup › Cadastro", products, {u"frmcpro/BitBtn1"_s}, refusal(u"Produtos"_s), [](GoingAhead&) {
          return opens(u"TFrmproduto"_s, [] { QTest::mouseClick(openScreen<Tfrmcpro>()->BitBtn1, Qt::LeftButton); });
      }},
+    {"Cadastrar Produtos pela Consulta", "price lookup of TELA PGM › Cadastro", u"frmcpro/BitBtn1"_s, {products}, {},
+     [](GoingAhead&) {
+         return opens(u"TFrmproduto"_s, [] { QTest::mouseClick(openScreen<Tfrmcpro_m>()->BitBtn1, Qt::LeftButton); });
+     }},
     {"Clientes", "customer picker › Cadastrar", customers, {}, refusal(u"Clientes"_s), [](GoingAhead&) {
          return opens(u"TFrmClientes1"_s, [] { QTest::mouseClick(openScreen<Tfrmccli>()->BitBtn1, Qt::LeftButton); });
      }},
