@@ -25,7 +25,7 @@ namespace {
 const char* const subsystemFolders[] = {
     "app",           "masterdata", "sales/counter", "sales/orders", "finance",
     "sales/reports", "service",    "purchasing",    "nfe/model",    "nfe/transmission",
-    "nfe/screens",   "boleto/lb",  "boleto/engine", "boleto/banks", "labels",
+    "nfe/screens",   "boleto/lb",  "boleto/engine", "boleto/banks", "boleto/screens", "labels",
 };
 
 const QString Root = u":/schema/"_s;

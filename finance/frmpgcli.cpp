@@ -6,6 +6,7 @@
 #include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "finance/cashshift.h"
+#include "finance/entryamounts.h"
 #include "finance/instalmentsplit.h"
 #include "finance/latecharges.h"
 #include "finance/receipts/accountreceipts.h"
@@ -437,13 +438,13 @@ CashShift Tfrmpgcli::currentShift() const {
             caixa.fieldByName(u"CAX_DATA"_s).value()};
 }
 
-bool Tfrmpgcli::guarded(const std::function<void()>& change) {
+bool Tfrmpgcli::guarded(const std::function<void()>& change, bool keepEntry) {
     try {
         change();
         return true;
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
-        if (receivables().state() != Dataset::State::Browse) receivables().cancel();
+        if (!keepEntry && receivables().state() != Dataset::State::Browse) receivables().cancel();
         appendErrorLog(text);
         dialogs().error(text, u"Atenção"_s);
         return false;
@@ -519,6 +520,8 @@ void Tfrmpgcli::saveEntry() {
         restoreButtons();
         return;
     }
+    const bool typedEntry = mode_ == Include || mode_ == Alter;
+    if (typedEntry && !entryAmountsAccepted()) return;
     if (mode_ == PartialWriteOff && !takePartialPayment()) return;
     r.fieldByName(u"DTLCT"_s).setValue(QDate::currentDate());
     if (r.fieldByName(u"CTR_VENCTO"_s).isNull()) r.fieldByName(u"CTR_VENCTO"_s).setValue(QDate::currentDate());
@@ -553,7 +556,9 @@ void Tfrmpgcli::saveEntry() {
             ReceivableWriteOff(accountDb(), client(), payment, EmpresaReceber, chargesAfterWriteOff())
                 .payPart(key, edited, oldDebit_);
         }
-    });
+    }, typedEntry);
+    // A typed entry the database refused stays open as typed.
+    if (!saved && typedEntry) return;
     restoreButtons();
     if (!saved) return;
     reopen();
@@ -565,6 +570,20 @@ void Tfrmpgcli::saveEntry() {
     }
     if (receivables().fieldByName(u"CTR_CREDITO"_s).asCurrency() > Currency() && noReceipt_ == u"N"_s)
         offerReceipt(receipt);
+}
+
+// An entry with a negative amount or none is refused and stays open as typed.
+bool Tfrmpgcli::entryAmountsAccepted() {
+    Dataset& r = receivables();
+    const Currency debit = r.fieldByName(u"CTR_DEBITO"_s).asCurrency();
+    const Currency credit = r.fieldByName(u"CTR_CREDITO"_s).asCurrency();
+    const QString refusal =
+        entryAmountRefusal(debit, credit, r.fieldByName(u"CTR_ACRESCIMO"_s).asCurrency());
+    if (refusal.isEmpty()) return true;
+    dialogs().error(refusal, u"Atenção"_s);
+    if (credit.isNegative()) edtcredito->setFocus();
+    else edtdebito->setFocus();
+    return false;
 }
 
 // Money taken in part is a payment of its day in the form it came in, so the

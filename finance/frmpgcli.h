@@ -111,9 +111,11 @@ private:
     };
     std::optional<PaymentDetails> askPayment(const PaymentQuestions& questions);
     // Runs a change of the entries: a failure is shown, logged
-    // and leaves everything as it was.
-    bool guarded(const std::function<void()>& change);
+    // and leaves everything as it was (with `keepEntry`, the entry being
+    // typed stays open as it is).
+    bool guarded(const std::function<void()>& change, bool keepEntry = false);
     void saveEntry();
+    bool entryAmountsAccepted();
     // The entry paid in full, then the receipt offered; an entry paid
     // already is refused by its due date and stays as it was.
     void payInFull(ReceivableWriteOff& writeOff, const EntryKey& entry, const PaymentReceipt& receipt);

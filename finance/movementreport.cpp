@@ -12,7 +12,8 @@ namespace {
 
 // The effective payment date of a paid entry, and the condition of being paid.
 const char* const payablePaid = "coalesce(p.ctp_dtpg, p.ctp_vencto)";
-const char* const payableIsPaid = "(p.ctp_dtpg is not null or p.ctp_credito > 0)";
+// A payable is paid by its amount: a date left on one with nothing paid is no payment.
+const char* const payableIsPaid = "p.ctp_credito > 0";
 const char* const receivablePaid = "coalesce(r.ctr_pgto, r.ctr_vencto)";
 const char* const receivableIsPaid = "(r.ctr_pgto is not null or r.ctr_credito > 0)";
 

@@ -34,14 +34,18 @@ void startPayable(Dataset& payable, bool currentAccountSupplier, const QDate& to
         payable.fieldByName(date).setValue(today);
 }
 
+void stampPaymentDate(Dataset& payable, const QDate& today) {
+    Field& paid = payable.fieldByName(u"CTP_DTPG"_s);
+    const Currency credit = payable.fieldByName(u"CTP_CREDITO"_s).asCurrency();
+    if (credit.isZero()) paid.clear();
+    else if (credit > Currency(0) && (paid.isNull() || paid.asDate() < QDate(2000, 1, 1))) paid.setValue(today);
+}
+
 void stampPayable(Dataset& payable, Connection& db, bool inserting, int supplier, int terminal,
                   const std::optional<ShiftStamp>& shift, const QDate& today) {
     payable.fieldByName(u"CTP_TERM"_s).setValue(terminal);
-    Field& paid = payable.fieldByName(u"CTP_DTPG"_s);
-    const Currency credit = payable.fieldByName(u"CTP_CREDITO"_s).asCurrency();
-    // A payment taken back to nothing leaves the entry open, not paid on its old date.
-    if (credit.isZero()) paid.clear();
-    else if (credit > Currency(0) && (paid.isNull() || paid.asDate() < QDate(2000, 1, 1))) paid.setValue(today);
+    stampPaymentDate(payable, today);
+    const Field& paid = payable.fieldByName(u"CTP_DTPG"_s);
     if (shift && !paid.isNull() && paid.asDate() == shift->date) stampShift(payable, shift);
     if (!inserting) return;
     payable.fieldByName(u"FOR_CODIGO"_s).setValue(supplier);

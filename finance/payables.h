@@ -25,10 +25,15 @@ bool mayWorkOnPayables(int terminal, const std::optional<ShiftStamp>& shift, con
 // and today in its three dates for a current-account supplier (type "C").
 void startPayable(Dataset& payable, bool currentAccountSupplier, const QDate& today);
 
-// What "Gravar" writes before the post. A payment without a date (or one
-// before 2000) is dated today, and an entry with nothing paid has no payment
-// date; a payment dated on the shift's day takes the shift; a new entry takes
-// the supplier, today as its creation date, the next number of the generator
-// and the shift whatever its payment date.
+// The payment date that the paid amount gives an entry, on every screen that
+// writes one: nothing paid leaves the entry open, with no payment date (a
+// payment taken back to 0 is no payment on its old date); an amount paid
+// without a date (or with one before 2000) is dated today.
+void stampPaymentDate(Dataset& payable, const QDate& today);
+
+// What "Gravar" writes before the post: the payment date as above; a
+// payment dated on the shift's day takes the shift; a new entry takes the
+// supplier, today as its creation date, the next number of the generator and
+// the shift whatever its payment date.
 void stampPayable(Dataset& payable, Connection& db, bool inserting, int supplier, int terminal,
                   const std::optional<ShiftStamp>& shift, const QDate& today);

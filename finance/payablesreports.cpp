@@ -17,12 +17,18 @@ const QString columnsSql =
 
 const QString notCurrentAccount = u" and (f.for_tipo <> 'C' or f.for_tipo is null)"_s;
 
+// An entry is paid by its amount: a payment date left on one with nothing
+// paid is no payment.
+const QString paid = u"p.ctp_credito > 0"_s;
+
 QList<PayableLine> linesOf(const ResultSet& result) {
     QList<PayableLine> lines;
-    for (const QVariantList& r : result.rows)
-        lines.append({r.at(0).toDate(), r.at(1).toDate(), r.at(2).toDate(), r.at(3).toString(), r.at(4).toString(),
-                      r.at(5).toString(), r.at(6).toString(), r.at(7).toString(), r.at(8).toString(),
-                      toCurrency(r.at(9)), toCurrency(r.at(10)), toCurrency(r.at(11))});
+    for (const QVariantList& r : result.rows) {
+        const Currency credito = toCurrency(r.at(10));
+        lines.append({r.at(0).toDate(), r.at(1).toDate(), credito > Currency() ? r.at(2).toDate() : QDate(),
+                      r.at(3).toString(), r.at(4).toString(), r.at(5).toString(), r.at(6).toString(),
+                      r.at(7).toString(), r.at(8).toString(), toCurrency(r.at(9)), credito, toCurrency(r.at(11))});
+    }
     return lines;
 }
 
@@ -113,7 +119,7 @@ QList<PayableLine> payablesListing(Connection& db, const ListingInput& input) {
         sql += u"p.ctp_vencto between :dat1 and :dat2 and p.ctp_saldo <> 0"_s;
         break;
     case Classification::Pagos:
-        sql += u"p.ctp_dtpg between :dat1 and :dat2"_s;
+        sql += u"p.ctp_dtpg between :dat1 and :dat2 and "_s + paid;
         break;
     case Classification::Lancamentos:
         sql += u"p.ctp_data between :dat1 and :dat2 and f.for_codigo is not null"_s;
@@ -130,11 +136,18 @@ QList<PayableLine> payablesListing(Connection& db, const ListingInput& input) {
 
 QList<SupplierTotal> payablesByCategory(Connection& db, const ListingInput& input) {
     Params params{{u"dat1"_s, input.from}, {u"dat2"_s, input.to}};
+    // "A Pagar" sums what is owed on the entries due in the period; the
+    // others what was paid in it.
+    const QString period = input.classification == Classification::APagar
+                               ? u"p.ctp_vencto between :dat1 and :dat2 and "
+                                 "coalesce(p.ctp_credito, 0) < p.ctp_debito"_s
+                               : u"p.ctp_dtpg between :dat1 and :dat2 and "_s + paid;
     const QString sql =
-        u"select c.descricao, f.for_nome, sum(p.ctp_credito), sum(p.ctp_debito) from pagar p "
+        u"select c.descricao, f.for_nome, sum(coalesce(p.ctp_credito, 0)), sum(p.ctp_debito) from pagar p "
         "left join fornecedor f on f.for_codigo = p.for_codigo left join categoria c on p.ctp_conta = c.codigo "
-        "where p.ctp_dtpg between :dat1 and :dat2"_s +
-        filters(input, params) + u" group by c.descricao, f.for_nome, p.for_codigo order by c.descricao, f.for_nome"_s;
+        "where "_s +
+        period + filters(input, params) +
+        u" group by c.descricao, f.for_nome, p.for_codigo order by c.descricao, f.for_nome"_s;
     QList<SupplierTotal> totals;
     for (const QVariantList& r : db.query(sql, params).rows)
         totals.append({r.at(0).toString(), r.at(1).toString(), toCurrency(r.at(2)), toCurrency(r.at(3))});
@@ -150,29 +163,32 @@ PageModel listingPages(const QList<PayableLine>& lines, const ListingHeading& he
     auto money = [](Currency value) { return formatFloat(u"######0.00", value); };
     const bool open = heading.classification == Classification::APagar;
     // Each total is the sum of the column it stands under.
-    Currency paid, balances;
+    Currency values, paid, balances;
     for (const PayableLine& line : lines) {
         const Currency balance = line.debito - line.credito;
         if (open && balance == Currency(0)) continue;
+        values += line.debito;
         balances += balance;
         paid += line.credito;
         report.row({date(line.vencto), line.cheque, line.banco, date(line.dtpg), line.supplier, money(line.debito),
                     money(line.credito), money(balance), line.company, line.remarks});
     }
-    report.total({u"Total do Período"_s, {}, {}, {}, {}, {}, money(paid), money(balances)});
+    report.total({u"Total do Período"_s, {}, {}, {}, {}, money(values), money(paid), money(balances)});
     return report.pages();
 }
 
 PageModel categoryPages(const QList<SupplierTotal>& totals, const ListingHeading& heading) {
-    ListingReport report(u"Contas a Pagar"_s, listingHeader(heading),
-                         {{u"Favorecido"_s, 110}, {u"Valor Pago"_s, 40, true}});
+    // "A Pagar" lists what is still owed to each supplier; the others what was paid.
     const bool open = heading.classification == Classification::APagar;
+    ListingReport report(u"Contas a Pagar"_s, listingHeader(heading),
+                         {{u"Favorecido"_s, 110}, {open ? u"A Pagar"_s : u"Valor Pago"_s, 40, true}});
     Currency period;
     bool shaded = true;
     for (const SupplierTotal& total : totals) {
-        if (open && total.debito == total.credito) continue;
-        period += total.credito;  // the sum of the column it stands under
-        const QStringList cells{total.supplier, formatFloat(u"###,##0.00", total.credito)};
+        const Currency amount = open ? total.debito - total.credito : total.credito;
+        if (open && amount.isZero()) continue;
+        period += amount;  // the sum of the column it stands under
+        const QStringList cells{total.supplier, formatFloat(u"###,##0.00", amount)};
         if (shaded) report.shadedRow(cells);
         else report.row(cells);
         shaded = !shaded;

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/typedamount.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -349,14 +350,18 @@ void Tfrmaltprecos::DBGrid1KeyDown(int key) {
     showRow(row);
 }
 
+// A price that is no number or below zero is refused and the row stays as it was.
 void Tfrmaltprecos::CurrencyEdit1Exit() {
     const int row = currentRow();
     Panel1->hide();
     if (row >= 0 && row < memtb1->rows.size()) {
-        QString typed = CurrencyEdit1->text().trimmed();
-        typed.remove(u'.').replace(u',', u'.');
-        setRowPrice(memtb1->rows[row], Currency::parsePlain(typed).value_or(Currency()));
-        showRow(row);
+        const TypedAmount price = readTypedAmount(CurrencyEdit1->text());
+        if (price.amount) {
+            setRowPrice(memtb1->rows[row], *price.amount);
+            showRow(row);
+        } else {
+            dialogs().error(price.refusal, u"Atenção"_s);
+        }
     }
     DBGrid1->setFocus();
 }

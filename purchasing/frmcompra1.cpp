@@ -1583,12 +1583,36 @@ void TFrmcompra1::saveReceipt() {
         if (typesInstalments || receiptPayableCount(db, key) > 0) markReceiptPayables(db, key, payableHeader);
         else singlePayable(settlement);
     }
-    if (settlement == Settlement::NoCash) forgetImportedInstalments(db, key);  // a form that takes no payables
-    if (settlement == Settlement::NoCash || (complete && !typesInstalments)) markReceiptWhole(db, key);
+    if (settlement == Settlement::NoCash) {
+        forgetImportedInstalments(db, key);  // a form that takes no payables
+        markReceiptWhole(db, key);
+    }
     transaction.commit();
     for (const QString& failure : failures) logCalculation(std::domain_error(failure.toStdString()));
     if (typesInstalments) typeInstalments(settlement);
+    else if (complete) markWholeWhenPaidFor(key);
     finishReceipt();
+}
+
+// A complete receipt is whole once its payables add up to its total; short
+// or over, the operator is shown the difference and the receipt stays
+// incomplete, to be finished later, unless he takes it as it is.
+void TFrmcompra1::markWholeWhenPaidFor(const ReceiptKey& key) {
+    Connection& db = purchaseDatabase();
+    const Currency total =
+        toCurrency(db.value(u"select com_totnf from compra where "_s + receiptCondition(), key.params()));
+    const Currency payables = receiptPayablesTotal(db, key);
+    if (payables != total) {
+        const auto money = [](Currency value) { return formatFloat(u"#,##0.00", value); };
+        const QString question =
+            u"As parcelas somam %1 e o total da nota é %2: diferença de %3.\n"
+            "Marcar a nota como completa assim mesmo? Com Não ela fica incompleta para lançar as parcelas "
+            "que faltam."_s.arg(money(payables), money(total), money(total - payables));
+        if (dialogs().ask(question, u"Confirmação"_s, DialogButtons::YesNo, DialogIcon::Question, Answer::No) !=
+            Answer::Yes)
+            return;
+    }
+    markReceiptWhole(db, key);
 }
 
 // A complete receipt owes its total: a debt of 0,00 is no debt, so the
@@ -1607,8 +1631,8 @@ bool TFrmcompra1::invoiceTotalGiven() {
     return false;
 }
 
-// The instalments typed on their own screen, each stored as it is typed; the
-// receipt is whole once the screen has closed with at least one payable.
+// The instalments typed on their own screen, each stored as it is typed; once
+// the screen has closed a receipt left without payables owes its total.
 void TFrmcompra1::typeInstalments(Settlement settlement) {
     const ReceiptKey key = receiptKey();
     // The instalment screen works on the receipt's payables, chosen by parameters.
@@ -1623,10 +1647,8 @@ void TFrmcompra1::typeInstalments(Settlement settlement) {
     openScreen(u"Tfrmparpag"_s, this);
     EmpresaPagar.clear();
     Connection& db = purchaseDatabase();
-    TransactionGuard transaction(db);
     if (receiptPayableCount(db, key) == 0) singlePayable(settlement);
-    markReceiptWhole(db, key);
-    transaction.commit();
+    markWholeWhenPaidFor(key);
     payables.close();
     payables.open();
 }

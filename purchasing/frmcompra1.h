@@ -162,6 +162,7 @@ private:
     bool invoiceTotalGiven();
     void typeInstalments(Settlement settlement);
     void singlePayable(Settlement settlement);
+    void markWholeWhenPaidFor(const ReceiptKey& key);
     // The receipt's values the instalment screen reads.
     void handOffReceipt();
     // The company the company box shows; none refuses, with the box to choose it.

@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -238,6 +239,7 @@ void Tfrmorcares2::FormShow() {
     caixa.setSql(u"select * from caixa where cax_terminal = :term order by cax_id desc"_s);
     caixa.setParam(u"term"_s, gTerminal);
     caixa.open();
+    writeOwedTransferFiles();
 }
 
 void Tfrmorcares2::FormActivate() {
@@ -493,18 +495,9 @@ void Tfrmorcares2::printAndWriteFile() {
     orca.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     Dataset& items = *dmvend->tblitensorca;
     items.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
-    Dataset& conf = *dmvend->tblconfnfe;
-    if (!conf.isActive()) conf.open();
-    const QString ambiente =
-        conf.locate(u"EMP_CODIGO"_s, EmpresaOrcamento) ? conf.fieldByName(u"CFG_AMBIENTE"_s).asString() : QString();
     // The file goes with the confirmed document before any question, so a
     // terminal that dies at the print question leaves no transfer without it.
-    // The document is confirmed whatever happens to its file: the operator is told.
-    try {
-        GeraXMLTransferencia(database(), *ZEDuNFe1, {EmpresaOrcamento, NumeroOrcamento, gPastaSistema, ambiente});
-    } catch (const std::exception& error) {
-        dialogs().error(QString::fromUtf8(error.what()));
-    }
+    writeTransferFile(EmpresaOrcamento, NumeroOrcamento);
     const QString sonota = toText(
         database().value(u"select sonota from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}}));
     if ((sonota == u"N" || sonota == u"P") &&
@@ -520,6 +513,34 @@ void Tfrmorcares2::printAndWriteFile() {
         });
         modalOpen_ = false;
     }
+}
+
+// The document is confirmed whatever happens to its file: the operator is
+// told, and the file stays owed until written. Answers the file written.
+QString Tfrmorcares2::writeTransferFile(int company, int number) {
+    Dataset& conf = *dmvend->tblconfnfe;
+    if (!conf.isActive()) conf.open();
+    const QString ambiente =
+        conf.locate(u"EMP_CODIGO"_s, company) ? conf.fieldByName(u"CFG_AMBIENTE"_s).asString() : QString();
+    try {
+        const QString file = GeraXMLTransferencia(database(), *ZEDuNFe1, {company, number, gPastaSistema, ambiente});
+        transferFileWritten(database(), company, number);
+        return file;
+    } catch (const std::exception& error) {
+        dialogs().error(QString::fromUtf8(error.what()));
+        return {};
+    }
+}
+
+// Transfers confirmed on this terminal by a run that died before their file
+// get it now, named on screen.
+void Tfrmorcares2::writeOwedTransferFiles() {
+    QStringList written;
+    for (const auto& [company, number] : transfersWithoutFile(database(), gTerminal))
+        if (const QString file = writeTransferFile(company, number); !file.isEmpty())
+            written << QDir::toNativeSeparators(file);
+    if (!written.isEmpty())
+        dialogs().info(u"Faltava o arquivo de transferências confirmadas; agora gravado:\n"_s + written.join(u'\n'));
 }
 
 void Tfrmorcares2::BitBtn3Click() {

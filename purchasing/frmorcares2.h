@@ -103,6 +103,8 @@ private:
     void prepareLine();
     void editCurrentRow();
     void printAndWriteFile();
+    QString writeTransferFile(int company, int number);
+    void writeOwedTransferFiles();
     bool giveUpDocument();
     void backToIdle();
     TransferHeaderFields headerFields() const;

@@ -1,8 +1,11 @@
 #include "purchasing/pricechanges.h"
 
+#include "app/typedamount.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/receiptheader.h"
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -156,6 +159,12 @@ void setRowPrice(PriceChangeRow& row, Currency price) {
 void raiseCurrentPrice(PriceChangeRow& row) { row.precon = raised(row.precoa, row.margem); }
 
 void confirmPriceChanges(Connection& db, const ReceiptKey& key, const QList<PriceChangeRow>& rows) {
+    for (const PriceChangeRow& row : rows) {
+        if (!row.alterar) continue;
+        for (Currency price : {row.precon, row.prprazo})
+            if (const QString refusal = negativeAmountRefusal(price); !refusal.isEmpty())
+                throw std::invalid_argument(u"Produto %1: %2"_s.arg(row.codigo).arg(refusal).toStdString());
+    }
     TransactionGuard transaction(db);
     db.execute(u"update compra set com_alterpr = 'S' where "_s + receiptCondition(), key.params());
     for (const PriceChangeRow& row : rows) {

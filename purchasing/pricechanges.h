@@ -62,5 +62,7 @@ void setRowPrice(PriceChangeRow& row, Currency price);
 void raiseCurrentPrice(PriceChangeRow& row);
 
 // In one transaction: the receipt marked adjusted, the marked rows' prices,
-// and every row's landed cost and the margin of the price over it.
+// and every row's landed cost and the margin of the price over it. A marked
+// row with a negative price is refused (std::invalid_argument) before
+// anything is written.
 void confirmPriceChanges(Connection& db, const ReceiptKey& key, const QList<PriceChangeRow>& rows);

@@ -136,8 +136,7 @@ void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHea
     // A payment already recorded stays: it is undone in the payables, never by
     // saving the receipt again.
     db.execute(u"update pagar set ctp_credito = "_s + (paid ? u"ctp_debito"_s : u"0"_s) +
-                   u", ctp_dtpg = :dtpg where "_s + payablesCondition() +
-                   u" and coalesce(ctp_credito, 0) = 0 and ctp_dtpg is null"_s,
+                   u", ctp_dtpg = :dtpg where "_s + payablesCondition() + u" and coalesce(ctp_credito, 0) = 0"_s,
                params);
     recomputeSupplierBalance(db, key.supplier);
     transaction.commit();
@@ -145,4 +144,8 @@ void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHea
 
 int receiptPayableCount(Connection& db, const ReceiptKey& key) {
     return db.value(u"select count(*) from pagar where "_s + payablesCondition(), key.params()).toInt();
+}
+
+Currency receiptPayablesTotal(Connection& db, const ReceiptKey& key) {
+    return toCurrency(db.value(u"select sum(ctp_debito) from pagar where "_s + payablesCondition(), key.params()));
 }

@@ -61,6 +61,8 @@ void forgetImportedInstalments(Connection& db, const ReceiptKey& key);
 void markReceiptPayables(Connection& db, const ReceiptKey& key, const PayableHeader& header);
 
 int receiptPayableCount(Connection& db, const ReceiptKey& key);
+// The sum of the receipt's payables (CTP_DEBITO).
+Currency receiptPayablesTotal(Connection& db, const ReceiptKey& key);
 
 // Deletes the receipt's payables, within the caller's transaction. A payable
 // already paid (CTP_DTPG or CTP_CREDITO set) is never deleted with its

@@ -117,6 +117,13 @@ ConfirmOutcome confirmTransfer(Connection& db, const TransferConfirmation& reque
         "opg_descricao) values (:emp, :orca, :forma, 1, :valor, :valor, :descr)"_s,
         payment);
     if (movesStock(request.trgEstoque, h)) writeOffStock();
+    // Its file is owed until written.
+    Params pending = key;
+    pending.insert(u"term"_s, request.terminal);
+    db.execute(
+        u"update or insert into arquivo_transf (emp_codigo, orc_numero, atr_terminal) values (:emp, :orca, :term) "
+        "matching (emp_codigo, orc_numero)"_s,
+        pending);
     transaction.commit();
     return outcome;
 }
@@ -132,6 +139,23 @@ bool reopenTransfer(Connection& db, int company, int number, const QString& trgE
     if (header.rows.isEmpty() || toInt64(header.rows[0][2]) == 0) return false;
     if (movesStock(trgEstoque, header.rows[0])) giveBackStock();
     db.execute(u"update orcamento set orc_pedido = 0 where emp_codigo = :emp and orc_numero = :orca"_s, key);
+    transferFileWritten(db, company, number);  // an open document has no file to owe
     transaction.commit();
     return true;
+}
+
+void transferFileWritten(Connection& db, int company, int number) {
+    db.execute(u"delete from arquivo_transf where emp_codigo = :emp and orc_numero = :orca"_s,
+               transferKey(company, number));
+}
+
+QList<std::pair<int, int>> transfersWithoutFile(Connection& db, int terminal) {
+    QList<std::pair<int, int>> owed;
+    for (const QVariantList& row :
+         db.query(u"select emp_codigo, orc_numero from arquivo_transf where atr_terminal = :term "
+                  "order by emp_codigo, orc_numero"_s,
+                  {{u"term"_s, terminal}})
+             .rows)
+        owed.append({int(toInt64(row[0])), int(toInt64(row[1]))});
+    return owed;
 }

@@ -5,11 +5,13 @@
 // document and the stock as they were.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class Connection;
 
@@ -42,6 +44,12 @@ struct ConfirmOutcome {
 // service order.
 ConfirmOutcome confirmTransfer(Connection& db, const TransferConfirmation& request,
                                const std::function<void()>& writeOffStock);
+
+// The NF-e file of a confirmed transfer is owed from its confirmation until
+// it is written; a terminal that died between the two owes it still.
+void transferFileWritten(Connection& db, int company, int number);
+// The transfers confirmed on `terminal` whose file is owed: company and number.
+QList<std::pair<int, int>> transfersWithoutFile(Connection& db, int terminal);
 
 // A confirmed document goes back to open (ORC_PEDIDO 0) with its stock given
 // back by `giveBackStock` under the same conditions. True when it had been

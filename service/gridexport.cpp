@@ -1,6 +1,7 @@
 #include "service/gridexport.h"
 
 #include "platform/db/dataset.h"
+#include "platform/report/sheetcells.h"
 #include "platform/ui/dbgrid.h"
 
 #include <xlsxwriter.h>
@@ -47,14 +48,12 @@ void writeGridWorkbook(const QString& text, const QString& path) {
     const QByteArray file = path.toUtf8();
     lxw_workbook* book = workbook_new(file.constData());
     if (!book) throw std::runtime_error("workbook");
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Grid Data");
+    SheetCells sheet(book, workbook_add_worksheet(book, "Grid Data"));
     const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
     for (int row = 0; row < lines.size(); ++row) {
         const QStringList cells = lines.at(row).split(u'\t');
         for (int column = 0; column < cells.size(); ++column)
-            if (!cells.at(column).isEmpty())
-                worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), cells.at(column).toUtf8().constData(),
-                                       nullptr);
+            if (!cells.at(column).isEmpty()) sheet.write(row, column, cells.at(column));
     }
     if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("workbook");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // ExportaGrade's content: a grid's column titles and then every row's field
 // texts, each followed by a tab, one line per row; and the workbook it goes
-// into, one cell per field on the sheet "Grid Data".
+// into, one cell per field on the sheet "Grid Data" (amounts and dates as
+// numbers and dates, sheetcells.h).
 
 #include <QList>
 #include <QString>

@@ -49,6 +49,7 @@
 #include "nfe/transmission/zedunfe.h"
 #include "platform/db/sqlconnection.h"
 #include "platform/db/valueconversion.h"
+#include "platform/net/ziparchive.h"
 #include "platform/report/reportpreview.h"
 #include "platform/security/certificatestore.h"
 #include "platform/security/uclogindialog.h"
@@ -56,6 +57,7 @@
 #include "platform/security/ucuserform.h"
 #include "platform/security/ucusersform.h"
 #include "platform/testing/screenshot.h"
+#include "platform/testing/sheetcells.h"
 #include "platform/text/cep.h"
 #include "platform/textprint/textpreview.h"
 #include "platform/ui/amountedit.h"
@@ -69,9 +71,11 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/maskedit.h"
 #include "purchasing/frmcompra1.h"
+#include "purchasing/frmaltprecos.h"
 #include "purchasing/frmcompra3.h"
 #include "purchasing/frmorcares2.h"
 #include "purchasing/frmpedcompra.h"
+#include "purchasing/frmrelcom.h"
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/frmbalcao8.h"
@@ -2767,12 +2771,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const QString written = u"O arquivo foi gerado com sucesso.\r"_s;
         EXPECT_EQ(remit(u"756 - 1"_s, 0),
                   QStringList({u"Deseja emitir os boletos?"_s, written + QDir::toNativeSeparators(remittance(2))}));
-        // Banco do Brasil's first file would be number 1, then 2: both taken today.
+        // Banco do Brasil's first file would be named 01, then 02: both names
+        // are taken today, so it takes the next; its number stays its own 1.
         EXPECT_EQ(remit(u"001 - 17-19"_s, 1),
                   QStringList({u"Deseja emitir os boletos?"_s, written + QDir::toNativeSeparators(remittance(3))}));
         EXPECT_EQ(bytes(remittance(1)), morning);
         EXPECT_EQ(value(u"select numarq from confboleto where banco = '756'"_s).toInt(), 2);
-        EXPECT_EQ(value(u"select numarq from confboleto where banco = '001'"_s).toInt(), 3);
+        EXPECT_EQ(value(u"select numarq from confboleto where banco = '001'"_s).toInt(), 1);
         EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = :c and ctr_nossonum is not null"_s,
                         {{u"c"_s, customer}}),
                   2);
@@ -3085,6 +3090,158 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             << xml.toStdString();
         EXPECT_TRUE(danfe.contains(u"0 - REMETENTE"_s)) << danfe.toStdString();
         EXPECT_TRUE(danfe.contains(u"TRANSPORTES RAPIDOS LTDA"_s)) << danfe.toStdString();
+    });
+
+    // Amounts nobody typed are never stored: a mistyped or negative price
+    // suggestion and an account entry with a negative amount or none are
+    // refused with what was typed kept; the purchases report saved as a
+    // spreadsheet keeps its numbers and dates; a report date that does not
+    // exist is refused.
+    step("a mistyped and a negative suggested price refused, the prices kept", [&] {
+        const ResultSet receipt = query(u"select first 1 for_codigo, com_nota, com_serie from compra order by com_data"_s);
+        ASSERT_EQ(receipt.rows.size(), 1);
+        const QString prices = u"select list(pro_codigo || '=' || preco || '/' || prprazo) from produtos"_s;
+        const QString before = value(prices).toString();
+        fromMenu<Tfrmaltprecos>("SugestaodePrecospelaEntrada1", [&](Tfrmaltprecos& f) {
+            op::fill(f.dbedit12, receipt.rows[0][0].toString());
+            op::fill(f.Edit3, receipt.rows[0][1].toString());
+            op::fill(f.Edit5, receipt.rows[0][2].toString());
+            ASSERT_FALSE(f.rows().isEmpty());
+            for (const auto& [typed, refusal] : {std::pair{u"2O,00"_s, u"'2O,00' não é um valor válido."_s},
+                                                 std::pair{u"-5"_s, u"O valor não pode ser negativo."_s}}) {
+                op::key(Qt::Key_Return, f.DBGrid1);
+                ScriptedDialogs answers{Answer::Ok};
+                op::scan(f.CurrencyEdit1, typed);
+                EXPECT_EQ(answers.texts(), QStringList{refusal});
+                EXPECT_FALSE(f.rows().at(f.currentRow()).alterar);
+            }
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.BitBtn1);
+            op::click(f.BitBtn5);
+        });
+        EXPECT_EQ(value(prices).toString(), before);
+    });
+
+    step("an account entry with a negative amount or none refused, what was typed kept", [&] {
+        const int entries = count(u"select count(*) from receber"_s);
+        fromMenu<Tfrmpgto>("Recebimentos1", [&](Tfrmpgto& f) {
+            op::type(f.Edit1, u"JOSE"_s);
+            thenModal<Tfrmpgcli>([&](Tfrmpgcli& account) {
+                op::click(account.btnincluir);
+                {
+                    ScriptedDialogs answers{Answer::Ok};
+                    op::click(account.btnincluir);  // "Gravar" with no amount
+                    EXPECT_EQ(answers.texts(), QStringList{u"Informe o valor do lançamento em Débito ou Crédito!"_s});
+                }
+                {
+                    ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+                    op::fill(account.edtdebito, u"-50,00"_s);
+                    op::fill(account.edtdocumento, u"DOC1"_s);
+                    op::click(account.btnincluir);
+                    EXPECT_EQ(answers.texts(), (QStringList{u"'DOC1' não é um valor inteiro válido."_s,
+                                                            u"O valor não pode ser negativo."_s}));
+                }
+                EXPECT_EQ(count(u"select count(*) from receber"_s), entries);
+                EXPECT_EQ(account.edtdebito->text(), u"-50,00"_s);
+                op::fill(account.edtdocumento, u"1001"_s);
+                op::fill(account.edtdebito, u"50,00"_s);
+                op::click(account.btnincluir);
+                op::click(account.btnsair);
+            });
+            op::click(f.btnpagamentos);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(u"select count(*) from receber"_s), entries + 1);
+        EXPECT_EQ(money(u"select ctr_debito from receber where ctr_cheque = 1001 and cli_codigo = 2"_s), u"50,00"_s);
+    });
+
+    step("the purchases report saved as a spreadsheet, a date that does not exist refused", [&] {
+        const QString xlsx = QDir(folder()).filePath(u"compras.xlsx"_s);
+        fromMenu<Tfrmrelcom>("RelacaodasCompras1", [&](Tfrmrelcom& f) {
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::fill(f.JvDateEdit1, u"31022026"_s);
+                EXPECT_EQ(answers.texts(), QStringList{u"'31/02/2026' não é uma data válida."_s});
+            }
+            EXPECT_FALSE(f.filter().first.isValid());
+            op::fill(f.JvDateEdit1, today.addDays(-60).toString(u"ddMMyyyy"_s));
+            op::fill(f.JvDateEdit2, today.toString(u"ddMMyyyy"_s));
+            thenModal<ReportPreview>([&](ReportPreview& preview) {
+                ScriptedDialogs answers{xlsx};
+                op::click(op::button(&preview, u"Salvar"_s));
+                op::click(op::button(&preview, u"Fechar"_s));
+            });
+            op::click(f.btnimprimir);
+            op::click(f.btnsair);
+        });
+        const QMap<QString, StoredCell> cells =
+            storedCells(readZipEntry(xlsx, u"xl/worksheets/sheet1.xml"_s), readZipEntry(xlsx, u"xl/sharedStrings.xml"_s),
+                        readZipEntry(xlsx, u"xl/styles.xml"_s));
+        ASSERT_FALSE(cells.isEmpty());
+        int numbers = 0, dates = 0;
+        for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+            EXPECT_FALSE(cell->type == u"s"_s && cell->text.contains(u',')) << cell.key().toStdString();
+            numbers += cell->isNumber() && !cell->isDate();
+            dates += cell->isDate();
+        }
+        EXPECT_GT(numbers, 0);
+        EXPECT_GT(dates, 0);
+    });
+
+    // Payables and boletos: each bank's own file sequence over two runs each.
+    // ARMAZEM CAMPINEIRO buys on account again and the new entry goes to
+    // Banco do Brasil, its second run of the day (SICOOB has had two). Every
+    // file of the day is kept, and each header carries its bank's own
+    // sequence, 1 then 2, whatever name the day left the file.
+    step("each bank's second run of the day numbered 2, every file kept", [&] {
+        const QString customer =
+            value(u"select cli_codigo from cliente where cli_nome = 'ARMAZEM CAMPINEIRO LTDA'"_s).toString();
+        const QDir files(QDir(folder()).filePath(u"remessa01"_s));
+        const auto named = [&](int number) {
+            return files.filePath(u"CB"_s + today.toString(u"ddMM"_s) +
+                                  QString::number(number).rightJustified(2, u'0') + u".TXT"_s);
+        };
+        const auto header = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray();
+        };
+        QList<QByteArray> before;
+        for (int number = 1; number <= 3; ++number) {
+            QFile file(named(number));
+            before << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{u"1"_s, u"2"_s}});
+            payOnAccount(f, u"1"_s, u"15,00"_s, customer);
+        });
+        fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
+            EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
+            op::tab();
+            EXPECT_TRUE(op::pick(f.DBLookupComboBox1, u"001 - 17-19"_s));
+            op::click(f.CheckBox1);  // by the day of the sale: today
+            op::fill(f.Edit3, customer);
+            op::click(f.BitBtn1);  // loads the list: the entry not issued yet
+            op::click(f.CheckBox5);
+            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+            op::click(f.btnimprimir);
+            EXPECT_EQ(answers.texts().value(1),
+                      u"O arquivo foi gerado com sucesso.\r"_s + QDir::toNativeSeparators(named(4)));
+            op::click(f.btnsair);
+        });
+        for (int number = 1; number <= 3; ++number) {
+            QFile file(named(number));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << named(number).toStdString();
+            EXPECT_EQ(file.readAll(), before[number - 1]) << named(number).toStdString();
+        }
+        // SICOOB's CNAB 400 header: its sequence at 101-107; Banco do
+        // Brasil's CNAB 240 header: at 158-163.
+        EXPECT_EQ(header(named(1)).mid(100, 7), "0000001");
+        EXPECT_EQ(header(named(2)).mid(100, 7), "0000002");
+        EXPECT_EQ(header(named(3)).mid(157, 6), "000001");
+        EXPECT_EQ(header(named(4)).mid(157, 6), "000002");
+        EXPECT_EQ(value(u"select numarq from confboleto where banco = '756'"_s).toInt(), 2);
+        EXPECT_EQ(value(u"select numarq from confboleto where banco = '001'"_s).toInt(), 2);
+        EXPECT_EQ(count(u"select count(*) from boleto where bol_envio is null"_s), 0);
     });
 
     // Rights: a cashier given only her own screens, refused on every other

@@ -1,7 +1,10 @@
 #include "boleto/screens/boletoemission.h"
 
+#include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/boletonumbering.h"
 #include "platform/db/connection.h"
+
+#include <QFileInfo>
 
 #include <exception>
 
@@ -26,18 +29,6 @@ BoletoToPrint toPrint(Connection& db, const EmissionRequest& request, const Paye
     return print;
 }
 
-// Prints one boleto at once on its engine.
-void printNow(BoletoEngines& engines, const BoletoToPrint& print) {
-    if (engineForBank(print.conf.BANCO) == BoletoEngine::ZEDu) {
-        engines.zedu.ListadeBoletos().Clear();
-        engines.addZEDuTitle(print, false);
-        engines.printZEDu();
-    } else {
-        engines.fillLB(print);
-        engines.printLB(print.conf);
-    }
-}
-
 QString messageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
@@ -60,44 +51,42 @@ EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionReq
     engines.zedu.ListadeBoletos().Clear();
     engines.lb.LayoutNN = lnN11;
 
-    if (!request.remessa) {
+    // Each boleto printed without a file has gone out once it printed.
+    const auto printAll = [&](bool stampSent) {
         for (const StoredBoleto& b : boletos) {
             try {
-                printNow(engines, toPrint(db, request, payee, b));
+                engines.printNow(toPrint(db, request, payee, b));
             } catch (const std::exception& e) {
                 result.failure = messageOf(e);
-                return result;
+                return;
             }
+            if (stampSent) markBoletosSent(db, {b.ID_BOLETO}, QDateTime::currentDateTime());
             result.printed << b.ID_BOLETO;
         }
+    };
+    if (!request.remessa) {
+        printAll(true);
         return result;
     }
 
     const QString folder = remittanceFolder(request.remittanceBase, request.conf.EMPRESA);
     try {
-        // The file number moves only with a file written whole: a failed
-        // write neither skips a number nor leaves half a file behind. A file
-        // written stays whatever follows: no later run takes its name.
+        // The file number moves only with a file written whole, and the
+        // boletos read as sent only with it: a failed write neither skips a
+        // number nor leaves half a file behind. A file written stays whatever
+        // follows: no later run takes its name.
         TransactionGuard transaction(db);
-        const int next = advanceFileNumber(db, request.conf);
-        int numeroArquivo = next;
+        const int numeroArquivo = advanceFileNumber(db, request.conf);
         if (zedu)
             for (const StoredBoleto& b : boletos) engines.addZEDuTitle(toPrint(db, request, payee, b), true);
         result.remittancePath = engines.writeRemittance(folder, numeroArquivo, request.today);
-        if (numeroArquivo != next) storeFileNumber(db, request.conf, numeroArquivo);
+        QList<qint64> ids;
+        for (const StoredBoleto& b : boletos) ids << b.ID_BOLETO;
+        markBoletosSent(db, ids, QDateTime::currentDateTime(), QFileInfo(result.remittancePath).fileName());
         transaction.commit();
     } catch (const std::exception& e) {
         result.remittanceFailure = messageOf(e);
     }
-    if (!request.imprimirAposRemessa || !zedu) return result;
-    for (const StoredBoleto& b : boletos) {
-        try {
-            printNow(engines, toPrint(db, request, payee, b));
-        } catch (const std::exception& e) {
-            result.failure = messageOf(e);
-            return result;
-        }
-        result.printed << b.ID_BOLETO;
-    }
+    if (request.imprimirAposRemessa && zedu) printAll(false);
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "boleto/engine/remittancefile.h"
 #include "boleto/engine/zedutitulo.h"
+#include "boleto/lb/layoutboleto.h"
 #include "boleto/screens/boletonumbering.h"
 
 #include <QDir>
@@ -96,16 +97,27 @@ void BoletoEngines::printZEDu() {
     zedu.Imprimir();
 }
 
-QString BoletoEngines::writeRemittance(const QString& folder, int& numeroArquivo, const QDate& date) {
+void BoletoEngines::printNow(const BoletoToPrint& print) {
+    if (engineForBank(print.conf.BANCO) == BoletoEngine::ZEDu) {
+        zedu.ListadeBoletos().Clear();
+        addZEDuTitle(print, false);
+        printZEDu();
+    } else {
+        fillLB(print);
+        printLB(print.conf);
+    }
+}
+
+QString BoletoEngines::writeRemittance(const QString& folder, int numeroArquivo, const QDate& date) {
     zedu.DataArquivo = QDateTime(date, QTime::currentTime());
     zedu.DirArqRemessa = folder;
     zedu.LayoutRemessa = zedu.Banco().TipoCobranca() == TZEDuTipoCobranca::cobBancoDoBrasil ? TZEDuLayoutRemessa::c240
                                                                                             : TZEDuLayoutRemessa::c400;
-    // Another bank's file of the day, or one whose number a run that died
-    // never stored, keeps its name: this file takes the next number.
-    for (;; ++numeroArquivo) {
-        zedu.NomeArqRemessa = remittanceFileName(date, numeroArquivo);
-        zedu.NumeroArquivo = numeroArquivo;
+    zedu.NumeroArquivo = numeroArquivo;
+    // The bank checks the header's number against its own sequence: a name
+    // taken changes the name alone.
+    for (int name = numeroArquivo;; ++name) {
+        zedu.NomeArqRemessa = remittanceFileName(date, name);
         try {
             return zedu.GerarRemessa(numeroArquivo);
         } catch (const RemittanceFileTaken&) {}
@@ -155,6 +167,11 @@ void BoletoEngines::fillLB(const BoletoToPrint& print) {
     lb.Instrucoes << print.mensagem1 << print.mensagem2;
     lb.SeuNumero = print.seuNumero;
     lb.NumeroDocumento = print.numeroDocumento;
+}
+
+void BoletoEngines::checkLB() {
+    TLayoutBoleto layout;
+    lb.PreencherLayout(layout);
 }
 
 void BoletoEngines::printLB(const ConfBoleto& conf) {

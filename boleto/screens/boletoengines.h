@@ -44,13 +44,20 @@ public:
     void addZEDuTitle(const BoletoToPrint& print, bool remessa);
     // Prints the ZEDu titles collected, with the standard messages.
     void printZEDu();
-    // Writes the remittance file of the ZEDu titles collected under the
-    // first file number from `numeroArquivo` on whose name no file has yet;
-    // `numeroArquivo` ends as the number written. Answers the file's path.
-    QString writeRemittance(const QString& folder, int& numeroArquivo, const QDate& date);
+    // Prints one boleto at once on the engine of its bank.
+    void printNow(const BoletoToPrint& print);
+    // Writes the remittance file of the ZEDu titles collected, numbered
+    // `numeroArquivo` in its header: the account's own sequence. A name of
+    // the day already taken (another bank's file, or one a run that died
+    // left) is passed over for the next free one; the number stays.
+    // Answers the file's path.
+    QString writeRemittance(const QString& folder, int numeroArquivo, const QDate& date);
 
     // Fills the LB title (an interest line when the rate is above zero).
     void fillLB(const BoletoToPrint& print);
+    // Lays the LB title out without printing it: throws what printing it
+    // would refuse (a field too long for the bank's, a payer without CEP).
+    void checkLB();
     // Prints the LB title on the row's printer: previewed when VISUALIZAR is
     // "S"; otherwise printed, the print dialog only before the first one.
     void printLB(const ConfBoleto& conf);

@@ -1,6 +1,7 @@
 #include "boleto/screens/boletoissue.h"
 
 #include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/boletodelivery.h"
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -24,12 +25,22 @@ Receivable readReceivable(Connection& db, const WorkListRow& row) {
     return {true, banco.isEmpty() ? r[1].toString() : banco};
 }
 
-void markReceivable(Connection& db, const WorkListRow& row, const IssueOptions& options, const QString& nossoNumero) {
+// The receivable's earlier boleto, sent or not, is replaced by the new one:
+// one live boleto per receivable.
+void replaceEarlierBoleto(Connection& db, const WorkListRow& row) {
     db.execute(
-        u"update receber set ctr_envio = :hoje, ctr_enviar = 'F', ctr_nossonum = :seq "
+        u"update boleto set bol_status = :replaced where bol_status = 'E' and id_boleto = "
+        "(select ctr_idboleto from receber where emp_codigo = :emp and ctr_lcto = :lcto)"_s,
+        {{u"replaced"_s, ReplacedBoleto}, {u"emp"_s, row.EMP_CODIGO}, {u"lcto"_s, row.CTR_LCTO}});
+}
+
+void markReceivable(Connection& db, const WorkListRow& row, const IssueOptions& options, const IssuedBoleto& boleto) {
+    db.execute(
+        u"update receber set ctr_envio = :hoje, ctr_enviar = 'F', ctr_nossonum = :seq, ctr_idboleto = :id "
         "where emp_codigo = :emp and ctr_lcto = :lcto"_s,
         {{u"hoje"_s, QDateTime(options.today, QTime(0, 0))},
-         {u"seq"_s, nossoNumero},
+         {u"seq"_s, nossoNumeroDoBoleto(options.conf.BANCO, boleto.ID_BOLETO)},
+         {u"id"_s, boleto.ID_BOLETO},
          {u"emp"_s, row.EMP_CODIGO},
          {u"lcto"_s, row.CTR_LCTO}});
 }
@@ -97,8 +108,10 @@ QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows,
     }
     for (const IssuedBoleto& b : boletos) insertBoleto(db, b, options);
     // The receivable holds the nosso número of the boleto that now stands for it.
-    for (const Mark& mark : marks)
-        markReceivable(db, *mark.row, options, nossoNumeroDoBoleto(options.conf.BANCO, boletos[mark.boleto].ID_BOLETO));
+    for (const Mark& mark : marks) {
+        replaceEarlierBoleto(db, *mark.row);
+        markReceivable(db, *mark.row, options, boletos[mark.boleto]);
+    }
     transaction.commit();
     return boletos;
 }

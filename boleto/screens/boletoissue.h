@@ -34,5 +34,6 @@ struct IssuedBoleto {
 };
 
 // Writes the run for the rows marked "T", in list order; the boletos come
-// back in ascending number. Nothing is written when anything fails.
+// back in ascending number, not yet sent. A receivable issued again has its
+// earlier boleto replaced. Nothing is written when anything fails.
 QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows, const IssueOptions& options);

@@ -1,5 +1,6 @@
 #include "boleto/screens/boletossent.h"
 
+#include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/boletonumbering.h"
 #include "platform/db/connection.h"
 
@@ -8,7 +9,7 @@ using namespace Qt::StringLiterals;
 QList<SentBoleto> boletosSent(Connection& db, const QDate& de, const QDate& ate) {
     const ResultSet result = db.query(
         u"select b.id_boleto, b.bol_boleto, b.bol_codigo, b.bol_valor, b.bo_data, b.bol_vencto, b.emp_codigo, "
-        "b.bol_inicio, b.bol_banco, b.bol_carteira, c.cli_nome from boleto b "
+        "b.bol_inicio, b.bol_banco, b.bol_carteira, c.cli_nome, b.bol_status from boleto b "
         "left join cliente c on c.cli_codigo = b.bol_codigo where b.bo_data between :data1 and :data2 "
         "order by b.bol_inicio, c.cli_nome"_s,
         {{u"data1"_s, de}, {u"data2"_s, ate}});
@@ -27,14 +28,22 @@ QList<SentBoleto> boletosSent(Connection& db, const QDate& de, const QDate& ate)
         s.boleto.BOL_BANCO = r[8].toString();
         s.boleto.BOL_CARTEIRA = r[9].toString();
         s.CLI_NOME = r[10].toString();
+        s.boleto.BOL_STATUS = r[11].toString().trimmed();
         list.append(std::move(s));
     }
     return list;
 }
 
 QString sentBoletoRefusal(const StoredBoleto& boleto) {
-    if (boleto.ID_BOLETO > 0) return {};
-    return u"Boleto avulso: não pode ser excluído nem emitido por esta tela."_s;
+    if (boleto.ID_BOLETO <= 0) return u"Boleto avulso: não pode ser excluído nem emitido por esta tela."_s;
+    return {};
+}
+
+QString reissueRefusal(const StoredBoleto& boleto) {
+    if (const QString refusal = sentBoletoRefusal(boleto); !refusal.isEmpty()) return refusal;
+    if (boleto.BOL_STATUS == ReplacedBoleto)
+        return u"Boleto %1 substituído por outro emitido depois: não pode ser emitido de novo."_s.arg(boleto.ID_BOLETO);
+    return {};
 }
 
 void deleteSentBoleto(Connection& db, const StoredBoleto& boleto) {

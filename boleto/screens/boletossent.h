@@ -18,6 +18,8 @@ QList<SentBoleto> boletosSent(Connection& db, const QDate& de, const QDate& ate)
 
 // Why the row cannot be deleted or issued again; empty when it can.
 QString sentBoletoRefusal(const StoredBoleto& boleto);
+// Why it cannot be issued again: as above, or replaced by a later boleto.
+QString reissueRefusal(const StoredBoleto& boleto);
 void deleteSentBoleto(Connection& db, const StoredBoleto& boleto);
 
 // The boleto issued again as first printed: its configuration, payee and

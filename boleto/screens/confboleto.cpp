@@ -73,9 +73,3 @@ int advanceFileNumber(Connection& db, const ConfBoleto& row) {
         throw DatabaseError(u"Configuração de boleto não encontrada."_s);
     return result.rows.front().front().toInt();
 }
-
-void storeFileNumber(Connection& db, const ConfBoleto& row, int numarq) {
-    Params params = rowKey(row);
-    params.insert(u"numarq"_s, numarq);
-    db.execute(u"update confboleto set numarq = :numarq where "_s + RowKey, params);
-}

@@ -37,5 +37,3 @@ std::optional<ConfBoleto> confBoletoOfBoleto(Connection& db, int empresa, const 
 // Moves the row's NUMARQ on by one in one statement and answers the new
 // number; two terminals never get the same.
 int advanceFileNumber(Connection& db, const ConfBoleto& row);
-// Stores `numarq` as the number of the row's last file.
-void storeFileNumber(Connection& db, const ConfBoleto& row, int numarq);

@@ -5,11 +5,11 @@
 
 using namespace Qt::StringLiterals;
 
-void recordStandAlone(Connection& db, const StandAloneRequest& request, const BoletoToPrint& printed) {
+void recordStandAlone(Connection& db, const StandAloneRequest& request, const BoletoToPrint& print) {
     db.execute(
         u"insert into boleto (bol_boleto, bol_codigo, bol_valor, bo_data, bol_desconto, bol_vencto, "
         "emp_codigo, ctr_lcto, bol_inicio) values (:numero, :cli, :valor, :hoje, 0, :vencto, :emp, 0, :inicio)"_s,
-        {{u"numero"_s, printed.boleto.BOL_BOLETO},
+        {{u"numero"_s, print.boleto.BOL_BOLETO},
          {u"cli"_s, request.cliente},
          {u"valor"_s, currencyValue(request.valor)},
          {u"hoje"_s, request.today},

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-alone boleto: a BOLETO row of no receivable, printed at once by
-// the LB engine whatever the bank, and stored only once it printed.
+// the LB engine whatever the bank. It is stored before it prints, so no
+// customer holds a boleto the database does not know.
 
 #include "boleto/screens/boletoengines.h"
 
@@ -23,5 +24,5 @@ struct StandAloneRequest {
 // What the LB title gets for it: a nosso número of its own, the next value
 // of the boleto generator, so that no two boletos share one.
 BoletoToPrint standAloneToPrint(Connection& db, const StandAloneRequest& request);
-// Stores the row of a boleto that printed, with its number.
-void recordStandAlone(Connection& db, const StandAloneRequest& request, const BoletoToPrint& printed);
+// Stores the row of the boleto about to print, with its number.
+void recordStandAlone(Connection& db, const StandAloneRequest& request, const BoletoToPrint& print);

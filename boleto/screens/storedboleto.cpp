@@ -9,7 +9,7 @@ namespace {
 
 const QString BoletoColumns =
     u"select id_boleto, bol_boleto, bol_codigo, bol_valor, bo_data, bol_vencto, emp_codigo, cid_nome, cid_nomecob, "
-    "bol_inicio, bol_ins1, bol_ins2, bol_moradia, bol_banco, bol_carteira, bol_ndoc from boleto "_s;
+    "bol_inicio, bol_ins1, bol_ins2, bol_moradia, bol_banco, bol_carteira, bol_ndoc, bol_status from boleto "_s;
 
 QList<StoredBoleto> boletos(const ResultSet& result) {
     QList<StoredBoleto> list;
@@ -31,6 +31,7 @@ QList<StoredBoleto> boletos(const ResultSet& result) {
         b.BOL_BANCO = r[13].toString();
         b.BOL_CARTEIRA = r[14].toString();
         b.BOL_NDOC = r[15].toString();
+        b.BOL_STATUS = r[16].toString().trimmed();
         list.append(b);
     }
     return list;

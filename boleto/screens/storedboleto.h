@@ -31,6 +31,7 @@ struct StoredBoleto {
     QString BOL_BANCO;
     QString BOL_CARTEIRA;
     QString BOL_NDOC;
+    QString BOL_STATUS;  // "E" issued, "S" replaced by a later boleto
 };
 
 // The boletos of one run, in ascending number.

@@ -3,7 +3,7 @@
 #include "app/datamodule.h"
 #include "app/frmsendmail.h"
 #include "app/globals.h"
-#include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/tqrmdboletos.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/dialogs.h"
@@ -70,7 +70,10 @@ Tfrmrelbol::Tfrmrelbol(QWidget* parent)
     engines_->setSend([this](const PageModel& pages) { RLPreviewSetup1Send(pages); });
 }
 
-Tfrmrelbol::~Tfrmrelbol() = default;
+Tfrmrelbol::~Tfrmrelbol() {
+    // The focus leaving the boxes of a screen being freed must not reach it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void Tfrmrelbol::FormActivate() { JvDateEdit1->setFocus(); }
 
@@ -122,7 +125,7 @@ void Tfrmrelbol::BitBtn1Click() {
 void Tfrmrelbol::BitBtn2Click() {
     const SentBoleto* boleto = current();
     if (!boleto) return;
-    if (const QString refusal = sentBoletoRefusal(boleto->boleto); !refusal.isEmpty()) {
+    if (const QString refusal = reissueRefusal(boleto->boleto); !refusal.isEmpty()) {
         dialogs().warning(refusal);
         return;
     }
@@ -136,14 +139,9 @@ void Tfrmrelbol::BitBtn2Click() {
     lastIssued_ = print->boleto;
     engines_->lb.LayoutNN = lnN11;
     try {
-        if (engineForBank(print->conf.BANCO) == BoletoEngine::ZEDu) {
-            engines_->zedu.ListadeBoletos().Clear();
-            engines_->addZEDuTitle(*print, false);
-            engines_->printZEDu();
-        } else {
-            engines_->fillLB(*print);
-            engines_->printLB(print->conf);
-        }
+        engines_->printNow(*print);
+        // A boleto its run never sent has gone out now.
+        markBoletosSent(*dmvend->zcon, {print->boleto.ID_BOLETO}, QDateTime::currentDateTime());
     } catch (const std::exception& e) {
         dialogs().error(QString::fromUtf8(e.what()));
     }

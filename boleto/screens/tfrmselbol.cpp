@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "boleto/screens/boletoboxes.h"
+#include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/boletoemission.h"
 #include "boleto/screens/boletoissue.h"
 #include "boleto/screens/boletonumbering.h"
@@ -143,7 +144,10 @@ Tfrmselbol::Tfrmselbol(QWidget* parent)
     engines_->setSend([this](const PageModel& pages) { sendPreview(pages); });
 }
 
-Tfrmselbol::~Tfrmselbol() = default;
+Tfrmselbol::~Tfrmselbol() {
+    // The focus leaving the boxes of a screen being freed must not reach it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 QString Tfrmselbol::remittanceBase() {
     return IniFile(settingsFilePath(gPastaSistema)).readString(u"BOLETO", u"PASTAREMESSA", gPastaSistema);
@@ -152,6 +156,11 @@ QString Tfrmselbol::remittanceBase() {
 void Tfrmselbol::FormShow() {
     fillCompanies(combo2, *dmvend->zcon);
     combo2->setFocus();
+    // A run that stopped before its file or its print left boletos that
+    // read as issued: the operator is told here, where they are issued again.
+    const QList<UnsentBoleto> unsent = unsentBoletos(*dmvend->zcon);
+    if (unsent.isEmpty()) return;
+    dialogs().warning(unsentBoletosNotice(unsent, leftRemittanceFiles(*dmvend->zcon, remittanceBase(), unsent)));
 }
 
 void Tfrmselbol::focusMoved(QWidget* from, QWidget* to) {
@@ -171,13 +180,15 @@ void Tfrmselbol::combo2Exit() {
     configurations_ = showCompanyBoletoSettings(*dmvend->zcon, *company, Edit1, Edit2, DBLookupComboBox1);
 }
 
-void Tfrmselbol::Edit2Exit() {
+void Tfrmselbol::Edit2Exit() { loadList(); }
+
+bool Tfrmselbol::loadList() {
     Label8->show();
     const std::optional<int> company = chosenCompany(combo2);
     if (!company) {
         dialogs().warning(u"A empresa não pode ficar em branco!"_s);
         combo2->setFocus();
-        return;
+        return false;
     }
     WorkListCriteria criteria{*company, maskdatain->date(), maskdatafin->date(), CheckBox1->isChecked(), {}};
     if (!Edit3->text().trimmed().isEmpty()) {
@@ -185,7 +196,7 @@ void Tfrmselbol::Edit2Exit() {
         if (!criteria.cliente) {
             dialogs().warning(u"Cliente Inválido!"_s);
             Edit3->setFocus();
-            return;
+            return false;
         }
     }
     QList<WorkListRow> rows = loadWorkList(*dmvend->zcon, criteria);
@@ -193,12 +204,14 @@ void Tfrmselbol::Edit2Exit() {
         model_->setRows({});
         dialogs().message(u"Não existe contas a receber no período informado"_s);
         combo2->setFocus();
-        return;
+        return false;
     }
+    criteria_ = criteria;
     model_->setRows(std::move(rows));
     BitBtn1->setText(SelecionarTodos);
     wwDBGrid1->selectRow(0);
     wwDBGrid1->setFocus();
+    return true;
 }
 
 void Tfrmselbol::Edit3Exit() {
@@ -268,6 +281,9 @@ void Tfrmselbol::flipCurrentCustomer() {
 }
 
 void Tfrmselbol::BitBtn1Click() {
+    // Reached before the list was loaded (the messages not left for the
+    // grid), the button loads it first.
+    if (model_->rowCount() == 0 && !loadList()) return;
     const bool select = BitBtn1->text() == SelecionarTodos;
     // A receivable issued before ("J") keeps its boleto: only a mark of its
     // own row (Space) issues it again.
@@ -329,10 +345,6 @@ void Tfrmselbol::btnimprimirClick() {
     anda->show();
     issueBoletos(*dmvend->zcon, rows, options);
     anda->hide();
-    // What this run issued now reads as issued before: another "&Emitir" must
-    // not give the same debt a second boleto unless it is marked again.
-    for (int row = 0; row < rows.size(); ++row)
-        if (rows.at(row).CTR_ENVIAR == u"T"_s) model_->setMark(row, u"J"_s);
 
     if (emitir) {
         EmissionRequest request;
@@ -352,6 +364,11 @@ void Tfrmselbol::btnimprimirClick() {
         if (!result.remittanceFailure.isEmpty()) dialogs().error(result.remittanceFailure);
         if (!result.failure.isEmpty()) dialogs().error(result.failure + u"\n"_s + printedList(result.printed));
     }
+    // The list as the run left it: what went out reads "J", what did not "N";
+    // neither is issued again by another "&Emitir" unless marked again.
+    const int current = wwDBGrid1->currentIndex().row();
+    model_->setRows(loadWorkList(*dmvend->zcon, *criteria_));
+    if (current >= 0 && current < model_->rowCount()) wwDBGrid1->selectRow(current);
     combo2->setFocus();
 }
 

@@ -3,6 +3,7 @@
 // receivables of a period into boletos, printed or remitted to the bank.
 
 #include "boleto/screens/confboleto.h"
+#include "boleto/screens/worklist.h"
 #include "platform/ui/form.h"
 
 #include <memory>
@@ -47,6 +48,8 @@ public:
     void combo2Enter();
     void combo2Exit();
     void Edit2Exit();
+    // Loads the work list of the boxes; false, told why, when it cannot.
+    bool loadList();
     void Edit3Exit();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -67,4 +70,5 @@ private:
     WorkListModel* model_;
     std::unique_ptr<BoletoEngines> engines_;
     QList<ConfBoleto> configurations_;
+    std::optional<WorkListCriteria> criteria_;  // of the list shown
 };

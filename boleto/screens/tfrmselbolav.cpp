@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "boleto/lb/lberror.h"
 #include "boleto/screens/boletoboxes.h"
 #include "boleto/screens/boletonumbering.h"
 #include "boleto/screens/standaloneboleto.h"
@@ -82,7 +83,10 @@ Tfrmselbolav::Tfrmselbolav(QWidget* parent) : Form(parent), engines_(std::make_u
     connect(btnsair, &QPushButton::clicked, this, &Form::close);
 }
 
-Tfrmselbolav::~Tfrmselbolav() = default;
+Tfrmselbolav::~Tfrmselbolav() {
+    // The focus leaving the boxes of a screen being freed must not reach it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void Tfrmselbolav::FormShow() {
     fillCompanies(combo2, *dmvend->zcon);
@@ -178,8 +182,11 @@ void Tfrmselbolav::btnimprimirClick() {
     try {
         const BoletoToPrint print = standAloneToPrint(*dmvend->zcon, request);
         engines_->fillLB(print);
-        engines_->printLB(*conf);
+        engines_->checkLB();  // a boleto the bank would refuse is not stored
         recordStandAlone(*dmvend->zcon, request, print);
+        engines_->printLB(*conf);
+    } catch (const LBAbort&) {
+        // The print dialog cancelled: the boleto stays recorded, unprinted.
     } catch (const std::exception& e) {
         dialogs().error(QString::fromUtf8(e.what()));
     }

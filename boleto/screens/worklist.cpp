@@ -16,7 +16,9 @@ QString statement(const WorkListCriteria& criteria) {
     QString sql =
         u"select r.emp_codigo, r.ctr_lcto, r.cli_codigo, c.cli_nome, r.ctr_debito, r.ctr_desconto, r.ctr_vencto, "
         "r.ctr_nossonum, r.ctr_enviar, r.ctr_envio, cid.cid_nome, cob.cid_nome as cid_nomecob, "
-        "coalesce(r.ctr_credito, 0) "
+        "coalesce(r.ctr_credito, 0), r.ctr_idboleto, "
+        "(select count(*) from boleto b where b.id_boleto = r.ctr_idboleto and b.bol_status = 'E' "
+        "and b.bol_envio is not null) "
         "from receber r join cliente c on c.cli_codigo = r.cli_codigo "
         "left join cidade cid on cid.cid_codigo = c.cid_codigo "
         "left join cidade cob on cob.cid_codigo = c.cli_cobcid "
@@ -30,14 +32,15 @@ QString statement(const WorkListCriteria& criteria) {
 
 }  // namespace
 
-QString workListMark(const QString& ctrEnviar, const QDate& ctrEnvio) {
+QString workListMark(const QString& ctrEnviar, const QDate& ctrEnvio, ReceivableBoleto boleto) {
+    if (boleto == ReceivableBoleto::NotSent) return NotSentMark;
     if (ctrEnvio.isValid() && ctrEnvio > IssuedSince) return u"J"_s;
     return ctrEnviar == u"T"_s ? u"T"_s : u"F"_s;
 }
 
 QString toggledMark(const QString& mark) { return mark == u"T"_s ? u"F"_s : u"T"_s; }
 
-QString customerFlippedMark(const QString& mark) { return mark == u"F"_s ? u"T"_s : u"F"_s; }
+QString customerFlippedMark(const QString& mark) { return mark == u"F"_s || mark == NotSentMark ? u"T"_s : u"F"_s; }
 
 QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria) {
     Params params{{u"emp"_s, criteria.empresa},
@@ -58,7 +61,10 @@ QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria
         row.CTR_DESCONTO = r[5].value<Currency>();
         row.CTR_VENCTO = r[6].toDateTime().date();
         row.CTR_NOSSONUM = r[7].toString();
-        row.CTR_ENVIAR = workListMark(r[8].toString(), r[9].toDateTime().date());
+        const ReceivableBoleto boleto = r[13].isNull()      ? ReceivableBoleto::None
+                                        : r[14].toInt() > 0 ? ReceivableBoleto::Sent
+                                                            : ReceivableBoleto::NotSent;
+        row.CTR_ENVIAR = workListMark(r[8].toString(), r[9].toDateTime().date(), boleto);
         row.CID_NOME = r[10].toString();
         row.CID_NOMECOB = r[11].toString();
         row.CTR_CREDITO = r[12].value<Currency>();

@@ -1,7 +1,9 @@
 #pragma once
 // The issue screen's work list: the receivables of one company in a period
-// with something still owed on them, each with its mark. "T" issues the row, "F" leaves it, "J" tells a
-// receivable issued before (left unless marked again).
+// with something still owed on them, each with its mark. "T" issues the row,
+// "F" leaves it, "J" tells a receivable issued and sent before (left unless
+// marked again), "N" one whose boleto was issued but never sent, or was
+// replaced or deleted since (issuing it replaces that boleto).
 
 #include "platform/text/currency.h"
 
@@ -42,10 +44,16 @@ struct WorkListCriteria {
 // In customer, due date and receivable order.
 QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria);
 
+inline const QString NotSentMark = QStringLiteral("N");
+
+// The receivable's own boleto (CTR_IDBOLETO): none named (never issued, or
+// issued before boletos were known to go out), live and sent, or not sent.
+enum class ReceivableBoleto { None, Sent, NotSent };
+
 // The listed mark of a receivable.
-QString workListMark(const QString& ctrEnviar, const QDate& ctrEnvio);
+QString workListMark(const QString& ctrEnviar, const QDate& ctrEnvio, ReceivableBoleto boleto = ReceivableBoleto::None);
 
 // Space: "T" becomes "F", anything else "T". F11 on a customer's rows: "F"
-// becomes "T", "T" and "J" become "F".
+// and "N" become "T", "T" and "J" become "F".
 QString toggledMark(const QString& mark);
 QString customerFlippedMark(const QString& mark);

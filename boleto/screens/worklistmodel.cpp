@@ -32,6 +32,7 @@ QVariant WorkListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::BackgroundRole) {
         if (row.CTR_ENVIAR == u"T"_s) return QBrush(QColor(192, 220, 192));
         if (row.CTR_ENVIAR == u"J"_s) return QBrush(QColor(255, 128, 0));
+        if (row.CTR_ENVIAR == NotSentMark) return QBrush(QColor(255, 230, 110));
         return {};
     }
     if (role == Qt::TextAlignmentRole && index.column() == Valor)

@@ -115,7 +115,9 @@ void ReceivableLookup::btndetalhesClick() {
 }
 
 bool ReceivableLookup::FormKeyDown(QKeyEvent& event) {
-    if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && dbpesq->hasFocus()) {
+    const int key = event.key();
+    const bool opens = key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_Space && spaceOpensDetails_);
+    if (opens && dbpesq->hasFocus()) {
         btndetalhesClick();
         return true;
     }
@@ -133,6 +135,7 @@ Tfrmbaixa::Tfrmbaixa(QWidget* parent) : ReceivableLookup(parent) {
     edtnossonum = addSearchField(u"edtnossonum"_s, u"Nosso Número"_s, u"r.ctr_nossonum = :titular"_s, Match::Equal);
     auto* status = make<QStatusBar>(this, u"StatusBar1"_s);
     status->addWidget(new QLabel(u"Tecle Barra de Espaço para baixar esta parcela"_s, status));
+    spaceOpensDetails_ = true;  // the account opens on the instalment, where it is settled
     layout()->addWidget(status);
 }
 

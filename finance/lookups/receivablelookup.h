@@ -34,6 +34,9 @@ protected:
     // After the account screen closed.
     virtual void afterDetails() {}
 
+    // Space in the grid opens the account as Enter does.
+    bool spaceOpensDetails_ = false;
+
 private:
     void search(const QString& condition, const QVariant& value);
 

@@ -11,6 +11,7 @@
 #include "finance/registration.h"
 #include "finance/receivablerows.h"
 #include "platform/db/dataset.h"
+#include "platform/db/firebirdconnection.h"
 #include "platform/db/itemroles.h"
 #include "platform/security/ucuserstore.h"
 #include "platform/security/usercontrol.h"
@@ -400,15 +401,24 @@ TEST_F(ClientAccount, AnA4ReceiptOfMoneyGivenBackIsRefusedOnScreen) {
     gRecibo = u"A4"_s;
     auto form = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    // 20,00 given back to the client: a payment row with a negative credit.
+    // 20,00 given back to the client as a payment row with a negative credit:
+    // refused now, but rows saved so by older versions remain.
     press(*form, Qt::Key_F2);
     form->edtcredito->setFocus();
     form->edtcredito->selectAll();
     QTest::keyClicks(form->edtcredito, u"-20"_s);
     QTest::keyClick(form->edtcredito, Qt::Key_Tab);
-    form->btnincluir->click();
-    ASSERT_EQ(db->value(u"select ctr_credito from receber where ctr_debito = 0"_s).value<Currency>(),
-              *Currency::parse(u"-20"));
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"O valor não pode ser negativo."_s});
+    }
+    form->btncancelar->click();
+    db->execute(
+        u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_pgto, ctr_debito, "
+        "ctr_credito) values (1, gen_id(gctrlcto, 1), 10, :d, :d, :d, 0, -20)"_s,
+        {{u"d"_s, QDateTime(today, QTime())}});
+    form->FormShow();
     press(*form, Qt::Key_F9);
     ScriptedDialogs answers{Answer::Ok};
     press(*form, Qt::Key_F11);
@@ -718,4 +728,72 @@ TEST_F(ClientAccount, EnteringAlterarDisablesTheFields) {
     ASSERT_TRUE(form->btneditar->hasFocus());
     EXPECT_FALSE(form->edtdata->isEnabled());
     EXPECT_FALSE(form->edtcredito->isEnabled());
+}
+
+// "Incluir" typed as a person does: an entry with a negative amount or none
+// is refused with everything typed still on screen, so the corrected entry
+// is saved whole.
+TEST_F(ClientAccount, AnEntryNeedsAPositiveAmountKeptThroughARefusedSave) {
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto type = [](QWidget* edit, const QString& text) {
+        edit->setFocus(Qt::TabFocusReason);
+        static_cast<QLineEdit*>(edit)->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    ASSERT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"Informe o valor do lançamento em Débito ou Crédito!"_s});
+    }
+    {
+        ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+        type(form->edtdebito, u"-100,00"_s);
+        type(form->edtdocumento, u"DOC1"_s);
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{u"'DOC1' não é um valor inteiro válido."_s, u"O valor não pode ser negativo."_s}));
+    }
+    EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 0);
+    EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+    EXPECT_EQ(form->edtdebito->text(), u"-100,00"_s);
+    type(form->edtdocumento, u"1001"_s);
+    type(form->edtdebito, u"100,00"_s);
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    const QList<QVariantList> rows = db->query(u"select ctr_cheque, ctr_debito, ctr_credito from receber"_s).rows;
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toInt(), 1001);
+    EXPECT_EQ(amountOf(rows[0][1]), Currency(100));
+    EXPECT_EQ(amountOf(rows[0][2]), Currency());
+    EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
+}
+
+// A save the database refuses (the row held by another terminal) keeps the
+// entry open as typed, and the next "Gravar" stores it.
+TEST_F(ClientAccount, AnEntryTheDatabaseRefusesStaysOpenAsTyped) {
+    const int lcto = addEntry({2026, 1, 10}, "100,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->btneditar, Qt::LeftButton);
+    form->edtdebito->setFocus(Qt::TabFocusReason);
+    form->edtdebito->selectAll();
+    QTest::keyClicks(form->edtdebito, u"150,00"_s);
+    QTest::keyClick(form->edtdebito, Qt::Key_Tab);
+    std::unique_ptr<FirebirdConnection> other = database.connect();
+    other->beginTransaction();
+    other->execute(u"update receber set ctr_obsv = 'OUTRO' where ctr_lcto = :l"_s, {{u"l"_s, lcto}});
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+        EXPECT_EQ(answers.texts().size(), 1);
+    }
+    other->rollback();
+    EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+    EXPECT_EQ(form->edtdebito->text(), u"150,00"_s);
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), Currency(100));
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), Currency(150));
 }

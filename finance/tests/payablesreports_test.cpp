@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "finance/frmpgrextrato.h"
 #include "finance/frmrchq1.h"
+#include "finance/movementreport.h"
 #include "finance/payablesreports.h"
 #include "finance/tests/financefixture.h"
 #include "platform/db/dataset.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -175,6 +177,53 @@ TEST_F(PayablesReports, APagarTotalsAreTheSumsOfTheirColumns) {
     EXPECT_EQ(underColumn(page, u"Total do Período"_s, u"Valor Pago"_s), u"100,00"_s);
     EXPECT_EQ(underColumn(page, u"Total do Período"_s, u"Saldo"_s), u"160,00"_s);  // 100 + 40 + 20
     EXPECT_EQ(EmpresaPagar, u"1"_s);
+}
+
+// An entry whose payment was taken back to 0 before payment dates were
+// cleared keeps its old date: it is owed, not paid. "A Pagar" with
+// "Sintético" lists what each supplier is owed, summed; the analytic
+// listing totals its "Valor" column too.
+TEST_F(PayablesReports, PaidIsTheAmountAndAPagarSumsWhatIsOwed) {
+    entry(6, 1, 8, firstDue, 60, 0, u"DEVOLVIDA"_s);
+    db->execute(u"update pagar set ctp_dtpg = :d where ctp_lcto = 6"_s, {{u"d"_s, firstDue}});
+    EXPECT_EQ(remarks(payablesListing(*dmvend->juxdados, {firstDue, lastDue, {}, {}, Classification::Pagos})),
+              QStringList{u"PAGA"_s});
+    EXPECT_EQ(financialMovement(*dmvend->juxdados, firstDue, lastDue).size(), 1);  // the 50,00 paid
+
+    FormHandle<Tfrmrchq1> form(new Tfrmrchq1);
+    showScreen(*form);
+    for (const auto& [edit, date] : {std::pair{form->edtdata1, firstDue}, std::pair{form->edtdata2, lastDue}}) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, date.toString(u"dd/MM/yyyy"_s));
+    }
+    const auto print = [&form] {
+        PageModel pages;
+        ScriptedModals modals{modalStep<ReportPreview>([&pages](ReportPreview& preview) {
+            pages = preview.model();
+            preview.close();
+        })};
+        QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+        return pages;
+    };
+    const PageModel analytic = print();
+    ASSERT_EQ(analytic.pages.size(), 1u);
+    const Page& listing = analytic.pages.front();
+    EXPECT_EQ(underColumn(listing, u"DEVOLVIDA"_s, u"Pagamento"_s), QString());
+    EXPECT_EQ(underColumn(listing, u"Total do Período"_s, u"Valor "_s), u"180,00"_s);  // 100 + 60 + 20
+
+    // "Sintético", clicked on its mark.
+    QRadioButton* summary = form->rgtipo->button(1);
+    QTest::mouseClick(summary, Qt::LeftButton, {}, QPoint(8, summary->height() / 2));
+    const PageModel byCategory = print();
+    ASSERT_EQ(byCategory.pages.size(), 1u);
+    const Page& page = byCategory.pages.front();
+    EXPECT_TRUE(page.texts().contains(u"Relação de Contas a Pagar"_s));
+    EXPECT_EQ(underColumn(page, u"PAPELARIA"_s, u"A Pagar"_s), u"190,00"_s);  // 100 + 60 + 30 of company 77
+    EXPECT_EQ(underColumn(page, u"Total do Período"_s, u"A Pagar"_s), u"210,00"_s);
 }
 
 TEST_F(PayablesReports, TheSummaryByCategoryFromTheScreen) {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +80,35 @@ TEST_F(ReceivableLookups, TheBankNumberFindsTheEntryAndDetailsOpenTheAccountOnIt
     })};
     screen->btndetalhesClick();
     EXPECT_TRUE(screen->edtnossonum->text().isEmpty());
+}
+
+// "Tecle Barra de Espaço para baixar esta parcela": Space in the bank number
+// screen's grid opens the account on the instalment as Enter does; the
+// cheque screen, which says nothing of it, gives Space no action.
+TEST_F(ReceivableLookups, SpaceOpensTheAccountOnTheInstalmentWhereTheScreenSaysSo) {
+    FormHandle<Tfrmbaixa> screen(new Tfrmbaixa);
+    showScreen(*screen);
+    typeAndLeave(screen->edtnossonum, u"000124"_s, screen->btnsair);
+    ASSERT_EQ(screen->qrypesq->recordCount(), 1);
+    ASSERT_TRUE(screen->dbpesq->hasFocus());
+    const int entry = screen->qrypesq->fieldByName(u"CTR_LCTO"_s).asInteger();
+    {
+        ScriptedModals modals{modalStep<Tfrmpgcli>([entry](Tfrmpgcli& account) {
+            EXPECT_EQ(account.Tag, 78);
+            EXPECT_EQ(dmvend->tblreceber->fieldByName(u"CTR_LCTO"_s).asInteger(), entry);
+        })};
+        QTest::keyClick(screen->dbpesq, Qt::Key_Space);
+        EXPECT_EQ(modals.shown(), QStringList{u"Tfrmpgcli"_s});
+    }
+    EXPECT_TRUE(screen->edtnossonum->text().isEmpty());
+
+    FormHandle<Tfrmtitular> cheques(new Tfrmtitular);
+    showScreen(*cheques);
+    typeAndLeave(cheques->edtcheque, u"556"_s, cheques->btnsair);
+    ASSERT_TRUE(cheques->dbpesq->hasFocus());
+    ScriptedModals none;
+    QTest::keyClick(cheques->dbpesq, Qt::Key_Space);
+    EXPECT_TRUE(none.shown().isEmpty());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "platform/report/xlsxexport.h"
 
 #include "platform/report/pagemodel.h"
+#include "platform/report/sheetcells.h"
 #include "platform/report/workbookfile.h"
-#include "platform/text/currency.h"
 
 #include <xlsxwriter.h>
 
@@ -16,21 +16,6 @@ namespace {
 
 bool repeatsOnEveryPage(BandType band) {
     return band == BandType::PageHeader || band == BandType::ColumnHeader || band == BandType::PageFooter;
-}
-
-std::optional<double> numberOf(const QVariant& value) {
-    if (value.metaType() == QMetaType::fromType<Currency>()) return value.value<Currency>().toDouble();
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        return std::nullopt;
-    }
 }
 
 }  // namespace
@@ -55,21 +40,11 @@ void writeXlsx(const PageModel& model, const QString& path) {
     lxw_doc_properties properties{};
     properties.title = title.data();
     workbook_set_properties(book, &properties);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* money = workbook_add_format(book);
-    format_set_num_format(money, "#,##0.00");
-
-    lxw_row_t row = 0;
+    SheetCells cells(book, workbook_add_worksheet(book, nullptr));
+    int row = 0;
     for (const auto& [key, items] : rows) {
-        for (const PageItem* item : items) {
-            const lxw_col_t col = columnOf.at(std::lround(item->rect.left()));
-            if (const auto number = numberOf(item->value)) {
-                worksheet_write_number(sheet, row, col, *number,
-                                       item->value.metaType() == QMetaType::fromType<Currency>() ? money : nullptr);
-            } else {
-                worksheet_write_string(sheet, row, col, item->text.toUtf8().constData(), nullptr);
-            }
-        }
+        for (const PageItem* item : items)
+            cells.write(row, int(columnOf.at(std::lround(item->rect.left()))), item->text, item->value);
         ++row;
     }
     file.close();

@@ -1,7 +1,8 @@
 #pragma once
 // A laid-out report as a spreadsheet: each printed line a row, each distinct
-// left edge a column; numbers stay numbers. Page headers and footers appear
-// once, from the first page; so do column headers.
+// left edge a column; amounts, quantities and dates stay numbers and dates
+// (sheetcells.h). Page headers and footers appear once, from the first page;
+// so do column headers.
 
 #include <QString>
 

@@ -10,11 +10,14 @@
 #include "purchasing/pricechanges.h"
 #include "purchasing/registration.h"
 #include "purchasing/tests/receiptfixture.h"
+#include "purchasing/tests/typing.h"
+#include "platform/text/numberformat.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -114,6 +117,43 @@ TEST_F(PriceChangeScreen, MenuOpensTheScreen) {
     ScriptedDialogs none;
     openMenuScreen(*entry);
     EXPECT_EQ(standIn.timesOpened(), 1);
+}
+
+// A mistyped or negative new price, typed as a person does: the message, the
+// row as it was, and nothing written by a confirmation after it.
+TEST_F(PriceChangeScreen, AnUnreadableOrNegativePriceIsRefusedOnTheSpot) {
+    const struct {
+        const char16_t* typed;
+        const char16_t* refusal;
+    } cases[] = {{u"2O,00", u"'2O,00' não é um valor válido."}, {u"-5", u"O valor não pode ser negativo."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        db->execute(u"update compra set com_alterpr = null"_s);  // adjusted by the case before
+        typing::fill(form->dbedit12, u"7"_s);
+        typing::fill(form->Edit3, u"123"_s);
+        typing::fill(form->Edit5, u"1"_s);
+        ASSERT_EQ(form->rows().size(), 2);
+        ASSERT_TRUE(form->DBGrid1->hasFocus());
+        const PriceChangeRow before = form->rows().at(0);
+        typing::press(Qt::Key_Return);
+        ASSERT_TRUE(form->CurrencyEdit1->hasFocus());
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            form->CurrencyEdit1->selectAll();
+            QTest::keyClicks(form->CurrencyEdit1, QString::fromUtf16(c.typed));
+            typing::press(Qt::Key_Return);
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.refusal)});
+        }
+        EXPECT_TRUE(form->Panel1->isHidden());
+        EXPECT_EQ(form->rows().at(0).precon, before.precon);
+        EXPECT_EQ(form->rows().at(0).prprazo, before.prprazo);
+        EXPECT_FALSE(form->rows().at(0).alterar);
+        EXPECT_EQ(form->DBGrid1->item(0, 9)->text(), formatFloat(u"###0.00", before.precon));
+        ScriptedDialogs answers{Answer::Yes};
+        typing::click(form->BitBtn1);
+        EXPECT_EQ(amountOf(Rice, u"PRECO"_s), Currency(8));
+        EXPECT_EQ(amountOf(Rice, u"PRPRAZO"_s), Currency(9));
+    }
 }
 
 }  // namespace

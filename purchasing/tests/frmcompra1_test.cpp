@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
+#include "finance/payablesreports.h"
 #include "masterdata/itemsplit.h"
 #include "masterdata/productcodes.h"
 #include "purchasing/frmcompra1.h"
@@ -35,6 +36,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -731,6 +734,121 @@ TEST_F(ReceiptImportScreen, TheInvoiceInstalmentsOutliveAKilledSave) {
     EXPECT_EQ(toCurrency(payables.rows[1][1]), Currency(7));
     EXPECT_EQ(db->value(u"select count(*) from compra_pagto"_s).toInt(), 0);
     EXPECT_FALSE(form->lblincomplete->isVisible());
+}
+
+// The instalments a test types on the instalment screen the save opens.
+class TypedInstalments {
+public:
+    explicit TypedInstalments(std::function<void(Tfrmparpag&)> typing) : screen_(u"Tfrmparpag"_s) {
+        screen_.onShow([typing = std::move(typing)](Form&) {
+            FormHandle<Tfrmparpag> screen(new Tfrmparpag);
+            showScreen(*screen);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+            typing(*screen);
+        });
+    }
+
+private:
+    StandInScreen screen_;
+};
+
+// An instalment typed paid in full and taken back to a payment of 0 is open
+// again: no payment date is left on it, so no listing reads it as paid.
+TEST_F(ReceiptImportScreen, AnInstalmentPaidAndTakenBackTo0IsOpen) {
+    {
+        ScriptedDialogs answers{write(invoice())};
+        typing::click(form->RzBitBtn4);
+    }
+    ASSERT_TRUE(typing::choose(form->dblfin, u"PRAZO"_s));
+    QVariant paidOn;
+    TypedInstalments instalments([&paidOn, this](Tfrmparpag& screen) {
+        typing::click(screen.btnincluir);
+        typing::fill(screen.dbedata, u"10/01/2027"_s);
+        typing::fill(screen.dbedebito, u"12,00"_s);
+        typing::fill(screen.dbecredito, u"12,00"_s);
+        typing::fill(screen.dbedatapg, u"17/12/2026"_s);
+        typing::click(screen.btnincluir);  // "&Gravar"
+        paidOn = db->value(u"select ctp_dtpg from pagar"_s);
+        typing::click(screen.btneditar);
+        typing::fill(screen.dbecredito, u"0"_s);
+        typing::click(screen.btnincluir);
+        typing::click(screen.btnsair);
+    });
+    ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // complete; instalments typed
+    typing::click(form->btngravar);
+    EXPECT_EQ(toDate(paidOn), QDate(2026, 12, 17));
+    const ResultSet payable = db->query(u"select ctp_credito, ctp_dtpg from pagar"_s);
+    ASSERT_EQ(payable.rows.size(), 1);
+    EXPECT_EQ(toCurrency(payable.rows[0][0]), Currency());
+    EXPECT_TRUE(payable.rows[0][1].isNull());
+    const ListingInput december{QDate(2026, 12, 1), QDate(2026, 12, 31), {}, {}, Classification::Pagos};
+    EXPECT_TRUE(payablesListing(*db, december).isEmpty());
+    EXPECT_FALSE(receiptIncomplete(*db, {1, Supplier, u"4321"_s, u"1"_s}));
+}
+
+// The program killed inside the instalment screen with one of two
+// instalments stored: at the next start the receipt is named incomplete, and
+// saving it without typing the rest shows the difference and leaves it
+// incomplete; it is whole once the rest is typed.
+TEST_F(ReceiptImportScreen, AReceiptShortOfItsTotalIsNotMarkedWholeUnseen) {
+    {
+        ScriptedDialogs answers{write(invoice())};
+        typing::click(form->RzBitBtn4);
+    }
+    ASSERT_TRUE(typing::choose(form->dblfin, u"PRAZO"_s));
+    const auto typeInstalment = [](Tfrmparpag& screen, const QString& due) {
+        typing::click(screen.btnincluir);
+        typing::fill(screen.dbedata, due);
+        typing::fill(screen.dbedebito, u"6,00"_s);
+        typing::click(screen.btnincluir);
+    };
+    {
+        TypedInstalments instalments([&typeInstalment](Tfrmparpag& screen) {
+            typeInstalment(screen, u"10/01/2027"_s);
+            typing::click(screen.btnincluir);  // the second begun, "&Gravar" before its due date:
+            typing::click(screen.btnincluir);  // the program dies at the message
+        });
+        KilledAt kill(u"Informe o vencimento da parcela!"_s, {Answer::Yes, Answer::Yes});  // complete; instalments
+        typing::click(form->btngravar);
+        ASSERT_TRUE(kill.killed());
+    }
+    form.reset();
+    startDataModule();  // the next start, on the same database
+    form = openScreen<TFrmcompra1>();
+    EXPECT_TRUE(form->lblincomplete->text().contains(u"4321/1"_s));
+    const auto reopenReceipt = [this] {
+        chooseCompany(u"EMPRESA"_s);
+        typing::fill(form->dbedit14, u"7"_s);
+        typing::fill(form->dbenota, u"4321"_s);
+        ScriptedDialogs answers{Answer::No};  // "NÃO para alterar dados da nota"
+        typing::fill(form->dbedit5, u"1"_s);
+    };
+    reopenReceipt();
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No, Answer::No};  // complete; no instalments; not as it is
+        typing::click(form->btngravar);
+        ASSERT_EQ(answers.texts().size(), 3);
+        EXPECT_TRUE(
+            answers.texts()[2].startsWith(u"As parcelas somam 6,00 e o total da nota é 12,00: diferença de "
+                                          "6,00."_s))
+            << answers.texts()[2].toStdString();
+    }
+    const ReceiptKey receipt{1, Supplier, u"4321"_s, u"1"_s};
+    EXPECT_TRUE(receiptIncomplete(*db, receipt));
+    EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
+
+    reopenScreen();  // the next morning
+    reopenReceipt();
+    {
+        TypedInstalments instalments([&typeInstalment](Tfrmparpag& screen) {
+            typeInstalment(screen, u"10/02/2027"_s);
+            typing::click(screen.btnsair);
+        });
+        ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // complete; instalments: the rest
+        typing::click(form->btngravar);
+    }
+    EXPECT_FALSE(receiptIncomplete(*db, receipt));
+    EXPECT_EQ(toCurrency(db->value(u"select sum(ctp_debito) from pagar"_s)), Currency(12));
 }
 
 TEST_F(ReceiptImportScreen, AFileThatIsNoNfeIsToldAndChangesNothing) {

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -229,6 +230,38 @@ TEST_F(TransferScreen, AFailingFileIsShownWhileTheDocumentStaysConfirmed) {
     form->btnpedidoClick();
     EXPECT_EQ(answers.texts().size(), 1);
     EXPECT_GT(toInt64(header(number, u"ORC_PEDIDO"_s)), 0);
+}
+
+// The transfer confirmed and its file not written (here it cannot be; a
+// terminal dying there leaves the same): the next opening of the screen on
+// the same database writes it and names it, once.
+TEST_F(TransferScreen, AConfirmedTransferWithoutItsFileGetsItAtTheNextOpening) {
+    db->execute(u"update empresa set sonota = 'S'"_s);
+    const int number = documentForTheBranch();
+    const QString file = database.folder() + u"/transfer/tr%1.xml"_s.arg(number, 6, 10, QChar(u'0'));
+    QFile blocker(database.folder() + u"/transfer"_s);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnpedidoClick();
+    }
+    ASSERT_GT(toInt64(header(number, u"ORC_PEDIDO"_s)), 0);
+    ASSERT_FALSE(QFile::exists(file));
+    blocker.remove();
+
+    form.reset();
+    startDataModule();  // the next start
+    {
+        ScriptedDialogs told{Answer::Ok};
+        form = openScreen<Tfrmorcares2>();
+        ASSERT_EQ(told.texts().size(), 1);
+        EXPECT_TRUE(told.texts()[0].contains(QDir::toNativeSeparators(file))) << told.texts()[0].toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(file));
+    form.reset();
+    ScriptedDialogs none;
+    form = openScreen<Tfrmorcares2>();
 }
 
 TEST_F(TransferScreen, RefusedWithoutPaymentForm) {

@@ -138,4 +138,16 @@ TEST_F(PriceConfirmation, AFailureHalfWayLeavesEveryProductAsItWas) {
     EXPECT_TRUE(db->value(u"select com_alterpr from compra"_s).isNull());
 }
 
+TEST_F(PriceConfirmation, AMarkedNegativePriceIsRefusedBeforeAnythingIsWritten) {
+    const Currency termPrice = amountOf(EmptyFlagGroup, u"PRPRAZO"_s);
+    QList<PriceChangeRow> rows = loaded();
+    setRowPrice(rows[0], Currency(9));
+    setRowPrice(rows[1], Currency(-5));
+    EXPECT_THROW(confirmPriceChanges(*db, key, rows), std::invalid_argument);
+    EXPECT_EQ(amountOf(Rice, u"PRECO"_s), Currency(8));
+    EXPECT_EQ(amountOf(EmptyFlagGroup, u"PRECO"_s), Currency(8));
+    EXPECT_EQ(amountOf(EmptyFlagGroup, u"PRPRAZO"_s), termPrice);
+    EXPECT_TRUE(db->value(u"select com_alterpr from compra"_s).isNull());
+}
+
 }  // namespace

@@ -6,7 +6,11 @@
 #include "app/testing/menuentries.h"
 #include "app/testing/standinscreen.h"
 #include "platform/testing/screenshot.h"
+#include "platform/net/ziparchive.h"
+#include "platform/report/reportpreview.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/testing/sheetcells.h"
 #include "platform/ui/screens.h"
 #include "purchasing/frmcota.h"
 #include "purchasing/frmpedcom.h"
@@ -16,6 +20,9 @@
 #include "purchasing/tests/receiptfixture.h"
 
 #include <QDateEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -155,6 +162,65 @@ TEST_F(PurchaseScreens, PurchasesReportFilters) {
     }
     form->resize(1280, 800);
     saveScreenshot(*form, u"tfrmrelcom"_s);
+}
+
+// "Relação das Compras" saved from its preview as a spreadsheet: the
+// receipt's date is a date and the line's quantity and amounts are numbers.
+TEST_F(PurchaseScreens, ThePurchasesReportSavedAsASpreadsheetKeepsNumbersAndDates) {
+    storeHeader();
+    commit(line(Rice, 1, *Currency::parse(u"2,5"), Currency(6)));
+    FormHandle<Tfrmrelcom> form = openScreen<Tfrmrelcom>();
+    ASSERT_TRUE(form);
+    for (auto [box, typed] : {std::pair{form->JvDateEdit1, u"01122026"_s}, std::pair{form->JvDateEdit2, u"31122026"_s}}) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(u"compras.xlsx"_s);
+    {
+        ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& preview) {
+            ScriptedDialogs answers{xlsx};
+            for (QPushButton* button : preview.findChildren<QPushButton*>())
+                if (button->text() == u"Salvar"_s) QTest::mouseClick(button, Qt::LeftButton);
+        })};
+        QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+    }
+    const QMap<QString, StoredCell> cells =
+        storedCells(readZipEntry(xlsx, u"xl/worksheets/sheet1.xml"_s), readZipEntry(xlsx, u"xl/sharedStrings.xml"_s),
+                    readZipEntry(xlsx, u"xl/styles.xml"_s));
+    QString dateCell, quantityCell;
+    for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+        if (cell->isDate() && cell->text == u"46366"_s) dateCell = cell.key();  // 10/12/2026
+        if (cell->isNumber() && cell->text == u"2.5"_s) quantityCell = cell.key();
+    }
+    ASSERT_FALSE(dateCell.isEmpty());
+    ASSERT_FALSE(quantityCell.isEmpty());
+    // The line: quantity, unit, cost, sale price and total side by side.
+    const QString row = quantityCell.mid(1);
+    int numbers = 0;
+    for (auto cell = cells.begin(); cell != cells.end(); ++cell)
+        if (cell.key().mid(1) == row && cell->isNumber()) ++numbers;
+    EXPECT_GE(numbers, 5);
+    for (auto cell = cells.begin(); cell != cells.end(); ++cell)
+        EXPECT_FALSE(cell->type == u"s"_s && cell->text.contains(u',')) << cell.key().toStdString() << " "
+                                                                        << cell->text.toStdString();
+}
+
+// A report date that does not exist, typed as digits: refused on the spot,
+// the box empty again as it was, and the report's period with it.
+TEST_F(PurchaseScreens, AReportDateThatDoesNotExistIsRefused) {
+    FormHandle<Tfrmrelcom> form = openScreen<Tfrmrelcom>();
+    ASSERT_TRUE(form);
+    QDateEdit* box = form->JvDateEdit1;
+    const QDate empty = box->date();
+    box->setFocus(Qt::TabFocusReason);
+    ScriptedDialogs answers{Answer::Ok};
+    QTest::keyClicks(box, u"31022026"_s);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(answers.texts(), QStringList{u"'31/02/2026' não é uma data válida."_s});
+    EXPECT_EQ(box->date(), empty);
+    EXPECT_FALSE(form->filter().first.isValid());
 }
 
 TEST_F(PurchaseScreens, MenuEntriesOpenTheScreens) {

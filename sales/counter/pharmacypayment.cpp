@@ -176,12 +176,14 @@ int GravaTaxaCartao(Connection& db, const CardFee& fee) {
     db.execute(
         u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_nota, ctp_serie, ctp_data, ctp_vencto, ctp_dtpg, "
         "ctp_conta, ctp_debito, ctp_credito, ctp_cheque, ctp_banco) values (1, :lcto, :fornecedor, :nota, '0', "
-        ":data, :vencto, :vencto, :conta, :debito, :credito, :nota, 'CARTAO')"_s,
+        ":data, :vencto, :dtpg, :conta, :debito, :credito, :nota, 'CARTAO')"_s,
         {{u"lcto"_s, entry},
          {u"fornecedor"_s, fee.supplier},
          {u"nota"_s, QString::number(fee.number)},
          {u"data"_s, paymentTimestamp(fee.date)},
          {u"vencto"_s, paymentTimestamp(fee.due)},
+         // A fee not paid at once is owed: no payment date, as on every payable.
+         {u"dtpg"_s, fee.paidAtOnce ? paymentTimestamp(fee.due) : QVariant()},
          {u"conta"_s, fee.account},
          {u"debito"_s, currencyValue(amount)},
          {u"credito"_s, currencyValue(fee.paidAtOnce ? amount : Currency())}});

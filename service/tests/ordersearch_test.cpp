@@ -4,10 +4,14 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/db/valueconversion.h"
 #include "service/gridexport.h"
+#include "platform/net/ziparchive.h"
+#include "platform/testing/sheetcells.h"
 #include "service/orderclosing.h"
 #include "service/orderheader.h"
 #include "service/orderitems.h"
 #include "service/ordersearch.h"
+
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using valueconversion::toCurrency;
@@ -151,6 +155,32 @@ TEST_F(OrderSearch, EveryExportedLineEndsWithATab) {
     const QString text = gridText(list, {{u"ORD_NUMERO"_s, u"O.S."_s}, {u"ORD_CLIENTE"_s, u"Cliente"_s}});
     EXPECT_EQ(text, u"O.S.\tCliente\t\n2\tCONSUMIDOR\t\n1\tCONSUMIDOR\t\n"_s);
     EXPECT_EQ(list.currentRow(), 1);
+}
+
+// "Exportar para o Excel": the list's dates and totals are dates and numbers
+// in the workbook, the order number and the client text.
+TEST_F(OrderSearch, TheExportedWorkbookKeepsDatesAndTotals) {
+    storeOrder(1);
+    db->execute(u"update ordemserv set ord_data = '2026-03-05', ord_total = 1234.5 where ord_numero = 1"_s);
+    Dataset list(db.get());
+    list.setSql(orderSearchQuery().sql);
+    list.open();
+    const QString text = gridText(list, {{u"ORD_NUMERO"_s, u"O.S."_s},
+                                         {u"ORD_DATA"_s, u"Data"_s},
+                                         {u"ORD_CLIENTE"_s, u"Cliente"_s},
+                                         {u"ORD_TOTAL"_s, u"Total"_s}});
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(u"ordens.xlsx"_s);
+    writeGridWorkbook(text, xlsx);
+    const QMap<QString, StoredCell> cells =
+        storedCells(readZipEntry(xlsx, u"xl/worksheets/sheet1.xml"_s), readZipEntry(xlsx, u"xl/sharedStrings.xml"_s),
+                    readZipEntry(xlsx, u"xl/styles.xml"_s));
+    EXPECT_EQ(cells.value(u"A2"_s).text, u"1"_s);
+    EXPECT_TRUE(cells.value(u"B2"_s).isDate()) << text.toStdString();
+    EXPECT_EQ(cells.value(u"B2"_s).text, u"46086"_s);
+    EXPECT_EQ(cells.value(u"C2"_s).type, u"s"_s);
+    EXPECT_TRUE(cells.value(u"D2"_s).isNumber()) << text.toStdString();
+    EXPECT_EQ(cells.value(u"D2"_s).text, u"1234.5"_s);
 }
 
 }  // namespace

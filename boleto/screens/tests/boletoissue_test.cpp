@@ -1,4 +1,5 @@
 #include "boleto/screens/boletoissue.h"
+#include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/boletonumbering.h"
 
 #include "app/testing/testdatabase.h"
@@ -153,7 +154,9 @@ TEST_F(BoletoRun, SummingGivesOneBoletoPerCustomerSharingItsSequence) {
     }
     EXPECT_EQ(receivable(d, "ctr_nossonum"), "0000043");
     EXPECT_EQ(db->value("select bol_ndoc from boleto where id_boleto = 43").toString(), "77");
-    // The next listing shows them issued.
+    // The next listing shows them issued but not sent, until they go out.
+    for (const WorkListRow& r : list()) EXPECT_EQ(r.CTR_ENVIAR, "N");
+    markBoletosSent(*db, {42, 43}, QDateTime(QDate(2024, 3, 5), QTime(10, 31)), "CB050301.TXT");
     for (const WorkListRow& r : list()) EXPECT_EQ(r.CTR_ENVIAR, "J");
 }
 

@@ -48,8 +48,7 @@ protected:
     // The screen as its menu entry opens it.
     void start() {
         form = std::make_unique<Tfrmselbol>();
-        form->show();
-        form->FormShow();
+        form->show();  // which runs FormShow
     }
 
     // The day's entries of `customer` (all customers with 0) listed on the
@@ -93,8 +92,9 @@ protected:
 };
 
 // SICOOB's file of the day is CB<ddmm>01 (its first); Banco do Brasil's first
-// file of the same day would take that name: it takes the next one, and each
-// bank's file reads back whole, with its own payer and UF.
+// file of the same day would take that name: it takes the next name, and
+// its header still carries its own first number, which the bank checks.
+// Each bank's file reads back whole, with its own payer and UF.
 TEST_F(RemittanceFiles, TwoBanksOfTheSameDayKeepTheirFilesEachNamed) {
     addReceivable(2, 20, "150,00", today);
     addReceivable(2, 10, "80,00", today);
@@ -104,17 +104,18 @@ TEST_F(RemittanceFiles, TwoBanksOfTheSameDayKeepTheirFilesEachNamed) {
     saveScreenshot(*form, "boleto_issue_second_bank");
     EXPECT_EQ(bytes(file(1)), sicoob);
     EXPECT_EQ(numarq("756").toInt(), 1);
-    EXPECT_EQ(numarq("001").toInt(), 2);
+    EXPECT_EQ(numarq("001").toInt(), 1);
 
     struct Expected {
         const RemittanceLayout& layout;
-        QString path, payer, state;
+        QString path, payer, state, fileNumber;
     };
-    for (const Expected& e : {Expected{SicoobCnab400, file(1), "BETO MINEIRO", "MG"},
-                              Expected{BancoDoBrasilCnab240, file(2), "ANA PAULA", "SP"}}) {
+    for (const Expected& e : {Expected{SicoobCnab400, file(1), "BETO MINEIRO", "MG", "0000001"},
+                              Expected{BancoDoBrasilCnab240, file(2), "ANA PAULA", "SP", "000001"}}) {
         SCOPED_TRACE(e.layout.configuration);
         const QStringList records = remittanceRecords(e.path);
         for (const QString& record : records) EXPECT_EQ(record.size(), e.layout.recordLength);
+        EXPECT_EQ(e.layout.fileNumber.of(records.value(0)), e.fileNumber);
         const QString payer = e.layout.payerOf(records);
         EXPECT_EQ(e.layout.name.of(payer).trimmed(), e.payer);
         EXPECT_EQ(e.layout.state.of(payer), e.state);
@@ -137,9 +138,11 @@ TEST_F(RemittanceFiles, AFailedFileLeavesTheFileOfItsNameAlone) {
 }
 
 // The run dies after its file is written whole and before the file number
-// is stored (here the commit fails at that point): the boletos stay issued,
-// the file stays whole, and the run started again on the same database
-// writes a file of its own under the next number, named in its message.
+// is stored (here the commit fails at that point): the boletos stay issued
+// and read as not sent, the file stays whole and is named as one the bank
+// must not get, and the run started again on the same database writes a
+// file of its own under the next free name, named in its message, with the
+// number the bank has not had yet.
 TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
     for (int customer : {10, 1234, 20}) addReceivable(2, customer, "50,00", today);
     // On the screen's own connection, whose commits it must see.
@@ -158,13 +161,97 @@ TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
     EXPECT_EQ(remittanceRecords(file(1)).size(), 5);  // header, three titles, trailer
 
     screens.execute("drop trigger STOP_BEFORE_THE_FILE_NUMBER");
-    start();
+    {
+        // The boletos not sent, and the file their bank must not get.
+        ScriptedDialogs notice{Answer::Ok};
+        start();
+        ASSERT_EQ(notice.texts().size(), 1);
+        EXPECT_TRUE(
+            notice.texts()[0].endsWith("Arquivo de remessa de um envio interrompido, que não deve ir ao banco: " +
+                                       QDir::toNativeSeparators(file(1)) + "."))
+            << notice.texts()[0].toStdString();
+    }
     addReceivable(2, 10, "20,00", today);
+    // Customer 10's boleto of the dead run is issued again with the new entry.
     EXPECT_EQ(remit("756 - 1", 10), QStringList{written(file(2))});
     EXPECT_EQ(bytes(file(1)), first);
-    EXPECT_EQ(remittanceRecords(file(2)).size(), 3);  // header, its one title, trailer
-    EXPECT_EQ(numarq("756").toInt(), 2);
-    EXPECT_EQ(count("select count(*) from boleto"), 4);
+    const QStringList records = remittanceRecords(file(2));
+    EXPECT_EQ(records.size(), 4);  // header, its two titles, trailer
+    EXPECT_EQ(SicoobCnab400.fileNumber.of(records.value(0)), "0000001");
+    EXPECT_EQ(numarq("756").toInt(), 1);
+    EXPECT_EQ(count("select count(*) from boleto where bol_status = 'E'"), 4);
+    EXPECT_EQ(count("select count(*) from boleto where bol_status = 'S'"), 1);
+}
+
+// The run stops after its boletos are stored and before its file is written
+// (here the folder of the files cannot be made): the boletos are in no file,
+// and the next screen says so and lists their entries "N". Issued again, each
+// entry's first boleto is replaced, not doubled, and the file is written;
+// so again when a boleto sent is issued again by hand.
+TEST_F(RemittanceFiles, BoletosLeftOutOfTheirFileAreToldAndReplacedWhenIssuedAgain) {
+    const int first = addReceivable(2, 20, "150,00", today);
+    addReceivable(2, 10, "80,00", today);
+    QFile blocker(folder());  // a file where the folder of the files goes
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QStringList stopped = remit("756 - 1", 0, {Answer::Yes, Answer::Ok});
+    ASSERT_EQ(stopped.size(), 1);
+    EXPECT_TRUE(stopped[0].startsWith("Diretório inválido")) << stopped[0].toStdString();
+    EXPECT_EQ(count("select count(*) from boleto where bol_envio is null"), 2);
+    blocker.remove();
+
+    QStringList told;
+    {
+        ScriptedDialogs notice{Answer::Ok};
+        start();
+        told = notice.texts();
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("(BETO MINEIRO)")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("(ANA PAULA)")) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains("interrompido")) << told[0].toStdString();
+    markForRemittance("756 - 1", 0);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        op::click(form->btnimprimir);
+        EXPECT_EQ(answers.texts().value(1), written(file(1)));
+    }
+    const auto live = [this](int entry) {
+        return db
+            ->value(
+                "select count(*) from boleto b join receber r on r.ctr_idboleto = b.id_boleto "
+                "where b.bol_status = 'E' and r.ctr_lcto = :l",
+                {{"l", entry}})
+            .toInt();
+    };
+    EXPECT_EQ(count("select count(*) from boleto where bol_status = 'E'"), 2);
+    EXPECT_EQ(count("select count(*) from boleto where bol_status = 'S' and bol_envio is null"), 2);
+    EXPECT_EQ(db->value("select count(*) from boleto where bol_status = 'E' and bol_arquivo = :f",
+                        {{"f", QFileInfo(file(1)).fileName()}})
+                  .toInt(),
+              2);
+    EXPECT_EQ(live(first), 1);
+    EXPECT_EQ(remittanceRecords(file(1)).size(), 4);
+
+    // Sent, listed "J"; marked again by hand and issued: still one live boleto.
+    {
+        ScriptedDialogs none;
+        start();
+    }
+    EXPECT_TRUE(op::pick(form->combo2, "LOJA DOIS"));
+    op::tab();
+    EXPECT_TRUE(op::pick(form->DBLookupComboBox1, "756 - 1"));
+    op::fill(form->Edit3, "20");
+    op::fill(form->Edit2, form->Edit2->text());
+    ASSERT_EQ(form->workList().rows().size(), 1);
+    EXPECT_EQ(form->workList().rows()[0].CTR_ENVIAR, "J");
+    op::key(Qt::Key_Space, form->wwDBGrid1);
+    {
+        ScriptedDialogs answers{Answer::No};
+        op::click(form->btnimprimir);
+    }
+    EXPECT_EQ(live(first), 1);
+    EXPECT_EQ(count("select count(*) from boleto where bol_status = 'E'"), 2);
 }
 
 // Scripted answers that, when the issue question shows, look at what a power

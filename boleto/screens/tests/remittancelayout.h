@@ -23,6 +23,7 @@ struct RemittanceLayout {
     int recordLength;
     std::function<bool(const QString&)> isPayerRecord;
     Columns name, cep, city, state;
+    Columns fileNumber;  // in the header, the first record
     QString payerOf(const QStringList& records) const {
         QStringList payers;
         for (const QString& r : records)
@@ -35,11 +36,11 @@ struct RemittanceLayout {
 // SICOOB CNAB 400: the detail record.
 inline bool isCnab400Detail(const QString& r) { return r.startsWith(u'1'); }
 inline const RemittanceLayout SicoobCnab400{"756 - 1",  400,        isCnab400Detail, {235, 274},
-                                            {327, 334}, {335, 349}, {350, 351}};
+                                            {327, 334}, {335, 349}, {350, 351},      {101, 107}};
 // Banco do Brasil CNAB 240: segment Q of the batch.
 inline bool isSegmentQ(const QString& r) { return r.mid(7, 1) == u"3" && r.mid(13, 1) == u"Q"; }
 inline const RemittanceLayout BancoDoBrasilCnab240{"001 - 17-19", 240,        isSegmentQ, {34, 73},
-                                                   {129, 136},    {137, 151}, {152, 153}};
+                                                   {129, 136},    {137, 151}, {152, 153}, {158, 163}};
 
 // The file the issue screen said it wrote; empty when it said none.
 inline QString writtenFile(const QStringList& said) {

@@ -94,6 +94,28 @@ TEST_F(SentScreen, ReissuingUsesTheBoletosOwnCompanyConfigurationAndNossoNumero)
     EXPECT_EQ(form->engines().zedu.Cedente().Nome, "LOJA DOIS");
 }
 
+// A boleto its run never sent goes out once printed here; one replaced by a
+// later boleto of its receivable is not printed again.
+TEST_F(SentScreen, APrintSendsTheBoletoAndAReplacedOneIsRefused) {
+    configure(2, "237", "1", "");
+    addBoleto(42, 42, 10, "200,00", "237", "0");
+    addBoleto(43, 43, 10, "200,00", "237", "0");
+    db->execute("update boleto set bol_status = case when id_boleto = 42 then 'S' else 'E' end");
+    open();
+    select(0);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->BitBtn2->click();
+        EXPECT_EQ(answers.texts(),
+                  QStringList{"Boleto 42 substituído por outro emitido depois: não pode ser emitido de novo."});
+    }
+    select(1);
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) { p.setModalResult(mrOk); })};
+    form->BitBtn2->click();
+    EXPECT_EQ(db->value("select count(*) from boleto where bol_envio is not null").toInt(), 1);
+    EXPECT_FALSE(db->value("select bol_envio from boleto where id_boleto = 43").isNull());
+}
+
 TEST_F(SentScreen, LBBanksShowTheInterestLineAndNoConfigurationIsRefused) {
     configure(2, "237", "1", "");
     addBoleto(42, 42, 10, "200,00", "237", "1,5");

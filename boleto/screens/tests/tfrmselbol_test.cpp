@@ -80,6 +80,18 @@ TEST_F(IssueScreen, MarksFlipBySpaceF11AndSelectAllWithTheirColours) {
     EXPECT_EQ(form->BitBtn1->text(), "&Selecionar Todos");
 }
 
+// "Selecionar Todos" clicked before the list was loaded (the message lines
+// never left for the grid) loads it and marks every entry.
+TEST_F(IssueScreen, SelectAllBeforeTheListLoadsItFirst) {
+    addReceivable(2, 10, "10,00", first.addDays(1));
+    addReceivable(2, 1234, "5,50", first.addDays(3));
+    open();
+    ASSERT_EQ(form->workList().rowCount(), 0);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(marks(), QStringList({"T", "T"}));
+    EXPECT_EQ(form->BitBtn1->text(), "&Desselecionar Todos");
+}
+
 TEST_F(IssueScreen, AnEmptyPeriodAndBadBoxesAreTold) {
     open();
     {
@@ -149,9 +161,9 @@ TEST_F(IssueScreen, SummingStoresOneBoletoPerCustomerAndNoLeavesThemUnprinted) {
         db->value("select ctr_nossonum from receber where emp_codigo = 2 and ctr_lcto = :l", {{"l", d}}).toString(),
         "0000043");
 
-    // The issued rows read as issued at once: a second "Emitir" issues
-    // nothing until one is marked again.
-    EXPECT_EQ(marks(), QStringList({"J", "J", "J", "J"}));
+    // The issued rows read at once as issued and not sent: a second
+    // "Emitir" issues nothing until one is marked again.
+    EXPECT_EQ(marks(), QStringList({"N", "N", "N", "N"}));
     {
         ScriptedDialogs again{Answer::Ok};
         form->btnimprimirClick();
@@ -159,8 +171,9 @@ TEST_F(IssueScreen, SummingStoresOneBoletoPerCustomerAndNoLeavesThemUnprinted) {
     }
     EXPECT_EQ(count("select count(*) from boleto"), 3);
 
-    // Listed again, the issued receivables are not offered by "Selecionar
-    // Todos": only their own mark issues one again.
+    // Sent, the issued receivables are not offered by "Selecionar Todos":
+    // only their own mark issues one again.
+    db->execute("update boleto set bol_envio = bo_data");
     form->Edit2Exit();
     EXPECT_EQ(marks(), QStringList({"J", "J", "J", "J"}));
     form->BitBtn1->click();
@@ -225,6 +238,9 @@ TEST_F(IssueScreen, LBBoletosArePreviewedEachAndTheSendButtonMailsThePeriod) {
     EXPECT_TRUE(previewed[1].contains("COMERCIO LTDA"));
     EXPECT_EQ(TextoEmail, "Em anexo boleto referente ao período de 01/03/2024 a 31/03/2024");
     EXPECT_EQ(form->engines().lb.NossoNumero, "43");
+    // Printed, they went out.
+    EXPECT_EQ(marks(), QStringList({"J", "J"}));
+    EXPECT_EQ(count("select count(*) from boleto where bol_envio is not null and bol_arquivo is null"), 2);
 }
 
 TEST_F(IssueScreen, AnEngineFailureIsShownWithTheBoletosPrintedAndTheRunStays) {
@@ -240,6 +256,8 @@ TEST_F(IssueScreen, AnEngineFailureIsShownWithTheBoletosPrintedAndTheRunStays) {
               "A carteira 1090 não cabe no campo de 3 dígitos do banco.\nNenhum boleto foi impresso.");
     EXPECT_EQ(count("select count(*) from boleto"), 2);
     EXPECT_EQ(count("select count(*) from receber where ctr_enviar = 'F' and ctr_nossonum is not null"), 2);
+    // Neither printed: both read as not sent.
+    EXPECT_EQ(marks(), QStringList({"N", "N"}));
 }
 
 TEST_F(IssueScreen, ARefusedRemittanceIssuesNothing) {

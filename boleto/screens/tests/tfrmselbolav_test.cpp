@@ -20,8 +20,8 @@ class StandAloneScreen : public BoletoScreenFixture {
 protected:
     std::unique_ptr<Tfrmselbolav> form;
 
-    void open(const char* bank, const char* carteira = "109") {
-        configure(2, bank, carteira, "123");
+    void open(const char* bank, const char* carteira = "109", const char* visualizar = "S") {
+        configure(2, bank, carteira, "123", visualizar);
         form = std::make_unique<Tfrmselbolav>();
         form->show();
         form->FormShow();
@@ -106,6 +106,17 @@ TEST_F(StandAloneScreen, AnEngineRefusalIsShownAndStoresNothing) {
     form->btnimprimirClick();
     EXPECT_EQ(answers.texts(), QStringList(2, "A carteira 1090 não cabe no campo de 3 dígitos do banco."));
     EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 0);
+}
+
+// The boleto is recorded before it prints: a print that stops there (here
+// no printer is chosen) leaves a row the database knows, as a program dying
+// on its way to the printer does; the operator's cancel says nothing more.
+TEST_F(StandAloneScreen, TheBoletoIsRecordedBeforeItPrints) {
+    open("237", "109", "N");
+    ScriptedDialogs answers{Answer::Cancel};
+    form->btnimprimirClick();
+    EXPECT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(db->value("select count(*) from boleto where bol_codigo = 1234").toInt(), 1);
 }
 
 // The payer's CEP prints in eight digits; without one the boleto is refused

@@ -5,7 +5,10 @@
 #include "platform/report/xlsxexport.h"
 #include "platform/report/tests/reportfixture.h"
 #include "platform/report/workbookfile.h"
+#include "platform/testing/sheetcells.h"
+#include "platform/text/currency.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -80,6 +83,59 @@ TEST_F(ReportOutput, SpreadsheetHasOneRowPerPrintedLine) {
     // footers, summary and one page footer.
     EXPECT_EQ(sheet.count(u"<row "_s), 1 + 1 + 1 + 2 + 60 + 2 + 1 + 1);
     EXPECT_TRUE(sheet.contains(u"<v>6050</v>"_s));  // money stays a number
+}
+
+// What a report prints, by its value or by its text alone (a label filled in
+// by the report's own code): amounts, quantities and dates become numbers and
+// dates with the decimals shown; codes and words stay text.
+TEST_F(ReportOutput, SpreadsheetKeepsAmountsQuantitiesAndDatesAsNumbersAndDates) {
+    const struct {
+        const char16_t* text;
+        QVariant value;
+        const char16_t* type;
+        const char16_t* stored;
+        const char16_t* format;
+    } cases[] = {
+        {u"120,00", {}, u"n", u"120", u"#,##0.00"},
+        {u"1.234,567", {}, u"n", u"1234.567", u"#,##0.000"},
+        {u"-0,5", {}, u"n", u"-0.5", u"#,##0.0"},
+        {u"R$ 12,50", {}, u"n", u"12.5", u"\"R$ \"#,##0.00"},
+        {u"66,67%", {}, u"n", u"0.6667", u"#,##0.00%"},
+        {u"12,50%", QVariant::fromValue(*Currency::parse(u"12,5")), u"n", u"0.125", u"#,##0.00%"},
+        {u"Total 22,00", {}, u"s", u"Total 22,00", u"General"},
+        {u"05/03/2026", {}, u"n", u"46086", u"dd/mm/yyyy"},
+        {u"05/03/2026 14:30", {}, u"n", u"46086.60416666666", u"dd/mm/yyyy hh:mm"},
+        {u"12,50", QVariant::fromValue(*Currency::parse(u"12,5")), u"n", u"12.5", u"#,##0.00"},
+        {u"seg", QDate(2026, 3, 5), u"n", u"46086", u"dd/mm/yyyy"},
+        {u"7", 7, u"n", u"7", u"General"},
+        {u"000123", {}, u"s", u"000123", u"General"},
+        {u"5.102", {}, u"s", u"5.102", u"General"},
+        {u"31/02/2026", {}, u"s", u"31/02/2026", u"General"},
+        {u"CABO 2,5MM", {}, u"s", u"CABO 2,5MM", u"General"},
+    };
+    PageModel printed;
+    printed.pages.emplace_back();
+    double top = 0;
+    for (const auto& c : cases) {
+        PageItem item;
+        item.rect = QRectF(10, top += 5, 30, 5);
+        item.text = QString::fromUtf16(c.text);
+        item.value = c.value;
+        printed.pages.back().items.push_back(item);
+    }
+    const QString xlsx = dir.filePath(u"valores.xlsx"_s);
+    writeXlsx(printed, xlsx);
+    const QMap<QString, StoredCell> cells = storedCells(zipEntry(xlsx, "xl/worksheets/sheet1.xml"),
+                                                        zipEntry(xlsx, "xl/sharedStrings.xml"),
+                                                        zipEntry(xlsx, "xl/styles.xml"));
+    int row = 0;
+    for (const auto& c : cases) {
+        const StoredCell cell = cells.value(u"A%1"_s.arg(++row));
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        EXPECT_EQ(cell.type, QString::fromUtf16(c.type));
+        EXPECT_EQ(cell.text, QString::fromUtf16(c.stored));
+        EXPECT_EQ(cell.numberFormat, QString::fromUtf16(c.format));
+    }
 }
 
 TEST_F(ReportOutput, HtmlPlacesEveryPage) {

@@ -153,6 +153,55 @@ TEST(PlainDateTyping, TypedDatesAreTakenTheWayTheyAreWritten) {
     }
 }
 
+// A day the month typed lacks is refused as the other date boxes refuse it,
+// and the edit shows what it showed before; the edit alone would put the
+// month's last day in its place, and 29/02 typed before a leap year too.
+TEST(PlainDateTyping, ADayTheMonthLacksIsRefusedAndALeapDayKept) {
+    Form form;
+    auto* before = new QLineEdit(&form);
+    auto* date = new QDateEdit(&form);
+    date->setDisplayFormat(u"dd/MM/yyyy"_s);
+    date->move(0, 40);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QDate shown(2026, 12, 31);
+    const struct {
+        int part;  // the part typed over: 0 the day, 1 the month
+        QString typed;
+        QDate date;  // invalid: refused
+        QString refused;
+    } cases[] = {
+        {0, u"31022026"_s, {}, u"31/02/2026"_s},
+        {0, u"31/4/2026"_s, {}, u"31/04/2026"_s},
+        {1, u"02"_s, {}, u"31/02/2026"_s},
+        {0, u"29022028"_s, QDate(2028, 2, 29), {}},
+        {0, u"29/2/2028"_s, QDate(2028, 2, 29), {}},
+        {0, u"30042026"_s, QDate(2026, 4, 30), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        date->setDate(shown);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(date->hasFocus());
+        date->setCurrentSectionIndex(c.part);
+        date->setSelectedSection(date->currentSection());
+        ScriptedDialogs answers;
+        if (!c.refused.isEmpty()) answers.add(Answer::Ok);
+        QTest::keyClicks(date, c.typed);
+        QTest::keyClick(date, Qt::Key_Tab);
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(date->date(), c.date);
+            EXPECT_TRUE(answers.texts().isEmpty());
+        } else {
+            EXPECT_EQ(date->date(), shown);
+            EXPECT_EQ(answers.texts(), QStringList{u"'%1' não é uma data válida."_s.arg(c.refused)});
+            EXPECT_TRUE(date->hasFocus());
+        }
+    }
+}
+
 // A click leaves the cursor inside a part that shows whole, where the edit
 // alone takes no digit: the digits typed first replace the part clicked.
 TEST(PlainDateTyping, DigitsTypedWhereAClickLeftTheCursorReplaceThatPart) {

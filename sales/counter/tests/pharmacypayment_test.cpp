@@ -286,6 +286,13 @@ TEST_F(PharmacyPayment, ACardFormWritesItsFeePayableNumberedFromTheGenerator) {
     EXPECT_EQ(p[8].toString(), u"0"_s);
     EXPECT_EQ(p[9], receivable.rows[0][4]);
     EXPECT_EQ(p[10], receivable.rows[0][4]);
+
+    // A card form not paid at once owes its fee: the fee has no payment date.
+    db->execute(u"update formapg set fpg_credito = 'N' where fpg_codigo = 8"_s);
+    closeSale(*dmvend->juxdados, closing(sale(8, 2)));
+    const ResultSet owed = db->query(u"select ctp_dtpg from pagar where ctp_credito = 0"_s);
+    ASSERT_EQ(owed.rows.size(), 1);
+    EXPECT_TRUE(owed.rows[0][0].isNull());
 }
 
 TEST_F(PharmacyPayment, TwoConnectionsGetDifferentPayableNumbers) {

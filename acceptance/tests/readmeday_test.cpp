@@ -1,0 +1,227 @@
+// The README's "A shop's first day" followed as written, on a new database:
+// each step does what the README tells a newcomer, with the words it uses,
+// and nothing it does not tell. The invoice (step 5) needs the tax
+// authority: the shop's day sends one to the loopback authority.
+
+#include "acceptance/tests/operator.h"
+#include "acceptance/tests/shopday.h"
+
+#include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/tfrmconfbol.h"
+#include "boleto/screens/tfrmselbol.h"
+#include "finance/frmcaixa.h"
+#include "finance/frmpgcli.h"
+#include "finance/frmpgto.h"
+#include "finance/frmrelcaixa.h"
+#include "masterdata/frmclientes.h"
+#include "masterdata/frmempresas.h"
+#include "masterdata/frmgrupo.h"
+#include "masterdata/frmproduto.h"
+#include "masterdata/frmvendedor.h"
+#include "platform/report/reportpreview.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/dbradiogroup.h"
+#include "sales/counter/frmbalcao0.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
+    const QDate today = QDate::currentDate();
+    const QString date = today.toString(u"dd/MM/yyyy"_s);
+
+    step("1. the registers: company, group, salesperson, product, customer", [&] {
+        fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
+            op::fill(f.edtempresa, u"1"_s);
+            op::fill(f.edtdescricao, u"MERCEARIA DO LEITOR"_s);
+            op::fill(f.edtendereco, u"RUA UM"_s);
+            op::fill(f.edtnumero, u"10"_s);
+            op::fill(f.edtbairro, u"CENTRO"_s);
+            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
+            op::fill(f.edtcep, u"14400000"_s);
+            op::fill(f.edtcgc, u"11222333000181"_s);
+            // The page "Notas e Financeiro".
+            op::fill(f.edtmulta, u"2"_s);
+            op::fill(f.edtjuros, u"0,1"_s);
+            op::fill(f.edtcarencia, u"3"_s);
+            op::fill(f.edtmodelonota, u"55"_s);
+            EXPECT_TRUE(op::choose(f.rgnfe, u"Sim"_s));
+            EXPECT_TRUE(op::choose(f.rgtipopedido, u"A4"_s));
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(money(u"select emp_multa from empresa where emp_empresa = 1"_s), u"2,00"_s);
+        EXPECT_EQ(value(u"select emp_carencia from empresa where emp_empresa = 1"_s).toInt(), 3);
+        EXPECT_EQ(value(u"select emp_nfe from empresa where emp_empresa = 1"_s).toString(), u"S"_s);
+
+        fromMenu<Tfrmgrupo>("Grupos1", [&](Tfrmgrupo& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtnome, u"MERCEARIA"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);  // "Gravar"
+            op::click(f.btnsair);
+        });
+        fromMenu<Tfrmvendedor>("Vendedores1", [&](Tfrmvendedor& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtnome, u"BIA CAIXA"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);
+            op::click(f.btnsair);
+        });
+        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
+            op::click(f.btnincluir);
+            op::fill(f.fieldFor(u"DESCRICAO"_s), u"ARROZ 5KG"_s);
+            EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
+            op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
+            op::fill(f.fieldFor(u"PRECO"_s), u"25,00"_s);
+            op::fill(f.fieldFor(u"QTDATUAL"_s), u"40"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(u"select count(*) from produtos where gru_codigo = 1"_s), 1);
+        fromMenu<TFrmClientes1>("Clientes1", [&](TFrmClientes1& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtnome, u"CARLA MENDES"_s);
+            op::fill(f.edtendereco, u"RUA DOIS"_s);
+            op::fill(f.edtnumero, u"20"_s);
+            op::fill(f.edtbairro, u"CENTRO"_s);
+            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
+            op::fill(f.edtcep, u"14401000"_s);
+            op::fill(f.edtcpf, u"52998224725"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(value(u"select cli_codigo from cliente where cli_nome = 'CARLA MENDES'"_s).toInt(), 2);
+    });
+
+    step("2. the cash opened", [&] {
+        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtturno, u"1"_s);
+            EXPECT_TRUE(op::pick(f.cmbcaixa, u"BIA CAIXA"_s));
+            op::fill(f.edtinicial, u"50,00"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            f.close();
+        });
+        EXPECT_EQ(count(u"select count(*) from caixa where cax_data = current_date"_s), 1);
+    });
+
+    step("3. a sale on account in two instalments, the second moved", [&] {
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            op::scan(f.editbar, u"1"_s);
+            op::scan(f.dbeqtd, u"2"_s);
+            for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
+            ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "Enter through the item's fields did not post it";
+            op::key(Qt::Key_F9, f.editbar);
+            op::fill(f.Edit9, u"2"_s);  // "Cliente"
+            op::fill(f.edit3, u"2"_s);  // "Forma Pagto": CREDIARIO
+            op::enter();  // past the discount: "%"
+            op::enter();  // and "R$"
+            ASSERT_TRUE(f.Panel2->isVisible()) << "no \"Parcelas de Pagamento\"";
+            op::fill(f.Edit6, u"2"_s);
+            op::fill(f.Edit7, u"0"_s);
+            op::fill(f.JvDateEdit2, today.addDays(30).toString(u"dd/MM/yyyy"_s));  // on to the list
+            ASSERT_EQ(f.DBGrid1->model()->rowCount(), 2);
+            // "Alterar" moves the second instalment five days on; "Gravar" keeps it.
+            op::key(Qt::Key_Down, f.DBGrid1);
+            op::click(f.btnalterar);
+            op::fill(f.DBEVENCIMENTO, today.addDays(65).toString(u"dd/MM/yyyy"_s));
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.BTNINCLUIR);
+            }
+            op::key(Qt::Key_Return, f.DBGrid1);
+            ASSERT_EQ(QApplication::focusWidget(), f.recebido) << "Return in the list did not go to \"Recebido\"";
+            EXPECT_EQ(f.recebido->text(), u"50,00"_s);
+            ScriptedDialogs answers{Answer::No};
+            op::key(Qt::Key_Return, f.recebido);
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const ResultSet due = query(u"select ctr_vencto from receber where cli_codigo = 2 order by ctr_vencto"_s);
+        ASSERT_EQ(due.rows.size(), 2);
+        EXPECT_EQ(due.rows[1][0].toDate(), today.addDays(65));
+    });
+
+    step("4. the first instalment received with F8", [&] {
+        fromMenu<Tfrmpgto>("Recebimentos1", [&](Tfrmpgto& f) {
+            thenModal<Tfrmpgcli>([&](Tfrmpgcli& account) {
+                ASSERT_TRUE(op::clickRow(account.dbchq, today.addDays(30).toString(u"dd/MM/yyyy"_s)));
+                ScriptedDialogs answers{u"01 - DINHEIRO"_s, date, u"BIA"_s, Answer::No};
+                op::key(Qt::Key_F8, account.dbchq);
+                EXPECT_EQ(answers.texts().value(3), u"Deseja emitir o recibo de pagamento?"_s);
+                account.close();
+            });
+            op::scan(f.Edit1, u"CARLA"_s);  // "Pesquisar", and Enter
+            f.close();
+        });
+        EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 2 and ctr_pgto is not null"_s), 1);
+    });
+
+    step("6. a boleto for the open instalment, in the bank's file", [&] {
+        fromMenu<Tfrmconfbol>("ConfiguracaodosBoletos1", [&](Tfrmconfbol& f) {
+            op::click(f.btnincluir);
+            EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+            EXPECT_TRUE(op::pick(f.DBComboBox1, u"756"_s));
+            const QList<DBEdit*> edits{f.DBEdit1, f.DBEdit2, f.DBEdit3, f.DBEdit4, f.DBEdit5,
+                                       f.DBEdit6, f.DBEdit7, f.DBEdit8, f.DBEdit9};
+            const QStringList typed{u"1"_s, u"12345"_s,  u"3040"_s, u"1"_s, u"12345"_s,
+                                    u"6"_s, u"998877"_s, u"1"_s,    u"1"_s};
+            for (int box = 0; box < edits.size(); ++box) op::fill(edits[box], typed[box]);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            f.close();
+        });
+        fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
+            EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
+            EXPECT_TRUE(op::pick(f.DBLookupComboBox1, u"756"_s));
+            op::fill(f.maskdatain, date);
+            op::fill(f.maskdatafin, today.addDays(90).toString(u"dd/MM/yyyy"_s));
+            op::click(f.BitBtn1);  // "Selecionar Todos"
+            op::click(f.CheckBox5);  // "Arquivo de Remessa"
+            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+            op::click(f.btnimprimir);
+            EXPECT_EQ(answers.texts().value(0), u"Deseja emitir os boletos?"_s);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(u"select count(*) from boleto where bol_arquivo is not null"_s), 1);
+        EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"remessa01/"_s + remittanceFileName(today, 1))));
+    });
+
+    step("7. the cash closed", [&] {
+        QString closing;
+        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+            thenModal<Tfrmrelcaixa>([&](Tfrmrelcaixa& r) {
+                op::scan(r.edtdata, date);  // typed, and Enter
+                EXPECT_TRUE(op::clickRow(r.DBGrid1, u"BIA CAIXA"_s));
+                thenModal<ReportPreview>([&](ReportPreview& preview) {
+                    for (const Page& page : preview.model().pages) closing += page.texts().join(u'\n');
+                    op::click(op::button(&preview, u"Fechar"_s));
+                });
+                op::click(r.btnimprimir);
+                r.close();
+            });
+            op::click(f.btnrelatorio);
+            f.close();
+        });
+        EXPECT_TRUE(closing.contains(u"Total do Caixa"_s)) << closing.toStdString();
+    });
+}
+
+}  // namespace
