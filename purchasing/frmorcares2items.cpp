@@ -289,7 +289,8 @@ void Tfrmorcares2::btnexcluitClick() {
 }
 
 void Tfrmorcares2::DBMemo2KeyDown(int key) {
-    if (key != Qt::Key_F5) return;
+    // The texts' register: it saves too, so it answers to its right.
+    if (key != Qt::Key_F5 || !screenMayOpen(u"Tfrmtexto"_s)) return;
     Form* picker = createScreen(u"Tfrmtexto"_s);
     if (!picker) return;
     picker->Tag = 1;

@@ -24,6 +24,7 @@
 #include "masterdata/frmproduto.h"
 #include "masterdata/frmproduto2.h"
 #include "nfe/screens/pesqorca.h"
+#include "purchasing/frmorcares2.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/orders/frmorcares.h"
 #include "platform/db/dataset.h"
@@ -38,6 +39,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -428,6 +430,15 @@ const RightWay rightWays[] = {
          return opens(u"Tfrmedorca"_s, [] {
              auto quote = openScreen<Tfrmorcares>();
              QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : quote.get(), Qt::Key_F4);
+         });
+     }},
+    {"Texto padrão para Nota fiscal", "transfer screen F5 in the notes", u"frmmenu/TextopadraoparaNotafiscal1"_s, {},
+     refusal(u"Texto padrão para Nota fiscal"_s), [](GoingAhead&) {
+         return opens(u"Tfrmtexto"_s, [] {
+             auto transfer = openScreen<Tfrmorcares2>();
+             transfer->activateWindow();
+             transfer->DBMemo2->setFocus();
+             QTest::keyClick(transfer->DBMemo2, Qt::Key_F5);
          });
      }},
     {"Relação das Vendas", "reseller quote screen › R.Vendas", u"frmmenu/RelacaodasVendas1"_s, {},

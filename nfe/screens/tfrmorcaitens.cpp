@@ -638,6 +638,8 @@ void Tfrmorca::btnexcluirClick() {
 }
 
 void Tfrmorca::DBMemo2F5() {
+    // The texts' register: it saves too, so it answers to its right.
+    if (!screenMayOpen(u"Tfrmtexto"_s)) return;
     FormHandle<Form> textos(createScreen(u"Tfrmtexto"_s));
     if (!textos) return;
     textos->Tag = 1;
