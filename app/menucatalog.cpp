@@ -71,7 +71,7 @@ QList<MenuGroup> buildMenuGroups() {
                   chosen(u"&Clientes"_s, gTipoLoja, u"RECO"_s, u"TFrmClientes"_s, u"TFrmClientes1"_s),
                   screen(u"&Fornecedores"_s, u"TFrmFornec"_s),
                   screen(u"&Vendedores"_s, u"Tfrmvendedor"_s),
-                  screen(u"&Cidades"_s, u"Tfrmmenucid"_s),
+                  screen(u"C&idades"_s, u"Tfrmmenucid"_s),
                   screen(u"&Grupos"_s, u"Tfrmgrupo"_s),
                   chosen(u"&Produtos"_s, gTipoTela, u"NORMAL"_s, u"TFrmproduto"_s, u"TFrmproduto2"_s,
                          Preparation::ClearOrigin),
@@ -103,7 +103,7 @@ QList<MenuGroup> buildMenuGroups() {
                   called(screen(u"Ordens de Serviço"_s, u"Tfrmos1"_s), u"OSSimplificada1"_s),
                   screen(u"Abertura do Caixa"_s, u"Tfrmcaixa"_s),
               }),
-        group(u"&Consultas"_s,
+        group(u"C&onsultas"_s,
               {
                   screen(u"Cheques Recebidos"_s, u"Tfrmtitular"_s, modeless),
                   screen(u"&Contas a Receber "_s, u"Tfrmpesq"_s),

@@ -14,7 +14,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString productByCode = u"select * from produtos where pro_codigo = :pro "_s;
-const QString composition = u"select * from composicao where pro_codigo = :pro order by com_produto"_s;
 
 bool reopenOnCode(Dataset& dataset, const QString& sql, int code) {
     dataset.setSql(sql);
@@ -37,35 +36,21 @@ void moveCurrentProduct(Dataset& produto, Currency quantity) {
     produto.post();
 }
 
-bool groupKeepsNoStock(Dataset& grupo, const QVariant& groupCode) {
-    return grupo.locate(u"CODIGO"_s, groupCode) && grupo.fieldByName(u"ESTOQUE"_s).asString() == u"N";
-}
-
 // `sign` is -1 to deduct, +1 to give back.
 void moveLine(Tdmvend& dm, int sign) {
     Dataset& produto = *dm.tblproduto;
-    Dataset& compos = *dm.tblcompos;
     const Currency quantity = dm.tblitensorca->fieldByName(u"ITE_QUANTIDADE"_s).asCurrency() * sign;
     const int code = dm.tblitensorca->fieldByName(u"PRO_CODIGO"_s).asInteger();
-    if (!reopenOnCode(produto, productByCode, code)) return;  // a deleted product moves nothing
-    reopenOnCode(compos, composition, code);
-    compos.first();
-    if (!compos.isEmpty() && produto.fieldByName(u"MATERIAPRIMA"_s).asString() != u"P") {
-        for (; !compos.eof(); compos.next()) {
-            if (!reopenOnCode(produto, productByCode, compos.fieldByName(u"COM_PRODUTO"_s).asInteger())) continue;
-            moveCurrentProduct(produto, quantity * compos.fieldByName(u"COM_QTDE"_s).asCurrency());
-        }
-        return;
+    for (const StockMove& move : stockMoves(*produto.connection(), code, quantity)) {
+        if (!reopenOnCode(produto, productByCode, move.product)) continue;  // deleted meanwhile
+        moveCurrentProduct(produto, move.quantity);
     }
-    if (groupKeepsNoStock(*dm.tblgrupo, produto.fieldByName(u"GRU_CODIGO"_s).value())) return;
-    moveCurrentProduct(produto, quantity);
 }
 
 bool moveDocument(int sign) {
     Tdmvend& dm = *dmvend;
     Dataset& itens = *dm.tblitensorca;
     if (sign > 0) itens.open();  // no-op when already open
-    dm.tblgrupo->refresh();  // groups changed by other screens count
     // A caller closing a whole document holds its own transaction: the
     // movement joins it and commits or rolls back with the rest.
     Connection& connection = *dm.tblproduto->connection();
@@ -83,6 +68,26 @@ bool moveDocument(int sign) {
 }
 
 }  // namespace
+
+QList<StockMove> stockMoves(Connection& db, int product, Currency quantity) {
+    const ResultSet found = db.query(
+        u"select p.materiaprima, g.estoque from produtos p left join grupo g on g.codigo = p.gru_codigo "
+        "where p.pro_codigo = :pro"_s,
+        {{u"pro"_s, product}});
+    if (found.rows.isEmpty()) return {};
+    QList<StockMove> moves;
+    if (valueconversion::toText(found.rows[0][0]).trimmed() != u"P") {
+        const ResultSet components = db.query(
+            u"select com_produto, com_qtde from composicao where pro_codigo = :pro order by com_produto"_s,
+            {{u"pro"_s, product}});
+        for (const QVariantList& component : components.rows)
+            moves << StockMove{int(valueconversion::toInt64(component[0])),
+                               quantity * valueconversion::toCurrency(component[1])};
+        if (!moves.isEmpty()) return moves;
+    }
+    if (valueconversion::toText(found.rows[0][1]).trimmed() == u"N") return {};
+    return {StockMove{product, quantity}};
+}
 
 bool BaixaEstoque() { return moveDocument(-1); }
 

@@ -9,6 +9,24 @@
 // connection, the movement joins it: nothing is committed here, and the
 // caller's rollback undoes it with the rest of its work.
 
+#include "platform/text/currency.h"
+
+#include <QList>
+
+class Connection;
+
+// The one stock rule of every document (sales, transfers, service orders):
+// what a line of `quantity` units of `product` moves (negative to deduct).
+// A kit, a product with components that is not marked "P", moves its
+// components by their quantities in the kit; a product of a group that keeps
+// no stock ("Não Controla Estoque") moves nothing; any other product moves
+// itself. A product that does not exist moves nothing.
+struct StockMove {
+    int product = 0;
+    Currency quantity;
+};
+QList<StockMove> stockMoves(Connection& db, int product, Currency quantity);
+
 // Deducts the stock of every line; `tblitensorca` must be open.
 bool BaixaEstoque();
 // Gives the stock of every line back, opening `tblitensorca` when closed.

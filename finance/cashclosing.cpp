@@ -47,16 +47,23 @@ QString receiptsSql() {
            "group by f.empresa, f.fpg_somarel, f.fpg_descricao, c.cli_nome order by 3, 5"_s;
 }
 
-// Payment lines of the shift's sales by form, then the sales whose main form
+// Payment lines of the shift's sales by form: a line counts in its
+// document's shift, or in the shift that took it when it names one (added
+// when a closed order was closed again); then the sales whose main form
 // brings no money ("C") by their totals. The conditions on the document and
-// the form leave no row without them: inner joins let the date index lead.
+// the form leave no row without them: inner joins let the date indexes lead.
 const char* const closingSalesSql =
-    "select f.fpg_somarel, f.fpg_credito, f.fpg_descricao, sum(op.opg_real) as total "
-    "from orcapg op "
+    "select f.fpg_somarel, f.fpg_credito, f.fpg_descricao, sum(op.opg_real) as total from ("
+    "select op.fpg_codigo, op.opg_real from orcapg op "
     "join orcamento o on o.emp_codigo = op.emp_codigo and o.orc_numero = op.orc_numero "
-    "join formapg f on f.fpg_codigo = op.fpg_codigo "
-    "where o.orc_data = :data1 and f.fpg_credito <> 'C' and o.orc_datacancel is null and o.orc_pedido > 0 "
+    "where o.orc_data = :data1 and op.opg_data is null and o.orc_datacancel is null and o.orc_pedido > 0 "
     "and o.orc_tipo in ('O', 'S') and o.orc_caixa = :cax and o.cax_turno = :turno "
+    "union all "
+    "select op.fpg_codigo, op.opg_real from orcapg op "
+    "join orcamento o on o.emp_codigo = op.emp_codigo and o.orc_numero = op.orc_numero "
+    "where op.opg_data = :data1 and o.orc_datacancel is null and o.orc_pedido > 0 "
+    "and o.orc_tipo in ('O', 'S') and op.opg_caixa = :cax and op.opg_turno = :turno) op "
+    "join formapg f on f.fpg_codigo = op.fpg_codigo where f.fpg_credito <> 'C' "
     "group by f.fpg_somarel, f.fpg_credito, f.fpg_descricao "
     "union all "
     "select f.fpg_somarel, f.fpg_credito, f.fpg_descricao, sum(o.onf_total) as total "

@@ -35,7 +35,6 @@ Tfrmcadcfo::Tfrmcadcfo(QWidget* parent) : Form(parent), source_(new DataSource(d
     setWindowTitle(u"Cadastro de CFOP"_s);
     setKeyPreview(true);
     setEnterAsTab(true);
-    move(0, 0);
     resize(620, 420);
     for (const char* column : {"CFO_DESCRICAO", "CFO_CONTRAUF"})
         cfops().defineField(QLatin1String(column)).setCharCase(CharCase::Upper);
@@ -207,7 +206,9 @@ void Tfrmcadcfo::btnexcluirClick() {
 }
 
 void Tfrmcadcfo::focusChanged(QWidget* old, QWidget* now) {
-    if (!now || !isAncestorOf(now)) return;
+    // A window just closed can still be handed the focus by the window
+    // manager: nothing is left or entered there any more.
+    if (!now || !isVisible() || !isAncestorOf(now)) return;
     dispatchReportingErrors([&] {
         if (old == edtcodigo) edtcodigoExit(now == edtdescricao || rgtipo->isAncestorOf(now));
         else if ((now == edtdescricao || now == edtcontrauf) && !open_) requireCode();

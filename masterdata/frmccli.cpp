@@ -183,9 +183,12 @@ void Tfrmccli::shortRegistration() {
         Edit1->setFocus();
         return;
     }
-    // Refused, nothing of the document being written changes.
-    if (!screenMayOpen(u"Tfrmclirapido"_s)) return;
-    openScreen(u"Tfrmclirapido"_s, this, [](Form& quick) { quick.Tag = 1; });
+    // Given up, the quick entry leaves the customer row on whichever customer
+    // was loaded before: only a saved one is taken.
+    if (openScreen(u"Tfrmclirapido"_s, this, [](Form& quick) { quick.Tag = 1; }) != mrOk) {
+        Edit1->setFocus();
+        return;
+    }
     Dataset& customer = *dmvend->tblcliente;
     if (!customer.isActive() || customer.isEmpty()) return;
     const int code = customer.fieldByName(u"CLI_CODIGO"_s).asInteger();

@@ -113,6 +113,7 @@ void Tfrmclirapido::FormShow() {
         if (frmccli) {
             quickCustomer().fieldByName(u"CLI_ENDERECO"_s).setValue(frmccli->EnderecoPesquisa);
             quickCustomer().fieldByName(u"CLI_ENDNUMERO"_s).setValue(frmccli->NumeroPesquisa);
+            start_.take(quickCustomer());
         }
         break;
     case 2:
@@ -138,7 +139,11 @@ void Tfrmclirapido::FormClose(CloseAction&) { quickCustomer().cancel(); }
 
 // "&Sair" stays enabled: it leaves after asking whether to discard the entry.
 bool Tfrmclirapido::FormCloseQuery() {
-    return mayLeaveEntry(quickCustomer(), [this] {
+    Dataset& customer = quickCustomer();
+    // Only what the operator typed counts, not what the screen proposed.
+    const bool changed =
+        customer.state() == Dataset::State::Insert ? start_.changed(customer) : entryChanged(customer);
+    return mayLeaveEntry(inEntry(customer), changed, [this] {
         quickCustomer().cancel();
         backToBrowse();
     });
@@ -160,6 +165,7 @@ void Tfrmclirapido::startNewCustomer() {
     // The preset city's state, so that the two agree; "SP" without one.
     const QString cityState = stateOfCity(*customers.connection(), city).trimmed();
     customers.fieldByName(u"CLI_ESTADO"_s).setValue(cityState.isEmpty() ? u"SP"_s : cityState);
+    start_.take(customers);
     btnincluir->setText(SaveCaption);
     grpdados->setEnabled(true);
     edtcodigo->setEnabled(false);
@@ -180,7 +186,9 @@ void Tfrmclirapido::save() {
     if (customers.state() == Dataset::State::Insert) postNewCustomer(customers);
     else customers.post();
     backToBrowse();
-    close();
+    // mrOk tells the opener that the customer row now holds the one saved.
+    setModalResult(mrOk);
+    if (!isShowingModal()) close();
 }
 
 void Tfrmclirapido::btnincluirClick() {

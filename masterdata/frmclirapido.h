@@ -4,6 +4,7 @@
 // as address, 2 edits the customer whose code the opener wrote in the code
 // box, 3 a new customer.
 
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/form.h"
 
 class DataSource;
@@ -44,4 +45,5 @@ private:
     void backToBrowse();
 
     DataSource* source_;
+    EntryStart start_;  // a new customer as the screen proposed it
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,10 +97,14 @@ bool Tfrmconsulta::FormKeyDown(QKeyEvent& event) {
 
 bool Tfrmconsulta::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1 && event->type() == QEvent::FocusIn) Edit1->clear();
-    if (watched == Edit1 && event->type() == QEvent::FocusOut && isVisible())
-        dispatchReportingErrors([this] {
-            Edit1Exit();
-            return true;
-        });
+    if (watched == Edit1 && event->type() == QEvent::FocusOut && isVisible()) {
+        // The window going away (Esc, another window in front) leaves no code.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            dispatchReportingErrors([this] {
+                Edit1Exit();
+                return true;
+            });
+    }
     return Form::eventFilter(watched, event);
 }

@@ -34,6 +34,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -410,6 +412,16 @@ void ProductLookup::DBGrid1DblClick() {
 }
 
 void ProductLookup::btngravarprecoClick() {
+    // A price and a stock count are never below zero.
+    const Dataset& product = *dmvend->tblproduto;
+    for (const auto& [column, edit, refusal] :
+         {std::tuple{u"PRECO"_s, editPreco, u"O preço não pode ser negativo!"_s},
+          std::tuple{u"QTDATUAL"_s, editEstoque, u"O estoque não pode ser negativo!"_s}}) {
+        if (!(product.fieldByName(column).asCurrency() < Currency())) continue;
+        dialogs().message(refusal);
+        edit->setFocus();
+        return;
+    }
     if (dialogs().ask(u"Deseja gravar as alterações?"_s, u"Gravação"_s, DialogButtons::YesNo) == Answer::Yes)
         dmvend->tblproduto->post();
     Panel6->setVisible(false);

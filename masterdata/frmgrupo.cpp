@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -232,16 +233,15 @@ void Tfrmgrupo::btnexcluirClick() {
 void Tfrmgrupo::adjustPrices() {
     Dataset& g = groups();
     if (g.isEmpty()) return;
-    const QString answer =
-        dialogs()
-            .input(
-                u"Alteração de preços para todos os produtos do grupo selecionado"_s,
-                u"Digite o valor a ser acrescentado aos produtos do grupo com %, $ ou M na primeira posição para o tipo do ajuste "_s)
-            .value_or(QString());
-    const std::optional<PriceAdjustment> adjustment = readAdjustment(answer);
+    const std::optional<QString> answer = dialogs().input(
+        u"Alteração de preços para todos os produtos do grupo selecionado"_s,
+        u"Digite o valor a ser acrescentado aos produtos do grupo com %, $ ou M na primeira posição para o tipo do ajuste "_s);
+    if (!answer) return;
+    const std::optional<PriceAdjustment> adjustment = readAdjustment(*answer);
     if (!adjustment) {
         dialogs().warning(
-            u"Valor inválido: digite os decimais depois da vírgula, no máximo quatro, sem separador de milhar."_s,
+            u"Valor inválido: digite %, $ ou M e o número, com os decimais depois da vírgula, no máximo quatro, "
+            "sem separador de milhar."_s,
             u"Atenção"_s);
         return;
     }
@@ -249,12 +249,17 @@ void Tfrmgrupo::adjustPrices() {
                       DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
     Gauge1->setVisible(true);
-    AjustaPrecosGrupo(*g.connection(), g.fieldByName(u"CODIGO"_s).asInteger(), *adjustment,
-                      [this](int done, int total) {
-                          Gauge1->setMaximum(total);
-                          Gauge1->setValue(done);
-                      });
-    Gauge1->setVisible(false);
+    const auto hideGauge = qScopeGuard([this] { Gauge1->setVisible(false); });
+    try {
+        AjustaPrecosGrupo(*g.connection(), g.fieldByName(u"CODIGO"_s).asInteger(), *adjustment,
+                          [this](int done, int total) {
+                              Gauge1->setMaximum(total);
+                              Gauge1->setValue(done);
+                          });
+    } catch (const PriceAdjustmentRefusal& refused) {
+        dialogs().warning(refused.message(), u"Atenção"_s);
+        return;
+    }
     dialogs().message(u"Ajuste concluído!"_s);
 }
 

@@ -128,10 +128,11 @@ void Tfrmprodrap::FormShow() {
     }
     edtmarca->List = productBrands(*p.connection());
     edtmarca->setText(p.fieldByName(u"MARCA"_s).asString());
+    start_.take(p, edtmarca->text());
 }
 
 bool Tfrmprodrap::FormCloseQuery() {
-    return mayLeaveEntry(product(), [] { product().cancel(); });
+    return mayLeaveEntry(inEntry(product()), start_.changed(product(), edtmarca->text()), [] { product().cancel(); });
 }
 
 void Tfrmprodrap::FormClose(CloseAction&) { product().cancel(); }

@@ -4,6 +4,7 @@
 // an existing product); the form saves the row, hands its code back in
 // TextoSelecionado and closes.
 
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/form.h"
 
 class DataSource;
@@ -41,4 +42,5 @@ protected:
 
 private:
     DataSource* source_;
+    EntryStart start_;
 };

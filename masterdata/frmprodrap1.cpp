@@ -103,6 +103,7 @@ void Tfrmprodrap1::FormShow() {
         quickProduct().fieldByName(u"ALIQUOTA"_s).setValue(rates.fieldByName(u"ALI_ICMS"_s).value());
     quickProduct().fieldByName(u"UNIDADE"_s).setValue(u"PC"_s);
     fillBrands();
+    start_.take(quickProduct(), cmbmarca->currentText());
     edtdescricao->setFocus();
 }
 
@@ -114,7 +115,8 @@ void Tfrmprodrap1::fillBrands() {
 }
 
 bool Tfrmprodrap1::FormCloseQuery() {
-    return mayLeaveEntry(quickProduct(), [] { quickProduct().cancel(); });
+    return mayLeaveEntry(inEntry(quickProduct()), start_.changed(quickProduct(), cmbmarca->currentText()),
+                         [] { quickProduct().cancel(); });
 }
 
 void Tfrmprodrap1::FormClose(CloseAction&) { quickProduct().cancel(); }
@@ -147,6 +149,7 @@ void Tfrmprodrap1::btnincluirClick() {
     quickProduct()
         .fieldByName(u"PRO_CODIGO"_s)
         .setValue(quickProduct().connection()->value(u"select coalesce(max(pro_codigo), 0) + 1 from produtos"_s));
+    start_.take(quickProduct(), cmbmarca->currentText());
     edtbarras->setFocus();
 }
 

@@ -2,6 +2,7 @@
 // Tfrmprodrap1: registers several products in a row, each one handed back in
 // TextoSelecionado as it is saved, until "Desistir".
 
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/form.h"
 
 class DataSource;
@@ -39,4 +40,5 @@ private:
     void fillBrands();
 
     DataSource* source_;
+    EntryStart start_;
 };

@@ -132,6 +132,12 @@ void Tfrmvendedor::btneditarClick() {
 
 void Tfrmvendedor::save() {
     Dataset& d = salespeople();
+    // A negative commission would be taken off the salesperson's sales.
+    if (d.fieldByName(u"FUN_COMISSAO"_s).asCurrency() < Currency()) {
+        dialogs().message(u"A comissão não pode ser negativa!"_s);
+        edtcomissao->setFocus();
+        return;
+    }
     setButtonsEnabled(true);
     btnincluir->setText(IncluirText);
     saveAfterConfirmation(d, u"FUN_NOME"_s,

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 class Connection;
 class Dataset;
@@ -23,13 +24,24 @@ struct PriceAdjustment {
 };
 
 // The answer to the adjustment question, trimmed and upper-cased: its first
-// character is the kind, the rest the number. Nothing for an answer with a
-// thousands separator or more than four decimals, which would be misread.
+// character is the kind, the rest the number. Nothing for an answer that is
+// no number, or has a thousands separator or more than four decimals, which
+// would be misread.
 std::optional<PriceAdjustment> readAdjustment(const QString& answer);
 
+// An adjustment that would take prices below zero; the message names the
+// products.
+class PriceAdjustmentRefusal : public std::runtime_error {
+public:
+    explicit PriceAdjustmentRefusal(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
 // Adjusts every product of `group` in one transaction: a failure leaves every
-// price as it was. `progress` is told each product done and the count.
-// Answers the number of products.
+// price as it was, and an adjustment that would take any price (PRECO or
+// PRPRAZO) below zero throws PriceAdjustmentRefusal and changes nothing.
+// `progress` is told each product done and the count. Answers the number of
+// products.
 int AjustaPrecosGrupo(Connection& db, int group, const PriceAdjustment& adjustment,
                       const std::function<void(int done, int total)>& progress = {});
 

@@ -151,6 +151,18 @@ void Tfrmajuste::btngravarClick() {
         CurrencyEdit1->setFocus();
         return;
     }
+    // A shelf holds no negative count, and a product keeps a name.
+    if (product_ && CurrencyEdit1->value() < Currency()) {
+        dialogs().message(u"A quantidade contada não pode ser negativa!"_s);
+        CurrencyEdit1->setFocus();
+        CurrencyEdit1->selectAll();
+        return;
+    }
+    if (product_ && DBEdit4->text().trimmed().isEmpty()) {
+        dialogs().message(u"Informe o nome do produto!"_s);
+        DBEdit4->setFocus();
+        return;
+    }
     const bool yes = dialogs().confirm(u"Confirma a Gravação?"_s, u"Confirmação"_s);
     const std::optional<int> counted = product_;
     const Currency quantity = CurrencyEdit1->value();

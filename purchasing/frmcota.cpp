@@ -92,7 +92,6 @@ PageModel Tfrmcota::pages() const {
 
 void Tfrmcota::preview(QWidget* parent) const {
     ReportPreview window(pages(), parent);
-    window.setWindowTitle(u"Pedido/Orçamento"_s);
     window.setSendHandler([](const PageModel& pages) {
         const QString previous = AnexoPlanilha;
         AnexoPlanilha = u"S"_s;

@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/numberformat.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "purchasing/frmcota.h"
@@ -166,6 +167,11 @@ void Tfrmpedcom::DBGrid1KeyDown(int key) {
     const int row = DBGrid1->currentRow();
     if (key != Qt::Key_F11 || !frmsugestao || row < 0 || row >= frmsugestao->tblpedido.size()) return;
     SuggestionLine& line = frmsugestao->tblpedido[row];
+    // The typed stock is a count: never below zero, as on the stock adjustment.
+    if (line.stock < Currency()) {
+        dialogs().message(u"O estoque informado não pode ser negativo!"_s);
+        return;
+    }
     correctStock(*dmvend->juxdados, line.product, line.stock.rounded(4));
     line.suggestion = frmsugestao->suggestionOf(line);
     filling_ = true;

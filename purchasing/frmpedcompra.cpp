@@ -613,8 +613,8 @@ void Tfrmpedcompra::dbgitensDblClick() {
 void Tfrmpedcompra::RzBitBtn2Click() {
     if (dialogs().ask(u"Deseja excluir o item selecionado?"_s, u"Exclusão"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) == Answer::Yes) {
-        cancelUnpostedLine();
-        if (lines().isActive() && !lines().isEmpty()) lines().deleteRecord();
+        // A line still being typed is only dropped, never the line before it.
+        if (lines().isActive() && (inEntry(lines()) || !lines().isEmpty())) lines().deleteRecord();
         refreshTotal();
     }
     EditBar->setFocus();

@@ -136,7 +136,6 @@ PageModel Tfrmrpedcompra::pages() const {
 
 void Tfrmrpedcompra::preview(QWidget* parent) const {
     ReportPreview window(pages(), parent);
-    window.setWindowTitle(u"Pedido/Orçamento"_s);
     window.setSendHandler([](const PageModel& pages) {
         // A supplier's mail: no client's address is proposed.
         Tfrmsendmail::EnviaRelatorio(pages, {.text = u"Em anexo meu pedido de compra"_s, .recipients = QString()});

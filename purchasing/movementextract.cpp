@@ -60,16 +60,27 @@ Currency balanceBefore(Connection& db, int product, const QDateTime& moment) {
                  {{u"pro"_s, product}, {u"data"_s, moment}}));
 }
 
+// A sold line (ITENSORCA `it`) moved stock by the stock rule of every sale:
+// a kit (components, not "P") as its components, a product of a group that
+// keeps no stock not at all, any other product as itself.
+const QString SoldStockJoins =
+    u" left join produtos sp on sp.pro_codigo = it.pro_codigo left join grupo sg on sg.codigo = sp.gru_codigo "
+    "left join composicao sk on sk.pro_codigo = it.pro_codigo and coalesce(trim(sp.materiaprima), '') <> 'P'"_s;
+const QString SoldProduct = u"coalesce(sk.com_produto, it.pro_codigo)"_s;
+const QString SoldQuantity = u"it.ite_quantidade * coalesce(sk.com_qtde, 1)"_s;
+const QString SoldMovedStock = u" and (sk.com_produto is not null or sg.estoque is distinct from 'N')"_s;
+
 }  // namespace
 
 QList<Movement> productMovements(Connection& db, std::optional<int> product, const QDate& from, const QDate& to) {
     const QString ofProduct = product ? u" and i.pro_codigo = :pro"_s : QString();
-    const QString ofProductSold = product ? u" and it.pro_codigo = :pro"_s : QString();
-    // UNION ALL: two equal items of one document are two movements.
+    const QString ofProductSold = product ? u" and "_s + SoldProduct + u" = :pro"_s : QString();
+    // UNION ALL: two equal items of one document are two movements. Sales are
+    // the closed orders (an order number) and the documents with a CFOP.
     const QString sql =
         u"select cast('E' as char(1)), cast(c.com_nota as varchar(11)), c.com_data, 0, cast('0' as varchar(11)), "
-        "cast(substring(f.cfo_descricao from 1 for 30) as varchar(30)), fo.for_nome, i.ico_quantidade, "
-        "i.ico_unitario "
+        "cast(substring(f.cfo_descricao from 1 for 30) as varchar(30)), fo.for_nome, "
+        "i.ico_quantidade, i.ico_unitario "
         "from compra c join itenscompra i on i.emp_codigo = c.emp_codigo and i.for_codigo = c.for_codigo "
         "and i.com_nota = c.com_nota and i.com_serie = c.com_serie "
         "left join fornecedor fo on fo.for_codigo = c.for_codigo left join cfo f on f.cfo_codigo = c.cfo_codigo "
@@ -78,12 +89,16 @@ QList<Movement> productMovements(Connection& db, std::optional<int> product, con
         u" union all "
         "select cast('S' as char(1)), cast(o.onf_nota as varchar(11)), o.orc_data, coalesce(o.orc_pedido, 0), "
         "cast(o.orc_manuped as varchar(11)), cast(substring(f.cfo_descricao from 1 for 30) as varchar(30)), "
-        "cl.cli_nome, it.ite_quantidade, it.ite_unitario "
+        "cl.cli_nome, "_s +
+        SoldQuantity +
+        u", it.ite_unitario "
         "from orcamento o join itensorca it on it.emp_codigo = o.emp_codigo and it.orc_numero = o.orc_numero "
-        "left join cliente cl on cl.cli_codigo = o.cli_codigo left join cfo f on f.cfo_codigo = o.cfo_codigo "
-        "where o.orc_tipo = 'O' and o.cfo_codigo is not null and o.cfo_codigo <> '5929' "
+        "left join cliente cl on cl.cli_codigo = o.cli_codigo left join cfo f on f.cfo_codigo = o.cfo_codigo"_s +
+        SoldStockJoins +
+        u" where o.orc_tipo = 'O' and (o.cfo_codigo is not null or o.orc_pedido > 0) "
+        "and coalesce(o.cfo_codigo, '') <> '5929' "
         "and it.ite_quantidade > 0 and o.orc_data >= :de and o.orc_data < :ate"_s +
-        ofProductSold + u" order by 3, 1, 2, 4, 5, 6"_s;
+        SoldMovedStock + ofProductSold + u" order by 3, 1, 2, 4, 5, 6"_s;
     Params params{{u"de"_s, QDateTime(from, QTime())}, {u"ate"_s, QDateTime(to.addDays(1), QTime())}};
     if (product) params.insert(u"pro"_s, *product);
     QList<Movement> movements;

@@ -109,6 +109,9 @@ public:
         totalLine(line_, u"Total do Grupo"_s, groupCost_, groupSale_);
         report().rule(line_ + 1, 1, 156);
         totalLine(line_ + 2, u"Total Geral   "_s, grandCost_, grandSale_);
+        // Negative stock is valued 0: the totals leave it out, and say so.
+        if (negativeStock_ > 0)
+            report().print(line_ + 3, 60, u"Produtos com estoque negativo, fora dos totais: %1"_s.arg(negativeStock_));
     }
 
 private:
@@ -151,6 +154,7 @@ private:
             r.print(line_, 15, p.description.left(45));
         }
         const StockValue value = stockValue(p.stock, p.cost, p.price);
+        if (p.stock < Currency()) ++negativeStock_;
         r.printNumber(line_, 67, InventoryQuantity, p.stock);
         r.printNumber(line_, 77, u"#,###.000"_s, p.cost);
         r.printNumber(line_, 88, InventoryMoney, value.totalCost);
@@ -189,6 +193,7 @@ private:
     int line_ = 6;
     QString group_;
     Currency groupCost_, groupSale_, grandCost_, grandSale_;
+    int negativeStock_ = 0;
 };
 
 }  // namespace

@@ -649,10 +649,9 @@ void Tfrmos1::dbeclienteExit() {
     if (!mayOfferRegistration(u"Tfrmclirapido"_s, CustomerNotRegistered) ||
         dialogs().ask(u"Cliente Inválido, deseja cadastrar?"_s, u"Cadastro"_s, DialogButtons::YesNo) != Answer::Yes)
         return;
-    openScreen(u"Tfrmclirapido"_s, this, [](Form& quick) { quick.Tag = 3; });
-    Dataset& cliente = *dmvend->tblcliente;
-    if (cliente.isActive() && !cliente.isEmpty())
-        os.fieldByName(u"CLI_CODIGO"_s).setValue(cliente.fieldByName(u"CLI_CODIGO"_s).value());
+    // Only a customer saved is taken.
+    if (openScreen(u"Tfrmclirapido"_s, this, [](Form& quick) { quick.Tag = 3; }) == mrOk)
+        os.fieldByName(u"CLI_CODIGO"_s).setValue(dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).value());
     dbecliente->setFocus();
 }
 
@@ -709,8 +708,7 @@ void Tfrmos1::dblformaExit() {
         BitBtn1->setFocus();
         return;
     }
-    Dataset& cliente = *dmvend->tblcliente;
-    if (!cliente.isEmpty() && cliente.fieldByName(u"CLI_SITUACAO"_s).asString() == u"S") {
+    if (customerBlocked(*dmvend->juxdados, os.fieldByName(u"CLI_CODIGO"_s).asInteger())) {
         dialogs().warning(u"Procurar a Administração!"_s, u"Aviso"_s);
         dblforma->setFocus();
     }
@@ -784,9 +782,19 @@ void Tfrmos1::editbarExit() {
 void Tfrmos1::dbeunitExit() {
     ServiceItem& item = pending_->item;
     if (item.order <= 0) return;
+    if (!(dbeqtd->value() > Currency())) {
+        dialogs().message(u"A quantidade deve ser maior que zero!"_s);
+        dbeqtd->setFocus();
+        dbeqtd->selectAll();
+        return;
+    }
     item.quantity = dbeqtd->value();
     item.unitPrice = dbeunit->value();
-    postServiceItem(*dmvend->juxdados, item);
+    try {
+        postServiceItem(*dmvend->juxdados, item);
+    } catch (const PaidReceivablesRefusal& refused) {
+        dialogs().warning(refused.message(), u"Atenção"_s);
+    }
     openItems(item.order);
     dmvend->tblitos->locate(QStringList{u"PRO_CODIGO"_s, u"ITE_NITEM"_s}, QVariantList{item.product, item.number});
     endItemLine();
@@ -832,6 +840,8 @@ void Tfrmos1::deleteItem() {
         try {
             deleteServiceItem(*dmvend->juxdados, order, items.fieldByName(u"PRO_CODIGO"_s).asInteger(),
                               items.fieldByName(u"ITE_NITEM"_s).asInteger());
+        } catch (const PaidReceivablesRefusal& refused) {
+            dialogs().warning(refused.message(), u"Atenção"_s);
         } catch (const std::exception&) {
             dialogs().warning(u"A exclusão não pode ser efetuada!"_s, u"Erro!!!"_s);
         }
@@ -897,8 +907,7 @@ void Tfrmos1::BitBtn3Click() {
         return;
     }
     const PaymentForm form = paymentFormFor(*dmvend->juxdados, os.fieldByName(u"ORD_FORMAPG"_s).asInteger());
-    Dataset& cliente = *dmvend->tblcliente;
-    if (form.credit == u"N" && !cliente.isEmpty() && cliente.fieldByName(u"CLI_SITUACAO"_s).asString() == u"S") {
+    if (form.credit == u"N" && customerBlocked(*dmvend->juxdados, os.fieldByName(u"CLI_CODIGO"_s).asInteger())) {
         dialogs().warning(u"Procurar a Administração!"_s, u"Aviso"_s);
         dblforma->setFocus();
         return;
@@ -956,7 +965,9 @@ void Tfrmos1::BitBtn3Click() {
         throw;
     }
     NumeroOrdem = number;
-    os.refresh();
+    // A new order's rows were opened for order 0: the closed order is read
+    // by its number, for the print that may follow.
+    os.reopen({{u"ordem"_s, number}});
     showTotals();
     refreshOpenOrders();
     if (dialogs().ask(u"Deseja emitir a OS?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes)

@@ -9,7 +9,6 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
-#include "platform/text/numberformat.h"
 #include "service/orderitems.h"
 
 #include <algorithm>
@@ -19,6 +18,8 @@ using namespace Qt::StringLiterals;
 using namespace valueconversion;
 
 namespace {
+
+const QString ClosingAction = u"fechá-la"_s;
 
 QVariantMap rowOf(const ResultSet& result) {
     QVariantMap row;
@@ -83,28 +84,12 @@ void writeDocumentItems(Connection& db, int order, const ClosedDocument& documen
     }
 }
 
-// The order's receivables already paid, in part or whole; throws when they
-// carry more than the order's new total.
-PaidReceivables paidWithin(Connection& db, int company, int order, Currency total) {
-    const PaidReceivables paid = paidOnServiceOrder(db, company, order);
-    if (paid.debit > total)
-        throw PaidReceivablesRefusal(u"Esta O.S. tem parcelas já pagas que somam mais que o novo total de %1:\n%2\n"
-                                     "Estorne esses pagamentos antes de fechá-la."_s.arg(
-                                         formatFloat(u"##,##0.00", total), paid.lines.join(u'\n')));
-    return paid;
-}
-
-// The order's total: its items less the discount, never below 0.
-Currency orderTotal(Connection& db, int order, Currency discount) {
-    return std::max(Currency(), itemsTotal(db, order) - discount);
-}
-
 // The receivables of the order: those paid in part or whole stay; the others
 // go. Answers what the kept ones carry, or throws when they carry more than
 // the order's new total.
 Currency keepPaidReceivables(Connection& db, int company, int order, Currency total) {
     const Params key{{u"emp"_s, company}, {u"ord"_s, order}};
-    const PaidReceivables paid = paidWithin(db, company, order, total);
+    const PaidReceivables paid = paidWithin(db, company, order, total, ClosingAction);
     const ResultSet customers =
         db.query(u"select distinct cli_codigo from receber where emp_codigo = :emp and ord_numero = :ord "
                  "and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s,
@@ -202,7 +187,7 @@ PaymentForm paymentFormFor(Connection& db, int code) {
 
 Currency owedOnClosing(Connection& db, int company, int order, Currency discount) {
     const Currency total = orderTotal(db, order, discount);
-    return total - paidWithin(db, company, order, total).debit;
+    return total - paidWithin(db, company, order, total, ClosingAction).debit;
 }
 
 ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form,

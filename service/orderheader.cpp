@@ -70,6 +70,11 @@ bool copyClient(Dataset& order, int client, bool withName) {
     return true;
 }
 
+bool customerBlocked(Connection& db, int customer) {
+    return toText(db.value(u"select cli_situacao from cliente where cli_codigo = :cli"_s, {{u"cli"_s, customer}}))
+               .trimmed() == u"S";
+}
+
 bool orderStored(Connection& db, int order) {
     return db.value(u"select count(*) from ordemserv where ord_numero = :ord"_s, {{u"ord"_s, order}}).toInt() > 0;
 }

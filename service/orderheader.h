@@ -28,6 +28,9 @@ bool copyClient(Dataset& order, int client, bool withName = true);
 
 // Whether the order is stored.
 bool orderStored(Connection& db, int order);
+// Whether the customer is blocked (CLI_SITUACAO "S"), read from the register:
+// the shared customer row may stand on another customer by now.
+bool customerBlocked(Connection& db, int customer);
 
 // Deletes the order's sales documents (header, items, payment lines), in the
 // caller's transaction.

@@ -1,7 +1,11 @@
 #include "service/orderitems.h"
 
+#include "app/stockmovement.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
+#include "platform/text/numberformat.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -12,10 +16,13 @@ QString storedStatus(Connection& db, int order) {
     return toText(db.value(u"select ord_status from ordemserv where ord_numero = :ord"_s, {{u"ord"_s, order}}));
 }
 
+// By the stock rule of every document: a kit moves its components, a
+// group that keeps no stock nothing.
 void moveStock(Connection& db, int product, Currency delta) {
     if (delta.isZero()) return;
-    db.execute(u"update produtos set qtdatual = coalesce(qtdatual, 0) + :delta where pro_codigo = :pro"_s,
-               {{u"delta"_s, currencyValue(delta)}, {u"pro"_s, product}});
+    for (const StockMove& move : stockMoves(db, product, delta))
+        db.execute(u"update produtos set qtdatual = coalesce(qtdatual, 0) + :delta where pro_codigo = :pro"_s,
+                   {{u"delta"_s, currencyValue(move.quantity)}, {u"pro"_s, move.product}});
 }
 
 const QVariantMap itemKey(int order, int product, int number) {
@@ -23,6 +30,15 @@ const QVariantMap itemKey(int order, int product, int number) {
 }
 
 const QString itemWhere = u" where ord_numero = :ord and pro_codigo = :pro and ite_nitem = :item"_s;
+
+// An order whose money was received keeps items worth at least that much.
+void keepPaidCovered(Connection& db, int order) {
+    const ResultSet os =
+        db.query(u"select emp_codigo, ord_desconto from ordemserv where ord_numero = :ord"_s, {{u"ord"_s, order}});
+    if (os.rows.isEmpty()) return;
+    paidWithin(db, int(toInt64(os.rows[0][0])), order, orderTotal(db, order, toCurrency(os.rows[0][1])),
+               u"alterar seus itens"_s);
+}
 
 }  // namespace
 
@@ -34,6 +50,19 @@ int nextItemNumber(Connection& db, int order) {
 Currency itemsTotal(Connection& db, int order) {
     return toCurrency(
         db.value(u"select coalesce(sum(ite_total), 0) from itos where ord_numero = :ord"_s, {{u"ord"_s, order}}));
+}
+
+Currency orderTotal(Connection& db, int order, Currency discount) {
+    return std::max(Currency(), itemsTotal(db, order) - discount);
+}
+
+PaidReceivables paidWithin(Connection& db, int company, int order, Currency total, const QString& action) {
+    const PaidReceivables paid = paidOnServiceOrder(db, company, order);
+    if (paid.debit > total)
+        throw PaidReceivablesRefusal(u"Esta O.S. tem parcelas já pagas que somam mais que o novo total de %1:\n%2\n"
+                                     "Estorne esses pagamentos antes de %3."_s.arg(
+                                         formatFloat(u"##,##0.00", total), paid.lines.join(u'\n'), action));
+    return paid;
 }
 
 void postServiceItem(Connection& db, const ServiceItem& item) {
@@ -61,6 +90,7 @@ void postServiceItem(Connection& db, const ServiceItem& item) {
             params);
     }
     if (storedStatus(db, item.order) != QuoteStatus) moveStock(db, item.product, oldQuantity - item.quantity);
+    keepPaidCovered(db, item.order);
     transaction.commit();
 }
 
@@ -71,6 +101,7 @@ bool deleteServiceItem(Connection& db, int order, int product, int number) {
     if (item.rows.isEmpty()) return false;
     db.execute(u"delete from itos"_s + itemWhere, key);
     if (storedStatus(db, order) != QuoteStatus) moveStock(db, product, toCurrency(item.rows.first().first()));
+    keepPaidCovered(db, order);
     transaction.commit();
     return true;
 }

@@ -2,9 +2,12 @@
 // Items of a service order and the stock they move. A part of an ordinary
 // order leaves stock as it is entered and comes back when it is deleted; the
 // parts of a quote (state "2") stay in stock until the order stops being a
-// quote. Each change and its stock move are one transaction, and stock moves
-// by a relative update, so two terminals never overwrite each other's counts.
+// quote. Stock moves by the stock rule of every sale (a kit moves its
+// components, a group that keeps no stock nothing). Each change and its stock
+// move are one transaction, and stock moves by a relative update, so two
+// terminals never overwrite each other's counts.
 
+#include "app/receivedmoney.h"
 #include "platform/text/currency.h"
 
 #include <QDateTime>
@@ -29,12 +32,20 @@ struct ServiceItem {
 int nextItemNumber(Connection& db, int order);
 // Sum of the order's item totals.
 Currency itemsTotal(Connection& db, int order);
+// The order's total: its items less `discount`, never below 0.
+Currency orderTotal(Connection& db, int order, Currency discount);
+// The order's receivables already paid, in part or whole. Throws
+// PaidReceivablesRefusal when they carry more than `total`, the order's new
+// total: its message names them and asks to reverse them before `action`.
+PaidReceivables paidWithin(Connection& db, int company, int order, Currency total, const QString& action);
 // Stores the item (the one with that product and number, or a new one) with
 // its total and cost, and moves the product's stock by the change of
-// quantity unless the stored order is a quote.
+// quantity unless the stored order is a quote. Money received on the order
+// stays covered: a change that takes the order's total below what its paid
+// receivables carry throws PaidReceivablesRefusal and changes nothing.
 void postServiceItem(Connection& db, const ServiceItem& item);
 // Deletes the item and gives its quantity back unless the order is a quote;
-// false when there is no such item.
+// false when there is no such item. Refused as a change is above.
 bool deleteServiceItem(Connection& db, int order, int product, int number);
 // Stores the state the "Orçamento" box gives ("2" ticked, "0" cleared) and
 // moves every item's stock when the order becomes or stops being a quote;

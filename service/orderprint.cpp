@@ -364,9 +364,7 @@ PageModel serviceOrderPages(const QString& layoutName, int order) {
     addItems(itemsSection, layout, width);
     report.detail.subDetails.push_back(std::move(itemsSection));
     report.summary = summaryBand(data, layout, width);
-    PageModel pages = layoutReport(report);
-    pages.title = u"Pedido/Orçamento"_s;
-    return pages;
+    return layoutReport(report);
 }
 
 void previewServiceOrder(const QString& layout, int order, QWidget* parent) {

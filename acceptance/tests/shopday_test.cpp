@@ -25,11 +25,15 @@
 #include "masterdata/frmccli.h"
 #include "masterdata/frmcfo.h"
 #include "masterdata/frmclientes.h"
+#include "masterdata/frmcomposi.h"
+#include "masterdata/frmconsulta.h"
+#include "masterdata/frmcpro.h"
 #include "masterdata/frmempresas.h"
 #include "masterdata/frmformas.h"
 #include "masterdata/frmfornec.h"
 #include "masterdata/frmgrupo.h"
 #include "masterdata/frmmenucid.h"
+#include "masterdata/frmprodrap1.h"
 #include "masterdata/frmproduto.h"
 #include "masterdata/frmvendedor.h"
 #include "nfe/model/nfe.h"
@@ -78,7 +82,9 @@
 #include "purchasing/frmrelcom.h"
 #include "purchasing/tests/nfexml.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/frmbalcao5.h"
 #include "sales/counter/frmbalcao8.h"
+#include "sales/counter/frmitform.h"
 #include "sales/orders/frmorcares.h"
 #include "sales/reports/frmprvfor.h"
 #include "sales/reports/frmrprv.h"
@@ -1033,27 +1039,26 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             ASSERT_EQ(f.dbgitens->model()->rowCount(), 1);
             sell(f, {{u"3"_s, u"1"_s}});
             op::fill(f.edit3, u"1"_s);
-            EXPECT_EQ(f.recebido->text(), u"10,98"_s);
+            EXPECT_EQ(f.recebido->text(), u"5,49"_s);  // the first packet's cash stays: the second is to pay
             ScriptedDialogs answers{Answer::No};
-            op::fill(f.recebido, u"10,98"_s);
+            op::fill(f.recebido, u"5,49"_s);
             op::key(Qt::Key_Escape, f.editbar);
         });
         const int again = value(of.arg(u"orc_pedido"_s), sale).toInt();
-        EXPECT_GT(again, 0);
-        EXPECT_NE(again, first);  // reversed, it takes the next order number
+        EXPECT_EQ(again, first);  // closed again, it keeps its order number
         EXPECT_EQ(money(of.arg(u"onf_total"_s), sale), u"10,98"_s);
         EXPECT_EQ(valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 3"_s)),
                   sugar - Currency(1));
-        // One receivable, settled, for the whole sale.
+        // Each packet's cash entry, settled.
         const QString settled = u"select %1 from receber where orc_numero = :n"_s;
-        EXPECT_EQ(count(settled.arg(u"count(*)"_s), sale), 1);
+        EXPECT_EQ(count(settled.arg(u"count(*)"_s), sale), 2);
         EXPECT_EQ(money(settled.arg(u"sum(ctr_credito)"_s), sale), u"10,98"_s);
         EXPECT_EQ(money(settled.arg(u"sum(ctr_debito)"_s), sale), u"10,98"_s);
         EXPECT_EQ(value(settled.arg(u"max(ctr_pgto)"_s), sale).toDate(), today);
         EXPECT_EQ(money(u"select sum(opg_real) from orcapg where orc_numero = :n"_s, sale), u"10,98"_s);
 
-        // Reversed once more, the bakery pays it in two instalments instead:
-        // the cash entry goes with the order given back.
+        // Reversed once more, the bakery takes a third packet on account in
+        // two instalments: the cash taken stays, the new packet is owed.
         fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
             thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, again); });
             {
@@ -1061,15 +1066,15 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 op::click(f.btnprocurar);
                 EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
             }
-            sell(f, {});  // nothing more: F9 to the payment
-            EXPECT_EQ(payOnAccount(f, u"2"_s, u"10,98"_s), QStringList{u"Deseja imprimir o pedido?"_s});
+            sell(f, {{u"3"_s, u"1"_s}});
+            EXPECT_EQ(payOnAccount(f, u"2"_s, u"5,49"_s), QStringList{u"Deseja imprimir o pedido?"_s});
         });
-        EXPECT_GT(value(of.arg(u"orc_pedido"_s), sale).toInt(), again);
-        EXPECT_EQ(count(settled.arg(u"count(*)"_s), sale), 2);
-        EXPECT_EQ(money(settled.arg(u"sum(ctr_debito)"_s), sale), u"10,98"_s);
-        EXPECT_EQ(money(settled.arg(u"sum(ctr_credito)"_s), sale), u"0,00"_s);
+        EXPECT_EQ(value(of.arg(u"orc_pedido"_s), sale).toInt(), again);
+        EXPECT_EQ(count(settled.arg(u"count(*)"_s), sale), 4);
+        EXPECT_EQ(money(settled.arg(u"sum(ctr_debito)"_s), sale), u"16,47"_s);
+        EXPECT_EQ(money(settled.arg(u"sum(ctr_credito)"_s), sale), u"10,98"_s);
         EXPECT_EQ(valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 3"_s)),
-                  sugar - Currency(1));
+                  sugar - Currency(2));
     });
 
     // A sale given up ("&Desistir") leaves the screen: F11 finds nothing to
@@ -3242,6 +3247,213 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(value(u"select numarq from confboleto where banco = '756'"_s).toInt(), 2);
         EXPECT_EQ(value(u"select numarq from confboleto where banco = '001'"_s).toInt(), 2);
         EXPECT_EQ(count(u"select count(*) from boleto where bol_envio is null"_s), 0);
+    });
+
+    // The operator's Del and Esc: the reseller's empty line deleted alone,
+    // the price check and the quick product registration left at once.
+    step("Del drops only the line being typed, Esc leaves the price check and the quick registration", [&] {
+        const QString shopType = gTipoLoja;
+        const auto back = qScopeGuard([&] { gTipoLoja = shopType; });
+        gTipoLoja = u"RECO"_s;
+        fromMenu<Tfrmorcares>("PedidodeVenda1", [&](Tfrmorcares& f) {
+            op::focus(f.dblempresa);
+            op::tab();
+            const int number = NumeroOrcamento;
+            op::fill(f.dbecliente, u"3"_s);
+            op::focus(f.dbenome);
+            op::tab();
+            EXPECT_TRUE(op::pick(f.dblvendedor, u"ANA CAIXA"_s));
+            op::fill(f.editbar, u"2"_s);
+            op::tab();  // the description as registered
+            op::fill(f.dbeqtd, u"2"_s);
+            op::tab();  // the price proposed
+            const QString total =
+                money(u"select sum(ite_total) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}});
+            // The code box keeps "2": Tab there opens a line with no quantity.
+            op::focus(f.editbar);
+            op::tab();
+            op::focus(f.dbgitens);
+            {
+                ScriptedDialogs answers{Answer::Yes};
+                op::key(Qt::Key_Delete);
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir o produto selecionado desta venda?"_s});
+            }
+            EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}), 1);
+            EXPECT_EQ(f.Label40->text(), total);  // "Total a Pagar"
+            op::click(f.btnsair);
+        });
+        fromMenu<Tfrmconsulta>("Precospelocodigodebarras1", [](Tfrmconsulta& f) {
+            ScriptedDialogs none;
+            op::key(Qt::Key_Escape, f.Edit1);
+            EXPECT_FALSE(f.isVisible());
+        });
+        const int products = count(u"select count(*) from produtos"_s);
+        fromMenu<Tfrmprodrap1>("CadastroRapidodeProdutos1", [](Tfrmprodrap1& f) {
+            ScriptedDialogs none;
+            op::key(Qt::Key_Escape, f.edtdescricao);
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(count(u"select count(*) from produtos"_s), products);
+    });
+
+    // The less-visited screens: a pharmacy's compounded formula at its counter,
+    // and a kit on a service order, each registered as the shop would.
+    QString formula, kit;
+    step("a formula and a kit registered", [&] {
+        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
+            const auto product = [&](const QString& name, const QString& price, const QString& kind) {
+                op::click(f.btnincluir);
+                op::fill(f.fieldFor(u"DESCRICAO"_s), name);
+                EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
+                op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
+                op::fill(f.fieldFor(u"PRECO"_s), price);
+                op::fill(f.fieldFor(u"NCM"_s), u"30049099"_s);
+                EXPECT_TRUE(op::choose(f.fieldFor(u"MATERIAPRIMA"_s), kind));
+                ScriptedDialogs answers{Answer::Yes};
+                op::click(f.btnincluir);  // now "Gravar"
+            };
+            product(u"FORMULA MANIPULADA"_s, u"0,00"_s, u"Fórmula"_s);
+            product(u"KIT BISCOITOS"_s, u"20,00"_s, u"Produto"_s);
+            // The kit holds three packets of biscuits.
+            thenModal<Tfrmcomposi>([&](Tfrmcomposi& c) {
+                thenModal<Tfrmcpro>([&](Tfrmcpro& lookup) {
+                    op::type(lookup.Edit1, u"BISCOITO"_s);
+                    op::click(lookup.btnaceitar);
+                });
+                ScriptedDialogs quantity{u"3"_s};
+                op::click(c.btnprocurar);
+                op::click(c.btnsair);
+            });
+            op::click(f.btncomposicao);
+            op::click(f.btnsair);
+        });
+        formula = value(u"select pro_codigo from produtos where descricao = 'FORMULA MANIPULADA'"_s).toString();
+        kit = value(u"select pro_codigo from produtos where descricao = 'KIT BISCOITOS'"_s).toString();
+        EXPECT_EQ(value(u"select materiaprima from produtos where pro_codigo = :p"_s, {{u"p"_s, formula}}).toString(),
+                  u"F"_s);
+        EXPECT_EQ(money(u"select com_qtde from composicao where pro_codigo = :p and com_produto = 1"_s, {{u"p"_s, kit}}),
+                  u"3,00"_s);
+    });
+
+    step("a formula at the pharmacy's counter is its own line", [&] {
+        const QString storeType = gTipoLoja;
+        const auto storeTypeBack = qScopeGuard([&] { gTipoLoja = storeType; });
+        gTipoLoja = u"FARMA"_s;
+        fromMenu<Tfrmbalcao5>("PedidodeVenda1", [&](Tfrmbalcao5& f) {
+            thenModal<Tfrmitform>([&](Tfrmitform& screen) {
+                op::fill(screen.editbar, u"1"_s);  // the biscuits, as an ingredient
+                {
+                    ScriptedDialogs answers{Answer::Yes};  // "Confirma a gravação deste item?"
+                    op::fill(screen.Edit3, u"5MG"_s);
+                }
+                op::key(Qt::Key_F9, screen.editbar);
+                op::type(screen.RichEdit1, u"1 CAPSULA AO DIA"_s);
+                op::tab();
+                op::scan(screen.CurrencyEdit1, u"30,00"_s);
+            });
+            op::scan(f.editbar, formula);
+            const ResultSet line = query(
+                u"select pro_codigo, pro_descricao, ite_quantidade, ite_total, ite_complemento from itensorca "
+                "where orc_numero = :n"_s,
+                {{u"n"_s, NumeroOrcamento}});
+            ASSERT_EQ(line.rows.size(), 1);
+            EXPECT_EQ(line.rows[0][0].toString(), formula);
+            EXPECT_EQ(line.rows[0][1].toString().trimmed(), u"FORMULA MANIPULADA"_s);
+            EXPECT_EQ(valueconversion::toCurrency(line.rows[0][2]), Currency(1));
+            EXPECT_EQ(valueconversion::toCurrency(line.rows[0][3]), Currency(30));
+            EXPECT_EQ(line.rows[0][4].toString(), u"1 CAPSULA AO DIA"_s);
+            EXPECT_EQ(count(u"select count(*) from itensform where orc_numero = :n"_s, {{u"n"_s, NumeroOrcamento}}),
+                      1);
+            op::click(f.btndesistir);
+            op::click(f.btnsair);
+        });
+    });
+
+    step("a kit on a service order moves its biscuits, not itself", [&] {
+        const QString biscuits = money(u"select qtdatual from produtos where pro_codigo = 1"_s);
+        fromMenu<Tfrmos1>("OSSimplificada1", [&](Tfrmos1& f) {
+            op::click(f.btnnova);
+            op::fill(f.dbecliente, u"2"_s);
+            op::fill(f.DBEdit2, u"vitrine"_s);
+            EXPECT_TRUE(op::pick(f.dblock1, u"ANA CAIXA"_s));
+            op::scan(f.editbar, kit);  // the header is saved with the first item
+            op::scan(f.dbeqtd, u"2"_s);
+            op::tab();
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(money(u"select qtdatual from produtos where pro_codigo = 1"_s),
+                  (Currency::parse(biscuits).value_or(Currency()) - Currency(6)).format(2).remove(u'.'));
+        EXPECT_EQ(money(u"select coalesce(qtdatual, 0) from produtos where pro_codigo = :p"_s, {{u"p"_s, kit}}),
+                  u"0,00"_s);
+    });
+
+    // Tabs: a tab part paid in cash, recalled, added to and closed again: the
+    // cash stays, the customer owes the rest, the closing counts the cash once.
+    step("a tab part paid in cash, recalled, added to and closed again", [&] {
+        const auto back = keepComandas();
+        const QString before = closingReport();
+        const QString customer =
+            value(u"select cli_codigo from cliente where cli_nome = 'ARMAZEM CAMPINEIRO LTDA'"_s).toString();
+        const Params who{{u"c"_s, customer}};
+        const QString owed = u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where cli_codigo = :c"_s;
+        const Currency owedBefore = Currency::parse(money(owed, who)).value_or(Currency());
+        const auto sugar = [&](Tfrmbalcao0& f) {
+            op::scan(f.editbar, u"3"_s);
+            op::scan(f.dbeqtd, u"1"_s);
+            for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
+            ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
+        };
+        int tab = 0, pedido = 0;
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            op::type(f.editbar, customer);
+            op::key(Qt::Key_F2, f.editbar);  // his tab starts
+            tab = NumeroOrcamento;
+            sugar(f);
+            op::key(Qt::Key_F11, f.editbar);
+            ASSERT_TRUE(f.Panel5->isVisible());
+            op::fill(f.edit3, u"1"_s);
+            op::fill(f.recebido, u"2,00"_s);  // 2,00 in cash now
+            op::fill(f.edit3, u"2"_s);
+            {
+                ScriptedDialogs answers{Answer::No};  // no printed order
+                op::fill(f.recebido, u"3,49"_s);  // the rest on his tab
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            }
+            EXPECT_FALSE(f.Panel5->isVisible());
+            pedido = value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt();
+            op::type(f.editbar, customer);
+            op::key(Qt::Key_F6, f.editbar);  // the tab back
+            EXPECT_EQ(NumeroOrcamento, tab);
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
+            sugar(f);
+            {
+                ScriptedDialogs answers{Answer::No};
+                op::key(Qt::Key_F9, f.editbar);  // closed again on his tab
+                EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            }
+            EXPECT_FALSE(f.Panel5->isVisible());
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const Params number{{u"n"_s, tab}};
+        EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, number).toInt(), pedido);
+        EXPECT_EQ(value(u"select count(*) || ':' || cast(sum(opg_real) as numeric(9,2)) from orcapg "
+                        "where orc_numero = :n and fpg_codigo = 1"_s,
+                        number)
+                      .toString(),
+                  u"1:2.00"_s);
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :n and fpg_codigo = 1 and ctr_credito = 2 "
+                        "and ctr_pgto is not null"_s,
+                        number),
+                  1);
+        EXPECT_EQ(Currency::parse(money(owed, who)).value_or(Currency()) - owedBefore,
+                  Currency::parse(u"8,98"_s).value());
+        const QString after = closingReport();
+        for (const auto& [caption, added] :
+             {std::pair{u"DINHEIRO"_s, u"2,00"_s}, std::pair{u"CREDIARIO"_s, u"8,98"_s},
+              std::pair{u"Total das Vendas"_s, u"10,98"_s}, std::pair{u"Total do Caixa"_s, u"2,00"_s}})
+            EXPECT_EQ(figure(after, caption), figure(before, caption) + Currency::parse(added).value())
+                << caption.toStdString();
     });
 
     // Rights: a cashier given only her own screens, refused on every other

@@ -10,6 +10,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -30,6 +31,38 @@ const MenuEntry& entry(const QString& name) {
     for (const MenuGroup& group : menuPrincipal())
         if (const MenuEntry* found = findEntry(group.entries, name)) return *found;
     throw std::runtime_error("no menu entry " + name.toStdString());
+}
+
+// Alt and a letter reach one entry of the menu bar, and in an open menu one
+// letter one entry: two sharing it would only take turns being selected.
+TEST(MenuCatalog, NoTwoEntriesOfAMenuShareTheirAltLetter) {
+    const auto unique = [](const QStringList& captions, const QString& menu) {
+        QSet<int> letters;
+        for (const QString& caption : captions) {
+            const QKeySequence letter = QKeySequence::mnemonic(caption);
+            if (letter.isEmpty()) continue;
+            EXPECT_FALSE(letters.contains(letter[0].toCombined()))
+                << caption.toStdString() << " in " << menu.toStdString();
+            letters.insert(letter[0].toCombined());
+        }
+    };
+    std::function<void(const QList<MenuEntry>&, const QString&)> walk = [&](const QList<MenuEntry>& entries,
+                                                                            const QString& menu) {
+        QStringList captions;
+        for (const MenuEntry& e : entries) {
+            captions << e.caption;
+            if (e.command == MenuCommand::Submenu) walk(e.children, e.caption);
+        }
+        unique(captions, menu);
+    };
+    QStringList bar;
+    for (const MenuGroup& group : menuPrincipal()) {
+        bar << group.caption;
+        walk(group.entries, group.caption);
+    }
+    unique(bar, u"the menu bar"_s);
+    EXPECT_EQ(bar,
+              (QStringList{u"&Cadastros"_s, u"&Movimento"_s, u"C&onsultas"_s, u"&Relatórios"_s, u"&Utilitários"_s}));
 }
 
 // The settings and hand-off values the test changes go back after it.

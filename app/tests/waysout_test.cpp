@@ -10,6 +10,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/entryleaving.h"
+#include "platform/ui/mdishell.h"
 #include "platform/ui/modaldriver.h"
 #include "platform/ui/screens.h"
 
@@ -207,6 +208,48 @@ TEST_P(WaysOut, EveryStateCanBeLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuScreens, WaysOut, ::testing::ValuesIn(menuScreens()),
+                         [](const ::testing::TestParamInfo<MenuScreen>& info) {
+                             return info.param.className.toStdString();
+                         });
+
+// A screen the menu opens in the main window closes on Esc, wherever its
+// focus is, as its modal kin do: none stays behind the next one opened.
+class MainWindowScreens : public WaysOut {};
+
+TEST_P(MainWindowScreens, EscClosesThem) {
+    const QString className = GetParam().className;
+    if (!isScreenRegistered(className)) GTEST_SKIP() << "not in this build";
+    MdiShell shell;
+    shell.resize(1280, 800);
+    shell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell));
+    LeavingAnswers answers;
+    QPointer<Form> form = openScreenModeless(className);
+    ASSERT_TRUE(form);
+    QApplication::processEvents();
+    answers.countFromHere();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && form->isAncestorOf(focused)) << "no control of the screen has the focus";
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(form && form->isVisible());
+    EXPECT_TRUE(answers.asked.isEmpty()) << answers.asked.join(u" / "_s).toStdString();
+    if (form && form->mdiSubWindow()) delete form->mdiSubWindow();
+    else delete form.data();
+}
+
+// The menu's, and those other screens open there: the pickers of the
+// customer, the supplier and the carrier, and the product register.
+QList<MenuScreen> mainWindowScreens() {
+    QList<MenuScreen> modeless;
+    for (const MenuScreen& screen : menuScreens())
+        if (screen.opening == Opening::Modeless) modeless << screen;
+    for (const QString& picker : {u"Tfrmccli"_s, u"Tfrmcfor"_s, u"TFRMCTRA"_s, u"TFrmproduto"_s})
+        modeless << MenuScreen{picker, Opening::Modeless};
+    return modeless;
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuScreens, MainWindowScreens, ::testing::ValuesIn(mainWindowScreens()),
                          [](const ::testing::TestParamInfo<MenuScreen>& info) {
                              return info.param.className.toStdString();
                          });

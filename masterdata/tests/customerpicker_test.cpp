@@ -139,6 +139,35 @@ TEST_F(CustomerPickerTest, AddressSearchKeepsTheNumberForTheQuickEntry) {
     EXPECT_EQ(db->value(u"select cli_endnumero from cliente where cli_codigo = 20"_s).toString(), u"120"_s);
 }
 
+// What the quick entry proposes (the next code, the city, the address the
+// picker searched) is no change of the operator's: Esc at once closes it
+// without a question; a name typed asks, and No keeps it.
+TEST_F(CustomerPickerTest, TheQuickEntryLeftAtOnceAsksNothing) {
+    gTipoLoja = u"LOCA"_s;
+    auto form = open();
+    form->Edit1->setText(u"RUA A, 120"_s);
+    press(form->Edit1, Qt::Key_F2);
+    for (const bool typed : {false, true}) {
+        FormHandle<Tfrmclirapido> quick(new Tfrmclirapido);
+        quick->Tag = 1;
+        showScreen(*quick);
+        quick->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(quick.get()));
+        if (typed) {
+            typeInto(quick->edtnome, u"NOVO"_s);
+            ScriptedDialogs answers{Answer::No};
+            QTest::keyClick(quick->edtnome, Qt::Key_Escape);
+            EXPECT_EQ(answers.texts(), QStringList{u"Descartar as alterações não gravadas?"_s});
+            EXPECT_TRUE(quick->isVisible());
+            dmvend->tblcliente->cancel();
+        } else {
+            ScriptedDialogs none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(quick->isVisible());
+        }
+    }
+}
+
 TEST_F(CustomerPickerTest, F5InALocaStoreSelectsTheNewCustomer) {
     gTipoLoja = u"LOCA"_s;
     StandInScreen quick(u"Tfrmclirapido"_s);
@@ -152,6 +181,42 @@ TEST_F(CustomerPickerTest, F5InALocaStoreSelectsTheNewCustomer) {
     press(form->Edit1, Qt::Key_F5);
     EXPECT_EQ(tag, 1);
     EXPECT_EQ(current(*form), 18);
+}
+
+// F5 in a LOCA store: a quick entry given up puts no customer on the
+// document being written (the customer row still holds the one read before);
+// one saved puts the new customer there.
+TEST_F(CustomerPickerTest, AQuickEntryGivenUpPutsNoCustomerOnTheDocument) {
+    gTipoLoja = u"LOCA"_s;
+    gCidade = 0;
+    registerScreen<Tfrmclirapido>();
+    db->execute(u"insert into orcamento (emp_codigo, orc_numero, cli_codigo) values (1, 900, 1)"_s);
+    Dataset& document = *dmvend->tblorca;
+    document.reopen({{u"emp"_s, 1}, {u"orca"_s, 900}});
+    document.edit();
+    dmvend->tblcliente->reopen({{u"cli"_s, 16}});  // a customer read before
+    auto form = open();
+    {
+        ScriptedModals modals{modalStep<Tfrmclirapido>([](Tfrmclirapido& quick) {
+            QTest::keyClicks(quick.edtnome, u"DESISTENTE"_s);
+            ScriptedDialogs answers{Answer::Yes};  // "Descartar as alterações não gravadas?"
+            quick.btnsair->click();
+        })};
+        press(form->Edit1, Qt::Key_F5);
+    }
+    EXPECT_EQ(document.fieldByName(u"CLI_CODIGO"_s).asInteger(), 1);
+    EXPECT_EQ(db->value(u"select count(*) from cliente where cli_nome = 'DESISTENTE'"_s).toInt(), 0);
+    {
+        ScriptedModals modals{modalStep<Tfrmclirapido>([this](Tfrmclirapido& quick) {
+            dmvend->tblcliente->fieldByName(u"CLI_NOME"_s).setValue(u"NOVO"_s);
+            enterName(quick);
+            ScriptedDialogs answers{Answer::Yes};  // "Confirma a Gravação?"
+            quick.btnincluir->click();
+        })};
+        press(form->Edit1, Qt::Key_F5);
+    }
+    EXPECT_EQ(document.fieldByName(u"CLI_CODIGO"_s).asInteger(), 20);
+    EXPECT_EQ(current(*form), 20);
 }
 
 TEST_F(CustomerPickerTest, TheQuickEntryChecksTheState) {

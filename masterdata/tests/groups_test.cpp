@@ -59,7 +59,7 @@ TEST_F(GroupsTest, EachAnswerAdjustsThePricesOfTheGroup) {
         {u"$1,50"_s, {u"11,5000"_s, u"13,5000"_s, u"21,5000"_s, u"-"_s, u"6,5000"_s, u"7,5000"_s}},
         {u"%-10"_s, {u"9,0000"_s, u"10,8000"_s, u"18,0000"_s, u"-"_s, u"4,5000"_s, u"5,4000"_s}},
         {u"5,5"_s, {u"15,5000"_s, u"17,5000"_s, u"25,5000"_s, u"-"_s, u"10,5000"_s, u"11,5000"_s}},
-        {u""_s, {u"10,0000"_s, u"12,0000"_s, u"20,0000"_s, u"-"_s, u"5,0000"_s, u"6,0000"_s}},
+        {u"$-5"_s, {u"5,0000"_s, u"7,0000"_s, u"15,0000"_s, u"-"_s, u"0,0000"_s, u"1,0000"_s}},
     };
     for (const Case& c : cases) {
         db->execute(u"update produtos set preco = 10, prprazo = 12, margem = 50 where pro_codigo = 1"_s);
@@ -88,11 +88,29 @@ TEST_F(GroupsTest, TheFormAdjustsAfterTheQuestionAndRefusesMisreadAnswers) {
     ASSERT_TRUE(dmvend->tblgrupo->locate(u"CODIGO"_s, 1));
     saveScreenshot(*form, u"frmgrupo"_s);
     const QStringList before = prices();
-    for (const char* misread : {"1.000,50", "%1,12345"}) {
+    // No number, or one that would be misread: refused before the question.
+    for (const char* misread : {"1.000,50", "%1,12345", "%abc", "", "M", "$"}) {
         ScriptedDialogs answers{misread, Answer::Ok};
         press(form->DBGrid1, Qt::Key_F7);
+        EXPECT_TRUE(answers.texts().last().startsWith(u"Valor inválido"_s)) << misread;
     }
     EXPECT_EQ(prices(), before);
+    {
+        // Prices 10, 20 and 5 (term 12 and 6): 6 off takes product 3 below
+        // zero, and nothing changes; the message names it.
+        ScriptedDialogs answers{u"$-6"_s, Answer::Yes, Answer::Ok};
+        press(form->DBGrid1, Qt::Key_F7);
+        EXPECT_EQ(answers.texts().last(),
+                  u"Este ajuste deixaria abaixo de zero o preço de:\n3 C: 5,00 para -1,00\nNenhum preço foi alterado."_s);
+    }
+    EXPECT_EQ(prices(), before);
+    for (const char* below : {"%-101", "M-400"}) {
+        ScriptedDialogs answers{below, Answer::Yes, Answer::Ok};
+        press(form->DBGrid1, Qt::Key_F7);
+        EXPECT_TRUE(answers.texts().last().startsWith(u"Este ajuste deixaria"_s)) << below;
+    }
+    EXPECT_EQ(prices(), before);
+    EXPECT_EQ(db->value(u"select margem from produtos where pro_codigo = 1"_s).value<Currency>(), Currency(50));
     {
         ScriptedDialogs answers{u"%10"_s, Answer::No};
         press(form->DBGrid1, Qt::Key_F7);

@@ -11,6 +11,7 @@
 #include "platform/testing/scripteddialogs.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -113,6 +114,26 @@ TEST_F(ProductHistoryTest, PriceCheckSaysWhenNothingIsFound) {
     form->Edit1Exit();
     EXPECT_EQ(form->tblproduto->fieldByName(u"PRO_CODIGO"_s).asInteger(), 1);
     EXPECT_EQ(form->Edit1->text(), u"R1"_s);
+}
+
+// Esc closes the price check without a word about the empty box; Enter on
+// it still searches and says so.
+TEST_F(ProductHistoryTest, EscClosesThePriceCheckWithoutSearching) {
+    FormHandle<Tfrmconsulta> form(new Tfrmconsulta);
+    showScreen(*form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Edit1->setFocus();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        EXPECT_EQ(answers.texts(), QStringList{u"Produto não encontrado!"_s});
+    }
+    ASSERT_TRUE(form->Edit1->hasFocus());
+    ScriptedDialogs none;
+    QTest::keyClick(form->Edit1, Qt::Key_Escape);
+    EXPECT_TRUE(none.texts().isEmpty());
+    EXPECT_FALSE(form && form->isVisible());
 }
 
 TEST_F(ProductHistoryTest, NcmSearchOnTheOnlineDatabaseHandsTheChosenCode) {

@@ -9,6 +9,7 @@
 #include "platform/testing/amounts.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
+#include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QCheckBox>
@@ -251,10 +252,27 @@ TEST_F(ProductLookupTest, PriceMaintenanceEditsThePriceInsteadOfClosing) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(ProdutoSelecionado, u"1"_s);
     ASSERT_TRUE(form->Panel6->isVisible());
-    dmvend->tblproduto->fieldByName(u"PRECO"_s).setValue(Currency(12));
+    // Typed below zero, a price or a stock is refused and nothing is written.
+    const QString stored = db->value(u"select preco || '/' || qtdatual from produtos where pro_codigo = 1"_s).toString();
+    for (const auto& [edit, refusal] : {std::pair{form->editPreco, u"O preço não pode ser negativo!"_s},
+                                        std::pair{form->editEstoque, u"O estoque não pode ser negativo!"_s}}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, u"-3"_s);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            form->btngravarpreco->click();
+            EXPECT_EQ(answers.texts(), QStringList{refusal});
+        }
+        EXPECT_TRUE(form->Panel6->isVisible());
+        EXPECT_EQ(db->value(u"select preco || '/' || qtdatual from produtos where pro_codigo = 1"_s).toString(), stored);
+        edit->selectAll();
+        QTest::keyClicks(edit, u"12"_s);
+    }
     ScriptedDialogs answers{Answer::Yes};
     form->btngravarpreco->click();
     EXPECT_EQ(db->value(u"select preco from produtos where pro_codigo = 1"_s).value<Currency>(), Currency(12));
+    EXPECT_EQ(db->value(u"select qtdatual from produtos where pro_codigo = 1"_s).value<Currency>(), Currency(12));
     EXPECT_FALSE(form->Panel6->isVisible());
 }
 

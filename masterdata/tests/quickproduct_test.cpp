@@ -153,6 +153,51 @@ TEST_F(QuickProduct, SeveralInARowKeepEveryOneAndHandBackTheLast) {
     EXPECT_EQ(db->value(u"select count(*) from produtos where unidade = 'UN' and materiaprima = 'S'"_s).toInt(), 2);
 }
 
+// What the screen proposes on its show (and what the opener filled in) is no
+// change of the operator's: Esc at once closes without a question; a
+// description typed asks, and No keeps the screen.
+template <class Screen>
+void escAsksOnlyAfterTyping(Dataset& products) {
+    SCOPED_TRACE(Screen::staticMetaObject.className());
+    for (const bool typed : {false, true}) {
+        if (!products.isActive()) products.open();
+        products.insert();
+        products.fieldByName(u"PRO_CODBARRAS"_s).setValue(u"7891000100103"_s);
+        auto form = openScreen<Screen>();
+        ASSERT_TRUE(form);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->edtdescricao->setFocus();
+        if (typed) {
+            QTest::keyClicks(form->edtdescricao, u"CANETA"_s);
+            ScriptedDialogs answers{Answer::No};
+            QTest::keyClick(form->edtdescricao, Qt::Key_Escape);
+            EXPECT_EQ(answers.texts(), QStringList{u"Descartar as alterações não gravadas?"_s});
+            EXPECT_TRUE(form->isVisible());
+            products.cancel();
+        } else {
+            ScriptedDialogs none;
+            QTest::keyClick(form->edtdescricao, Qt::Key_Escape);
+            EXPECT_TRUE(none.texts().isEmpty());
+            EXPECT_FALSE(form->isVisible());
+        }
+    }
+}
+
+TEST_F(QuickProduct, EscAtOnceAsksNothingButTypingAsks) {
+    escAsksOnlyAfterTyping<Tfrmprodrap>(products());
+    escAsksOnlyAfterTyping<Tfrmprodrap1>(products());
+    // The next product of the series is as proposed too.
+    auto form = openScreen<Tfrmprodrap1>();
+    set(u"DESCRICAO"_s, u"PRIMEIRO"_s);
+    set(u"GRU_CODIGO"_s, 9);
+    form->btngravarClick();
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    ScriptedDialogs none;
+    QTest::keyClick(form->edtbarras, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(QuickProduct, ByReferenceAProductWithoutOneHandsBackNothing) {
     gPesqProd = u"R"_s;
     auto form = openScreen<Tfrmprodrap1>();

@@ -30,7 +30,7 @@ TEST_F(RegisterWiring, MenuEntriesOpenTheRegisters) {
     const Case cases[] = {
         {"&Clientes", "", "TFrmClientes1"},  {"&Clientes", "RECO", "TFrmClientes"},
         {"&Fornecedores", "", "TFrmFornec"}, {"&Vendedores", "", "Tfrmvendedor"},
-        {"&Cidades", "", "Tfrmmenucid"},     {"Formas de Pagamento", "", "Tfrmformas"},
+        {"C&idades", "", "Tfrmmenucid"},     {"Formas de Pagamento", "", "Tfrmformas"},
         {"CF&OP", "", "Tfrmcadcfo"},         {"Texto padrão para Nota fiscal", "", "Tfrmtexto"},
     };
     for (const Case& c : cases) {

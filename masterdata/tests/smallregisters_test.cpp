@@ -73,6 +73,30 @@ TEST_F(SmallRegistersTest, SalespeopleTakeTheNextCodeOfCompanyOne) {
     EXPECT_EQ(people.order(), QStringList{u"FUN_NOME"_s});
 }
 
+// A commission below zero is refused and the entry stays open to correct it.
+TEST_F(SmallRegistersTest, ANegativeCommissionIsRefused) {
+    auto form = open<Tfrmvendedor>();
+    form->btnincluir->click();
+    form->edtnome->setFocus();
+    QTest::keyClicks(form->edtnome, u"ANA"_s);
+    form->edtcomissao->setFocus();
+    QTest::keyClicks(form->edtcomissao, u"-5"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"A comissão não pode ser negativa!"_s});
+    }
+    EXPECT_EQ(db->value(u"select count(*) from funcionario"_s).toInt(), 0);
+    EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+    EXPECT_EQ(form->focusWidget(), form->edtcomissao);
+    form->edtcomissao->selectAll();
+    QTest::keyClicks(form->edtcomissao, u"5"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btnincluir->click();
+    EXPECT_EQ(db->value(u"select fun_nome || '/' || cast(fun_comissao as numeric(9,2)) from funcionario"_s).toString(),
+              u"ANA/5.00"_s);
+}
+
 TEST_F(SmallRegistersTest, CitiesTakeTheNextCodeAndTheSearchLandsOnTheNextName) {
     auto form = open<Tfrmmenucid>();
     Dataset& cities = *dmvend->tblcidade;

@@ -6,6 +6,8 @@
 #include "platform/ui/screens.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -135,6 +137,22 @@ TEST_F(MasterdataFixture, TheCfopRegisterClosesAfterASave) {
     openScreen(u"Tfrmcadcfo"_s);
     EXPECT_TRUE(closed);
     EXPECT_EQ(count(u"select count(*) from cfo where cfo_codigo = '5949'"_s), 1);
+}
+
+// The CFOP register opens in the middle of the screen, not over the menu bar
+// in its corner.
+TEST_F(MasterdataFixture, TheCfopRegisterOpensCentred) {
+    registerMasterdata();
+    QRect placed;
+    ScriptedModals modals{modalStep<Form>([&placed](Form& form) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        placed = form.geometry();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    })};
+    openScreen(u"Tfrmcadcfo"_s);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((placed.center() - free.center()).manhattanLength(), 2) << placed.x() << "," << placed.y();
 }
 
 // A row opened for editing and left as it was closes without a question.

@@ -76,6 +76,10 @@ bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoD
     if (opcoes.excluirTudo) db.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     db.execute(u"delete from itenslote where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     deleteDocumentReceivables(db, empresa, orcamento);
+    // Nothing was received on it: its payment lines and instalments go too,
+    // kept or not, so that no list shows them as owed.
+    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, chave);
+    db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orc"_s, chave);
     if (opcoes.excluirTudo) {
         db.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     } else {

@@ -537,10 +537,12 @@ void Tfrmorca::dbeclienteExit() {
         if (mayOfferRegistration(u"Tfrmclirapido"_s, CustomerNotRegistered) &&
             dialogs().ask(u"Destinatário Inválido, deseja cadastrar?"_s, u"Cadastro"_s, DialogButtons::YesNo) ==
                 Answer::Yes) {
-            openScreen(u"Tfrmclirapido"_s, this, [](Form& rapido) { rapido.Tag = 3; });
-            Dataset& registrado = *dmvend->tblcliente;
-            if (registrado.isActive() && !registrado.isEmpty())
+            // Only a customer saved is taken: given up, the customer row
+            // stays on whichever customer was read last.
+            if (openScreen(u"Tfrmclirapido"_s, this, [](Form& rapido) { rapido.Tag = 3; }) == mrOk) {
+                Dataset& registrado = *dmvend->tblcliente;
                 orca().fieldByName(u"CLI_CODIGO"_s).setValue(registrado.fieldByName(u"CLI_CODIGO"_s).value());
+            }
             localizaCfop(orca().fieldByName(u"CFO_CODIGO"_s).asString());
         }
         dbecliente->setFocus();

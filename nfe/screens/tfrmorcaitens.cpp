@@ -409,7 +409,15 @@ void Tfrmorca::dbgitensReabre() {
 }
 
 void Tfrmorca::dbgitensExclui() {
-    if (!itens().isActive() || itens().isEmpty()) return;
+    if (!itens().isActive()) return;
+    // An item still being typed is only dropped, never the item before it.
+    if (itens().state() == Dataset::State::Insert) {
+        itens().cancel();
+        atualizaTotais();
+        editbar->setFocus();
+        return;
+    }
+    if (itens().isEmpty()) return;
     if (itens().state() != Dataset::State::Browse) itens().cancel();
     dmvend->juxdados->execute(
         u"delete from itensorca where emp_codigo = :emp and orc_numero = :orca and pro_codigo = :pro and ite_item = :item"_s,

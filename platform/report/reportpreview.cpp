@@ -5,6 +5,7 @@
 #include "platform/report/reportjob.h"
 #include "platform/report/xlsxexport.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/escapekey.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -45,6 +46,7 @@ ReportPreview::ReportPreview(PageModel model, QWidget* parent) : Form(parent), m
     send_->setVisible(false);
     tools->addStretch();
     button(u"Fechar"_s, [this] { close(); });
+    setCloseOnEscape(*this);
 
     view_ = new QLabel(this);
     view_->setAlignment(Qt::AlignCenter);

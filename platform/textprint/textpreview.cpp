@@ -1,5 +1,7 @@
 #include "platform/textprint/textpreview.h"
 
+#include "platform/ui/escapekey.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +27,7 @@ TextPreview::TextPreview(QStringList pages, QWidget* parent) : Form(parent), pag
     tools->addStretch();
     print_ = button(u"Imprimir"_s, [this] { printClick(); });
     button(u"Fechar"_s, [this] { close(); });
+    setCloseOnEscape(*this);
 
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);

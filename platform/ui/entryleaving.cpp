@@ -17,6 +17,25 @@ bool entryChanged(const Dataset& rows) {
     return false;
 }
 
+namespace {
+
+QVariantList valuesOf(const Dataset& rows) {
+    QVariantList values;
+    for (int i = 0; i < rows.fieldCount(); ++i) values.append(rows.field(i).value());
+    return values;
+}
+
+}  // namespace
+
+void EntryStart::take(const Dataset& rows, const QString& box) {
+    values_ = valuesOf(rows);
+    box_ = box;
+}
+
+bool EntryStart::changed(const Dataset& rows, const QString& box) const {
+    return inEntry(rows) && (box != box_ || valuesOf(rows) != values_);
+}
+
 bool mayLeaveEntry(bool entering, bool changed, const std::function<void()>& discard) {
     if (!entering) return true;
     if (changed && dialogs().ask(u"Descartar as alterações não gravadas?"_s, u"Confirmação"_s, DialogButtons::YesNo,

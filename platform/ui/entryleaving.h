@@ -3,6 +3,9 @@
 // an entry with nothing typed is dropped at once; one with changes after one
 // question, and No keeps the screen open with the entry as it was.
 
+#include <QString>
+#include <QVariantList>
+
 #include <functional>
 
 class Dataset;
@@ -11,6 +14,19 @@ class Dataset;
 bool inEntry(const Dataset& rows);
 // A new row, or a row being edited whose values changed.
 bool entryChanged(const Dataset& rows);
+
+// An entry as the screen proposed it (a new row's defaults, what the opener
+// filled in), with the text of a box outside the row: only what the operator
+// changes from it counts as a change.
+class EntryStart {
+public:
+    void take(const Dataset& rows, const QString& box = {});
+    bool changed(const Dataset& rows, const QString& box = {}) const;
+
+private:
+    QVariantList values_;
+    QString box_;
+};
 
 // Whether the screen may close. An entry in progress is dropped through
 // `discard`: at once when nothing in it `changed`, after Yes to "Descartar as

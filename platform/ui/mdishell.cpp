@@ -1,5 +1,6 @@
 #include "platform/ui/mdishell.h"
 
+#include "platform/ui/escapekey.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formactivation.h"
 
@@ -37,6 +38,7 @@ void MdiShell::openChild(Form* form) {
         if (is && !was) formactivation::windowActivated(form);
         else if (was && !is) formactivation::windowDeactivated(form);
     });
+    setCloseOnEscape(*form, *sub);
     // Screens open in the middle of the main window, not where the last one
     // was; placed before they show, so that none shows in a corner first.
     const QRect free = m_mdiArea->viewport()->rect();

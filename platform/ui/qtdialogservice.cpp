@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <vector>
@@ -50,16 +51,17 @@ std::vector<Answer> answersOf(DialogButtons buttons) {
     return {Answer::Ok};
 }
 
+// Each with its Alt letter, as the keyboard answers a message box.
 QString buttonText(Answer answer) {
     switch (answer) {
     case Answer::Ok:
-        return u"OK"_s;
+        return u"&OK"_s;
     case Answer::Cancel:
-        return u"Cancelar"_s;
+        return u"&Cancelar"_s;
     case Answer::Yes:
-        return u"Sim"_s;
+        return u"&Sim"_s;
     case Answer::No:
-        return u"Não"_s;
+        return u"&Não"_s;
     }
     return {};
 }
@@ -76,6 +78,14 @@ QMessageBox::ButtonRole buttonRole(Answer answer) {
         return QMessageBox::NoRole;
     }
     return QMessageBox::AcceptRole;
+}
+
+// A title as a file name: what a folder separator or a reserved character
+// would break becomes "-".
+QString fileNameOf(const QString& title) {
+    QString name;
+    for (const QChar c : title) name += c.isPrint() && !u"/\\:*?\"<>|"_s.contains(c) ? c : u'-';
+    return name.trimmed();
 }
 
 }  // namespace
@@ -160,7 +170,13 @@ std::optional<QString> QtDialogService::chooseFile(const FileRequest& request) {
 
 bool QtDialogService::choosePrinter(QPrinter& printer, const QString& title) {
     ActivationFreeze freeze;
+    // "Print to file" proposes the document's name as the file's: a title
+    // such as "Pedido/Orçamento" must not become a folder. The job keeps it.
+    const QString documentName = printer.docName();
+    printer.setDocName(fileNameOf(documentName));
     QPrintDialog dialog(&printer, ownerWindow());
     dialog.setWindowTitle(title.isEmpty() ? u"Imprimir"_s : title);
-    return dialog.exec() == QDialog::Accepted;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    printer.setDocName(documentName);
+    return accepted;
 }

@@ -115,6 +115,44 @@ TEST_F(AdjustmentScreen, AnEmptyCountIsRefusedAndATypedZeroIsACount) {
     EXPECT_EQ(toText(count.rows[0][2]), u"CONTAGEM"_s);
 }
 
+// A negative count and an emptied name are refused, with nothing written.
+TEST_F(AdjustmentScreen, ANegativeCountOrAnEmptyNameIsRefused) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->dbedit6->setFocus();
+    QTest::keyClicks(form->dbedit6, u"101"_s);
+    QTest::keyClick(form->dbedit6, Qt::Key_Tab);
+    ASSERT_TRUE(form->CurrencyEdit1->hasFocus());
+    QTest::keyClicks(form->CurrencyEdit1, u"-5"_s);
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"A quantidade contada não pode ser negativa!"_s});
+    }
+    EXPECT_TRUE(form->CurrencyEdit1->hasFocus());
+    QTest::keyClicks(form->CurrencyEdit1, u"4"_s);  // over the selected count
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Tab);
+    ASSERT_TRUE(form->DBEdit4->hasFocus());
+    form->DBEdit4->selectAll();
+    QTest::keyClick(form->DBEdit4, Qt::Key_Delete);
+    QTest::keyClick(form->DBEdit4, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Informe o nome do produto!"_s});
+    }
+    EXPECT_TRUE(form->DBEdit4->hasFocus());
+    EXPECT_EQ(stockOf(Rice), Currency(10));
+    EXPECT_EQ(db->value(u"select count(*) from inventario"_s).toInt(), 0);
+    EXPECT_EQ(toText(db->value(u"select descricao from produtos where pro_codigo = 101"_s)), u"ARROZ 5KG"_s);
+    // Named again, the count is taken.
+    QTest::keyClicks(form->DBEdit4, u"ARROZ TIPO 1 5KG"_s);
+    ScriptedDialogs answers{Answer::Yes};
+    form->btngravar->click();
+    EXPECT_EQ(stockOf(Rice), Currency(4));
+    EXPECT_EQ(toText(db->value(u"select descricao from produtos where pro_codigo = 101"_s)), u"ARROZ TIPO 1 5KG"_s);
+}
+
 TEST_F(AdjustmentScreen, AnUnknownProductIsTold) {
     ScriptedDialogs answers{Answer::Ok};
     form->dbedit6->setText(u"999"_s);

@@ -402,6 +402,7 @@ TEST_F(OrderScreen, TheOrdersMailTakesNothingFromAnotherScreensMail) {
     typeLine(u"1"_s, 2, 3);
     QString subject, recipients;
     ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& preview) {
+                              EXPECT_EQ(preview.windowTitle(), u"Pedido de Compra"_s);
                               typing::click(preview.sendButton());
                               preview.close();
                           }),
@@ -435,6 +436,29 @@ TEST_F(OrderScreen, LeavingWithALineBeingTypedAsksOnce) {
         EXPECT_EQ(form->isVisible(), answer == Answer::No);
     }
     EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 0);
+}
+
+// "&Excluir Item" clicked while a new line is being typed drops that line
+// only: the line posted before it stays.
+TEST_F(OrderScreen, DeletingTheLineBeingTypedLeavesThePostedOne) {
+    typing::click(form->btngravar);  // "&Novo Pedido"
+    typing::press(Qt::Key_Tab);
+    typing::press(Qt::Key_Tab);
+    typing::fill(form->DBEdit14, u"7"_s);
+    typing::fill(form->EditBar, u"1"_s);
+    typing::fill(form->DBEdit2, u"2"_s);
+    typing::fill(form->dbedit10, u"3"_s);
+    ASSERT_EQ(count(u"select count(*) from itpedcompra"_s), 1);
+    typing::fill(form->EditBar, u"5"_s);
+    ASSERT_EQ(lines().state(), Dataset::State::Insert);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        typing::click(form->RzBitBtn2);
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir o item selecionado?"_s});
+    }
+    EXPECT_EQ(count(u"select count(*) from itpedcompra where pro_codigo = 1"_s), 1);
+    EXPECT_EQ(lines().state(), Dataset::State::Browse);
+    EXPECT_EQ(form->lbltot->text(), u"6,00"_s);
 }
 
 TEST_F(OrderScreen, F2OpensTheProductRegisterForTheOrder) {

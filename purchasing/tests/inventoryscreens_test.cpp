@@ -151,6 +151,10 @@ TEST_F(InventoryScreens, StockInventoryLists) {
     EXPECT_TRUE(text.contains(u"Grupo: SERVICOS"_s));
     EXPECT_TRUE(text.contains(u"00008  INSTALACAO DE PRATELEIRA"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Total Geral"_s));
+    EXPECT_FALSE(text.contains(u"estoque negativo"_s));  // none listed
+    form->dblgrupo->setFocus();
+    QTest::keyClick(form->dblgrupo, Qt::Key_Escape);  // every group: the broom's stock is -2
+    EXPECT_TRUE(previewed([&] { form->emitClick(); }).contains(u"Produtos com estoque negativo, fora dos totais: 1"_s));
     form->resize(form->sizeHint().expandedTo(form->size()));
     saveScreenshot(*form, u"tfrminvgru1"_s);
 }

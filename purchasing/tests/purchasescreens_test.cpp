@@ -97,8 +97,15 @@ TEST_F(PurchaseScreens, TheSheetsStockCorrectionRecomputesTheSuggestion) {
     ASSERT_TRUE(quotation);
     ASSERT_EQ(quotation->DBGrid1->rowCount(), 1);
     EXPECT_EQ(quotation->lblfornecedor->text(), QString());  // never received
-    quotation->DBGrid1->item(0, 5)->setText(u"4"_s);
     quotation->DBGrid1->setCurrentCell(0, 5);
+    quotation->DBGrid1->item(0, 5)->setText(u"-3"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        quotation->DBGrid1KeyDown(Qt::Key_F11);
+        EXPECT_EQ(answers.texts(), QStringList{u"O estoque informado não pode ser negativo!"_s});
+    }
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    quotation->DBGrid1->item(0, 5)->setText(u"4"_s);
     quotation->DBGrid1KeyDown(Qt::Key_F11);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(4));
     EXPECT_EQ(quotation->DBGrid1->item(0, 11)->text(), u"6,00"_s);
@@ -132,6 +139,15 @@ TEST(QuotationPrint, OnlyLinesToOrderAndOptionallyNoSupplierOrCost) {
     const QStringList bare = texts(true);
     EXPECT_FALSE(bare.contains(u"4,000"_s));
     EXPECT_FALSE(bare.contains(u"DISTRIBUIDORA"_s));
+
+    // Its preview, and the file it proposes, carry its own title.
+    QString title;
+    ScriptedModals modals{modalStep<ReportPreview>([&title](ReportPreview& preview) {
+        title = preview.windowTitle();
+        preview.close();
+    })};
+    Tfrmcota({ordered}, u"EMPRESA"_s, false, QDate(2026, 3, 31)).preview(nullptr);
+    EXPECT_EQ(title, u"Cotação"_s);
 }
 
 TEST_F(PurchaseScreens, PurchasesReportFilters) {

@@ -155,7 +155,8 @@ TEST_F(StockInventory, StockInventoryPages) {
     expectGoldenPages(report, u"inventario_estoque.txt"_s);
     const QString text = reportText(report);
     EXPECT_TRUE(text.contains(u"ENERGETICO"_s));
-    // Stock 0 or below is valued 0 and leaves the totals alone; the cleaning
+    // Stock 0 or below is valued 0 and leaves the totals alone, which the
+    // report says of the broom's negative stock; the cleaning
     // products all cost 0, so their group's margin is 0.
     const QString juice = lineStarting(report, u"00000  00004  SUCO DE UVA"_s);
     EXPECT_EQ(field(juice, 88, 9), u"0,00"_s);
@@ -171,6 +172,7 @@ TEST_F(StockInventory, StockInventoryPages) {
     EXPECT_EQ(field(cleaningTotal, 107, 12), u"256,80"_s);  // 30 x 2,10 + 6 x 12,50 + 12 x 9,90
     EXPECT_EQ(field(cleaningTotal, 120, 12), u"256,80"_s);
     EXPECT_EQ(field(cleaningTotal, 134, 7), u"0,0"_s);
+    EXPECT_TRUE(lines.last().endsWith(u"Produtos com estoque negativo, fora dos totais: 1"_s));
 }
 
 TEST_F(StockInventory, MarkedProductsPrintTheirReferenceInBold) {

@@ -139,6 +139,27 @@ TEST_F(StockReports, ExtractRunsFromTheBalanceThroughCountsAndMovements) {
     EXPECT_FALSE(text.contains(u"04/03/2026"_s));  // the earlier of two counts
 }
 
+// Every sale that moved the stock counts, as the stock rule moved it: an
+// order closed without a CFOP, a kit as its components; a product whose
+// group keeps no stock has none.
+TEST_F(StockReports, ExtractCountsEverySaleThatMovedTheStock) {
+    constexpr int RiceKit = 50;
+    db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo) values (50, 'KIT ARROZ', 1)"_s);
+    db->execute(u"insert into composicao (pro_codigo, com_produto, com_qtde) values (50, :pro, 2)"_s,
+                {{u"pro"_s, Rice}});
+    sale({12, march(9), u"O"_s, {}, {}, {}, 43}, Rice, {2});
+    sale({13, march(9), u"O"_s, {}, {}, {}, 44}, RiceKit, {1});
+    sale({14, march(9), u"O"_s, {}, {}, {}, 45}, NoStockGroup, {1});
+    const QList<Movement> movements = productMovements(*db, Rice, march(1), march(31));
+    ASSERT_EQ(movements.size(), 7);
+    EXPECT_EQ(movements[5].pedido, 43);
+    EXPECT_EQ(movements[6].pedido, 44);
+    EXPECT_EQ(movements[6].quantidade, Currency(2));
+    EXPECT_TRUE(productMovements(*db, RiceKit, march(1), march(31)).isEmpty());
+    EXPECT_TRUE(productMovements(*db, NoStockGroup, march(1), march(31)).isEmpty());
+    EXPECT_TRUE(lineWith(extract(Rice, march(1), march(31)), u"Saldo Atual"_s).endsWith(u"15,000"_s));
+}
+
 TEST_F(StockReports, ExtractWithoutMovementOrWithManyPages) {
     const QString empty = extract(Part2, march(1), march(31), u"OLEO"_s);
     compareGolden(empty, u"extrato_vazio.txt"_s);

@@ -132,6 +132,24 @@ TEST_F(StockReportScreens, TheExtractFindsTheProductByCodeOrReference) {
     EXPECT_LE(form->minimumSizeHint().width(), 1280);
 }
 
+// An order closed with no CFOP moved the stock: the extract counts it and
+// ends on the stock the product holds.
+TEST_F(StockReportScreens, TheExtractEndsOnTheStockAfterAnOrderClosedWithoutACfop) {
+    sale({12, march(9), u"O"_s, {}, {}, {}, 43}, Rice, {4});
+    FormHandle<Tfrmexpro> form = openScreen<Tfrmexpro>();
+    ASSERT_TRUE(form);
+    form->JvDateEdit1->setDate(march(1));
+    form->JvDateEdit2->setDate(march(31));
+    form->Edit2->setText(QString::number(Rice));
+    ASSERT_TRUE(form->Edit2Exit());
+    const QString shown = previewedAfter([&] { form->btnimprimirClick(); }, u"Setup do Relatório"_s);
+    EXPECT_TRUE(shown.contains(u"000043"_s)) << shown.toStdString();
+    QString last;
+    for (const QString& line : shown.split(u'\n'))
+        if (line.contains(u"Saldo Atual"_s)) last = line.trimmed();
+    EXPECT_TRUE(last.endsWith(u"15,000"_s)) << last.toStdString();
+}
+
 TEST_F(StockReportScreens, TheChangeRegisterTakesTwoMomentsAndAProduct) {
     logRow(Rice, QDateTime(march(2), QTime(9, 15)), 10, 30);
     FormHandle<Tfrmregprod> form = openScreen<Tfrmregprod>();

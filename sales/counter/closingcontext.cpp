@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/db/valueconversion.h"
 #include "platform/ui/dialogs.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/saleclosing.h"
@@ -23,9 +24,16 @@ void fillClosingContext(SaleClosingInput& input) {
     input.empDigito = empresa.fieldByName(u"EMP_DIGITO"_s).asString();
     input.empSimples = empresa.fieldByName(u"EMP_SIMPLES"_s).asString();
     input.empModeloNota = empresa.fieldByName(u"EMP_MODELONOTA"_s).asInteger();
-    Dataset& customer = *dmvend->tblcliente;
-    if (customer.isActive() && !customer.isEmpty() && saleCfop(*dmvend->juxdados, input.number).receber == u"S")
-        input.billingDate = billingDateAfterPayment(customer.fieldByName(u"CLI_VENCIMENTO"_s).asDate(), input.today);
+    // The sale's customer as its document names it: a screen opened from the
+    // counter meanwhile (the receipts) may have moved the customer row.
+    const ResultSet customer = dmvend->juxdados->query(
+        u"select c.cli_codigo, c.cli_vencimento from orcamento o join cliente c on c.cli_codigo = o.cli_codigo "
+        "where o.emp_codigo = 1 and o.orc_numero = :orc"_s,
+        {{u"orc"_s, input.number}});
+    if (customer.rows.isEmpty()) return;
+    input.customer = int(valueconversion::toInt64(customer.rows[0][0]));
+    if (saleCfop(*dmvend->juxdados, input.number).receber == u"S")
+        input.billingDate = billingDateAfterPayment(valueconversion::toDate(customer.rows[0][1]), input.today);
 }
 
 bool printWanted(int simOuNao) {

@@ -29,7 +29,7 @@ SaleClosingInput closingInputFromPanel(const ClosingFields& fields) {
     input.date = counterHeader().isActive() && !counterHeader().isEmpty()
                      ? counterHeader().fieldByName(u"ORC_DATA"_s).asDate()
                      : today;
-    if (input.date != today &&
+    if (input.date != today && !fields.closedBefore &&
         dialogs().ask(u"Manter a data original da venda?"_s, u"Atenção!!!"_s, DialogButtons::YesNo) == Answer::No)
         input.date = today;
     input.discount = fields.discount->value();
@@ -114,6 +114,12 @@ void leaveGivenUpDocument(const DocumentDisplays& shown) {
     shown.grid->setEnabled(false);
     shown.documentTotal->setValue(Currency());
     shown.customer->clear();
+}
+
+void clearLastSaleFigures(QLabel* received, QLabel* change, QLabel* total, QLabel* items) {
+    clearAmountLabels({received, change});
+    total->setText(u"0,00"_s);
+    items->setText(u"000"_s);
 }
 
 void clearAmountLabels(std::initializer_list<QLabel*> labels) {

@@ -29,6 +29,9 @@ struct ClosingFields {
     const QLineEdit* salesperson = nullptr;  // its code
     const QDateEdit* dueField = nullptr;  // the first due date
     QStringList observations;  // ObservacoesVenda
+    // A recalled order closed before keeps the day it was closed on: there
+    // is nothing to ask.
+    bool closedBefore = false;
 };
 
 // The closing's input from `fields`, the data module's header and customer
@@ -80,6 +83,10 @@ struct DocumentDisplays {
 // number, and the figures it showed back to none, so that nothing of it can
 // be paid or closed from the screen.
 void leaveGivenUpDocument(const DocumentDisplays& shown);
+
+// The last sale's figures, which stay in sight after it, back to none as
+// the next sale starts, whichever way it starts (an item, the customer).
+void clearLastSaleFigures(QLabel* received, QLabel* change, QLabel* total, QLabel* items);
 
 // Footer amounts ("Total dos Produtos", "Desconto no total", "Troco"...)
 // back to "0,00 ".

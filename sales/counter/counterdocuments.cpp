@@ -100,6 +100,9 @@ void CounterDocuments::removeWithItems(int number) {
 
 void CounterDocuments::reverseOrder(int number, bool returnStockToo) {
     TransactionGuard transaction(db_);
+    // Its receivables go, so none may carry money: not even the cash its
+    // closing took, which would leave the shift's closing.
+    refuseReceivedOnDocument(db_, Company, number, ReceivedScope::AnyPayment);
     deleteDocumentReceivables(db_, Company, number);
     if (returnStockToo) returnStock(number);
     db_.execute(u"update orcamento set orc_pedido = 0 where emp_codigo = :emp and orc_numero = :orc"_s,

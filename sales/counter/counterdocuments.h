@@ -54,9 +54,10 @@ public:
     // A header left without customer, with its items.
     void removeWithItems(int number);
 
-    // Reversal of a closed order: stock back when asked, its receivables
-    // deleted, order number 0. Throws PaidReceivablesRefusal, changing
-    // nothing, when money was received on them.
+    // Reversal of a closed order that is not taken up again (one with a
+    // fiscal coupon): stock back when asked, its receivables deleted, order
+    // number 0. Throws PaidReceivablesRefusal, changing nothing, when any
+    // money was received on it, at its closing too.
     void reverseOrder(int number, bool returnStock);
 
     // What reopening a closed order changes, to run inside the transaction
@@ -67,6 +68,11 @@ public:
     // PaidReceivablesRefusal, before any change, when money was received on
     // the receivables.
     void applyReopening(int number, const QString& trgEstoque, bool giveStockBack = true);
+
+    // Gives back the stock its closing wrote off for every item of the
+    // document: a kit to its components, any other product to itself unless
+    // its group keeps no stock.
+    void returnStock(int number);
 
     // A new document of type "O" copied from the quote model `model` with
     // its items (not their ingredient lines), dated when `created`; the
@@ -88,7 +94,6 @@ private:
     // `values` are the parameters the `replaced` expressions name.
     void copyRows(const QString& table, int model, int number, const QMap<QString, QString>& replaced,
                   const QVariantMap& values = {});
-    void returnStock(int number);
 
     Connection& db_;
 };

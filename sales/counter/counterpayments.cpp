@@ -57,8 +57,9 @@ PaymentFormTerms paymentFormTerms(Connection& db, int code) {
     return rows.rows.isEmpty() ? PaymentFormTerms{} : termsOf(rows.rows.front(), 0);
 }
 
-bool hasPaymentRows(Connection& db, int number) {
-    return db.value(u"select count(*) from orcapg where emp_codigo = 1 and orc_numero = :orc"_s, paymentsKey(number))
+bool hasPaymentRows(Connection& db, int number, const KeptPayments& kept) {
+    return db.value(u"select count(*) from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem > :kept"_s,
+                    {{u"orc"_s, number}, {u"kept"_s, kept.lastPayment}})
                .toInt() > 0;
 }
 
@@ -72,18 +73,21 @@ int recordPayment(Connection& db, int number, const PaymentFormTerms& form, Curr
     return order;
 }
 
-std::vector<PaymentShare> paymentShares(Connection& db, int number) {
+std::vector<PaymentShare> paymentShares(Connection& db, int number, const KeptPayments& kept) {
     const ResultSet rows = db.query(u"select op.opg_real, "_s + formColumns +
                                         u" from orcapg op join formapg f on f.fpg_codigo = op.fpg_codigo "
-                                        "where op.emp_codigo = 1 and op.orc_numero = :orc order by op.opg_ordem"_s,
-                                    paymentsKey(number));
+                                        "where op.emp_codigo = 1 and op.orc_numero = :orc and op.opg_ordem > :kept "
+                                        "order by op.opg_ordem"_s,
+                                    {{u"orc"_s, number}, {u"kept"_s, kept.lastPayment}});
     std::vector<PaymentShare> shares;
     for (const QVariantList& row : rows.rows) shares.push_back({valueconversion::toCurrency(row[0]), termsOf(row, 1)});
     return shares;
 }
 
-FormPlan formPlanFor(Connection& db, int number, int customer, const QDate& saleDate, const QDate& dueField) {
+FormPlan formPlanFor(Connection& db, int number, int customer, const QDate& saleDate, const QDate& dueField,
+                     const KeptPayments& kept) {
     FormPlan plan;
+    plan.firstOrder = std::max(kept.lastInstalment + 1, 1);
     plan.saleDate = saleDate;
     plan.dueField = dueField.isValid() ? dueField : saleDate;
     const ResultSet rows = db.query(
@@ -96,7 +100,7 @@ FormPlan formPlanFor(Connection& db, int number, int customer, const QDate& sale
         plan.window2 = {c[3].toInt(), c[4].toInt(), c[5].toInt()};
         plan.billingDate = dateOf(c[6]);
     }
-    plan.payments = paymentShares(db, number);
+    plan.payments = paymentShares(db, number, kept);
     return plan;
 }
 
@@ -120,8 +124,9 @@ void writeInstalments(Connection& db, int number, const std::vector<Instalment>&
     }
 }
 
-void deleteInstalments(Connection& db, int number) {
-    db.execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc"_s, paymentsKey(number));
+void deleteInstalments(Connection& db, int number, const KeptPayments& kept) {
+    db.execute(u"delete from pagamento where emp_numero = 1 and orc_numero = :orc and pag_ordem > :kept"_s,
+               {{u"orc"_s, number}, {u"kept"_s, kept.lastInstalment}});
 }
 
 void deletePayment(Connection& db, int number, int order) {
@@ -130,14 +135,17 @@ void deletePayment(Connection& db, int number, int order) {
     db.execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem = :ordem"_s, key);
 }
 
-void deleteDocumentPayments(Connection& db, int number) {
+void deleteDocumentPayments(Connection& db, int number, const KeptPayments& kept) {
     TransactionGuard transaction(db);
-    deleteInstalments(db, number);
-    db.execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc"_s, paymentsKey(number));
+    deleteInstalments(db, number, kept);
+    db.execute(u"delete from orcapg where emp_codigo = 1 and orc_numero = :orc and opg_ordem > :kept"_s,
+               {{u"orc"_s, number}, {u"kept"_s, kept.lastPayment}});
     transaction.commit();
 }
 
-bool hasInstalments(Connection& db, int number) { return lastInstalmentOrder(db, number) >= 0; }
+bool hasInstalments(Connection& db, int number, const KeptPayments& kept) {
+    return lastInstalmentOrder(db, number) > kept.lastInstalment;
+}
 
 int lastInstalmentOrder(Connection& db, int number) {
     const QVariant last = db.value(u"select max(pag_ordem) from pagamento where emp_numero = 1 and orc_numero = :orc"_s,
@@ -157,7 +165,7 @@ bool hasPaymentsBesideDownPayment(Connection& db, int number) {
                .toInt() > 0;
 }
 
-TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan) {
+TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan, const KeptPayments& kept) {
     TransactionGuard transaction(db);
     if (plan.downPaymentTaken) {
         plan.restante += valueconversion::toCurrency(
@@ -166,7 +174,7 @@ TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan) {
                      {{u"orc"_s, number}, {u"ordem"_s, DownPaymentOrder}}));
         deleteDownPayment(db, number);
     }
-    if (plan.restante.isZero() || !hasPaymentRows(db, number)) deleteInstalments(db, number);
+    if (plan.restante.isZero() || !hasPaymentRows(db, number, kept)) deleteInstalments(db, number, kept);
     int last = lastInstalmentOrder(db, number);
     if (plan.downPayment > Currency()) last = std::max(last, 0);
     plan.firstOrder = last >= 0 ? last + 1 : 1;
@@ -220,8 +228,9 @@ ConditionTerms conditionOfForm(Connection& db, int formCode) {
     return terms;
 }
 
-FormPlan conditionPlanFor(Connection& db, int number, const QDate& saleDate) {
+FormPlan conditionPlanFor(Connection& db, int number, const QDate& saleDate, const KeptPayments& kept) {
     FormPlan plan;
+    plan.firstOrder = std::max(kept.lastInstalment + 1, 1);
     plan.saleDate = saleDate;
     plan.dueField = saleDate;
     const ResultSet header = db.query(
@@ -232,7 +241,7 @@ FormPlan conditionPlanFor(Connection& db, int number, const QDate& saleDate) {
         plan.financed = valueconversion::toCurrency(header.rows[0][0]);
         plan.billingDate = dateOf(header.rows[0][1]);
     }
-    plan.payments = paymentShares(db, number);
+    plan.payments = paymentShares(db, number, kept);
     for (const PaymentShare& share : plan.payments) plan.conditions.push_back(conditionOfForm(db, share.form.code));
     return plan;
 }

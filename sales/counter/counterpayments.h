@@ -13,11 +13,20 @@
 
 class Connection;
 
+// The payment lines and instalments a recalled order was closed with: they
+// stay as they are (money received is never deleted), and the sale records
+// and plans only what comes after them. None for any other sale.
+struct KeptPayments {
+    int lastPayment = -1;  // highest OPG_ORDEM kept, -1 when none
+    int lastInstalment = -1;  // highest PAG_ORDEM kept, -1 when none
+    Currency amount;  // what the kept lines paid of the sale (OPG_REAL)
+};
+
 // The payment form's terms by its code (an empty form when there is none).
 PaymentFormTerms paymentFormTerms(Connection& db, int code);
 
-// Whether the document has payment rows (ORCAPG).
-bool hasPaymentRows(Connection& db, int number);
+// Whether the document has payment rows (ORCAPG) after the kept ones.
+bool hasPaymentRows(Connection& db, int number, const KeptPayments& kept = {});
 
 // Inserts the ORCAPG row of an amount received with `form`: OPG_REAL is the
 // part that pays `restante`; the order follows the document's highest.
@@ -26,18 +35,22 @@ int recordPayment(Connection& db, int number, const PaymentFormTerms& form, Curr
 // Deletes the document's ORCAPG row of `order`.
 void deletePayment(Connection& db, int number, int order);
 
-// The document's payment rows in order, with their forms' terms.
-std::vector<PaymentShare> paymentShares(Connection& db, int number);
+// The document's payment rows after the kept ones in order, with their forms' terms.
+std::vector<PaymentShare> paymentShares(Connection& db, int number, const KeptPayments& kept = {});
 
-// The automatic plan's inputs for the document's customer and payments.
-FormPlan formPlanFor(Connection& db, int number, int customer, const QDate& saleDate, const QDate& dueField);
+// The automatic plan's inputs for the document's customer and the payments
+// after the kept ones, numbered after the kept instalments.
+FormPlan formPlanFor(Connection& db, int number, int customer, const QDate& saleDate, const QDate& dueField,
+                     const KeptPayments& kept = {});
 
 // Writes each instalment, editing the document's row of the same order.
 void writeInstalments(Connection& db, int number, const std::vector<Instalment>& rows);
-void deleteInstalments(Connection& db, int number);
-bool hasInstalments(Connection& db, int number);
-// The document's instalments and payment rows go, in one transaction.
-void deleteDocumentPayments(Connection& db, int number);
+// The document's instalments after the kept ones go.
+void deleteInstalments(Connection& db, int number, const KeptPayments& kept = {});
+// Whether the document has instalments after the kept ones.
+bool hasInstalments(Connection& db, int number, const KeptPayments& kept = {});
+// The document's instalments and payment rows after the kept ones go, in one transaction.
+void deleteDocumentPayments(Connection& db, int number, const KeptPayments& kept = {});
 // The highest PAG_ORDEM of the document, -1 when it has none.
 int lastInstalmentOrder(Connection& db, int number);
 Currency instalmentsTotal(Connection& db, int number);
@@ -56,8 +69,8 @@ bool hasPaymentsBesideDownPayment(Connection& db, int number);
 // received now: it is recorded as the sale's payment line in that form,
 // replacing the one an earlier plan recorded (whose amount `plan.restante`
 // counts as received), so that the cash closing counts it under that form.
-// Answers the plan's result.
-TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan);
+// The kept payment lines and instalments stay. Answers the plan's result.
+TypedPlanResult writeTypedPlan(Connection& db, int number, TypedPlan plan, const KeptPayments& kept = {});
 
 // The form a down payment may be taken in, money received with the sale: a
 // registered form paid at once (FPG_CREDITO "S") that needs no card
@@ -74,4 +87,4 @@ void dropDownPayment(Connection& db, int number, Currency amountToPay);
 ConditionTerms conditionOfForm(Connection& db, int formCode);
 // The automatic plan's inputs for a counter that plans by conditions: every
 // payment row with its form's condition, and the financed value ORC_VFINAN.
-FormPlan conditionPlanFor(Connection& db, int number, const QDate& saleDate);
+FormPlan conditionPlanFor(Connection& db, int number, const QDate& saleDate, const KeptPayments& kept = {});

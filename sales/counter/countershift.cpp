@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
+#include "sales/counter/countercustomer.h"
 
 #include <optional>
 
@@ -38,5 +39,8 @@ bool openCounterReceipts(Form* screen) {
     }
     OrigemChamada = u"BC"_s;
     openScreen(u"Tfrmpgto"_s, screen);
+    // The receipts show other customers' accounts through the shared customer
+    // row: a sale under way reads its own customer again.
+    if (DocumentoAberto == 1) loadCounterCustomer(ClienteBalcao > 0 ? ClienteBalcao : 1);
     return true;
 }

@@ -58,9 +58,6 @@ struct CounterVariant {
     // Documents.
     QString documentBrowser = QStringLiteral("Tfrmedorca");
     QString reversalQuestion = QStringLiteral("Deseja realmente estornar este pedido?");
-    // Whether a reversed order's stock comes back by TRGESTOQUE and BXEST,
-    // else always (quote models and "A" documents aside).
-    bool stockBackBySettings = true;
     bool quoteModels = false;  // ORC_TIPO "L": a recall copies it into a new document
     // A recall posts every item again (taxes, commission, totals) at its
     // stored list price; items without a product go.
@@ -128,7 +125,6 @@ inline CounterVariant CounterVariant::pharmacy() {
     v.formulaItems = true;
     // The pharmacy's question is spelt this way on its screen.
     v.itemDeletionQuestion = QStringLiteral("Deseja excluir este item?");
-    v.stockBackBySettings = false;
     v.quoteModels = true;
     v.repostsRecalledItems = true;
     v.recordsNumberOnCompany = true;

@@ -19,6 +19,8 @@ public:
     int number() const { return number_; }
     // The header's value of a column (null when there is no header).
     QVariant headerValue(const QString& column) const;
+    // The rows taken of one part.
+    const ResultSet& rows(Part part) const { return parts_[size_t(part)]; }
 
     // Replaces the document's rows of `parts` by the ones taken; runs in the
     // caller's transaction when there is one, else in its own.

@@ -20,3 +20,8 @@ int createIngredient(Connection& db, const QString& descricao, int grupo) {
             {{u"pro"_s, code}, {u"descricao"_s, descricao}, {u"grupo"_s, grupo}});
     });
 }
+
+void renameIngredient(Connection& db, int product, const QString& descricao) {
+    db.execute(u"update produtos set descricao = :descricao, pro_enviar = 1 where pro_codigo = :pro"_s,
+               {{u"descricao"_s, descricao}, {u"pro"_s, product}});
+}

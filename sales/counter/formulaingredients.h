@@ -20,3 +20,7 @@ int nextFormulaLineOrder(Connection& db, const FormulaItem& item);
 // highest code + 1 without colliding with another terminal; marked for
 // sending to the other stores as every product posted. Its code.
 int createIngredient(Connection& db, const QString& descricao, int grupo);
+
+// Gives the ingredient its new description, marked for sending as every
+// product posted.
+void renameIngredient(Connection& db, int product, const QString& descricao);

@@ -50,7 +50,7 @@ void Tfrmbalcao0::btparcelaClick() {
         return;
     }
     openHeader(NumeroOrcamento);
-    if (hasPaymentRows(counterDatabase(), NumeroOrcamento)) {
+    if (hasPaymentRows(counterDatabase(), NumeroOrcamento, recalledOrder_.kept())) {
         const QVariant form = tblformas->fieldByName(u"FPG_CODIGO"_s).value();
         ParcelasPorForma();
         showInstalmentsTotal();
@@ -67,7 +67,8 @@ void Tfrmbalcao0::btparcelaClick() {
 void Tfrmbalcao0::ParcelasPorForma() {
     if (variant_.conditionPlans) {
         TransactionGuard transaction(counterDatabase());
-        const ConditionPlanResult plan = writeConditionPlan(counterDatabase(), NumeroOrcamento, counterHeaderDate());
+        const ConditionPlanResult plan =
+            writeConditionPlan(counterDatabase(), NumeroOrcamento, counterHeaderDate(), recalledOrder_.kept());
         transaction.commit();
         Condicao = plan.lastCondition;
         Edit6->setText(QString::number(Condicao.parcelas));
@@ -79,9 +80,10 @@ void Tfrmbalcao0::ParcelasPorForma() {
     }
     const int client = counterHasHeader() ? counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() : ClienteBalcao;
     const FormPlan plan =
-        formPlanFor(counterDatabase(), NumeroOrcamento, client, counterHeaderDate(), JvDateEdit2->date());
+        formPlanFor(counterDatabase(), NumeroOrcamento, client, counterHeaderDate(), JvDateEdit2->date(),
+                    recalledOrder_.kept());
     TransactionGuard transaction(counterDatabase());
-    deleteInstalments(counterDatabase(), NumeroOrcamento);
+    deleteInstalments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
     const std::vector<Instalment> rows = ::ParcelasPorForma(plan);
     writeInstalments(counterDatabase(), NumeroOrcamento, rows);
     transaction.commit();
@@ -122,7 +124,7 @@ void Tfrmbalcao0::JvDateEdit2Exit(QWidget* next) {
         plan.downPaymentTaken = true;
         if (taken) plan.downPaymentForm = *taken;
     }
-    const TypedPlanResult result = writeTypedPlan(counterDatabase(), NumeroOrcamento, plan);
+    const TypedPlanResult result = writeTypedPlan(counterDatabase(), NumeroOrcamento, plan, recalledOrder_.kept());
     if (variant_.conditionPlans) AtualizaRestante();
     Restante = result.restante;
     DataBaseParcelas = result.baseDate;
@@ -163,7 +165,8 @@ void Tfrmbalcao0::FechaVenda() {
     openHeader(NumeroOrcamento);
     if (!counterHasHeader()) return;
     SaleClosingInput input = closingInputFromPanel(
-        {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
+        {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda,
+         recalledOrder_.closedBefore()});
     if (variant_.conditionPlans) conditionClosing(input);
     else input.instalmentTolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
     input.reopening = recalledOrder_.asClosed();
@@ -197,8 +200,7 @@ void Tfrmbalcao0::btndesistirClick() {
     if (pendingReopening() > 0) {
         dropRecalledOrder();
     } else if (NumeroOrcamento > 0) {
-        if (settings_.desistirDel == u"N")
-            cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
+        giveUpCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate(), settings_.desistirDel == u"N");
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
     resetAfterAbandon();
@@ -240,8 +242,8 @@ void Tfrmbalcao0::resetAfterAbandon() {
 bool Tfrmbalcao0::FormCloseQuery() {
     cancelDocumentEdits();
     if (variant_.conditionPlans) return closeQueryRemovesNewSale();
-    if (pendingReopening() > 0) dropRecalledOrder();
-    else if (NumeroOrcamento > 0) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
+    if (!recalledOrder_.leave(counterDatabase()) && NumeroOrcamento > 0)
+        storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
     return true;
 }
 

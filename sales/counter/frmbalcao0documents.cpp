@@ -45,6 +45,7 @@ void Tfrmbalcao0::openHeader(int number, bool uncancelledOnly) {
 void Tfrmbalcao0::loadCustomer(int code) { loadCounterCustomer(code); }
 
 void Tfrmbalcao0::NovoDocumento(bool comandaTab) {
+    clearLastSaleFigures(lblrecebido, lbltroco, label40, lblitens);
     SequenciaItem = 1;
     if (variant_.formulaItems) ItemFormula = 1;
     DocumentoConsumidor = DocumentoConsumidor.trimmed();
@@ -138,15 +139,17 @@ void Tfrmbalcao0::showCustomer() {
 }
 
 void Tfrmbalcao0::removeOpenDocument() {
-    // Only the document being entered goes, never a closed order.
-    if (DocumentoAberto == 1 && NumeroOrcamento > 0) {
-        cancelDocumentEdits();
+    cancelDocumentEdits();
+    // Only the document being entered goes: a closed order or a tab brought
+    // back goes back to what it was.
+    if (pendingReopening() > 0) dropRecalledOrder();
+    else if (DocumentoAberto == 1 && NumeroOrcamento > 0)
         CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
-    }
     DocumentoAberto = 0;
-    dropRecalledOrder();
     leaveDocument();
     dmvend->tblitensorca->close();
+    clearAmountLabels({lbltotal, lbldesc});
+    LiberaBotoes();
 }
 
 void Tfrmbalcao0::recallByNumber() {
@@ -221,12 +224,9 @@ void Tfrmbalcao0::activateTagDocumento() {
 void Tfrmbalcao0::confirmReversal() {
     const bool reverse =
         dialogs().ask(variant_.reversalQuestion, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes;
+    // Confirmed, the order is taken up as a recall takes it: as it was
+    // closed until it is closed again, which adds to it.
     if (reverse && receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
-        const QString tipo = counterHeader().fieldByName(u"ORC_TIPO"_s).asString();
-        const bool bySettings = gTrgEstoque == u"N" && (gBxEst == u"S" || gBxEst == u"P");
-        const bool returnStock = tipo != u"A" && tipo != u"L" && (bySettings || !variant_.stockBackBySettings);
-        CounterDocuments(counterDatabase()).reverseOrder(NumeroOrcamento, returnStock);
-        counterHeader().refresh();
         editbar->setFocus();
         return;
     }
@@ -258,7 +258,7 @@ bool Tfrmbalcao0::AbreDocumento() {
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
     NumeroOrcamento = counterHeader().isEmpty() ? 0 : counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger();
     DocumentoAberto = 0;
-    dropRecalledOrder();
+    recalledOrder_.leave(counterDatabase());
     if (counterHeader().isEmpty()) return true;
 
     if (counterHeader().fieldByName(u"ONF_CUPOM"_s).asInteger() == 0) {
@@ -290,9 +290,10 @@ bool Tfrmbalcao0::AbreDocumento() {
         EmpresaOrcamento = counterHeader().fieldByName(u"EMP_CODIGO"_s).asInteger();
         NumeroOrcamento = counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger();
         // A closed order keeps its stock, receivables and payments until it
-        // is closed again; the closing applies the reopening in its own
-        // transaction, and dropping the sale leaves the order as it was.
-        if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0) {
+        // is closed again, which adds to them; a sale given up leaves it, or
+        // a comanda's open tab, as it was brought back.
+        if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0 ||
+            counterHeader().fieldByName(u"ORC_COMANDA"_s).asString() == u"S") {
             recalledOrder_.hold(counterDatabase(), NumeroOrcamento);
         } else {
             TransactionGuard transaction(counterDatabase());
@@ -372,7 +373,9 @@ void Tfrmbalcao0::repostRecalledItems() {
 
 void Tfrmbalcao0::startPayment(bool customerFirst) {
     Tag = TagProduto;
-    if (!variant_.keepsPaymentsOnPayment) deleteDocumentPayments(counterDatabase(), NumeroOrcamento);
+    // What a recalled order was closed with stays, counted as received.
+    if (!variant_.keepsPaymentsOnPayment)
+        deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
     dmvend->tblitensorca->first();
     refreshTotals();
     CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency());
@@ -400,18 +403,18 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
         Edit9->setText(QString::number(ClienteBalcao));
         if (lblcliente->text().trimmed().isEmpty()) lblcliente->setText(counterCustomerText(u"CLI_NOME"_s));
     }
-    jvdesconto->setValue(std::nullopt);
+    // A recalled order keeps the discount its payments took into account.
+    jvdesconto->setValue(recalledOrder_.closedDiscount());
     jvperdes->setValue(std::nullopt);
     Tag = 1;
     Panel5->move(200, 106);
     Panel5->show();
     Panel5->raise();
-    TotalRecebido = 0;
-    Restante = CurrencyEdit1->value();
+    // Nothing of the last sale stays on the panel.
+    AtualizaRestante();
     if (customerFirst) {
         // The payment form the operator chose stays.
         setPaymentForm(edit3->text());
-        AtualizaRestante();
         Edit9->setText(counterCustomerText(u"CLI_CODIGO"_s));
         Edit9->setFocus();
         return;

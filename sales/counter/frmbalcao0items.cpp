@@ -85,7 +85,7 @@ void Tfrmbalcao0::editbarEnter() {
         dmvend->tblpagamento->close();
         dmvend->tblitensorca->close();
         dmvend->tblcondic->close();
-        dropRecalledOrder();
+        recalledOrder_.leave(counterDatabase());
         if (!TextoSelecionado.trimmed().isEmpty()) editbar->setText(TextoSelecionado);
         if (variant_.a4PrintChoice)
             jva4->setChecked(dmvend->tblempresa->fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 3);
@@ -134,11 +134,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
     if (DocumentoAberto == 0 && !editbar->text().trimmed().isEmpty()) {
         const QString stripped = stripSaleStartPrefix(editbar->text());
         if (stripped != editbar->text().trimmed()) editbar->setText(stripped);
-        // The last sale's figures stay until the next one starts.
-        lblrecebido->setText(u"0,00 "_s);
-        lbltroco->setText(u"0,00 "_s);
-        label40->setText(u"0,00"_s);
-        lblitens->setText(u"000"_s);
+        clearLastSaleFigures(lblrecebido, lbltroco, label40, lblitens);
         Tag = 0;
         if (shiftMissing()) {
             dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);

@@ -204,6 +204,9 @@ void Tfrmbalcao0::Edit4Exit() {
 }
 
 void Tfrmbalcao0::edit3Exit(QWidget* next) {
+    // The sale given up or closed: the panel hiding moves the focus out of
+    // the form, and nothing is checked or told for no document.
+    if (DocumentoAberto == 0) return;
     if (settings_.preVenda == u"S" && onAccount()) {
         CheckBox1->setChecked(false);
         if (QCheckBox* model = findChild<QCheckBox*>(u"CheckBox2"_s)) model->setChecked(false);
@@ -347,8 +350,8 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     const ShownPayment before(*this);
     const int order = recordAmountReceived(paymentControls(), *tblformas, NumeroOrcamento, TotalRecebido, Restante);
     Panel5->show();
-    if (variant_.cardAuthorisation && tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() > 0 &&
-        !authoriseCard(order)) {
+    if (order != NoPaymentLine && variant_.cardAuthorisation &&
+        tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() > 0 && !authoriseCard(order)) {
         // Not authorised: the row goes; the displays keep their figures until the next payment.
         TotalRecebido -= recebido->value();
         Restante = CurrencyEdit1->value() - TotalRecebido;
@@ -368,7 +371,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     }
     // Refused: the amount that was to close the sale is not received; the
     // form, discount and instalments stay as the operator left them.
-    deletePayment(counterDatabase(), NumeroOrcamento, order);
+    if (order != NoPaymentLine) deletePayment(counterDatabase(), NumeroOrcamento, order);
     dmvend->tblorcapg->refresh();
     before.showAgain(*this);
     openHeader(NumeroOrcamento);

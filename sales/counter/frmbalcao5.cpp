@@ -235,7 +235,11 @@ void Tfrmbalcao5::itemStart(const ResolvedCode& resolved) {
 // Re-entered from the grid, the item keeps its number and takes the new
 // price and posology.
 void Tfrmbalcao5::formulaItem() {
-    Dataset& product = *dmvend->tblproduto;
+    // The formula screen looks its ingredients up in the shared product rows:
+    // the formula's own product is kept before it opens.
+    const Dataset& product = *dmvend->tblproduto;
+    const QVariant formulaCode = product.fieldByName(u"PRO_CODIGO"_s).value();
+    const QString formulaName = product.fieldByName(u"DESCRICAO"_s).asString();
     if (!counterItems().isActive()) reopenItems();
     if (isEditing(counterItems())) counterItems().cancel();
     const bool reentry = EditandoItem == 1 && !counterItems().isEmpty();
@@ -246,12 +250,15 @@ void Tfrmbalcao5::formulaItem() {
     GrupoFormula = product.fieldByName(u"GRU_CODIGO"_s).asInteger();
     ValorFormula = 0;
     showFormulaLines(EmpresaOrcamento, NumeroOrcamento, number);
+    // The formula screen hands nothing back through Tag: a new document's
+    // customer step must not run when it closes.
+    Tag = 0;
 
     QString posology;
     {
         std::unique_ptr<Form> formula(createScreen(u"Tfrmitform"_s));
         if (formula) {
-            formula->setWindowTitle(product.fieldByName(u"DESCRICAO"_s).asString());
+            formula->setWindowTitle(formulaName);
             if (reentry) {
                 if (auto* price = formula->findChild<AmountEdit*>(u"CurrencyEdit1"_s))
                     price->setValue(counterItems().fieldByName(u"ITE_UNITARIO"_s).asCurrency());
@@ -273,8 +280,8 @@ void Tfrmbalcao5::formulaItem() {
             counterItems().fieldByName(u"ITE_ITEM"_s).setValue(number);
             counterItems().fieldByName(u"EMP_CODIGO"_s).setValue(1);
             counterItems().fieldByName(u"ORC_NUMERO"_s).setValue(NumeroOrcamento);
-            counterItems().fieldByName(u"PRO_CODIGO"_s).setValue(product.fieldByName(u"PRO_CODIGO"_s).value());
-            counterItems().fieldByName(u"PRO_DESCRICAO"_s).setValue(product.fieldByName(u"DESCRICAO"_s).asString());
+            counterItems().fieldByName(u"PRO_CODIGO"_s).setValue(formulaCode);
+            counterItems().fieldByName(u"PRO_DESCRICAO"_s).setValue(formulaName);
             counterItems().fieldByName(u"ITE_PERDESC"_s).setValue(Currency());
             counterItems().fieldByName(u"ITE_DESCONTO"_s).setValue(Currency());
             counterItems().fieldByName(u"ITE_QUANTIDADE"_s).setValue(Currency(1));

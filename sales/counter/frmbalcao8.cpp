@@ -587,11 +587,13 @@ void Tfrmbalcao8::abandonDocument() {
         weighingCancelled_ = true;
         finishWeighing();
     }
-    // Only the document being entered goes, never a closed order.
-    if (documentOpen() && NumeroOrcamento > 0) CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
-    recalledOrder_.drop(counterDatabase());
+    // Only the document being entered goes: a closed order or a tab brought
+    // back goes back to what it was.
+    if (recalledOrder_.number() > 0) recalledOrder_.drop(counterDatabase());
+    else if (documentOpen() && NumeroOrcamento > 0) CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
     DocumentoAberto = 0;
     leaveDocument();
+    clearAmountLabels({lbltotal, lbldesc});
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     LiberaBotoes();
     if (hasFocus(editbar)) editbarEnter();
@@ -618,8 +620,7 @@ void Tfrmbalcao8::BitBtn2Click() {
     if (recalledOrder_.number() > 0) {
         recalledOrder_.drop(counterDatabase());
     } else if (documentOpen()) {
-        if (settings_.desistirDel == u"N")
-            cancelCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate());
+        giveUpCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate(), settings_.desistirDel == u"N");
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
     leaveDocument();
@@ -649,8 +650,7 @@ void Tfrmbalcao8::btnsairClick() {
 bool Tfrmbalcao8::FormCloseQuery() {
     if (items().isActive()) items().cancel();
     if (weighing()) weighingTimer_->stop();
-    if (recalledOrder_.number() > 0) recalledOrder_.drop(counterDatabase());
-    else storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
+    if (!recalledOrder_.leave(counterDatabase())) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
     return true;
 }
 
@@ -714,7 +714,7 @@ void Tfrmbalcao8::editbarEnter() {
         dmvend->tblorca->setFiltered(false);
         dmvend->tblpagamento->close();
         dmvend->tblcondic->close();
-        recalledOrder_.drop(counterDatabase());
+        recalledOrder_.leave(counterDatabase());
         if (!TextoSelecionado.trimmed().isEmpty()) editbar->setText(TextoSelecionado);
     }
     if (items().isActive()) items().cancel();
@@ -764,11 +764,7 @@ void Tfrmbalcao8::editbarExit() {
     }
     if (!documentOpen() && !editbar->text().trimmed().isEmpty()) {
         editbar->setText(stripSaleStartPrefix(editbar->text()));
-        // The last sale's figures stay until the next one starts.
-        lblrecebido->setText(u"0,00 "_s);
-        lbltroco->setText(u"0,00 "_s);
-        label40->setText(u"0,00"_s);
-        lblitens->setText(u"000"_s);
+        clearLastSaleFigures(lblrecebido, lbltroco, label40, lblitens);
         Tag = 0;
         Dataset& shift = *dmvend->tblcaixa;
         std::optional<QDate> lastShift;
@@ -1299,6 +1295,7 @@ void Tfrmbalcao8::dbgitensEnter() {
 // ---- Document ---------------------------------------------------------------------
 
 void Tfrmbalcao8::IniciaDocumento(bool comandaTab) {
+    clearLastSaleFigures(lblrecebido, lbltroco, label40, lblitens);
     ProximoItem = 1;
     TextoCpfCnpj = TextoCpfCnpj.trimmed();
     DocumentoAberto = 1;

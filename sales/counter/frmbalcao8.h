@@ -136,7 +136,7 @@ public:
     void Edit4Exit();
     void edit3Exit(QWidget* next);
     void jvdescontoEnter();
-    void jvdescontoExit();
+    void jvdescontoExit(QWidget* next);
     void jvperdesExit();
     void recebidoExit(QWidget* next);
     void DBGrid3CellClick();

@@ -67,7 +67,7 @@ void Tfrmbalcao8::finishPayment() {
         // Nothing of the closing was written: the sale is paid again.
         DocumentoAberto = 1;
         dialogs().error(closingFailureMessage(error), u"Erro"_s);
-        deleteDocumentPayments(counterDatabase(), NumeroOrcamento);
+        deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
         AtualizaRecebido();
         Panel5->show();
         edit3->setFocus();
@@ -96,7 +96,8 @@ void Tfrmbalcao8::FechaVenda() {
     openHeader();
     if (!counterHasHeader()) return;
     SaleClosingInput input = closingInputFromPanel(
-        {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda});
+        {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda,
+         recalledOrder_.closedBefore()});
     input.spacing = {conditionOfForm(counterDatabase(), saleForm(*tblformas)).difDia, false};
     input.instalmentTolerance = PaymentTolerance;
     input.reopening = recalledOrder_.asClosed();
@@ -142,7 +143,7 @@ void Tfrmbalcao8::showInstalmentsTotal() {
 
 void Tfrmbalcao8::btparcelaClick() {
     openHeader();
-    if (hasPaymentRows(counterDatabase(), NumeroOrcamento)) {
+    if (hasPaymentRows(counterDatabase(), NumeroOrcamento, recalledOrder_.kept())) {
         const QVariant form = tblformas->fieldByName(u"FPG_CODIGO"_s).value();
         ParcelasPorForma();
         showInstalmentsTotal();
@@ -160,11 +161,12 @@ void Tfrmbalcao8::btparcelaClick() {
 // GeraParcelasFormas: every payment split by its form, spaced by the sale's condition.
 void Tfrmbalcao8::ParcelasPorForma() {
     const int client = counterHasHeader() ? counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger() : ClienteBalcao;
-    FormPlan plan = formPlanFor(counterDatabase(), NumeroOrcamento, client, counterHeaderDate(), JvDateEdit2->date());
+    FormPlan plan = formPlanFor(counterDatabase(), NumeroOrcamento, client, counterHeaderDate(), JvDateEdit2->date(),
+                                recalledOrder_.kept());
     plan.spacing = {conditionOfForm(counterDatabase(), saleForm(*tblformas)).difDia, false};
     const std::vector<Instalment> rows = ::ParcelasPorForma(plan);
     TransactionGuard transaction(counterDatabase());
-    deleteInstalments(counterDatabase(), NumeroOrcamento);
+    deleteInstalments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
     writeInstalments(counterDatabase(), NumeroOrcamento, rows);
     transaction.commit();
     if (!plan.payments.empty()) {
@@ -191,7 +193,7 @@ void Tfrmbalcao8::JvDateEdit2Exit(QWidget* next) {
     const ConditionTerms condition = conditionOfForm(counterDatabase(), saleForm(*tblformas));
     TypedPlan plan = typedPlanFromPanel(Edit6, Edit7, JvDateEdit2, *tblformas, Restante);
     plan.interestPercent = condition.juros * condition.parcelas;
-    const TypedPlanResult result = writeTypedPlan(counterDatabase(), NumeroOrcamento, plan);
+    const TypedPlanResult result = writeTypedPlan(counterDatabase(), NumeroOrcamento, plan, recalledOrder_.kept());
     Restante = result.restante;
     showInstalmentsTotal();
     Tag = 99;

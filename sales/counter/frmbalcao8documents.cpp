@@ -104,7 +104,7 @@ void Tfrmbalcao8::btnprocurarClick() {
             startedHere_ = 0;
         }
     }
-    recalledOrder_.drop(counterDatabase());
+    recalledOrder_.leave(counterDatabase());
     reversal_ = Reversal::None;
     openScreen(u"Tfrmedorca"_s, this);
     if (NumeroOrcamento < 1) {
@@ -182,7 +182,7 @@ bool Tfrmbalcao8::reopenRecalled(const std::function<void()>& reopen) {
 
 bool Tfrmbalcao8::RecuperaDocumento() {
     Dataset& orca = counterHeader();
-    recalledOrder_.drop(counterDatabase());
+    recalledOrder_.leave(counterDatabase());
     if (settings_.conveniencia >= 2) {
         ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(counterDatabase()).openTab(ClienteBalcao, settings_.conveniencia);
@@ -203,21 +203,22 @@ bool Tfrmbalcao8::RecuperaDocumento() {
         TravaBotoes();
         FormaPagamentoAtual = orca.fieldByName(u"ORC_FORMAPG"_s).asInteger();
         EmpresaOrcamento = orca.fieldByName(u"EMP_CODIGO"_s).asInteger();
-        if (reversal_ == Reversal::None && orca.fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0) {
-            // A comanda's closed tab keeps its stock, receivables and payments
-            // until it is closed again; given up, it stays as it was closed.
+        const bool tab = orca.fieldByName(u"ORC_COMANDA"_s).asString() == u"S";
+        if (orca.fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0 || tab) {
+            // A closed order, reversed or a comanda's tab, keeps its stock,
+            // receivables and payments until it is closed again, which adds
+            // to them; given up, it or an open tab stays as it was brought
+            // back.
             if (!reopenRecalled([&] {
                     refuseReceivedOnDocument(counterDatabase(), 1, NumeroOrcamento);
                     recalledOrder_.hold(counterDatabase(), NumeroOrcamento);
                 }))
                 return false;
         } else if (!reopenRecalled([&] {
-                       // The reversal and the reopening are one change: stock
-                       // back once, receivables, payments and instalments gone,
-                       // a quote again.
+                       // A quote taken up again: the payments and instalments
+                       // typed for it go.
                        TransactionGuard transaction(counterDatabase());
-                       CounterDocuments(counterDatabase())
-                           .applyReopening(NumeroOrcamento, gTrgEstoque, reversal_ == Reversal::WithStock);
+                       CounterDocuments(counterDatabase()).applyReopening(NumeroOrcamento, gTrgEstoque, false);
                        transaction.commit();
                    })) {
             return false;

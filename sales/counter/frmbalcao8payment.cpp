@@ -145,7 +145,7 @@ bool Tfrmbalcao8::paymentExit(QWidget* old, QWidget* now) {
     if (old == Edit9) Edit9Exit();
     else if (old == Edit4) Edit4Exit();
     else if (old == edit3) edit3Exit(now);
-    else if (old == jvdesconto) jvdescontoExit();
+    else if (old == jvdesconto) jvdescontoExit(now);
     else if (old == jvperdes) jvperdesExit();
     else if (old == recebido) recebidoExit(now);
     else if (old == JvDateEdit2) JvDateEdit2Exit(now);
@@ -178,7 +178,9 @@ bool Tfrmbalcao8::paymentKey(QKeyEvent& event) {
 // ---- F9 and F11 ------------------------------------------------------------------
 
 void Tfrmbalcao8::openPayment(int left) {
-    for (AmountEdit* edit : {jvdesconto, jvperdes}) edit->setValue(std::nullopt);
+    jvperdes->setValue(std::nullopt);
+    // A recalled order keeps the discount its payments took into account.
+    jvdesconto->setValue(recalledOrder_.closedDiscount());
     // The scale's last warning may still be in the caption.
     Label16->setText(u"Recebido"_s);
     Panel5->move(left, 106);
@@ -199,7 +201,7 @@ void Tfrmbalcao8::Concluir() {
     }
     Tag = TagProduto;
     if (items().state() != Dataset::State::Browse) items().cancel();
-    deleteDocumentPayments(counterDatabase(), NumeroOrcamento);
+    deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
     items().first();
     openHeader();
     CurrencyEdit1->setValue(itemsTotal());
@@ -237,7 +239,7 @@ void Tfrmbalcao8::Finalizar() {
         return;
     }
     if (items().state() != Dataset::State::Browse) items().cancel();
-    deleteDocumentPayments(counterDatabase(), NumeroOrcamento);
+    deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
     Tag = TagProduto;
     items().first();
     openHeader();
@@ -332,6 +334,9 @@ void Tfrmbalcao8::DBGrid3CellClick() {
 }
 
 void Tfrmbalcao8::edit3Exit(QWidget* next) {
+    // The sale given up or closed: the panel hiding moves the focus out of
+    // the form, and nothing is checked or told for no document.
+    if (!documentOpen()) return;
     if (settings_.preVenda == u"S" && onAccount()) CheckBox1->setChecked(false);
     if (typedCode(Edit9->text(), 0) == 0) {
         Edit9->setText(u"1"_s);
@@ -380,14 +385,16 @@ void Tfrmbalcao8::jvdescontoEnter() { gLiberado = 0; }
 
 void Tfrmbalcao8::jvperdesExit() { jvdesconto->setValue((itemsTotal() / 100 * jvperdes->value()).rounded(4)); }
 
-void Tfrmbalcao8::jvdescontoExit() {
+void Tfrmbalcao8::jvdescontoExit(QWidget* next) {
     if (Tag != 91) {
         const Currency total = itemsTotal();
         if (!leaveDiscount(paymentControls(), total, total, *tblformas, {Panel1, Edit1, {656, 284}, lbldesc},
                            [this] { showAmountToPay(); }))
             return;
     }
-    if (onAccount() && gCaderno == u"N") btparcelaClick();
+    // Back to the payment form nothing is planned: the form is being changed,
+    // or was refused.
+    if (onAccount() && gCaderno == u"N" && next != edit3) btparcelaClick();
 }
 
 void Tfrmbalcao8::showAmountToPay() {

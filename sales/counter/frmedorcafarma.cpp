@@ -367,7 +367,8 @@ void Tfrmedorcafarma::btnexcluirClick() {
 
 void Tfrmedorcafarma::deleteDocument() {
     if (!onDocument() || !dialogs().confirm(u"Deseja excluir este Pedido?"_s, u"Confirmação"_s)) return;
-    if (!receivablesMayGo(*dmvend->juxdados, company(), number())) return;
+    // Deleted, a sale never comes back: any money received on it keeps it.
+    if (!receivablesMayGo(*dmvend->juxdados, company(), number(), ReceivedScope::AnyPayment)) return;
     const int row = Query1->currentRow();
     deletePharmacyDocument(company(), number());
     Query1->refresh();
@@ -386,7 +387,8 @@ void Tfrmedorcafarma::ExcluiItem() {
         dialogs().error(u"Não é possível excluir um produto de NOTA FISCAL EMITIDA!"_s, u"Atenção"_s);
         return;
     }
-    deletePharmacyItem(*dmvend->juxdados, company(), number(), query2->fieldByName(u"PRO_CODIGO"_s).asInteger());
+    deletePharmacyItem(*dmvend->juxdados, company(), number(), query2->fieldByName(u"PRO_CODIGO"_s).asInteger(),
+                       query2->fieldByName(u"ITE_ITEM"_s).asInteger());
     query2->reopen({});
     query2->fetchAll();
     itemMoved();

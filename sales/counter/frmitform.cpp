@@ -172,20 +172,32 @@ void Tfrmitform::Edit2Exit(QWidget* towards) {
         editbar->setText(QString::number(product_));
         break;
     case DescriptionChange::Rename:
-        dmvend->tblproduto->edit();
-        dmvend->tblproduto->fieldByName(u"DESCRICAO"_s).setValue(description);
-        dmvend->tblproduto->post();
-        break;
+        // The new name is written with the line, once the operator confirms it.
+        if (emptyRename()) {
+            dialogs().warning(u"Informe a descrição do produto!"_s, u"Atenção"_s);
+            Edit2->setFocus();
+            return;
+        }
+        setDescriptionEditable(false);
+        return;
     }
     descriptionChange_ = DescriptionChange::None;
     setDescriptionEditable(false);
 }
 
+// A product is never left without a name.
+bool Tfrmitform::emptyRename() const {
+    return descriptionChange_ == DescriptionChange::Rename && Edit2->text().trimmed().isEmpty();
+}
+
 void Tfrmitform::Edit3Exit() {
     if (!editing_ && product_ <= 0) return;  // no ingredient on the line
+    if (emptyRename()) return;  // refused as the description was left
     Dataset& lines = *dmvend->tblitensform;
     if (dialogs().ask(u"Confirma a gravação deste item?"_s, u"Gravação"_s, DialogButtons::YesNo,
                       DialogIcon::Question) == Answer::Yes) {
+        if (descriptionChange_ == DescriptionChange::Rename)
+            renameIngredient(*dmvend->juxdados, product_, Edit2->text().trimmed());
         if (editing_ && !lines.isEmpty()) {
             lines.edit();
         } else {

@@ -35,7 +35,7 @@ public:
     void Edit2Exit(QWidget* towards);
     void Edit3Exit();
     void JvDBGrid1DblClick();  // also Enter on the grid
-    void JvDBGrid1F5();  // renames the line's ingredient in the register
+    void JvDBGrid1F5();  // renames the line's ingredient in the register once the line is confirmed
     void JvDBGrid1Delete();
     void CurrencyEdit1Exit();
 
@@ -46,6 +46,7 @@ private:
     void focusMoved(QWidget* from, QWidget* to);
     void clearLine();
     void setDescriptionEditable(bool editable);
+    bool emptyRename() const;
 
     DataSource* dtsitensform;
     bool editing_ = false;  // the next confirmation updates the grid's current line

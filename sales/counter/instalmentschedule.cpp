@@ -106,7 +106,7 @@ TypedPlanResult GeraParcelas(const TypedPlan& plan) {
 std::vector<Instalment> ParcelasPorForma(const FormPlan& plan) {
     std::vector<Instalment> rows;
     QDate dueField = plan.dueField;
-    int order = 1;
+    int order = plan.firstOrder;
     const bool billingDate = plan.billingDate > QDate(2000, 1, 1);
     const auto write = [&](const PaymentFormTerms& form, QDate first, const std::vector<Currency>& shares,
                            int difDia) {

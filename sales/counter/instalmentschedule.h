@@ -127,10 +127,12 @@ struct FormPlan {
     // (empty for the others).
     std::vector<ConditionTerms> conditions;
     Currency financed;  // ORC_VFINAN, for payments whose condition has a financing company
+    // Order of the first instalment: after those a recalled order was closed with.
+    int firstOrder = 1;
 };
 
 // ParcelasPorForma: every payment row split by its form's instalments and
-// days, numbered from 1 across the rows. A row with a condition makes
+// days, numbered from the plan's first order across the rows. A row with a condition makes
 // CON_PARCELAS instalments (none when 0) from the sale date plus CON_DIA,
 // spaced by CON_DIFDIA: its amount with the plan's interest, or CON_FATOR ×
 // the financed value each when the condition has a financing company.

@@ -158,6 +158,9 @@ void openDocumentPayments(int number) {
 
 int recordAmountReceived(const PaymentPanelControls& panel, Dataset& formas, int number, Currency& received,
                          Currency& restante) {
+    // What was received already (a recalled order's payments) covers the
+    // sale: the amount typed pays nothing of it and records no line.
+    if (received > Currency() && !(restante > Currency())) return NoPaymentLine;
     panel.percent->setEnabled(false);
     panel.discount->setEnabled(false);
     if (ClienteBalcao == 0) ClienteBalcao = 1;

@@ -118,7 +118,9 @@ void openDocumentPayments(int number);
 // Records the amount received with the payment form at the current row of
 // `formas`: the discount locks, the ORCAPG row is written and the totals
 // and the payment rows show it; `received` (TotalRecebido) and `restante`
-// follow. Answers the row's order.
+// follow. Nothing is recorded when what was received covers the amount to
+// pay already. Answers the row's order (NoPaymentLine when none).
+constexpr int NoPaymentLine = -1;
 int recordAmountReceived(const PaymentPanelControls& panel, Dataset& formas, int number, Currency& received,
                          Currency& restante);
 

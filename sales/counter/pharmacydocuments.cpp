@@ -43,7 +43,9 @@ bool deletePharmacyDocument(int empresa, int numero) {
     const ResultSet header = db.query(
         u"select orc_tipo, orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc with lock"_s, key);
     if (header.rows.isEmpty()) return false;
-    // Before the stock moves: money received refuses the whole deletion.
+    // Before the stock moves: money received, its own cash too, refuses the
+    // whole deletion.
+    refuseReceivedOnDocument(db, empresa, numero, ReceivedScope::AnyPayment);
     deleteDocumentReceivables(db, empresa, numero);
     if (toText(header.rows[0][0]) != u"A" && toInt64(header.rows[0][1]) > 0) {
         Dataset& items = *dmvend->tblitensorca;
@@ -60,22 +62,21 @@ bool deletePharmacyDocument(int empresa, int numero) {
     return true;
 }
 
-void deletePharmacyItem(Connection& db, int empresa, int numero, int produto) {
+void deletePharmacyItem(Connection& db, int empresa, int numero, int produto, int item) {
     Params key = pharmacyDocumentKey(empresa, numero);
     TransactionGuard transaction(db);
     const bool order =
         toInt64(db.value(u"select orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, key)) > 0;
     key.insert(u"pro"_s, produto);
-    const ResultSet lines = db.query(
-        u"select ite_item, ite_quantidade from itensorca where emp_codigo = :emp and orc_numero = :orc "
-        "and pro_codigo = :pro"_s,
-        key);
-    for (const QVariantList& line : lines.rows) {
-        if (order) giveBackLineStock(db, produto, toCurrency(line[1]));
-        Params item = pharmacyDocumentKey(empresa, numero);
-        item.insert(u"item"_s, line[0]);
-        db.execute(u"delete from itensform where emp_codigo = :emp and orc_numero = :orc and ite_item = :item"_s, item);
-    }
-    db.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orc and pro_codigo = :pro"_s, key);
+    key.insert(u"item"_s, item);
+    const QString line =
+        u" from itensorca where emp_codigo = :emp and orc_numero = :orc and pro_codigo = :pro "
+        "and ite_item = :item"_s;
+    const ResultSet quantity = db.query(u"select ite_quantidade"_s + line, key);
+    if (quantity.rows.isEmpty()) return;
+    if (order) giveBackLineStock(db, produto, toCurrency(quantity.rows.first().at(0)));
+    db.execute(u"delete from itensform where emp_codigo = :emp and orc_numero = :orc and ite_item = :item"_s,
+               {{u"emp"_s, empresa}, {u"orc"_s, numero}, {u"item"_s, item}});
+    db.execute(u"delete"_s + line, key);
     transaction.commit();
 }

@@ -26,7 +26,7 @@ bool reopeningWordGiven(const QString& answer);
 // money was received on the receivables.
 bool deletePharmacyDocument(int empresa, int numero);
 
-// The document's lines of `produto`, with their ingredient lines; for an
-// order their stock back by the write-off's rules. Totals, commission and
-// receivables stay as they are.
-void deletePharmacyItem(Connection& db, int empresa, int numero, int produto);
+// The document's line `item` of `produto`, with its ingredient lines; for an
+// order its stock back by the write-off's rules. Totals, commission and
+// receivables stay as they are. Other lines of the product stay.
+void deletePharmacyItem(Connection& db, int empresa, int numero, int produto, int item);

@@ -29,14 +29,15 @@ struct InstalmentRow {
     Currency cardPercent;  // FPG_PERCARTAO
 };
 
-std::vector<InstalmentRow> instalmentRows(Connection& db, int number) {
+// The document's instalments after the order `after`.
+std::vector<InstalmentRow> instalmentRows(Connection& db, int number, int after = -1) {
     const ResultSet rows = db.query(
         u"select p.pag_ordem, p.pag_vencimento, p.pag_valor, p.fpg_codigo, p.pag_origem, p.pag_documento, "
         "p.pag_titular, f.fpg_credito, f.fpg_categ, c.ban_codigo, f.cli_codigo, f.for_codigo, f.for_categ, "
         "f.fpg_percartao from pagamento p left join formapg f on f.fpg_codigo = p.fpg_codigo "
         "left join categoria c on c.codigo = f.fpg_categ "
-        "where p.emp_numero = 1 and p.orc_numero = :orc order by p.pag_ordem"_s,
-        {{u"orc"_s, number}});
+        "where p.emp_numero = 1 and p.orc_numero = :orc and p.pag_ordem > :after order by p.pag_ordem"_s,
+        {{u"orc"_s, number}, {u"after"_s, after}});
     std::vector<InstalmentRow> result;
     for (const QVariantList& r : rows.rows)
         result.push_back({{{r[0].toInt(), r[1].toDateTime().date(), valueconversion::toCurrency(r[2]), r[3].toInt(),
@@ -115,8 +116,8 @@ void addToFinancingReceivable(Connection& db, const InstalmentRow& row, int comp
 
 }  // namespace
 
-ConditionPlanResult writeConditionPlan(Connection& db, int number, const QDate& saleDate) {
-    const FormPlan plan = conditionPlanFor(db, number, saleDate);
+ConditionPlanResult writeConditionPlan(Connection& db, int number, const QDate& saleDate, const KeptPayments& kept) {
+    const FormPlan plan = conditionPlanFor(db, number, saleDate, kept);
     ConditionPlanResult result;
     result.rows = ParcelasPorForma(plan);
     int financeira = 0;
@@ -124,7 +125,7 @@ ConditionPlanResult writeConditionPlan(Connection& db, int number, const QDate& 
         result.lastCondition = condition;
         if (condition.financeira > 0) financeira = condition.financeira;
     }
-    deleteInstalments(db, number);
+    deleteInstalments(db, number, kept);
     writeInstalments(db, number, result.rows);
     if (financeira > 0)
         db.execute(u"update orcamento set orc_financeira = :fin where emp_codigo = 1 and orc_numero = :orc"_s,
@@ -147,7 +148,7 @@ int GravaReceber(Connection& db, const PharmacyReceivables& sale) {
     document.nome = h[1].toString();
     document.pharmacy = true;
     const ReceivableShift shift = terminalShift(db, sale.terminal, true);
-    const std::vector<InstalmentRow> rows = instalmentRows(db, sale.number);
+    const std::vector<InstalmentRow> rows = instalmentRows(db, sale.number, sale.kept.lastInstalment);
     // The sale adds its financed value once, shared over its financed rows.
     int financedRows = 0;
     for (const InstalmentRow& row : rows) financedRows += row.financeira > 0 ? 1 : 0;
@@ -215,12 +216,12 @@ void preparePharmacyClosing(SaleClosingInput& input) {
     input.trgEstoque = u"N"_s;
     input.bxEst = u"S"_s;
     input.automaticPlan = [](Connection& db, const SaleClosingInput& sale) {
-        writeConditionPlan(db, sale.number, sale.date);
+        writeConditionPlan(db, sale.number, sale.date, keptOnClosing(sale));
     };
     input.instalmentTolerance = PaymentTolerance;
     input.instalmentsCover = pharmacyInstalmentsCover;
     input.receivables = [](Connection& db, const SaleClosingInput& sale, int customer, int pedido) {
-        return GravaReceber(
-            db, {sale.number, customer, pedido, sale.date, sale.today, sale.terminal, sale.naoAtualizaSaldo});
+        return GravaReceber(db, {sale.number, customer, pedido, sale.date, sale.today, sale.terminal,
+                                 sale.naoAtualizaSaldo, keptOnClosing(sale)});
     };
 }

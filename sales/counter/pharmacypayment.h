@@ -5,6 +5,7 @@
 // default counter's. Each runs inside the caller's transaction.
 
 #include "platform/text/currency.h"
+#include "sales/counter/counterpayments.h"
 #include "sales/counter/instalmentschedule.h"
 
 #include <QDate>
@@ -21,7 +22,8 @@ struct ConditionPlanResult {
     std::vector<Instalment> rows;
     ConditionTerms lastCondition;  // of the last payment row
 };
-ConditionPlanResult writeConditionPlan(Connection& db, int number, const QDate& saleDate);
+ConditionPlanResult writeConditionPlan(Connection& db, int number, const QDate& saleDate,
+                                       const KeptPayments& kept = {});
 
 // What a receivable of a closed pharmacy sale needs besides its instalments.
 struct PharmacyReceivables {
@@ -32,6 +34,7 @@ struct PharmacyReceivables {
     QDate today;
     int terminal = 0;
     QString naoAtualizaSaldo;
+    KeptPayments kept;  // a recalled order's instalments, which have their receivables
 };
 
 // GravaReceber: one receivable per instalment; an instalment of a form with

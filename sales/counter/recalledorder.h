@@ -1,9 +1,11 @@
 #pragma once
-// A closed order brought back to a counter's screen. While the operator
-// works on it, its stock, receivables and payments stay as it was closed:
-// the closing gives them back inside its own transaction, and a sale
-// dropped puts the order back exactly as it was closed.
+// A closed order, or a comanda's tab, brought back to a counter's screen.
+// While the operator works on it, its stock, receivables and payments stay
+// as it was closed: closing it again adds what was added since (its payment
+// lines, instalments and receivables stay), and a sale dropped puts it back
+// exactly as it was brought back.
 
+#include "sales/counter/counterpayments.h"
 #include "sales/counter/documentsnapshot.h"
 
 #include <optional>
@@ -18,11 +20,29 @@ public:
     int number() const { return closed_ ? closed_->number() : 0; }
     // The order as it was closed, for the closing; null when none is held.
     const DocumentSnapshot* asClosed() const { return closed_ ? &*closed_ : nullptr; }
+    // The payment lines and instalments of the order held when it was
+    // closed (none for a tab never closed): they stay.
+    KeptPayments kept() const;
     // The closing gave it back: nothing is held any more.
     void closed() { closed_.reset(); }
-    // The sale dropped: the order held goes back to its rows as it was closed.
+    // Whether the document held had been closed (it has an order number).
+    bool closedBefore() const;
+    // The discount on the total it was closed with, which its payment lines
+    // took into account; none when it was not closed.
+    std::optional<Currency> closedDiscount() const;
+    // The sale given up: the document held goes back to its rows as it was
+    // brought back.
     void drop(Connection& db);
+    // The screen moves on without giving the sale up (another document, the
+    // screen closed): a closed order goes back to its rows as it was closed,
+    // a tab never closed stays as it stands, as any open tab does. Answers
+    // whether the document went back.
+    bool leave(Connection& db);
 
 private:
     std::optional<DocumentSnapshot> closed_;
 };
+
+// What of `order` stays when it is closed again: its payment lines and
+// instalments when it had been closed (an order number), none otherwise.
+KeptPayments keptPaymentsOf(const DocumentSnapshot& order);

@@ -12,6 +12,7 @@
 #include "sales/counter/documentsnapshot.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/receivablemapping.h"
+#include "sales/counter/recalledorder.h"
 
 #include <QDateTime>
 
@@ -38,15 +39,42 @@ ItemTotals itemTotals(Connection& db, int number) {
     return {valueconversion::toCurrency(r[0]), valueconversion::toCurrency(r[1]), valueconversion::toCurrency(r[2])};
 }
 
-// The given-back closed order: its stock (what its closing wrote off),
-// receivables and payments go as it was closed (its own payment lines and
-// instalments tell which entries its closing settled), then the sale's own
-// items, payments and instalments come back.
-void giveBackClosedOrder(Connection& db, const SaleClosingInput& input) {
+// A recalled closed order's stock: what its closing wrote off comes back, so
+// that the closing writes off the items as they are now.
+void giveBackClosedStock(Connection& db, const SaleClosingInput& input) {
+    if (input.trgEstoque != u"N" || (input.bxEst != u"S" && input.bxEst != u"P")) return;
+    if (input.reopening->headerValue(u"ORC_PEDIDO"_s).toInt() <= 0) return;
     const DocumentSnapshot sale = DocumentSnapshot::take(db, input.number);
-    input.reopening->restore(db, {Part::Items, Part::Payments, Part::Instalments});
-    CounterDocuments(db).applyReopening(input.number, input.trgEstoque, input.bxEst == u"S" || input.bxEst == u"P");
-    sale.restore(db, {Part::Items, Part::Payments, Part::Instalments});
+    input.reopening->restore(db, {Part::Items});
+    CounterDocuments(db).returnStock(input.number);
+    sale.restore(db, {Part::Items});
+}
+
+QString moneyWithSymbol(Currency value) { return u"R$ "_s + formatFloat(u"###,##0.00", value); }
+
+// What a recalled order was closed with stays: the sale cannot come to less.
+void refuseBelowKept(Connection& db, const SaleClosingInput& input, const KeptPayments& kept) {
+    const Currency toPay = itemTotals(db, input.number).total - input.discount;
+    if (!(toPay < kept.amount)) return;
+    throw std::runtime_error(
+        u"Este pedido já foi fechado com %1 em pagamentos, que ficam como estão: o novo total de %2 não pode "
+        "ficar abaixo disso.\nTecle \"Desistir\" para deixar o pedido como estava."_s
+            .arg(moneyWithSymbol(kept.amount), moneyWithSymbol(toPay))
+            .toStdString());
+}
+
+// Payment lines added to a recalled closed order are money of the shift that
+// takes them, not of the one the order was closed in.
+void stampAddedPayments(Connection& db, const SaleClosingInput& input, const KeptPayments& kept) {
+    const ReceivableShift shift = terminalShift(db, input.terminal, input.shiftByDateAndTurn);
+    db.execute(
+        u"update orcapg set opg_caixa = :caixa, opg_turno = :turno, opg_data = :data "
+        "where emp_codigo = 1 and orc_numero = :orc and opg_ordem > :kept"_s,
+        {{u"orc"_s, input.number},
+         {u"kept"_s, kept.lastPayment},
+         {u"caixa"_s, shift.codigo},
+         {u"turno"_s, shift.turno},
+         {u"data"_s, saleTimestamp(input.today)}});
 }
 
 QString shiftQuery(bool byDateAndTurn) {
@@ -54,7 +82,10 @@ QString shiftQuery(bool byDateAndTurn) {
            (byDateAndTurn ? u"order by cax_data desc, cax_turno desc"_s : u"order by cax_id desc"_s);
 }
 
-void writeHeader(Connection& db, const SaleClosingInput& input, int customer, int pedido, const SaleCfop& cfop) {
+// A recalled order closed before stays in the shift and on the day it was
+// closed in: that shift's closing never changes afterwards.
+void writeHeader(Connection& db, const SaleClosingInput& input, int customer, int pedido, const SaleCfop& cfop,
+                 bool closedBefore) {
     const ResultSet found = db.query(
         u"select cli_endereco, cli_endnumero, cli_bairro, cid_codigo, cli_telefone from cliente "
         "where cli_codigo = :cli"_s,
@@ -67,7 +98,15 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
         base = icms.isZero() ? Currency() : totals.base;
     }
     const ResultSet shift = db.query(shiftQuery(input.shiftByDateAndTurn), {{u"term"_s, input.terminal}});
-    const QVariantList s = shift.rows.isEmpty() ? QVariantList(4) : shift.rows.front();
+    QVariantList s = shift.rows.isEmpty() ? QVariantList(4) : shift.rows.front();
+    QVariant date = saleTimestamp(input.date), hora = input.hora;
+    if (closedBefore) {
+        const DocumentSnapshot& closed = *input.reopening;
+        s = {closed.headerValue(u"ORC_CAIXA"_s), closed.headerValue(u"CAX_DATA"_s),
+             closed.headerValue(u"CAX_TERMINAL"_s), closed.headerValue(u"CAX_TURNO"_s)};
+        date = closed.headerValue(u"ORC_DATA"_s);
+        hora = closed.headerValue(u"ORC_HORA"_s);
+    }
     const QVariant lastForm = db.value(
         u"select first 1 fpg_codigo from orcapg where emp_codigo = 1 and orc_numero = :orc order by opg_ordem desc"_s,
         {{u"orc"_s, input.number}});
@@ -83,7 +122,7 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
         "orc_comanda = coalesce(:comanda, orc_comanda) where emp_codigo = 1 and orc_numero = :orc"_s,
         {{u"orc"_s, input.number},
          {u"tipo"_s, input.model ? u"L"_s : u"O"_s},
-         {u"data"_s, saleTimestamp(input.date)},
+         {u"data"_s, date},
          {u"desconto"_s, currencyValue(input.discount)},
          {u"cli"_s, customer},
          {u"endereco"_s, (c[0].toString().trimmed() + u' ' + c[1].toString().left(7)).left(80)},
@@ -97,7 +136,7 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
          // The column keeps 100 characters; the order text keeps them all.
          {u"obsv"_s, notes.left(100)},
          {u"pedobs"_s, notes},
-         {u"hora"_s, input.hora},
+         {u"hora"_s, hora},
          {u"caixa"_s, s[0]},
          {u"caxdata"_s, s[1]},
          {u"caxterminal"_s, s[2]},
@@ -110,6 +149,7 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
           input.comandaForm > 0 && lastForm.toInt() == input.comandaForm ? QVariant(u"S"_s) : QVariant()}});
 }
 
+// Receivables of the instalments after the kept ones, which have theirs.
 int writeReceivables(Connection& db, const SaleClosingInput& input, int customer, int pedido) {
     const ResultSet header = db.query(
         u"select o.onf_cupom, o.orc_nome, c.cli_diav1, c.cli_diav2 from orcamento o "
@@ -128,8 +168,8 @@ int writeReceivables(Connection& db, const SaleClosingInput& input, int customer
         u"select p.pag_ordem, p.pag_vencimento, p.pag_valor, p.fpg_codigo, p.pag_origem, p.pag_documento, "
         "p.pag_titular, f.fpg_credito, f.fpg_categ, c.ban_codigo from pagamento p "
         "left join formapg f on f.fpg_codigo = p.fpg_codigo left join categoria c on c.codigo = f.fpg_categ "
-        "where p.emp_numero = 1 and p.orc_numero = :orc order by p.pag_ordem"_s,
-        {{u"orc"_s, input.number}});
+        "where p.emp_numero = 1 and p.orc_numero = :orc and p.pag_ordem > :kept order by p.pag_ordem"_s,
+        {{u"orc"_s, input.number}, {u"kept"_s, keptOnClosing(input).lastInstalment}});
     for (const QVariantList& row : instalments.rows) {
         const InstalmentDetails details{{row[0].toInt(), row[1].toDateTime().date(),
                                          valueconversion::toCurrency(row[2]), row[3].toInt(), row[4].toString()},
@@ -151,8 +191,6 @@ void writeCommission(Connection& db, const SaleClosingInput& input) {
                {{u"orc"_s, input.number},
                 {u"comissao"_s, currencyValue(commission > Currency() ? commission - input.discount : Currency())}});
 }
-
-QString moneyWithSymbol(Currency value) { return u"R$ "_s + formatFloat(u"###,##0.00", value); }
 
 // The instalments are what the customer is charged: short of the amount to
 // pay, the missing part would be lost.
@@ -215,6 +253,10 @@ void writeOffStock(int number) {
 
 }  // namespace
 
+KeptPayments keptOnClosing(const SaleClosingInput& input) {
+    return input.reopening ? keptPaymentsOf(*input.reopening) : KeptPayments{};
+}
+
 SaleCfop saleCfop(Connection& db, int number) {
     const ResultSet found = db.query(
         u"select o.cfo_codigo, c.cfo_codigo, c.cfo_receber, c.cfo_imposto from orcamento o "
@@ -257,26 +299,34 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     SaleClosingResult result;
     TransactionGuard transaction(db);
     refuseCancelledDocument(db, 1, input.number);
-    // Given back, a reversed order holds no number and takes a new one.
-    if (input.reopening) giveBackClosedOrder(db, input);
+    const KeptPayments kept = keptOnClosing(input);
+    const bool closedBefore = input.reopening && input.reopening->headerValue(u"ORC_PEDIDO"_s).toInt() > 0;
+    if (input.reopening) giveBackClosedStock(db, input);
     int pedido = db.value(u"select orc_pedido from orcamento where emp_codigo = 1 and orc_numero = :orc with lock"_s,
                           {{u"orc"_s, input.number}})
                      .toInt();
     const int customer = input.customer > 0 ? input.customer : 1;
     // A payment that made no instalments gets the automatic plan, from the
     // document's date as it stood before the closing.
-    if (!hasInstalments(db, input.number) && input.automaticPlan) {
+    if (!hasInstalments(db, input.number, kept) && input.automaticPlan) {
         input.automaticPlan(db, input);
-    } else if (!hasInstalments(db, input.number)) {
+    } else if (!hasInstalments(db, input.number, kept)) {
         const QVariant stored = db.value(u"select orc_data from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
                                          {{u"orc"_s, input.number}});
         const QDate planDate = stored.isNull() ? input.date : stored.toDateTime().date();
-        FormPlan plan = formPlanFor(db, input.number, customer, planDate, input.dueField);
+        FormPlan plan = formPlanFor(db, input.number, customer, planDate, input.dueField, kept);
         plan.spacing = input.spacing;
         writeInstalments(db, input.number, ParcelasPorForma(plan));
     }
     const bool quote = input.quote || input.model;
+    // Numbered, its money and stock counted in a shift's closing, a closed
+    // order never turns back into a quote.
+    if (quote && closedBefore)
+        throw std::runtime_error(
+            u"Este pedido já foi fechado e não pode voltar a ser orçamento.\nDesmarque \"Orçamento\" ou tecle "
+            "\"Desistir\" para deixar o pedido como estava."_s.toStdString());
     refuseDiscountAboveItems(db, input);
+    refuseBelowKept(db, input, kept);
     const SaleCfop cfop = saleCfop(db, input.number);
     if (!quote) {
         refuseShortInstalments(db, input);
@@ -284,7 +334,8 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     }
     if (quote) pedido = 0;
     else if (pedido <= 0) pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
-    writeHeader(db, input, customer, pedido, cfop);
+    writeHeader(db, input, customer, pedido, cfop, closedBefore);
+    if (closedBefore) stampAddedPayments(db, input, kept);
     if (input.storesCommission) writeCommission(db, input);
     result.pedido = pedido;
     // The payment has used the customer's release; a customer without one is

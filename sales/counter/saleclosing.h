@@ -4,11 +4,14 @@
 // instalments when the payment made none, the receivables with the
 // customer's balance, and the stock write-off. A failure anywhere rolls all
 // of it back and leaves the document open for payment. A recalled closed
-// order is given back (stock, receivables, payments) inside the same
-// transaction and keeps its order number.
+// order closed again keeps what it was closed with: its order number, the
+// shift and day it was closed in, its payment lines, instalments and
+// receivables; the sale adds only what came after them, recorded in the
+// shift it is taken in, and its stock follows the items as they are now.
 
 #include "platform/db/sqlvalue.h"
 #include "platform/text/currency.h"
+#include "sales/counter/counterpayments.h"
 #include "sales/counter/instalmentschedule.h"
 
 #include <QDate>
@@ -69,6 +72,10 @@ struct SaleClosingInput {
     std::function<void(Connection&, const SaleClosingInput&)> automaticPlan;
     std::function<int(Connection&, const SaleClosingInput&, int customer, int pedido)> receivables;
 };
+
+// The payment lines and instalments the sale's recalled order keeps (none
+// when the sale is no recalled closed order).
+KeptPayments keptOnClosing(const SaleClosingInput& input);
 
 struct SaleClosingResult {
     int pedido = 0;  // NumeroPedido: 0 for a quote

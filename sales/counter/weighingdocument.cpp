@@ -12,13 +12,22 @@ Currency weighedCurrency(const QVariant& value) { return value.isNull() ? Curren
 
 }  // namespace
 
-void cancelCounterDocument(Connection& db, int number, const QDate& date) {
-    Params p = document(number);
-    p.insert(u"data"_s, date);
-    db.execute(
-        u"update orcamento set orc_datacancel = :data, orc_pedido = 0 "
-        "where emp_codigo = :emp and orc_numero = :orca and coalesce(orc_pedido, 0) = 0"_s,
-        p);
+void giveUpCounterDocument(Connection& db, int number, const QDate& date, bool cancel) {
+    TransactionGuard transaction(db);
+    const QVariant pedido = db.value(
+        u"select coalesce(orc_pedido, 0) from orcamento where emp_codigo = :emp and orc_numero = :orca with lock"_s,
+        document(number));
+    if (pedido.isNull() || pedido.toInt() != 0) return;
+    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orca"_s, document(number));
+    db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orca"_s, document(number));
+    if (cancel) {
+        Params p = document(number);
+        p.insert(u"data"_s, date);
+        db.execute(u"update orcamento set orc_datacancel = :data, orc_pedido = 0 "
+                   "where emp_codigo = :emp and orc_numero = :orca"_s,
+                   p);
+    }
+    transaction.commit();
 }
 
 void storeCounterDocumentTotal(Connection& db, int number, bool lessDiscount) {

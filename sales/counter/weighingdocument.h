@@ -10,9 +10,11 @@
 
 class Connection;
 
-// "&Desistir" with DESISTIRDEL "N": the document stays, cancelled on `date`.
-// A closed order is never cancelled so: its money and stock movement stay.
-void cancelCounterDocument(Connection& db, int number, const QDate& date);
+// "&Desistir" on a document being entered (no order number): the payment
+// lines and instalments typed for it go, and with DESISTIRDEL "N" (`cancel`)
+// it stays cancelled on `date`. A closed order is never given up so: its
+// money and stock movement stay.
+void giveUpCounterDocument(Connection& db, int number, const QDate& date, bool cancel);
 
 // ONF_TOTAL := the items total, less the document's discount when asked.
 void storeCounterDocumentTotal(Connection& db, int number, bool lessDiscount);

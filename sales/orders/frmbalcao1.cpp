@@ -485,6 +485,9 @@ void Tfrmbalcao1::BitBtn3Click() {
 
 void Tfrmbalcao1::BitBtn1Click() {
     openScreen(u"Tfrmpgto"_s, this);
+    // The receipts show other customers' accounts through the shared customer
+    // row: a document under way reads its own customer again.
+    if (hasDocument()) loadCustomer(orca().fieldByName(u"CLI_CODIGO"_s).asInteger());
     editbar->setFocus();
 }
 

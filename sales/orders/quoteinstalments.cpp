@@ -46,6 +46,10 @@ std::vector<QDate> quoteDueDates(const QDate& base, int graceDays, int dayStep, 
     return dates;
 }
 
+bool downPaymentFits(Currency downPayment, Currency toPay) {
+    return downPayment >= Currency() && downPayment <= toPay;
+}
+
 std::vector<Instalment> quoteInstalments(const QuoteInstalmentPlan& plan) {
     const bool reseller = plan.variant == QuoteVariant::Reseller;
     std::vector<Instalment> rows;

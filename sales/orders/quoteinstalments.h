@@ -39,6 +39,9 @@ struct QuoteInstalmentPlan {
     int lastOrder = 0;  // the highest PAG_ORDEM listed (reseller numbering)
 };
 
+// A down payment is part of the amount to pay: never below 0, never above it.
+bool downPaymentFits(Currency downPayment, Currency toPay);
+
 // GeraParcelas: the down payment (order 0, on the document date) when above
 // 0, then the instalments.
 std::vector<Instalment> quoteInstalments(const QuoteInstalmentPlan& plan);

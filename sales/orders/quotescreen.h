@@ -148,6 +148,7 @@ public:
     void DBEdit21Enter();
     void DBEdit21Exit(QWidget* towards);
     void DBEdit22Exit();
+    bool downPaymentRefused();
     // Payments.
     void GroupBox3Enter();
     void dblfinEnter();

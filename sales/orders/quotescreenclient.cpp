@@ -61,9 +61,11 @@ void QuoteScreen::dbeclienteExit(QWidget* towards) {
         if (mayOfferRegistration(u"Tfrmclirapido"_s, CustomerNotRegistered) &&
             dialogs().ask(u"Cliente Inválido, deseja cadastrar?"_s, u"Verificação de Cliente"_s,
                           DialogButtons::YesNo) == Answer::Yes) {
-            openScreen(u"Tfrmclirapido"_s, this, [](Form& registration) { registration.Tag = 3; });
-            orca().edit();
-            orca().fieldByName(u"CLI_CODIGO"_s).setValue(cliente.fieldByName(u"CLI_CODIGO"_s).value());
+            // Only a customer saved is taken: given up, the row is none.
+            if (openScreen(u"Tfrmclirapido"_s, this, [](Form& registration) { registration.Tag = 3; }) == mrOk) {
+                orca().edit();
+                orca().fieldByName(u"CLI_CODIGO"_s).setValue(cliente.fieldByName(u"CLI_CODIGO"_s).value());
+            }
             dbecliente->setFocus();
         }
         return;

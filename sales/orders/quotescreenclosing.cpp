@@ -82,6 +82,7 @@ void QuoteScreen::btnpedidoClick() {
     if (!documentMayBeClosed(*dmvend->juxdados, header.fieldByName(u"EMP_CODIGO"_s).asInteger(),
                              header.fieldByName(u"ORC_NUMERO"_s).asInteger()))
         return;
+    if (downPaymentRefused()) return;
     std::optional<int> downPayment;
     if (!reseller) {
         const QVariant form = dblfin->keyValue();
@@ -169,6 +170,7 @@ void QuoteScreen::btnpedidoClick() {
 
 void QuoteScreen::btngravarClick() {
     if (!orca().isActive() || orca().isEmpty()) return;
+    if (downPaymentRefused()) return;
     Dataset& header = orca();
     Connection& db = *dmvend->juxdados;
     std::optional<std::vector<Instalment>> plan;

@@ -82,6 +82,8 @@ void QuoteScreen::dblempresaEnter() {
     dblempresa->setCurrentIndex(0);
     DesabilitaItens();
     TotalItens = Currency();
+    // Nothing of the last document is left to pay.
+    showTotal(Currency());
     btnpedido->setEnabled(false);
     btngravar->setEnabled(false);
     dblvendedor->setCurrentIndex(-1);

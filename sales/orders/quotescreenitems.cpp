@@ -394,11 +394,11 @@ void QuoteScreen::editLine(QWidget* focus) {
 }
 
 // Del on the list and "&Excluir Item": the line goes once the operator says so.
+// A line still being typed is only dropped, never the line before it.
 void QuoteScreen::deleteLine() {
     if (dialogs().ask(u"Deseja excluir o produto selecionado desta venda?"_s, u"Atenção"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) == Answer::Yes &&
-        itens().isActive() && !itens().isEmpty()) {
-        cancelPending(itens());
+        itens().isActive() && (itens().state() == Dataset::State::Insert || !itens().isEmpty())) {
         itens().deleteRecord();
         refreshHeaderTotals();
     }

@@ -7,7 +7,9 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dialogs.h"
+#include "platform/text/numberformat.h"
 #include "sales/orders/documenttotals.h"
+#include "sales/orders/quoteinstalments.h"
 #include "sales/orders/quotescreen.h"
 
 #include <QDateTime>
@@ -145,8 +147,23 @@ void QuoteScreen::DBEdit21Exit(QWidget* towards) {
     orca().fieldByName(u"ORC_VPROPRIO"_s).setValue(CurrencyEdit1->value() - ValorFinanciado);
 }
 
+// A down payment ("Entrada") beyond what the order leaves to pay, or below
+// 0, would leave a negative amount on account: the operator is told and it
+// goes no further.
+bool QuoteScreen::downPaymentRefused() {
+    if (!DBEdit22 || !orca().isActive() || orca().isEmpty()) return false;
+    const Currency toPay = amountDue();
+    if (downPaymentFits(headerValue(orca(), "ORC_VPROPRIO"), toPay)) return false;
+    dialogs().warning(u"A entrada deve ser de 0,00 até o total do pedido, %1!"_s.arg(formatFloat(u"##,##0.00", toPay)),
+                      u"Atenção"_s);
+    DBEdit22->setFocus();
+    DBEdit22->selectAll();
+    return true;
+}
+
 void QuoteScreen::DBEdit22Exit() {
     if (!orca().isActive() || orca().isEmpty()) return;
+    if (downPaymentRefused()) return;
     if (headerValue(orca(), "ORC_VFINAN") != ValorFinanciado) return;
     orca().edit();
     orca().fieldByName(u"ORC_VFINAN"_s).setValue(CurrencyEdit1->value() - headerValue(orca(), "ORC_VPROPRIO"));

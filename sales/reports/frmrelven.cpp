@@ -310,8 +310,7 @@ void Tfrmrelven::printReport() {
     in.negativeOnly = CheckBox9->isChecked();
     PageModel pages = gTipoLoja == u"MADE" ? Tfrmvenmade(in).pages() : Tfrmven(in).pages();
     ReportPreview preview(std::move(pages));
-    preview.setWindowTitle(u"Pedido/Orçamento"_s);
-    preview.setPdfInfo({u"Relação das Vendas"_s, {}, {}});
+    preview.setPdfInfo({preview.model().title, {}, {}});
     preview.setSendHandler([this](const PageModel& sent) { RLPreviewSetup1Send(sent); });
     preview.showModal();
 }

@@ -29,6 +29,10 @@ Tfrmrprv1::Tfrmrprv1(QWidget* parent) : Form(parent) {
     setReleaseOnClose(true);
     JvDateEdit1 = makeDateEdit(this, u"JvDateEdit1"_s);
     JvDateEdit2 = makeDateEdit(this, u"JvDateEdit2"_s);
+    dblempresa = make<LookupBox>(this, u"dblempresa"_s);
+    if (!dmvend->tblempresa->isActive()) dmvend->tblempresa->open();
+    dblempresa->fill(*dmvend->tblempresa, u"EMP_EMPRESA"_s, u"EMP_DESCRICAO"_s);
+    dblempresa->setCurrentIndex(0);
     RadioGroup1 =
         make<RadioGroup>(this, u"RadioGroup1"_s, u"Filtrar pela data de"_s, QStringList{u"Emissão"_s, u"Entrega"_s});
     RadioGroup1->setColumns(2);
@@ -42,6 +46,7 @@ Tfrmrprv1::Tfrmrprv1(QWidget* parent) : Form(parent) {
     FieldRows rows(fields);
     rows.row(u"Data Inicial"_s, JvDateEdit1);
     rows.row(u"Data Final"_s, JvDateEdit2);
+    rows.row(u"Empresa"_s, dblempresa);
     rows.wide(RadioGroup1);
     rows.row({}, CheckBox1);
     rows.row({}, CheckBox2);
@@ -57,7 +62,7 @@ Tfrmrprv1::Tfrmrprv1(QWidget* parent) : Form(parent) {
     connect(CheckBox2, &QCheckBox::clicked, this, &Tfrmrprv1::CheckBox2Click);
     connect(btnimprimir, &QPushButton::clicked, this, &Tfrmrprv1::btnimprimirClick);
     connect(btnsair, &QPushButton::clicked, this, &Form::close);
-    resize(420, 300);
+    resize(420, 330);
 }
 
 void Tfrmrprv1::FormActivate() {
@@ -75,8 +80,10 @@ void Tfrmrprv1::CheckBox2Click() {
 }
 
 ServicesFilter Tfrmrprv1::filter() const {
+    const std::optional<int> company = dblempresa->key();
     return {.from = typedDate(JvDateEdit1),
             .to = typedDate(JvDateEdit2),
+            .company = company ? *company : dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger(),
             .byDelivery = RadioGroup1->itemIndex() == 1,
             .onlyQuotes = CheckBox1->isChecked(),
             .notDelivered = CheckBox2->isChecked()};
@@ -84,11 +91,12 @@ ServicesFilter Tfrmrprv1::filter() const {
 
 void Tfrmrprv1::btnimprimirClick() {
     if (!periodTyped(JvDateEdit1, JvDateEdit2)) return;
+    dmvend->tblempresa->first();
     const ServicesFilter f = filter();
     Connection& db = *dmvend->zcon;
     const Statement selection = servicesSelection(f);
     const ResultSet Query1 = db.query(selection.sql, selection.params);
-    TQRMDprv1 report(servicesCompanyName(db), f.from, f.to, QDateTime::currentDateTime(), Query1,
+    TQRMDprv1 report(servicesCompanyName(db, f.company), f.from, f.to, QDateTime::currentDateTime(), Query1,
                      [&db](int order) { return orderSums(db, order); });
     ReportPreview preview(report.pages());
     preview.resize(800, 600);

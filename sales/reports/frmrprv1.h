@@ -1,9 +1,11 @@
 #pragma once
-// Tfrmrprv1, "Relação de Serviços Efetuados": the service orders of a
-// period with the value and cost of their items, previewed as TQRMDprv1.
+// Tfrmrprv1, "Relação de Serviços Efetuados": the service orders of one
+// company in a period with the value and cost of their items, previewed as
+// TQRMDprv1.
 
 #include "platform/ui/form.h"
 
+class LookupBox;
 class MaskEdit;
 class QCheckBox;
 class QPushButton;
@@ -17,6 +19,7 @@ public:
 
     MaskEdit *JvDateEdit1, *JvDateEdit2;
     RadioGroup* RadioGroup1;
+    LookupBox* dblempresa;  // empty: the first company
     QCheckBox *CheckBox1, *CheckBox2;
     QPushButton *btnimprimir, *btnsair;
 

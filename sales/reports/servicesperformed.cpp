@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 Statement servicesSelection(const ServicesFilter& f) {
     Conditions c;
-    c.add(u"ord_numero is not null"_s);
+    c.add(u"ord_numero is not null"_s).add(u"emp_codigo = :emp"_s, u"emp"_s, f.company);
     if (f.notDelivered)
         c.add(u"(ord_entregue is null or ord_entregue < :entrega)"_s, u"entrega"_s, QDateTime(QDate(2000, 1, 1), {}))
             .add(u"(ord_status is null or ord_status <> '2')"_s);
@@ -26,7 +26,8 @@ OrderSums orderSums(Connection& db, int order) {
     return {row.integer(u"ITENS"_s) > 0, row.money(u"TOTAL"_s), row.money(u"CUSTO"_s)};
 }
 
-QString servicesCompanyName(Connection& db) {
-    const QVariant name = db.value(u"select emp_descricao from empresa where emp_empresa = 1"_s);
+QString servicesCompanyName(Connection& db, int company) {
+    const QVariant name =
+        db.value(u"select emp_descricao from empresa where emp_empresa = :emp"_s, {{u"emp"_s, company}});
     return name.isValid() ? name.toString() : u"Empresa Inválida"_s;
 }

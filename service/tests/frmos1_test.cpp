@@ -27,6 +27,7 @@
 #include "service/orderprint.h"
 #include "platform/report/pageimage.h"
 #include "platform/report/pagemodel.h"
+#include "platform/report/reportpreview.h"
 #include "service/registration.h"
 
 #include <QApplication>
@@ -129,6 +130,97 @@ TEST_F(ServiceDesk, TheFirstItemSavesTheHeaderAndTakesStock) {
     EXPECT_EQ(stock(Part), Currency(99));
     EXPECT_EQ(form->label10->text(), u"10,00"_s);
     EXPECT_EQ(dmvend->tblitos->recordCount(), 1);
+}
+
+// The items move stock by the rule of every sale: a kit its components, a
+// group that keeps no stock nothing; deleting gives back the same.
+TEST_F(ServiceDesk, ItemsMoveStockByTheRuleOfEverySale) {
+    constexpr int Kit = 30, Labour = 40;
+    db->execute(u"insert into grupo (codigo, nome, estoque, gru_servico) values (3, 'MAO DE OBRA', 'N', 'S')"_s);
+    db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo, preco, qtdatual) "
+                "values (30, 'KIT FILTROS', 1, 12, 0)"_s);
+    db->execute(u"insert into composicao (pro_codigo, com_produto, com_qtde) values (30, 10, 3)"_s);
+    db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo, preco, qtdatual) "
+                "values (40, 'INSTALACAO', 3, 50, 0)"_s);
+    form->btnnovaClick();
+    field("RESP_CODIGO").setValue(7);
+    typeItem(QString::number(Part), u"2"_s);
+    typeItem(QString::number(Kit), u"1"_s);
+    typeItem(QString::number(Labour), u"1"_s);
+    EXPECT_EQ(count(u"select count(*) from itos where ord_numero = :ord"_s, 1), 3);
+    EXPECT_EQ(stock(Part), Currency(95));
+    EXPECT_EQ(stock(Kit), Currency());
+    EXPECT_EQ(stock(Labour), Currency());
+    ASSERT_TRUE(dmvend->tblitos->locate(u"PRO_CODIGO"_s, Kit));
+    form->dbgitens->setFocus();
+    ScriptedDialogs answers{Answer::Yes};
+    QTest::keyClick(form->dbgitens, Qt::Key_Delete);
+    EXPECT_EQ(stock(Part), Currency(98));
+    EXPECT_EQ(stock(Kit), Currency());
+}
+
+TEST_F(ServiceDesk, AQuantityBelowOneIsRefusedAndStoresNothing) {
+    form->btnnovaClick();
+    field("RESP_CODIGO").setValue(7);
+    for (const char* typed : {"-2", "0"}) {
+        SCOPED_TRACE(typed);
+        ScriptedDialogs answers{Answer::Ok};
+        if (QApplication::focusWidget() == form->dbeqtd) {  // the refused line, typed again
+            typeOver(form->dbeqtd, QString::fromLatin1(typed));
+            QTest::keyClick(form->dbeunit, Qt::Key_Tab);
+            QApplication::processEvents();
+        } else {
+            typeItem(QString::number(Part), QString::fromLatin1(typed));
+        }
+        EXPECT_EQ(answers.texts(), QStringList{u"A quantidade deve ser maior que zero!"_s});
+        EXPECT_EQ(QApplication::focusWidget(), form->dbeqtd);
+        EXPECT_EQ(count(u"select count(*) from itos where ord_numero = :ord"_s, 1), 0);
+        EXPECT_EQ(stock(Part), Currency(100));
+    }
+}
+
+// "Recebimentos" shows another customer's account and moves the customer row:
+// the closing still judges the order's own customer.
+TEST_F(ServiceDesk, TheClosingJudgesTheOrdersCustomerWhateverTheReceiptsShowed) {
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao) values (5, 'ANA', 'S')"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao) values (6, 'BIA', 'N')"_s);
+    storeOrder(1);
+    addItem(1, Part, 1);
+    db->execute(u"update ordemserv set cli_codigo = 5, ord_formapg = 2, ord_entregue = current_date"_s);
+    NumeroOrdem = 1;
+    form->Tag = 2;
+    form->FormActivate();
+    StandInScreen receipts(u"Tfrmpgto"_s);
+    receipts.onShow([](Form&) { dmvend->tblcliente->reopen({{u"cli"_s, 6}}); });
+    form->BitBtn2Click();
+    ASSERT_EQ(receipts.timesOpened(), 1);
+    ScriptedDialogs answers{Answer::Ok};
+    form->BitBtn3Click();
+    EXPECT_EQ(answers.texts(), QStringList{u"Procurar a Administração!"_s});
+    EXPECT_EQ(db->value(u"select count(*) from orcamento"_s).toInt(), 0);
+}
+
+// "Deseja emitir a OS?" Sim after a new order is closed previews that order.
+TEST_F(ServiceDesk, ANewOrderClosedPreviewsWhenAskedTo) {
+    form->btnnovaClick();
+    field("RESP_CODIGO").setValue(7);
+    typeItem(QString::number(Part), u"2"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->BitBtn3Click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Preencha a data de entrega!"_s});
+    }
+    QStringList printed;
+    ScriptedModals preview{modalStep<ReportPreview>([&printed](ReportPreview& p) {
+        for (const Page& page : p.model().pages) printed << page.texts();
+        p.close();
+    })};
+    ScriptedDialogs answers{Answer::No, Answer::Yes};
+    form->BitBtn3Click();
+    EXPECT_EQ(answers.texts(), (QStringList{u"Deseja lançar as parcelas de pagamento?"_s, u"Deseja emitir a OS?"_s}));
+    EXPECT_EQ(preview.shown(), QStringList{u"ReportPreview"_s});
+    EXPECT_TRUE(printed.join(u' ').contains(u"FILTRO"_s)) << printed.join(u'|').toStdString();
+    EXPECT_TRUE(printed.join(u' ').contains(u"20,00"_s)) << printed.join(u'|').toStdString();
 }
 
 TEST_F(ServiceDesk, ClosingAsksForTheDeliveryDateFirstThenCloses) {
@@ -265,6 +357,12 @@ protected:
         form->Tag = 2;
         form->FormActivate();
     }
+    // Shown and altered to take one more part of 10,00.
+    void typeItemsAndShow() {
+        show();
+        QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+        typeItem(QString::number(Part), u"1"_s);
+    }
     QStringList closed;
     QList<QVariantList> document;
 };
@@ -350,6 +448,31 @@ TEST_F(ClosedOrderDesk, AClosingRefusedOrFailingHalfWayLeavesItAsItWasClosed) {
         EXPECT_ANY_THROW(form->BitBtn3Click());
     }
     EXPECT_EQ(snapshot(), closed);
+}
+
+// Reopened, an order whose receivables were paid keeps items worth what was
+// received: a deletion that would leave less is refused and changes nothing.
+TEST_F(ClosedOrderDesk, AnItemThePaidMoneyNeedsIsNotDeleted) {
+    typeItemsAndShow();
+    ASSERT_TRUE(dmvend->tblitos->locate(u"ITE_NITEM"_s, 1));  // the 50,00 closed with
+    form->dbgitens->setFocus();
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        QTest::keyClick(form->dbgitens, Qt::Key_Delete);
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_TRUE(answers.texts()[1].startsWith(u"Esta O.S. tem parcelas já pagas que somam mais que o novo total "
+                                                  "de 10,00:\nLcto "_s))
+            << answers.texts()[1].toStdString();
+    }
+    EXPECT_EQ(count(u"select count(*) from itos where ord_numero = :ord"_s, 1), 2);
+    EXPECT_EQ(stock(Part), Currency(94));
+    EXPECT_EQ(snapshot(), closed);
+    // The part added after the closing may go: 50,00 still covers the 20,00.
+    ASSERT_TRUE(dmvend->tblitos->locate(u"ITE_NITEM"_s, 2));
+    ScriptedDialogs answers{Answer::Yes};
+    QTest::keyClick(form->dbgitens, Qt::Key_Delete);
+    EXPECT_EQ(count(u"select count(*) from itos where ord_numero = :ord"_s, 1), 1);
+    EXPECT_EQ(stock(Part), Currency(95));
 }
 
 TEST_F(ClosedOrderDesk, ADiscountBeyondTheItemsOrBelowZeroIsRefusedWhereTyped) {

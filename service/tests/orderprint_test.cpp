@@ -2,6 +2,8 @@
 
 #include "platform/report/pagemodel.h"
 #include "platform/report/pdfexport.h"
+#include "platform/report/reportpreview.h"
+#include "platform/testing/scriptedmodals.h"
 #include "service/orderprint.h"
 
 #include <QDir>
@@ -35,6 +37,23 @@ TEST_F(OrderPrints, TheTitleFollowsTheStateAndPedidoShowsOnlyWithADocument) {
     const QString order = pdfText(u"Tfrmordembob"_s, 2);
     EXPECT_TRUE(order.contains(u"ORDEM DE SERVIÇO"_s));
     EXPECT_TRUE(order.contains(u"Pedido 777"_s));
+}
+
+// Each print's preview, and the file it proposes, carries its own title.
+TEST_F(OrderPrints, ThePreviewIsTitledAfterItsPrint) {
+    storeOrder(1);
+    const std::pair<const char*, QString> layouts[] = {{"Tfrmordem", u"Ordem de Serviço"_s},
+                                                       {"Tfrmordembob", u"Ordem de Serviço"_s},
+                                                       {"Tfrmoscusto", u"Custo da Ordem de Serviço"_s}};
+    for (const auto& [layout, title] : layouts) {
+        QString shown;
+        ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& preview) {
+            shown = preview.windowTitle();
+            preview.close();
+        })};
+        previewServiceOrder(QString::fromLatin1(layout), 1);
+        EXPECT_EQ(shown, title) << layout;
+    }
 }
 
 TEST_F(OrderPrints, ServicesPartsDiscountAndPaymentLines) {

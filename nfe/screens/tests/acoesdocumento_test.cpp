@@ -95,11 +95,17 @@ TEST_F(AcoesDocumento, DeletingKeepsOrRemovesTheDocumentAndGivesStockBackOnlyFor
         db->execute(u"insert into receber (emp_codigo, ctr_lcto, orc_numero, ctr_debito) values (1, :n, :n, 10)"_s, n);
         db->execute(u"insert into itenslote (emp_codigo, orc_numero, ite_item, pro_codigo) values (1, :n, 1, 123)"_s,
                     n);
+        db->execute(u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real) "
+                    "values (1, :n, 1, 1, 10, 10)"_s,
+                    n);
+        db->execute(u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor, fpg_codigo) "
+                    "values (1, :n, 1, 10, 1)"_s,
+                    n);
         int estornos = 0;
         ExclusaoDocumento opcoes{QDate(2026, 6, 1), true, c.excluirTudo, [&] { ++estornos; }};
         EXPECT_TRUE(ExcluiDocumento(*db, 1, numero, opcoes)) << c.nome;
         EXPECT_EQ(estornos, c.devolve ? 1 : 0) << c.nome;
-        for (const char* tabela : {"receber", "itenslote"})
+        for (const char* tabela : {"receber", "itenslote", "orcapg", "pagamento"})
             EXPECT_EQ(valor(u"select count(*) from %1 where orc_numero = :n"_s.arg(QLatin1String(tabela)), n).toInt(),
                       0)
                 << c.nome << tabela;

@@ -285,7 +285,18 @@ TEST_F(NavegadorAcoes, F7MarksAndUnmarksAndF2StoresOnlyANumber) {
     EXPECT_EQ(valor(nota).toInt(), 321);
 }
 
+// An order on account not yet paid, deleted: kept cancelled or removed, it
+// leaves no payment line or instalment that a list would show as owed.
 TEST_F(NavegadorAcoes, DeleteNeedsTheRootPasswordAndKeepsOrRemoves) {
+    for (const int numero : {100, 201}) {
+        const Params n{{u"n"_s, numero}};
+        db->execute("insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real) "
+                    "values (1, :n, 2, 1, 20, 20)",
+                    n);
+        db->execute("insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor, fpg_codigo, pag_vencimento) "
+                    "values (1, :n, 1, 20, 2, current_date + 30)",
+                    n);
+    }
     for (const QString& excluirTudo : {u"N"_s, u"S"_s}) {
         gExcluirTudo = excluirTudo;
         ASSERT_TRUE(tela->Query1->locate(u"ORC_NUMERO"_s, excluirTudo == u"N"_s ? 100 : 201));
@@ -302,6 +313,9 @@ TEST_F(NavegadorAcoes, DeleteNeedsTheRootPasswordAndKeepsOrRemoves) {
         else
             EXPECT_EQ(valor(u"select orc_datacancel from orcamento where orc_numero = :n"_s, n).toDate(),
                       QDate::currentDate());
+        for (const char* tabela : {"orcapg", "pagamento"})
+            EXPECT_EQ(valor(u"select count(*) from %1 where orc_numero = :n"_s.arg(QLatin1String(tabela)), n).toInt(), 0)
+                << tabela;
     }
     // A wrong password deletes nothing.
     ASSERT_TRUE(tela->Query1->locate(u"ORC_NUMERO"_s, 203));

@@ -438,6 +438,45 @@ TEST_F(TelaDeEmissao, ItemDigitadoGravadoEReaberto) {
     EXPECT_EQ(tela->CurrencyEdit3->text().isEmpty(), false);
 }
 
+// An item being typed, the list reached by Tab and Del there: that item is
+// dropped, the one stored before it stays.
+TEST_F(TelaDeEmissao, DelNoItemEmDigitacaoSoODescarta) {
+    db->execute("update produtos set strib = '000'");
+    novoCabecalho();
+    destinatario(10);
+    Dataset& itens = *dmvend->tblitensorca;
+    tela->editbar->setText(u"123"_s);
+    tela->ProcessaCodigo = u"S"_s;
+    tela->editbarExit(tela->dbeqtd);
+    itens.fieldByName(u"ITE_QUANTIDADE"_s).setValue(2);
+    tela->dbeunitEnter();
+    tela->dbeunitExit();
+    tela->DBEdit4Exit();
+    const auto gravados = [&] {
+        return valor("select count(*) from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}).toInt();
+    };
+    ASSERT_EQ(gravados(), 1);
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    tela->editbar->setFocus();
+    tela->editbar->setText(u"501"_s);
+    QTest::keyClick(tela->editbar, Qt::Key_Tab);
+    ASSERT_EQ(itens.state(), Dataset::State::Insert);
+    // A click on the box after the list, then Shift+Tab back into it.
+    QWidget* depois = tela->dbgitens->nextInFocusChain();
+    while (depois != tela->dbgitens &&
+           !(depois->isEnabled() && depois->isVisible() && depois->focusPolicy() & Qt::ClickFocus))
+        depois = depois->nextInFocusChain();
+    QTest::mouseClick(depois, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tela->dbgitens);
+    ASSERT_EQ(itens.state(), Dataset::State::Insert);
+    QTest::keyClick(tela->dbgitens, Qt::Key_Delete);
+    EXPECT_EQ(itens.state(), Dataset::State::Browse);
+    EXPECT_EQ(gravados(), 1);
+    EXPECT_EQ(itens.recordCount(), 1);
+}
+
 // "&Desistir" gives the document up: it is not kept, nothing on the screen
 // adds to it or closes it afterwards, and the company chosen again starts
 // another one; a header given up, by "&Desistir" or by closing the screen,

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,17 @@ TEST(ReportPreview, ModalPreviewPagesZoomsAndHandsThePagesToTheSendButton) {
     })};
     EXPECT_EQ(preview.showModal(), mrOk);
     EXPECT_EQ(sentPages, 2);
+}
+
+TEST(ReportPreview, EscClosesIt) {
+    ReportPreview preview(listing());
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) {
+        QTest::keyClick(p.focusWidget() ? p.focusWidget() : &p, Qt::Key_Escape);
+        EXPECT_FALSE(p.isShowingModal());
+    })};
+    EXPECT_EQ(preview.showModal(), mrCancel);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_FALSE(preview.printed());
 }
 
 TEST(ReportPreview, SavesInTheFormatOfTheChosenName) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -193,6 +194,21 @@ TEST(TextReport, PreviewComesFirstAndClosingItUnprintedPrintsNothing) {
         EXPECT_TRUE(previewed.close(port));
     }
     EXPECT_EQ(readFile(file), previewed.printerBytes());
+}
+
+TEST(TextReport, EscClosesThePreviewAndPrintsNothing) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"lpt1.prn"_s);
+    PrinterPort port(PortMap({{u"LPT1"_s, file}}));
+    port.setPortName(u"LPT1"_s);
+    TextReport previewed({.pageLines = 66, .columns = 80, .preview = true});
+    previewed.print(1, 1, u"Página um"_s);
+    ScriptedModals modals{modalStep<TextPreview>([](TextPreview& p) {
+        QTest::keyClick(p.focusWidget() ? p.focusWidget() : &p, Qt::Key_Escape);
+        EXPECT_FALSE(p.isShowingModal());
+    })};
+    EXPECT_FALSE(previewed.close(port));
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 namespace {

@@ -198,10 +198,10 @@ struct MessageCase {
 
 TEST(QtDialogs, MessageBoxesShowPortugueseButtonsAndMapTheClick) {
     const std::vector<MessageCase> cases{
-        {DialogButtons::Ok, {u"OK"_s}, u"OK"_s, Answer::Ok},
-        {DialogButtons::OkCancel, {u"OK"_s, u"Cancelar"_s}, u"Cancelar"_s, Answer::Cancel},
-        {DialogButtons::YesNo, {u"Sim"_s, u"Não"_s}, u"Não"_s, Answer::No},
-        {DialogButtons::YesNoCancel, {u"Sim"_s, u"Não"_s, u"Cancelar"_s}, u"Sim"_s, Answer::Yes},
+        {DialogButtons::Ok, {u"&OK"_s}, u"&OK"_s, Answer::Ok},
+        {DialogButtons::OkCancel, {u"&OK"_s, u"&Cancelar"_s}, u"&Cancelar"_s, Answer::Cancel},
+        {DialogButtons::YesNo, {u"&Sim"_s, u"&Não"_s}, u"&Não"_s, Answer::No},
+        {DialogButtons::YesNoCancel, {u"&Sim"_s, u"&Não"_s, u"&Cancelar"_s}, u"&Sim"_s, Answer::Yes},
     };
     for (const MessageCase& c : cases) {
         QStringList seen;
@@ -232,10 +232,39 @@ TEST(QtDialogs, EscAndEnterFollowTheButtonsAndThePreselection) {
     EXPECT_EQ(qtDialogs.ask(u"Gravar?"_s, u"Gravação"_s, DialogButtons::YesNoCancel), Answer::Cancel);
 
     whenDialogShows([](QWidget* box) {
-        EXPECT_EQ(qobject_cast<QMessageBox*>(box)->defaultButton()->text(), u"Não"_s);
+        EXPECT_EQ(qobject_cast<QMessageBox*>(box)->defaultButton()->text(), u"&Não"_s);
         qobject_cast<QMessageBox*>(box)->defaultButton()->click();
     });
     EXPECT_FALSE(qtDialogs.confirm(u"Deseja excluir esta associação?"_s, u"Exclusão"_s, Answer::No));
+}
+
+// Alt and the underlined letter press the button, as on any Windows box.
+TEST(QtDialogs, AltLettersAnswerTheMessageBoxes) {
+    const struct {
+        DialogButtons buttons;
+        Qt::Key letter;
+        Answer expected;
+    } cases[] = {
+        {DialogButtons::YesNo, Qt::Key_S, Answer::Yes},
+        {DialogButtons::YesNo, Qt::Key_N, Answer::No},
+        {DialogButtons::YesNoCancel, Qt::Key_C, Answer::Cancel},
+        {DialogButtons::OkCancel, Qt::Key_O, Answer::Ok},
+    };
+    for (const auto& c : cases) {
+        whenDialogShows([&](QWidget* box) {
+            box->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(box, c.letter, Qt::AltModifier);
+            // A letter that acts clicks its button at once; else the box ends with its default.
+            QTest::qWait(300);
+            if (box->isVisible()) qobject_cast<QMessageBox*>(box)->defaultButton()->click();
+        });
+        // Escape would be Não or Cancelar: the letter must be what answered.
+        EXPECT_EQ(qtDialogs.ask(u"Confirma?"_s, u"Atenção"_s, c.buttons, DialogIcon::Question,
+                                c.expected == Answer::Yes ? Answer::No : Answer::Yes),
+                  c.expected)
+            << int(c.letter);
+    }
 }
 
 TEST(QtDialogs, PasswordPromptMasksAndReturnsTheTypedText) {
@@ -244,7 +273,7 @@ TEST(QtDialogs, PasswordPromptMasksAndReturnsTheTypedText) {
         ASSERT_TRUE(input);
         EXPECT_EQ(input->textEchoMode(), QLineEdit::Password);
         EXPECT_EQ(input->labelText(), u"Senha"_s);
-        EXPECT_EQ(input->cancelButtonText(), u"Cancelar"_s);
+        EXPECT_EQ(input->cancelButtonText(), u"&Cancelar"_s);
         input->setTextValue(u"abc123"_s);
         input->accept();
     });
@@ -270,7 +299,7 @@ TEST(QtDialogs, OpenFileChooserReturnsTheChosenFile) {
         auto* chooser = qobject_cast<QFileDialog*>(dialog);
         ASSERT_TRUE(chooser);
         EXPECT_EQ(chooser->labelText(QFileDialog::Accept), u"Abrir"_s);
-        EXPECT_EQ(chooser->labelText(QFileDialog::Reject), u"Cancelar"_s);
+        EXPECT_EQ(chooser->labelText(QFileDialog::Reject), u"&Cancelar"_s);
         chooser->selectFile(path);
         static_cast<QDialog*>(chooser)->accept();
     });

@@ -104,6 +104,16 @@ TEST_F(CounterDocumentsTest, MoneyReceivedRefusesTheReversalAndTheReopening) {
     }
 }
 
+// The cash its closing took (its entry settled at once) keeps the order too:
+// reversed, it would leave the shift's closing.
+TEST_F(CounterDocumentsTest, CashTakenAtTheClosingRefusesTheReversal) {
+    db->execute(
+        u"update receber set fpg_codigo = 1, ctr_credito = ctr_debito, ctr_pgto = current_date, "
+        "ctr_data = current_date where orc_numero = 800"_s);
+    EXPECT_THROW(CounterDocuments(*db).reverseOrder(800, true), PaidReceivablesRefusal);
+    expectAsClosed();
+}
+
 TEST_F(CounterDocumentsTest, ReopeningTakesEffectOnlyWithTheTransactionThatClosesAgain) {
     {
         TransactionGuard abandoned(*db);

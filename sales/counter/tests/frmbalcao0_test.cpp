@@ -571,18 +571,20 @@ TEST_F(ClosedOrder, ARecalledOrderDroppedKeepsAllItsRows) {
     expectAsClosed();
 }
 
-TEST_F(ClosedOrder, TheReversalConfirmedInTheBrowserGivesEverythingBack) {
+// Confirmed, the reversal deletes nothing of what the order was closed with:
+// it is taken up as a recall takes it, and "&Desistir" leaves it as closed.
+TEST_F(ClosedOrder, TheReversalConfirmedInTheBrowserLeavesTheOrderUntilItIsClosedAgain) {
     StandInScreen browser(u"Tfrmedorca"_s);
     browser.onShow([](Form&) { NumeroOrcamento = 700; });
     auto form = openCounter();
     ScriptedDialogs answers{Answer::Yes};
     form->btnprocurarClick();
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja realmente estornar este pedido?"_s});
-    EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = 700"_s).toInt(), 0);
-    EXPECT_EQ(stock(5), Currency(12));
-    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 700"_s), 0);
     EXPECT_EQ(DocumentoAberto, 1);
-    EXPECT_EQ(form->pendingReopening(), 0);
+    EXPECT_EQ(form->pendingReopening(), 700);
+    expectAsClosed();
+    QTest::mouseClick(form->btndesistir, Qt::LeftButton);
+    expectAsClosed();
 }
 
 TEST_F(ClosedOrder, DecliningTheReversalLeavesTheOrderUntilItIsClosedAgain) {

@@ -276,6 +276,33 @@ TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMov
     EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 20"_s)), Currency(30));
 }
 
+// The receipts screen opened during a sale moves the customer row to the
+// account it shows; the sale's customer still gets its own next billing date.
+TEST_F(CounterPayment, TheReceiptsOpenedDuringASaleLeaveTheSalesCustomerItsBillingDate) {
+    const QDate today = QDate::currentDate();
+    const QDate billing(today.year(), today.month(), 10), other(today.year(), today.month(), 1);
+    db->execute(u"update cliente set cli_vencimento = :venc where cli_codigo = 20"_s,
+                {{u"venc"_s, QDateTime(billing, QTime())}});
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera, cli_vencimento) "
+                "values (21, 'MARIA', 'N', 0, :venc)"_s,
+                {{u"venc"_s, QDateTime(other, QTime())}});
+    StandInScreen receipts(u"Tfrmpgto"_s);
+    receipts.onShow([](Form&) { dmvend->tblcliente->reopen({{u"cli"_s, 21}}); });  // another account shown
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"20"_s);
+    form->BitBtn301->click();
+    ASSERT_EQ(receipts.timesOpened(), 1);
+    EXPECT_EQ(dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).asInteger(), 20);  // the sale's again
+    chooseForm(*form, 3);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, Currency(30));
+    ASSERT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select cli_vencimento from cliente where cli_codigo = 20"_s).toDateTime().date(),
+              billing.addMonths(1));
+    EXPECT_EQ(value(u"select cli_vencimento from cliente where cli_codigo = 21"_s).toDateTime().date(), other);
+}
+
 // Part in cash, the rest on account: the cash closing counts the cash once,
 // with the sale, and the instalments on account as sales of their form, not
 // as money received.

@@ -9,12 +9,14 @@
 #include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
 #include "platform/text/numberformat.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/counterdocuments.h"
 #include "sales/counter/frmbalcao5.h"
+#include "sales/counter/frmitform.h"
 #include "sales/counter/registration.h"
 #include "sales/counter/tests/counterfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
@@ -147,8 +149,7 @@ TEST(CounterVariantTest, ThePharmacyPolicyDiffersInEachListedPoint) {
                           {"stock display", &CounterVariant::stockDisplay},
                           {"ITE_FALTA written", &CounterVariant::recordsStockOnItem},
                           {"quantity preset on entry", &CounterVariant::quantityPresetOnEntry},
-                          {"balance sets BC", &CounterVariant::balanceSetsCounterOrigin},
-                          {"stock back by settings", &CounterVariant::stockBackBySettings}};
+                          {"balance sets BC", &CounterVariant::balanceSetsCounterOrigin}};
     for (const Flag& flag : flags) {
         EXPECT_TRUE(standard.*flag.member) << flag.name;
         EXPECT_FALSE(pharmacy.*flag.member) << flag.name;
@@ -550,6 +551,50 @@ TEST_F(PharmacyCounter, AFormulaReenteredFromTheGridKeepsItsNumberAndTakesTheNew
     EXPECT_EQ(count(u"select count(*) from itensform where ite_item = 1"_s), 2);
 }
 
+// The formula screen looks its ingredients up in the data module's shared
+// product rows; the sale's line is still the formula's own product, and
+// closing the screen opens nothing else.
+TEST_F(PharmacyCounter, TheFormulasLineIsItsOwnProductWhateverItsScreenLookedUp) {
+    addProduct({.code = 1, .description = u"PARAFUSO SEXTAVADO"_s, .preco = 5});
+    addProduct({.code = 4, .description = u"CAFEINA"_s});
+    addFormulaProduct(5);
+    registerCounterSales();
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    auto form = openPharmacy();
+    ScriptedDialogs answers{Answer::Yes, Answer::Yes};
+    ScriptedModals modals{modalStep<Tfrmitform>([](Tfrmitform& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.editbar->setFocus();
+        for (const auto& [code, potency] : {std::pair{u"1"_s, u"5MG"_s}, std::pair{u"4"_s, u"10MG"_s}}) {
+            QTest::keyClicks(f.editbar, code);
+            QTest::keyClick(f.editbar, Qt::Key_Tab);  // resolved: on to the potency
+            ASSERT_EQ(QApplication::focusWidget(), f.Edit3);
+            QTest::keyClicks(f.Edit3, potency);
+            QTest::keyClick(f.Edit3, Qt::Key_Tab);  // "Confirma a gravação deste item?" Sim
+        }
+        QTest::keyClick(f.editbar, Qt::Key_F9);
+        QTest::keyClicks(f.RichEdit1, u"1 CAPSULA AO DIA"_s);
+        QTest::keyClick(f.RichEdit1, Qt::Key_Tab);
+        QTest::keyClicks(f.CurrencyEdit1, u"30,00"_s);
+        QTest::keyClick(f.CurrencyEdit1, Qt::Key_Return);
+    })};
+    form->editbar->setFocus();
+    QTest::keyClicks(form->editbar, u"5"_s);
+    QTest::keyClick(form->editbar, Qt::Key_Return);
+    EXPECT_EQ(modals.shown(), QStringList{u"Tfrmitform"_s});
+    EXPECT_EQ(lookup.timesOpened(), 0);
+    const ResultSet items =
+        db->query(u"select pro_codigo, pro_descricao, ite_quantidade, ite_total, ite_complemento from itensorca"_s);
+    ASSERT_EQ(items.rows.size(), 1);
+    EXPECT_EQ(items.rows[0][0].toInt(), 5);
+    EXPECT_EQ(items.rows[0][1].toString().trimmed(), u"FORMULA MANIPULADA"_s);
+    EXPECT_EQ(valueconversion::toCurrency(items.rows[0][2]), Currency(1));
+    EXPECT_EQ(valueconversion::toCurrency(items.rows[0][3]), Currency(30));
+    EXPECT_EQ(items.rows[0][4].toString(), u"1 CAPSULA AO DIA"_s);
+    EXPECT_EQ(count(u"select count(*) from itensform"_s), 2);
+}
+
 // Recall.
 
 TEST_F(PharmacyCounter, ARecallPostsEachItemAgainAtItsStoredListPrice) {
@@ -718,20 +763,18 @@ TEST_F(PharmacyClosedOrder, ACancelledCardGoesAndTheRestWaitsForTheClosing) {
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 700"_s), 1);
 }
 
-TEST_F(PharmacyClosedOrder, TheReversalAsksItsOwnQuestionAndGivesTheStockBackWhateverTheSettings) {
+// Confirmed, the reversal (its own question) takes the order up as it was
+// closed: nothing of it goes until it is closed again.
+TEST_F(PharmacyClosedOrder, TheReversalAsksItsOwnQuestionAndKeepsTheOrderUntilItIsClosedAgain) {
     db->execute(u"delete from orcapg"_s);
-    gTrgEstoque = u"S"_s;
     StandInScreen browser(u"Tfrmedorcafarma"_s);
     browser.onShow([](Form&) { NumeroOrcamento = 700; });
     auto form = openPharmacy();
     ScriptedDialogs answers{Answer::Yes};
     form->btnprocurarClick();
-    gTrgEstoque = u"N"_s;
     EXPECT_EQ(answers.texts(), QStringList{u"Deseja realmente estornar este pedido?"_s});
-    EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = 700"_s).toInt(), 0);
-    EXPECT_EQ(stock(5), Currency(12));
-    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = 700"_s), 0);
     EXPECT_EQ(form->DocumentoRecuperado, 1);
+    expectAsClosed(false);
 }
 
 TEST_F(PharmacyClosedOrder, AReversalFailingHalfWayChangesNothing) {

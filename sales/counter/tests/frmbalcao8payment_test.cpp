@@ -190,7 +190,10 @@ TEST_F(WeighingPayment, ACreditSaleSplitsIntoWholeCentInstalments) {
     EXPECT_EQ(rows.rows[0][2].toDateTime().date(), QDate::currentDate().addDays(30));
 }
 
-TEST_F(WeighingPayment, ARecalledOrderGivesItsStockBackOnceAndTakesANewNumber) {
+// A cash order reversed in the browser and closed again unchanged: nothing
+// of it goes meanwhile, the cash it was paid with covers it, and it keeps its
+// number, its one payment line and entry, and its stock written off once.
+TEST_F(WeighingPayment, AReversedOrderClosedAgainKeepsItsNumberMoneyAndStock) {
     auto form = openPrinting();
     startSale(*form);
     chooseForm(*form, 1);
@@ -215,22 +218,25 @@ TEST_F(WeighingPayment, ARecalledOrderGivesItsStockBackOnceAndTakesANewNumber) {
         ScriptedDialogs answers{Answer::Yes};
         form->btnprocurar->click();
     }
-    EXPECT_EQ(header(u"orc_pedido"_s).toInt(), 0);
-    EXPECT_EQ(value(u"select count(*) from receber"_s).toInt(), 0);
-    EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 0);
-    EXPECT_EQ(stock(20), Currency(100));
-    EXPECT_EQ(stock(31), Currency(100));
-    EXPECT_EQ(stock(32), Currency(100));
+    EXPECT_EQ(header(u"orc_pedido"_s).toInt(), firstPedido);
+    EXPECT_EQ(value(u"select count(*) from receber"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 1);
+    EXPECT_EQ(stock(20), Currency(99));
+    EXPECT_EQ(stock(31), Currency(98));
     EXPECT_EQ(NumeroOrcamento, number);
 
     form->editbar->setFocus();
     QTest::keyClick(form->editbar, Qt::Key_F9);
+    EXPECT_EQ(form->StaticText2->text(), u"Restante R$ 0,00"_s);
     chooseForm(*form, 1);
     receive(*form, cents(4750));
-    EXPECT_GT(header(u"orc_pedido"_s).toInt(), firstPedido);
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(header(u"orc_pedido"_s).toInt(), firstPedido);
     EXPECT_EQ(stock(20), Currency(99));
     EXPECT_EQ(stock(31), Currency(98));
     EXPECT_EQ(value(u"select count(*) from receber"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) || ':' || cast(sum(opg_real) as numeric(9,2)) from orcapg"_s).toString(),
+              u"1:47.50"_s);
 }
 
 // A recall the operator declines leaves the order as it was closed: neither
@@ -388,7 +394,7 @@ TEST_F(WeighingPayment, AComandaIsClosedUnderItsFormAndReopenedByF2) {
     form->editbar->setFocus();
     QTest::keyClick(form->editbar, Qt::Key_F9);
     EXPECT_EQ(form->lbltroco->text().trimmed(), u"0,00"_s) << "no change on a tab closed on account";
-    EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), firstPedido);
+    EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, tab}}).toInt(), firstPedido);
     EXPECT_EQ(stock(20), Currency(99));
 }
 

@@ -251,6 +251,24 @@ TEST_F(PharmacyBrowser, DeletingAnItemGivesStockBackOnlyForAnOrder) {
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 2"_s), 1);
 }
 
+// A product sold on two lines: deleting one leaves the other, and gives
+// back the stock of the deleted one only.
+TEST_F(PharmacyBrowser, DeletingALineLeavesTheOtherLineOfItsProduct) {
+    storeClosedOrder(2);
+    addItem(2, 3, 10, 5, 8);
+    auto form = openBrowser();
+    select(*form, 2);
+    ASSERT_TRUE(form->query2->locate(QStringList{u"PRO_CODIGO"_s, u"ITE_ITEM"_s}, {10, 3}));
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->ExcluiItem();
+    }
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 2 and pro_codigo = 10"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 2 and ite_item = 1"_s), 1);
+    EXPECT_EQ(stock(10), Currency(105));
+    EXPECT_EQ(form->query2->recordCount(), 2);
+}
+
 TEST_F(PharmacyBrowser, F2StoresThePaperInvoiceNumber) {
     store({.numero = 1});
     store({.numero = 2});
@@ -287,16 +305,22 @@ TEST_F(PharmacyBrowser, TheWholeDocumentGoesInOneTransaction) {
     EXPECT_EQ(form->Query1->recordCount(), 0);
 }
 
-// Paid in part, then whole, after the sale: the document stays whole.
+// Paid in part, then whole, after the sale, or in cash at its closing (the
+// down payment): the document stays whole (deleted, a sale never comes back,
+// and its cash would leave the shift's closing).
 TEST_F(PharmacyBrowser, MoneyReceivedKeepsTheDocument) {
     storeClosedOrder(2);
     auto form = openBrowser();
     select(*form, 2);
     const int before = rowsOf(2);
-    for (const int paid : {20, 51}) {
-        db->execute(
-            u"update receber set ctr_debito = 51, ctr_credito = :c, ctr_pgto = current_date where orc_numero = 2"_s,
-            {{u"c"_s, currencyValue(Currency(paid))}});
+    for (const int paid : {20, 51, 0}) {
+        if (paid > 0)
+            db->execute(u"update receber set ctr_debito = 51, ctr_credito = :c, ctr_pgto = current_date "
+                        "where orc_numero = 2"_s,
+                        {{u"c"_s, currencyValue(Currency(paid))}});
+        else  // taken in cash by the closing, as the down payment
+            db->execute(u"update receber set fpg_codigo = 1, ctr_titular = 'Entrada', ctr_debito = 51, "
+                        "ctr_credito = 51, ctr_data = current_date, ctr_pgto = current_date where orc_numero = 2"_s);
         {
             ScriptedDialogs answers{Answer::Yes};
             form->btnexcluirClick();

@@ -8,6 +8,7 @@
 #include "sales/counter/frmitform.h"
 #include "sales/counter/tests/counterfixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -107,12 +108,14 @@ TEST_F(FormulaItems, TheGridRenamesTheIngredientAndReEnteringUpdatesTheLine) {
     EXPECT_FALSE(form->Edit2->isReadOnly());
     form->Edit2->setText(u"ACIDO GLICOLICO 70"_s);
     form->Edit2Exit(form->Edit3);
-    EXPECT_EQ(value(u"select descricao from produtos where pro_codigo = 10"_s).toString(), u"ACIDO GLICOLICO 70"_s);
+    // Nothing is renamed before the operator confirms the line.
+    EXPECT_EQ(value(u"select descricao from produtos where pro_codigo = 10"_s).toString(), u"ACIDO GLICOLICO"_s);
     {
         ScriptedDialogs answers{Answer::Yes};
         form->Edit3->setText(u"8%"_s);
         form->Edit3Exit();
     }
+    EXPECT_EQ(value(u"select descricao from produtos where pro_codigo = 10"_s).toString(), u"ACIDO GLICOLICO 70"_s);
     form->JvDBGrid1->setFocus();
     form->JvDBGrid1DblClick();
     EXPECT_EQ(form->Edit3->text(), u"8%"_s);
@@ -130,6 +133,49 @@ TEST_F(FormulaItems, TheGridRenamesTheIngredientAndReEnteringUpdatesTheLine) {
         enterLine(u"11"_s, u"1%"_s);
     }
     EXPECT_EQ(count(u"select count(*) from itensform"_s), 2);
+}
+
+// F5 on a line, the description changed, Tab: the product keeps its name
+// until "Sim", and an empty name is refused, never written.
+TEST_F(FormulaItems, TheGridsRenameWritesNothingBeforeSimAndNeverAnEmptyName) {
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        enterLine(u"10"_s, u"5%"_s);
+    }
+    const auto renameTo = [this](const QString& description) {
+        form->JvDBGrid1->setFocus();
+        QTest::keyClick(form->JvDBGrid1, Qt::Key_F5);
+        form->Edit2->selectAll();
+        QTest::keyClicks(form->Edit2, description);
+        if (description.isEmpty()) QTest::keyClick(form->Edit2, Qt::Key_Delete);
+        QTest::keyClick(form->Edit2, Qt::Key_Tab);
+    };
+    const auto name = [this] { return value(u"select descricao from produtos where pro_codigo = 10"_s).toString(); };
+
+    renameTo(u"ACIDO 70"_s);
+    EXPECT_EQ(name(), u"ACIDO GLICOLICO"_s);
+    {
+        ScriptedDialogs answers{Answer::No};
+        QTest::keyClick(form->Edit3, Qt::Key_Tab);
+    }
+    EXPECT_EQ(name(), u"ACIDO GLICOLICO"_s);
+
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        renameTo({});
+        EXPECT_EQ(answers.texts(), QStringList{u"Informe a descrição do produto!"_s});
+    }
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit2);
+    EXPECT_EQ(name(), u"ACIDO GLICOLICO"_s);
+    {
+        // It cannot be left for another field until it has a name.
+        ScriptedDialogs answers{Answer::Ok};
+        form->JvDBGrid1->setFocus();
+        EXPECT_EQ(answers.texts(), QStringList{u"Informe a descrição do produto!"_s});
+    }
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit2);
+    EXPECT_EQ(name(), u"ACIDO GLICOLICO"_s);
+    EXPECT_EQ(value(u"select itf_descricao from itensform"_s).toString(), u"ACIDO GLICOLICO"_s);
 }
 
 TEST_F(FormulaItems, PosologyKeepsEnterAndEscStillSetsThePrice) {

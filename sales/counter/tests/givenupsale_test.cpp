@@ -11,6 +11,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/amounts.h"
+#include "platform/text/numberformat.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
@@ -48,6 +49,13 @@ void addComanda(Connection& db) {
     db.execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (20, 'JOAO', 'N', 0)"_s);
 }
 
+// The terminal's second shift of the day, cashier 7's, opened.
+void openSecondShift(Connection& db, int terminal) {
+    db.execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) "
+               "values (current_date, :term, 2, 7, 1)"_s,
+               {{u"term"_s, terminal}});
+}
+
 // Document `number` given up yesterday with one unit of product 3 at 30,00.
 void addGivenUpDocument(Connection& db, int number) {
     const Params key{{u"orc"_s, number}};
@@ -74,6 +82,15 @@ struct ComandaCounter {
     QAbstractItemView* items = nullptr;
     std::function<void()> giveUp;  // "&Desistir"
     std::function<Currency()> cashSales;  // the day's sales in the cash closing
+    Currency price;  // of the unit sold
+    std::function<void(Currency amount)> payInCash;  // F11, DINHEIRO and the amount
+    std::function<void(int form)> payRest;  // the rest with `form` in the open panel
+    AmountEdit* discount = nullptr;  // the discount on the total in the panel
+    std::function<void()> ctrlEnd;  // Ctrl+End in the code field
+    std::function<CashClosing(int turn)> closing;  // the day's closing of cashier 7
+    std::function<void()> nextShift;  // the terminal's next shift of the day opened
+    QList<QWidget*> idleButtons;  // "&Procurar", "&Caixa", "&Sair"
+    QList<QLabel*> totals;  // "Total a Pagar", "Total dos Produtos"
 
     // The customer's code typed, JOAO's unless another is named, and `key`.
     void customerKey(int key, const QString& code = QStringLiteral("20")) const { typedKey(key, code); }
@@ -90,12 +107,14 @@ struct ComandaCounter {
 
 // F9 closes JOAO's tab under the comanda's form and leaves the screen; the
 // tab is neither given up nor cancelled: F6 (F2) with his code brings it
-// back with its items, and F9 closes it again, one tab all along.
+// back with its items, and F9 closes it again, one tab all along, with one
+// order number; each closing charges what was added since the last.
 void expectComandaRoundTrip(const ComandaCounter& c) {
     c.customerKey(Qt::Key_F2);  // no tab yet: the sale starts one
     const int tab = NumeroOrcamento;
     ASSERT_GT(tab, 0);
     c.sell();
+    int pedido = 0;
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         c.key(Qt::Key_F9);
@@ -103,11 +122,14 @@ void expectComandaRoundTrip(const ComandaCounter& c) {
         EXPECT_EQ(DocumentoAberto, 0);
         EXPECT_EQ(NumeroOrcamento, 0);
         EXPECT_TRUE(c.tab(u"orc_datacancel"_s).isNull());
-        EXPECT_GT(c.tab(u"orc_pedido"_s).toInt(), 0);
+        if (round == 1) pedido = c.tab(u"orc_pedido"_s).toInt();
+        EXPECT_GT(pedido, 0);
+        EXPECT_EQ(c.tab(u"orc_pedido"_s).toInt(), pedido);
         EXPECT_EQ(c.tab(u"orc_formapg"_s).toInt(), 5);
         EXPECT_EQ(c.tab(u"cli_codigo"_s).toInt(), 20);
         EXPECT_EQ(c.rows("itensorca"), round);
-        EXPECT_EQ(c.rows("receber"), 1);
+        EXPECT_EQ(c.rows("receber"), round);
+        EXPECT_EQ(c.tab(u"(select sum(ctr_debito) from receber) - onf_total"_s).toInt(), 0);
 
         c.customerKey(c.recallKey);
         EXPECT_EQ(NumeroOrcamento, tab);
@@ -149,6 +171,144 @@ void expectRecalledTabGivenUpStaysClosed(const ComandaCounter& c) {
     EXPECT_EQ(NumeroOrcamento, 0);
     EXPECT_EQ(c.value(closed).toString().toStdString(), asClosed);
     EXPECT_EQ(c.cashSales(), sales);
+}
+
+// The total of `description`'s payment lines in a cash closing (0 when none).
+Currency closingLine(const CashClosing& closing, const QString& description) {
+    Currency total;
+    for (const ClosingFormLine& line : closing.sales)
+        if (line.description == description) total += line.total;
+    return total;
+}
+
+// JOAO's tab paid 10,00 in cash at its closing and the rest on the tab,
+// brought back, one more unit added and closed again with F9: the cash
+// stays (its payment line and its paid entry), the tab's form takes only the
+// rest, the order keeps its number, and the day's closing counts the cash
+// once.
+void expectCashTakenOnATabStays(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    const int tab = NumeroOrcamento;
+    c.sell();
+    c.payInCash(Currency(10));
+    c.payRest(5);
+    ASSERT_EQ(NumeroOrcamento, 0);
+    const int pedido = c.tab(u"orc_pedido"_s).toInt();
+    ASSERT_GT(pedido, 0);
+    const QString cashEntry =
+        u"select list(ctr_lcto || ':' || cast(ctr_credito as numeric(9,2))) from receber "
+        "where orc_numero = %1 and ctr_pgto is not null"_s.arg(tab);
+    const QVariant paid = c.value(cashEntry);
+    ASSERT_FALSE(paid.isNull());
+
+    c.customerKey(c.recallKey);
+    ASSERT_EQ(NumeroOrcamento, tab);
+    c.sell();
+    c.key(Qt::Key_F9);
+    EXPECT_EQ(NumeroOrcamento, 0);
+    EXPECT_EQ(c.tab(u"orc_pedido"_s).toInt(), pedido);
+    EXPECT_EQ(c.value(cashEntry), paid);
+    EXPECT_EQ(c.value(u"select count(*) || ':' || cast(sum(opg_real) as numeric(9,2)) from orcapg "
+                      "where orc_numero = %1 and fpg_codigo = 1"_s.arg(tab))
+                  .toString(),
+              u"1:10.00"_s);
+    const Currency owed = c.price + c.price - Currency(10);
+    EXPECT_EQ(valueconversion::toCurrency(c.value(
+                  u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where orc_numero = %1"_s.arg(tab))),
+              owed);
+    const CashClosing day = c.closing(1);
+    EXPECT_EQ(closingLine(day, u"DINHEIRO"_s), Currency(10));
+    EXPECT_EQ(closingLine(day, u"COMANDA"_s), owed);
+    EXPECT_EQ(day.salesTotal(), c.price + c.price);
+}
+
+// JOAO's tab closed in shift 1, brought back in shift 2, one more unit added
+// and closed again: shift 1's closing stays as it was counted, shift 2's
+// counts the unit added, and the tab keeps its number, shift and day.
+void expectTabClosedInALaterShiftLeavesTheFirst(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    c.sell();
+    c.key(Qt::Key_F9);
+    const int pedido = c.tab(u"orc_pedido"_s).toInt();
+    const Currency first = c.closing(1).salesTotal();
+    EXPECT_EQ(first, c.price);
+    c.nextShift();
+    c.customerKey(c.recallKey);
+    c.sell();
+    c.key(Qt::Key_F9);
+    EXPECT_EQ(c.closing(1).salesTotal(), first);
+    EXPECT_EQ(closingLine(c.closing(1), u"COMANDA"_s), c.price);
+    EXPECT_EQ(c.closing(2).salesTotal(), c.price);
+    EXPECT_EQ(c.tab(u"orc_pedido || '/' || cax_turno"_s).toString(), u"%1/1"_s.arg(pedido));
+}
+
+// JOAO's tab closed with 5,00 off its total, brought back, one more unit
+// added and closed again with F9: the discount stays as it was given, and he
+// owes both units less it, not the discount again.
+void expectTabClosedWithADiscountKeepsIt(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    c.sell();
+    c.key(Qt::Key_F11);
+    ASSERT_TRUE(c.discount->isEnabled());
+    c.discount->setFocus();
+    c.discount->setValue(Currency(5));
+    c.payRest(5);
+    ASSERT_EQ(NumeroOrcamento, 0);
+    const QString owed = u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber"_s;
+    EXPECT_EQ(valueconversion::toCurrency(c.value(owed)), c.price - Currency(5));
+    c.customerKey(c.recallKey);
+    c.sell();
+    c.key(Qt::Key_F9);
+    EXPECT_EQ(NumeroOrcamento, 0);
+    EXPECT_EQ(valueconversion::toCurrency(c.value(owed)), c.price + c.price - Currency(5));
+    EXPECT_EQ(valueconversion::toCurrency(c.tab(u"orc_desconto"_s)), Currency(5));
+    EXPECT_EQ(valueconversion::toCurrency(c.tab(u"onf_total"_s)), c.price + c.price - Currency(5));
+}
+
+// JOAO's tab closed yesterday, brought back and closed again today: it keeps
+// its day, and the closing asks nothing about it.
+void expectTabClosedYesterdayKeepsItsDay(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    c.sell();
+    c.key(Qt::Key_F9);
+    c.value(u"update orcamento set orc_data = current_date - 1 where orc_numero = (select max(orc_numero) from orcamento) "
+            "returning orc_numero"_s);
+    c.customerKey(c.recallKey);
+    c.sell();
+    c.key(Qt::Key_F9);  // any question fails the test
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(c.tab(u"orc_data"_s).toDate(), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(c.rows("itensorca"), 2);
+}
+
+// JOAO's tab started and left open (the screen closed without F9), then
+// brought back by a counter opened afresh and one more unit added: giving
+// that up ("&Desistir", or Ctrl+End) leaves the tab as it was brought back,
+// open with its one unit, and the screen with no document, its buttons and
+// totals back as for a new sale.
+int startTabAndLeaveIt(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    c.sell();
+    return NumeroOrcamento;
+}
+void expectRecalledOpenTabGivenUpStaysAsBroughtBack(const ComandaCounter& c, int tab,
+                                                    const std::function<void()>& giveUp) {
+    c.customerKey(c.recallKey);
+    ASSERT_EQ(NumeroOrcamento, tab);
+    ASSERT_EQ(c.items->model()->rowCount(), 1);
+    c.sell();
+    giveUp();
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(c.value(u"select coalesce(cast(orc_datacancel as varchar(24)), '-') || '/' || orc_pedido || '/' || "
+                      "(select count(*) from itensorca i where i.orc_numero = o.orc_numero) "
+                      "from orcamento o where orc_numero = %1"_s.arg(tab))
+                  .toString(),
+              u"-/0/1"_s);
+    for (QWidget* button : c.idleButtons) EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    for (QLabel* total : c.totals) EXPECT_EQ(total->text().trimmed(), u"0,00"_s) << total->objectName().toStdString();
+    c.customerKey(c.recallKey);  // still JOAO's open tab
+    EXPECT_EQ(NumeroOrcamento, tab);
+    EXPECT_EQ(c.items->model()->rowCount(), 1);
 }
 
 // Documents of the comanda's payment form that no counter kept as a tab (an
@@ -212,6 +372,67 @@ void expectRefusedComandaStaysOpen(const ComandaCounter& c) {
     EXPECT_TRUE(c.tab(u"orc_datacancel"_s).isNull());
     EXPECT_EQ(c.tab(u"orc_pedido"_s).toInt(), 0);
     EXPECT_EQ(c.rows("itensorca"), 1);
+}
+
+// A sale to the walk-in customer paid in the panel: "Crediário" (form 2)
+// typed and left with Enter, refused for want of a customer; 4,00 taken in
+// cash; then "&Desistir" clicked. The refusal is told once, not again as the
+// panel goes, and nothing of the payment stays (no payment line, no
+// instalment). The next sale, paid 50,00 in cash, closes; the one after it,
+// started by the customer's code, shows nothing of it to pay, and F9 opens
+// its panel with nothing received and its whole amount to pay.
+template <class Counter>
+void expectPaymentGivenUpLeavesNothing(Counter& form, QPushButton* giveUp, const std::function<void()>& sell,
+                                       Currency price, const std::function<QVariant(const QString&)>& value) {
+    sell();
+    const int given = NumeroOrcamento;
+    form.editbar->setFocus();
+    QTest::keyClick(form.editbar, Qt::Key_F9);
+    ASSERT_TRUE(form.Panel5->isVisible());
+    {
+        WindowedDialogs answers{Answer::Ok};
+        form.edit3->setFocus();
+        form.edit3->selectAll();
+        QTest::keyClicks(form.edit3, u"2"_s);
+        QTest::keyClick(form.edit3, Qt::Key_Return);
+        QApplication::processEvents();
+        chooseForm(form, 1);
+        receive(form, Currency(4));
+        EXPECT_TRUE(form.Panel5->isVisible());
+        form.edit3->setFocus();
+        form.edit3->selectAll();
+        QTest::keyClicks(form.edit3, u"2"_s);
+        QTest::mouseClick(giveUp, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(answers.texts().size(), 1) << answers.texts().join(u" | "_s).toStdString();
+    }
+    EXPECT_FALSE(form.Panel5->isVisible());
+    for (const char* table : {"orcapg", "pagamento", "receber"})
+        EXPECT_EQ(value(u"select count(*) from %1 where orc_numero = %2"_s.arg(QLatin1String(table)).arg(given)).toInt(),
+                  0)
+            << table;
+
+    sell();
+    form.editbar->setFocus();
+    QTest::keyClick(form.editbar, Qt::Key_F11);
+    chooseForm(form, 1);
+    receive(form, Currency(50));
+    ASSERT_FALSE(form.Panel5->isVisible());
+    // The next sale started by its customer's code shows nothing of the last
+    // one to pay.
+    form.editbar->setFocus();
+    form.editbar->setText(u"20"_s);
+    QTest::keyClick(form.editbar, Qt::Key_F2);
+    ASSERT_EQ(DocumentoAberto, 1);
+    EXPECT_EQ(form.label40->text().trimmed(), u"0,00"_s);
+    EXPECT_EQ(form.lbltroco->text().trimmed(), u"0,00"_s);
+    sell();
+    form.editbar->setFocus();
+    QTest::keyClick(form.editbar, Qt::Key_F9);
+    ASSERT_TRUE(form.Panel5->isVisible());
+    EXPECT_EQ(form.lblrecebido->text().trimmed(), u"0,00"_s);
+    EXPECT_EQ(form.StaticText2->text(), u"Restante R$ "_s + formatFloat(u"###,##0.00", price));
+    EXPECT_FALSE(form.recebido->value() > price);
 }
 
 // The default counter and the pharmacy's, which share its handlers.
@@ -526,7 +747,19 @@ ComandaCounter GivenUpSale::comanda(Tfrmbalcao0& form) {
             form.Panel5,
             form.dbgitens,
             [&form] { QTest::mouseClick(form.btndesistir, Qt::LeftButton); },
-            [this] { return cashSales(); }};
+            [this] { return cashSales(); },
+            Currency(30),
+            [this, &form](Currency amount) { payInCash(form, amount); },
+            [&form](int code) {
+                chooseForm(form, code);
+                receive(form, Currency());
+            },
+            form.jvdesconto,
+            [this, &form] { press(form, form.editbar, Qt::Key_End, Qt::ControlModifier); },
+            [this](int turn) { return loadCashClosing(*db, QDate::currentDate(), 7, turn); },
+            [this] { openSecondShift(*db, 0); },
+            {form.btnprocurar, form.BitBtn300, form.btnsair},
+            {form.label40, form.lbltotal}};
 }
 
 TEST_F(GivenUpSale, AComandaClosedWithF9StaysOpenAndComesBack) {
@@ -549,6 +782,50 @@ TEST_F(GivenUpSale, OnlyTheCustomersTabIsRecalled) {
 TEST_F(GivenUpSale, ARefusedComandaClosingLeavesTheTabOpen) {
     auto form = openWithComandas();
     expectRefusedComandaStaysOpen(comanda(*form));
+}
+
+TEST_F(GivenUpSale, APaymentGivenUpLeavesNothingAndTheNextPanelStartsAtZero) {
+    db->execute(u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
+                "matching (fpg_codigo)"_s);
+    addComanda(*db);  // JOAO
+    auto form = openCounter();
+    expectPaymentGivenUpLeavesNothing(
+        *form, form->btndesistir, [&] { scan(*form, u"3"_s); }, Currency(30),
+        [this](const QString& sql) { return value(sql); });
+}
+
+TEST_F(GivenUpSale, CashTakenOnATabStaysWhenItIsClosedAgain) {
+    auto form = openWithComandas();
+    expectCashTakenOnATabStays(comanda(*form));
+}
+
+TEST_F(GivenUpSale, ATabClosedAgainKeepsItsDiscount) {
+    auto form = openWithComandas();
+    expectTabClosedWithADiscountKeepsIt(comanda(*form));
+}
+
+TEST_F(GivenUpSale, ATabClosedAgainKeepsItsDay) {
+    auto form = openWithComandas();
+    expectTabClosedYesterdayKeepsItsDay(comanda(*form));
+}
+
+TEST_F(GivenUpSale, ATabClosedAgainInALaterShiftLeavesTheFirstShiftAsItWas) {
+    auto form = openWithComandas();
+    expectTabClosedInALaterShiftLeavesTheFirst(comanda(*form));
+}
+
+TEST_F(GivenUpSale, ARecalledOpenTabGivenUpStaysAsItWasBroughtBack) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+End" : "Desistir");
+        db->execute(u"delete from itensorca"_s);
+        db->execute(u"delete from orcamento"_s);
+        auto first = byKey ? openCounter() : openWithComandas();
+        const int tab = startTabAndLeaveIt(comanda(*first));
+        first->close();
+        auto form = openCounter();
+        const ComandaCounter c = comanda(*form);
+        expectRecalledOpenTabGivenUpStaysAsBroughtBack(c, tab, byKey ? c.ctrlEnd : c.giveUp);
+    }
 }
 
 // The weighing counter, the same way.
@@ -768,7 +1045,22 @@ ComandaCounter WeighingGivenUp::comanda(Tfrmbalcao8& form) {
             form.Panel5,
             form.dbgitens,
             [&form] { QTest::mouseClick(form.BitBtn2, Qt::LeftButton); },
-            [this] { return cashSales(); }};
+            [this] { return cashSales(); },
+            Currency(20),
+            [this, &form](Currency amount) { payInCash(form, amount); },
+            [&form](int code) {
+                chooseForm(form, code);
+                receive(form, Currency());
+            },
+            form.jvdesconto,
+            [&form] {
+                form.editbar->setFocus();
+                QTest::keyClick(form.editbar, Qt::Key_End, Qt::ControlModifier);
+            },
+            [this](int turn) { return loadCashClosing(*db, QDate::currentDate(), 7, turn); },
+            [this] { openSecondShift(*db, 3); },
+            {form.btnprocurar, form.BitBtn1, form.btnsair},
+            {form.label40, form.lbltotal}};
 }
 
 TEST_F(WeighingGivenUp, AComandaClosedWithF9StaysOpenAndComesBack) {
@@ -789,6 +1081,49 @@ TEST_F(WeighingGivenUp, OnlyTheCustomersTabIsRecalled) {
 TEST_F(WeighingGivenUp, ARefusedComandaClosingLeavesTheTabOpen) {
     auto form = openWithComandas();
     expectRefusedComandaStaysOpen(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, APaymentGivenUpLeavesNothingAndTheNextPanelStartsAtZero) {
+    db->execute(u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
+                "matching (fpg_codigo)"_s);
+    addComanda(*db);  // JOAO
+    auto form = open();
+    expectPaymentGivenUpLeavesNothing(
+        *form, form->BitBtn2, [&] { sell(*form); }, Currency(20), [this](const QString& sql) { return value(sql); });
+}
+
+TEST_F(WeighingGivenUp, CashTakenOnATabStaysWhenItIsClosedAgain) {
+    auto form = openWithComandas();
+    expectCashTakenOnATabStays(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, ATabClosedAgainKeepsItsDiscount) {
+    auto form = openWithComandas();
+    expectTabClosedWithADiscountKeepsIt(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, ATabClosedAgainKeepsItsDay) {
+    auto form = openWithComandas();
+    expectTabClosedYesterdayKeepsItsDay(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, ATabClosedAgainInALaterShiftLeavesTheFirstShiftAsItWas) {
+    auto form = openWithComandas();
+    expectTabClosedInALaterShiftLeavesTheFirst(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, ARecalledOpenTabGivenUpStaysAsItWasBroughtBack) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+End" : "Desistir");
+        db->execute(u"delete from itensorca"_s);
+        db->execute(u"delete from orcamento"_s);
+        auto first = byKey ? open() : openWithComandas();
+        const int tab = startTabAndLeaveIt(comanda(*first));
+        first->close();
+        auto form = open();
+        const ComandaCounter c = comanda(*form);
+        expectRecalledOpenTabGivenUpStaysAsBroughtBack(c, tab, byKey ? c.ctrlEnd : c.giveUp);
+    }
 }
 
 }  // namespace

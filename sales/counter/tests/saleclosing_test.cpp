@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "app/settings.h"
+#include "finance/cashclosing.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/amounts.h"
@@ -214,55 +215,72 @@ TEST_F(SaleClosing, TwoTerminalsClosingAtOnceGetTheirOwnNumbers) {
     EXPECT_EQ(balance(21), Currency(20));
 }
 
-// Its cash entry was settled by the closing: it goes with the order given
-// back, even though the sale is now paid on account.
-TEST_F(SaleClosing, ACashOrderReversedAndPaidOnAccountClosesWithOpenInstalmentsOnly) {
+// A cash order recalled, one more unit added and the rest put on account
+// in a later shift: the cash taken at its closing stays (its payment line
+// and its paid entry), the order keeps its number, shift and day, and only
+// the rest is recorded, in the shift that takes it. Below what it was
+// closed with, or as a quote, it is refused and nothing changes.
+TEST_F(SaleClosing, ARecalledOrderClosedAgainKeepsWhatItWasClosedWith) {
     const int number = document(1);
-    closeSale(*dmvend->juxdados, input(number));
+    const int pedido = closeSale(*dmvend->juxdados, input(number)).pedido;
+    const QVariant cashEntry =
+        value(u"select ctr_lcto from receber where orc_numero = :orc and ctr_credito = 20"_s, {{u"orc"_s, number}});
+    ASSERT_FALSE(cashEntry.isNull());
     const DocumentSnapshot closed = DocumentSnapshot::take(*db, number);
-    db->execute(u"delete from orcapg where orc_numero = :orc"_s, {{u"orc"_s, number}});
-    db->execute(u"delete from pagamento where orc_numero = :orc"_s, {{u"orc"_s, number}});
-    recordPayment(*db, number, paymentFormTerms(*db, 3), Currency(20), Currency(20));
-    // The instalments planned before the closing (F7).
-    for (int order = 1; order <= 2; ++order)
-        db->execute(
-            u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
-            "values (1, :orc, :ordem, :venc, 10, 3)"_s,
-            {{u"orc"_s, number}, {u"ordem"_s, order}, {u"venc"_s, QDateTime(QDate::currentDate().addMonths(order), QTime())}});
-    SaleClosingInput in = input(number);
-    in.reopening = &closed;
-    closeSale(*dmvend->juxdados, in);
-    EXPECT_EQ(receivables(number), 2);
-    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orc and coalesce(ctr_credito, 0) = 0 "
-                    "and ctr_pgto is null"_s,
-                    {{u"orc"_s, number}}),
-              2);
-}
-
-TEST_F(SaleClosing, AReversedOrderIsGivenBackInTheClosingAndTakesTheNextNumber) {
-    const int number = document(1);
-    closeSale(*dmvend->juxdados, input(number));
-    const int pedido = headerValue(number, u"orc_pedido"_s).toInt();
-    EXPECT_EQ(stock(), Currency(8));
-    const DocumentSnapshot closed = DocumentSnapshot::take(*db, number);
-    // The sale adds a unit and is paid again.
+    db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
+                "values (current_date, 0, 2, 7, 2)"_s);
     db->execute(u"update itensorca set ite_quantidade = 3, ite_total = 30 where orc_numero = :orc"_s,
                 {{u"orc"_s, number}});
-    db->execute(u"delete from orcapg where orc_numero = :orc"_s, {{u"orc"_s, number}});
-    db->execute(u"delete from pagamento where orc_numero = :orc"_s, {{u"orc"_s, number}});
-    recordPayment(*db, number, paymentFormTerms(*db, 1), Currency(30), Currency(30));
+
     SaleClosingInput in = input(number);
     in.reopening = &closed;
+    const KeptPayments kept = keptOnClosing(in);
+    EXPECT_EQ(kept.lastPayment, 1);
+    EXPECT_EQ(kept.amount, Currency(20));
+    recordPayment(*db, number, paymentFormTerms(*db, 3), Currency(10), Currency(10));
     const qint64 generator = db->nextGeneratorValue(u"pedido_id"_s, 0);
-    const int again = closeSale(*dmvend->juxdados, in).pedido;
-    EXPECT_NE(again, pedido);
-    EXPECT_EQ(again, generator + 1);
-    EXPECT_EQ(headerValue(number, u"orc_pedido"_s).toInt(), again);
+    EXPECT_EQ(closeSale(*dmvend->juxdados, in).pedido, pedido);
+    EXPECT_EQ(db->nextGeneratorValue(u"pedido_id"_s, 0), generator);
+    EXPECT_EQ(headerValue(number, u"orc_pedido || '/' || cax_turno"_s).toString(), u"%1/1"_s.arg(pedido));
+    EXPECT_EQ(valueconversion::toCurrency(headerValue(number, u"onf_total"_s)), Currency(30));
     EXPECT_EQ(stock(), Currency(7));
-    EXPECT_EQ(receivables(number), 1);
-    EXPECT_EQ(valueconversion::toCurrency(
-                  value(u"select ctr_debito from receber where orc_numero = :orc"_s, {{u"orc"_s, number}})),
-              Currency(30));
+    EXPECT_EQ(value(u"select list(fpg_codigo || ':' || cast(opg_real as numeric(9,2)) || ':' || "
+                    "coalesce(opg_turno, 0), ' ') from (select * from orcapg where orc_numero = :orc order by opg_ordem)"_s,
+                    {{u"orc"_s, number}})
+                  .toString(),
+              u"1:20.00:0 3:10.00:2"_s);
+    EXPECT_EQ(value(u"select ctr_lcto from receber where orc_numero = :orc and ctr_credito = 20"_s,
+                    {{u"orc"_s, number}}),
+              cashEntry);
+    EXPECT_EQ(receivables(number), 4);  // the cash entry and the rest's three instalments
+    EXPECT_EQ(balance(20), Currency(10));
+    EXPECT_EQ(loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(), Currency(20));
+    EXPECT_EQ(loadCashClosing(*db, QDate::currentDate(), 7, 2).salesTotal(), Currency(10));
+
+    // Below what it was closed with, or as a quote, it is refused.
+    const DocumentSnapshot closedAgain = DocumentSnapshot::take(*db, number);
+    in.reopening = &closedAgain;
+    in.quote = true;
+    try {
+        closeSale(*dmvend->juxdados, in);
+        ADD_FAILURE() << "a closed order closed as a quote";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_TRUE(QString::fromUtf8(refused.what()).startsWith(u"Este pedido já foi fechado e não pode voltar"_s))
+            << refused.what();
+    }
+    in.quote = false;
+    db->execute(u"update itensorca set ite_quantidade = 2, ite_total = 20 where orc_numero = :orc"_s,
+                {{u"orc"_s, number}});
+    try {
+        closeSale(*dmvend->juxdados, in);
+        ADD_FAILURE() << "closed below what was received";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_TRUE(QString::fromUtf8(refused.what()).startsWith(u"Este pedido já foi fechado com R$ 30,00"_s))
+            << refused.what();
+    }
+    EXPECT_EQ(headerValue(number, u"orc_pedido"_s).toInt(), pedido);
+    EXPECT_EQ(stock(), Currency(7));
+    EXPECT_EQ(receivables(number), 4);
 }
 
 }  // namespace

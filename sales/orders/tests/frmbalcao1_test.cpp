@@ -776,9 +776,15 @@ TEST_F(KeyboardQuote, SaleEntryOfKeyboardShopsOpensTheScreenAndItsReceivables) {
     saveScreenshot(*form, u"frmbalcao1"_s);
     form->showPanel1(16);
     saveScreenshot(*form, u"frmbalcao1_panel1"_s);
+    // The receipts move the customer row to the account they show; the
+    // document reads its own customer again.
+    setClient(Client);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome) values (77, 'OUTRA CONTA')"_s);
     StandInScreen payments(u"Tfrmpgto"_s);
+    payments.onShow([](Form&) { dmvend->tblcliente->reopen({{u"cli"_s, 77}}); });
     form->BitBtn1Click();
     EXPECT_EQ(payments.timesOpened(), 1);
+    EXPECT_EQ(dmvend->tblcliente->fieldByName(u"CLI_CODIGO"_s).asInteger(), Client);
     gTipoLoja = u"COMPA_CALHA"_s;
     StandInScreen screen(u"Tfrmbalcao1"_s);
     openSaleScreen();

@@ -273,6 +273,44 @@ TEST_F(QuoteScreenTest, DeletingALineAsksFirst) {
     }
 }
 
+// The code box keeps the last code, so one more Tab opens an empty line: Del
+// on it drops that line and leaves the one posted before it.
+TEST_F(QuoteScreenTest, DeletingTheLineBeingTypedLeavesThePostedOne) {
+    for (const QuoteVariant variant : variants) {
+        SCOPED_TRACE(int(variant));
+        // A new line of the reseller's screen starts in its description, the list still at hand.
+        gTipoLoja = variant == QuoteVariant::Reseller ? u"RECO"_s : u"MADE"_s;
+        open(variant);
+        const int number = newDocument();
+        enterProduct(u"10"_s);
+        postLine(Currency(2), Currency(10));
+        if (variant == QuoteVariant::Furniture) {
+            // The posted line clicked: its code goes back into the code box.
+            const QModelIndex first = form->dbgitens->model()->index(0, 0);
+            QTest::mouseClick(form->dbgitens->viewport(), Qt::LeftButton, {},
+                              form->dbgitens->visualRect(first).center());
+        } else {
+            moveTo(form->editbar);
+        }
+        ASSERT_EQ(form->editbar->text(), u"10"_s);
+        moveTo(lineTrigger());
+        ASSERT_EQ(dmvend->tblitensorca->state(), Dataset::State::Insert);
+        ScriptedDialogs answers{Answer::Yes};
+        if (variant == QuoteVariant::Reseller) {
+            moveTo(form->dbgitens);
+            QTest::keyClick(form->dbgitens, Qt::Key_Delete);
+        } else {
+            ASSERT_TRUE(form->btnexcluit->isEnabled());
+            QTest::mouseClick(form->btnexcluit, Qt::LeftButton);
+        }
+        EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 1);
+        EXPECT_EQ(dmvend->tblitensorca->state(), Dataset::State::Browse);
+        EXPECT_EQ(dmvend->tblitensorca->recordCount(), 1);
+        EXPECT_EQ(dmvend->tblorca->fieldByName(u"ONF_TOTAL"_s).asCurrency(), Currency(20));
+        EXPECT_EQ(form->CurrencyEdit1->value(), Currency(20));
+    }
+}
+
 TEST_F(QuoteScreenTest, ACashPriceFormProposesThePrice) {
     db->execute(u"update formapg set fpg_preco = 'V' where fpg_codigo = :fpg"_s, {{u"fpg"_s, OnAccount}});
     db->execute(u"update cliente set fpg_formapg = :fpg where cli_codigo = :cli"_s,

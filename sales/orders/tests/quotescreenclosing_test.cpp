@@ -139,6 +139,36 @@ TEST_F(QuoteScreenClosingTest, AFurnitureDownPaymentIsReceivedInItsOwnForm) {
     EXPECT_EQ(closing.cashTotal(Currency()), Currency(20));
 }
 
+// An "Entrada" above what the order leaves to pay would put a negative
+// amount on account: refused as it is left and at "&Pedido", where nothing
+// is written.
+TEST_F(QuoteScreenClosingTest, AFurnitureDownPaymentAboveTheTotalIsRefused) {
+    open(QuoteVariant::Furniture);
+    const int number = documentFor(Client);  // 100,00 to pay
+    op::focus(form->editbar);
+    op::key(Qt::Key_F11);  // the totals
+    op::fill(form->DBEdit21, u"80,00"_s);
+    const QString refusal = u"A entrada deve ser de 0,00 até o total do pedido, 100,00!"_s;
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        op::fill(form->DBEdit22, u"150,00"_s);
+        EXPECT_EQ(answers.texts(), QStringList{refusal});
+    }
+    EXPECT_EQ(QApplication::focusWidget(), form->DBEdit22);
+    EXPECT_EQ(dmvend->tblorca->fieldByName(u"ORC_VFINAN"_s).asCurrency(), Currency(80));
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnpedido->click();
+        EXPECT_EQ(answers.texts(), QStringList{refusal});
+    }
+    EXPECT_EQ(orderOf(number), 0);
+    for (const char* table : {"receber", "pagamento", "orcapg"})
+        EXPECT_EQ(count(u"select count(*) from %1 where orc_numero = :orca"_s.arg(QLatin1String(table)), number), 0)
+            << table;
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca and orc_vproprio = 150"_s, number), 0);
+    EXPECT_EQ(stock(Plain), Currency(100));
+}
+
 TEST_F(QuoteScreenClosingTest, AClosingRefusedWritesNothing) {
     open(QuoteVariant::Reseller);
     struct Case {

@@ -92,6 +92,7 @@ TEST_F(ResellerOrder, AnOrderClosedOnAccountIsDatedPlannedWholeAndCounted) {
         EXPECT_EQ(toInt64(instalment[1]), OnAccount);
     }
     op::click(form->btnpedido);
+    EXPECT_EQ(form->Label40->text(), u"0,00"_s) << "the screen ready for the next document";
 
     const QVariantList h = header(number);
     ASSERT_EQ(h.size(), 5);

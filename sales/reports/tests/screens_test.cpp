@@ -257,10 +257,12 @@ TEST_F(SalesScreens, SalesReportCountsEachSaleOnceInColumnsThatDoNotMeet) {
         date->selectAll();
         QTest::keyClicks(date, day.toString(u"ddMMyyyy"_s));
     }
+    QString title;
     const auto print = [&](const QString& picture) {
         PageModel model;
         ScriptedModals preview{modalStep<ReportPreview>([&](ReportPreview& shown) {
             model = shown.model();
+            title = shown.windowTitle();
             shown.resize(1280, 800);
             saveScreenshot(shown, picture);
             shown.close();
@@ -269,6 +271,7 @@ TEST_F(SalesScreens, SalesReportCountsEachSaleOnceInColumnsThatDoNotMeet) {
         return model;
     };
     const PageModel plain = print(u"relacao_das_vendas"_s);
+    EXPECT_EQ(title, u"Relação das Vendas"_s);
     QStringList texts;
     for (const Page& page : plain.pages) texts << page.texts();
     const QString all = texts.join(u'|');

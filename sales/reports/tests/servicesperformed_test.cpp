@@ -1,5 +1,8 @@
 #include "app/testing/menuentries.h"
 #include "platform/report/pagemodel.h"
+#include "platform/report/reportpreview.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/ui/maskedit.h"
 #include "platform/testing/screenshot.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/screens.h"
@@ -8,10 +11,12 @@
 #include "sales/reports/registration.h"
 #include "sales/reports/resultrow.h"
 #include "sales/reports/servicesperformed.h"
+#include "reportkit/filterboxes.h"
 #include "salesfixture.h"
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -34,11 +39,13 @@ protected:
         addPart(3, 100, "10", "4");
         addPart(5, 100, "5", "2");
     }
-    void addOrder(int number, const char* client, const QDate& entry, const QDate& delivered, const char* status) {
+    void addOrder(int number, const char* client, const QDate& entry, const QDate& delivered, const char* status,
+                  int company = 1) {
         db->execute(
-            "insert into ordemserv (ord_numero, cli_codigo, ord_cliente, ord_data, ord_entregue, ord_status) "
-            "values (:n, 10, :c, :d, :e, :s)",
+            "insert into ordemserv (ord_numero, emp_codigo, cli_codigo, ord_cliente, ord_data, ord_entregue, "
+            "ord_status) values (:n, :emp, 10, :c, :d, :e, :s)",
             {{"n", number},
+             {"emp", company},
              {"c", client},
              {"d", QDateTime(entry, {})},
              {"e", delivered.isValid() ? QVariant(QDateTime(delivered, {})) : QVariant()},
@@ -61,7 +68,7 @@ protected:
     QStringList reportTexts(const ServicesFilter& f) {
         const Statement s = servicesSelection(f);
         const ResultSet orders = db->query(s.sql, s.params);
-        TQRMDprv1 report(servicesCompanyName(*db), f.from, f.to, QDateTime(day, QTime(18, 0)), orders,
+        TQRMDprv1 report(servicesCompanyName(*db, f.company), f.from, f.to, QDateTime(day, QTime(18, 0)), orders,
                          [this](int order) { return orderSums(*db, order); });
         QStringList texts;
         for (const Page& page : report.pages().pages) texts << page.texts();
@@ -96,6 +103,47 @@ TEST_F(ServicesPerformed, AnEmptyListAndAMissingCompany) {
         reportTexts({.from = day, .to = day.addDays(10), .byDelivery = true, .notDelivered = true}).join(u'|');
     EXPECT_TRUE(text.contains(u"Empresa Inválida"_s));
     EXPECT_TRUE(text.contains(u"TOTAL|0,00|0,00"_s)) << text.toStdString();
+}
+
+// Each company's orders under its own heading, the company chosen on the
+// screen; at first the first company.
+TEST_F(ServicesPerformed, TheListIsOneCompanysOrders) {
+    db->execute(
+        "insert into empresa (emp_empresa, emp_descricao, emp_fantasia) values (2, 'LOJA DOIS LTDA', 'LOJA DOIS')");
+    dmvend->tblempresa->refresh();
+    addOrder(6, "EVA", day, QDate(2024, 3, 8), "1", 2);
+    addPart(6, 100, "40", "16");
+    EXPECT_FALSE(selected({.from = day, .to = day.addDays(10)}).contains(6));
+    EXPECT_EQ(selected({.from = day, .to = day.addDays(10), .company = 2}), QList<int>{6});
+
+    FormHandle<Tfrmrprv1> form = openScreen<Tfrmrprv1>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(form->dblempresa->currentText(), u"LOJA UM COMERCIO LTDA"_s);
+    const auto print = [&] {
+        for (MaskEdit* date : {form->JvDateEdit1, form->JvDateEdit2}) {
+            date->setFocus();
+            QTest::keyClicks(date, day.toString(u"ddMMyyyy"_s));
+        }
+        QString text;
+        ScriptedModals preview{modalStep<ReportPreview>([&text](ReportPreview& p) {
+            for (const Page& page : p.model().pages) text += page.texts().join(u'|');
+            p.close();
+        })};
+        form->btnimprimir->click();
+        return text;
+    };
+    const QString first = print();
+    EXPECT_TRUE(first.contains(u"LOJA UM COMERCIO LTDA"_s));
+    EXPECT_FALSE(first.contains(u"EVA"_s)) << first.toStdString();
+    EXPECT_TRUE(first.contains(u"TOTAL|28,00|70,00"_s)) << first.toStdString();
+    form->dblempresa->setFocus();
+    QTest::keyClick(form->dblempresa, Qt::Key_Down);
+    ASSERT_EQ(form->dblempresa->currentText(), u"LOJA DOIS LTDA"_s);
+    const QString second = print();
+    EXPECT_TRUE(second.contains(u"LOJA DOIS LTDA"_s));
+    EXPECT_FALSE(second.contains(u"LOJA UM"_s));
+    EXPECT_TRUE(second.contains(u"EVA|05/03/2024|08/03/2024|6|16,00|40,00"_s)) << second.toStdString();
+    EXPECT_TRUE(second.contains(u"TOTAL|16,00|40,00"_s)) << second.toStdString();
 }
 
 TEST_F(ServicesPerformed, TheMenuOpensTheScreenAndItsTwoBoxesExcludeEachOther) {
