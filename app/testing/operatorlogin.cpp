@@ -32,7 +32,7 @@ QList<UCRightKey> keysOf(const QStringList& rights) {
 
 }  // namespace
 
-OperatorLogin::OperatorLogin(const QStringList& rights) : menu_(std::make_unique<Tfrmmenu>()) {
+OperatorLogin::OperatorLogin(const QStringList& rights, bool privileged) : menu_(std::make_unique<Tfrmmenu>()) {
     UserControl& control = *menu_->UserControl2;
     {
         DialogScript password({adminPassword, adminPassword}, fail);
@@ -41,6 +41,7 @@ OperatorLogin::OperatorLogin(const QStringList& rights) : menu_(std::make_unique
     UCUser user;
     user.login = u"operador"_s;
     user.name = u"Operador"_s;
+    user.privileged = privileged;
     const int id = control.store().add(user, operatorPassword);
     control.store().setRights(id, keysOf(rights));
     logIn(user.login, operatorPassword);

@@ -15,8 +15,9 @@ class Tfrmmenu;
 
 class OperatorLogin {
 public:
-    // The operator "operador" given `rights` ("form/component").
-    explicit OperatorLogin(const QStringList& rights);
+    // The operator "operador" given `rights` ("form/component"), or every
+    // right when `privileged`.
+    explicit OperatorLogin(const QStringList& rights, bool privileged = false);
     ~OperatorLogin();
     OperatorLogin(const OperatorLogin&) = delete;
     OperatorLogin& operator=(const OperatorLogin&) = delete;
