@@ -267,6 +267,25 @@ void fillEmptyProductFlags(Connection& db) {
     }
 }
 
+// The ledgers' entries are edited on the accounts' screens too.
+bool isLedger(const char* table) {
+    return table && (QLatin1StringView(table) == "RECEBER"_L1 || QLatin1StringView(table) == "PAGAR"_L1);
+}
+
+// Columns that other work keeps up to date (stock and a customer's release
+// and billing date as sales close, the running balances of the balance
+// procedures): a save while they moved writes over nothing there, so their
+// change alone is no news.
+QStringList keptElsewhere(const char* table) {
+    if (!table) return {};
+    const QLatin1StringView name(table);
+    if (name == "PRODUTOS"_L1) return {u"QTDATUAL"_s, u"ULTIMAVENDA"_s, u"PRO_ENVIAR"_s};
+    if (name == "CLIENTE"_L1) return {u"CLI_LIBERA"_s, u"CLI_VENCIMENTO"_s};
+    if (name == "RECEBER"_L1) return {u"CTR_SALDO"_s};
+    if (name == "PAGAR"_L1) return {u"CTP_SALDO"_s};
+    return {};
+}
+
 }  // namespace
 
 Tdmvend::Tdmvend(QString programFolder, QObject* parent)
@@ -283,13 +302,19 @@ Tdmvend::~Tdmvend() {
 }
 
 void Tdmvend::createDatasets() {
+    // The registers come first in the table, up to the documents: a save
+    // over a row another terminal changed since it was read is told there
+    // and on the ledgers' entries.
+    bool registers = true;
     for (const Definition& d : definitions) {
+        if (d.member == &Tdmvend::tblorca) registers = false;
         auto* dataset = new Dataset(nullptr, this);
         dataset->setObjectName(QLatin1String(d.name));
         dataset->setSql(QString::fromUtf8(d.sql));
         if (d.updateTable)
             dataset->setUpdateTable(QLatin1String(d.updateTable),
                                     d.keyFields ? QString::fromLatin1(d.keyFields).split(u',') : QStringList());
+        dataset->setChangeCheck((registers && d.updateTable) || isLedger(d.updateTable), keptElsewhere(d.updateTable));
         this->*d.member = dataset;
         components_ << dataset;
     }
@@ -473,6 +498,7 @@ void Tdmvend::start(StartupProgress* progress) {
     // A failed upgrade leaves the program closed: it never opens on a
     // database that is half-way.
     gContinuar = u"N"_s;
+    refuseTooSmallPages(*mdcon, gBanco);
     const bool stepRan = upgradeDatabase(*mdcon, programFolder_, status);
     gContinuar = u"S"_s;
     if (stepRan) {
@@ -499,7 +525,7 @@ void Tdmvend::connectDatabases() {
     auto firebird = [&](const QString& database) {
         auto connection = std::make_unique<FirebirdConnection>(database, user, password);
         connection->setConnectTimeout(timeout);
-        connection->open();
+        openMakingServerDatabase(*connection);
         return connection;
     };
     if (!isNoDatabase(gVen) && QFileInfo::exists(gVen)) zven = firebird(gVen);

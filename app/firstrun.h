@@ -18,3 +18,18 @@ QString defaultDatabasePath(const QString& programFolder);
 // `status` receives the splash text.
 bool createDefaultDatabase(const QString& programFolder, const QString& banco, const QString& password,
                            const std::function<void(const QString&)>& status = {});
+
+class Connection;
+class FirebirdConnection;
+
+// The page size the schema's indexes need.
+inline constexpr int SchemaPageSize = 16384;
+
+// Opens `db`. A server with no database at that path yet makes one, when the
+// operator agrees, from the schema scripts with the pages they need: the
+// first start of a shop's server needs nothing made by hand.
+void openMakingServerDatabase(FirebirdConnection& db, const std::function<void(const QString&)>& status = {});
+
+// Refuses, naming it, a database that has none of the program's tables yet
+// and pages smaller than the schema needs: its scripts would stop half-way.
+void refuseTooSmallPages(Connection& db, const QString& banco);

@@ -95,6 +95,8 @@ void Tfrmpai::run(const std::function<void()>& handler) {
 }
 
 void Tfrmpai::FormShow() {
+    // A register: a save over another terminal's change is told.
+    dataset().setChangeCheck(true);
     if (!dataset().isActive()) {
         dataset().open();
         dataset().first();

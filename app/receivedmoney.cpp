@@ -82,6 +82,10 @@ PaidReceivables receivedOnDocument(Connection& db, int company, int number, Rece
 }
 
 void refusePaidPayables(Connection& db, const QString& condition, const QVariantMap& params) {
+    // Read again under lock: a payment another terminal is taking, or has
+    // taken, is seen here, and none can come after this look before the
+    // caller's transaction ends.
+    if (db.inTransaction()) db.query(u"select ctp_lcto from pagar where "_s + condition + u" with lock"_s, params);
     const PaidReceivables paid = listed(
         db.query(u"select ctp_lcto, ctp_vencto, ctp_debito, ctp_credito from pagar where ("_s + condition +
                      u") and (coalesce(ctp_credito, 0) <> 0 or ctp_dtpg is not null) order by ctp_vencto, ctp_lcto"_s,
@@ -93,6 +97,10 @@ void refusePaidPayables(Connection& db, const QString& condition, const QVariant
 }
 
 void refuseReceivedOnDocument(Connection& db, int company, int number, ReceivedScope scope) {
+    // Read again under lock, as the payables above.
+    if (db.inTransaction())
+        db.query(u"select ctr_lcto from receber where emp_codigo = :emp and orc_numero = :num with lock"_s,
+                 {{u"emp"_s, company}, {u"num"_s, number}});
     const PaidReceivables received = receivedOnDocument(db, company, number, scope);
     if (received.isEmpty()) return;
     throw PaidReceivablesRefusal(

@@ -100,7 +100,15 @@ void applyScript(Connection& db, const QString& name, const QString& script, con
     }
     db.execute(u"insert into SCRIPT_APLICADO (NOME, SOMA, DATA) values (:nome, :soma, current_timestamp)"_s,
                {{u"nome"_s, name}, {u"soma"_s, QString::fromLatin1(sum)}});
-    transaction.commit();
+    // Definitions take effect at the commit, where the engine may still
+    // refuse one (an index too wide for the pages, say).
+    try {
+        transaction.commit();
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(u"A atualização do banco de dados parou no script %1, ao gravar as suas definições:\n\n%2"_s
+                                .arg(name, e.message()),
+                            e.sqlCode(), e.gdsCode());
+    }
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include "app/datamodule.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
-#include "platform/db/valueconversion.h"
 
 #include <QDateTime>
 
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -26,13 +26,16 @@ bool reopenOnCode(Dataset& dataset, const QString& sql, int code) {
 // Another terminal may have moved it since it was read: the stock is read
 // again as the row is locked, so that no terminal's movement is written over.
 void moveCurrentProduct(Dataset& produto, Currency quantity) {
-    const ResultSet locked =
-        produto.connection()->query(u"select qtdatual from produtos where pro_codigo = :pro with lock"_s,
-                                    {{u"pro"_s, produto.fieldByName(u"PRO_CODIGO"_s).value()}});
+    const int code = produto.fieldByName(u"PRO_CODIGO"_s).asInteger();
+    const ResultSet locked = produto.connection()->query(
+        u"select pro_codigo from produtos where pro_codigo = :pro with lock"_s, {{u"pro"_s, code}});
     if (locked.rows.isEmpty()) return;  // deleted meanwhile: nothing to move
+    // Read again now that it is held: the movement adds to the stock as it
+    // is, and writes over nothing another terminal saved.
+    reopenOnCode(produto, productByCode, code);
     produto.edit();
     produto.fieldByName(u"ULTIMAVENDA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
-    produto.fieldByName(u"QTDATUAL"_s).setValue(valueconversion::toCurrency(locked.rows[0][0]) + quantity);
+    produto.fieldByName(u"QTDATUAL"_s).setValue(produto.fieldByName(u"QTDATUAL"_s).asCurrency() + quantity);
     produto.post();
 }
 
@@ -92,3 +95,14 @@ QList<StockMove> stockMoves(Connection& db, int product, Currency quantity) {
 bool BaixaEstoque() { return moveDocument(-1); }
 
 bool EstornaEstoque() { return moveDocument(+1); }
+
+void refuseDeletedProducts(Connection& db, int company, int document) {
+    const QVariant missing = db.value(
+        u"select first 1 i.pro_codigo from itensorca i where i.emp_codigo = :emp and i.orc_numero = :orc "
+        "and not exists (select 1 from produtos p where p.pro_codigo = i.pro_codigo)"_s,
+        {{u"emp"_s, company}, {u"orc"_s, document}});
+    if (!missing.isNull())
+        throw std::runtime_error(u"O produto %1 desta venda não está mais cadastrado: foi excluído em outro terminal. "
+                                 "Retire-o da venda e feche-a de novo."_s.arg(missing.toInt())
+                                     .toStdString());
+}

@@ -31,3 +31,10 @@ QList<StockMove> stockMoves(Connection& db, int product, Currency quantity);
 bool BaixaEstoque();
 // Gives the stock of every line back, opening `tblitensorca` when closed.
 bool EstornaEstoque();
+
+class Connection;
+
+// Refuses (std::runtime_error, in the operator's words) a document of
+// `company` holding a line whose product is no longer registered: a sale is
+// never closed on a product another terminal deleted while it was typed.
+void refuseDeletedProducts(Connection& db, int company, int document);

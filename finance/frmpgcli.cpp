@@ -442,6 +442,14 @@ bool Tfrmpgcli::guarded(const std::function<void()>& change, bool keepEntry) {
     try {
         change();
         return true;
+    } catch (const EntryChanged& changed) {
+        // Nothing was written: the account is shown as another terminal left it.
+        if (receivables().state() != Dataset::State::Browse) receivables().cancel();
+        const QVariant entry = receivables().fieldByName(u"CTR_LCTO"_s).value();
+        dialogs().warning(QString::fromUtf8(changed.what()), u"Atenção"_s);
+        reopen();
+        locateEntry(entry);
+        return false;
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
         if (!keepEntry && receivables().state() != Dataset::State::Browse) receivables().cancel();
@@ -744,7 +752,7 @@ void Tfrmpgcli::BitBtn2Click() {
     }
     if (!selected_.isEmpty()) {
         std::optional<QDate> paid;
-        if (guarded([&] { paid = writeOff.paySelection(selected_.keys()); })) {
+        if (guarded([&] { paid = writeOff.paySelection(selected_.keys(), selected_.values()); })) {
             if (paid) {
                 refusePaidEntry(*paid);
                 return;
@@ -793,7 +801,7 @@ void Tfrmpgcli::payCurrentInFull() {
 
 void Tfrmpgcli::payInFull(ReceivableWriteOff& writeOff, const EntryKey& entry, const PaymentReceipt& receipt) {
     bool paid = false;
-    if (!guarded([&] { paid = writeOff.payInFull(entry); })) return;
+    if (!guarded([&] { paid = writeOff.payInFull(entry, receipt.amount); })) return;
     reopen();
     locateEntry(entry.entry);
     if (paid) offerReceipt(receipt);
@@ -801,7 +809,7 @@ void Tfrmpgcli::payInFull(ReceivableWriteOff& writeOff, const EntryKey& entry, c
 }
 
 void Tfrmpgcli::refusePaidEntry(const QDate& due) {
-    dialogs().warning(u"A parcela com vencimento em %1 já está paga!"_s.arg(formatShortDate(due)), u"Atenção"_s);
+    dialogs().warning(ReceivableWriteOff::paidMessage(due), u"Atenção"_s);
 }
 
 // The due date of a marked instalment already paid, as stored.
@@ -835,7 +843,8 @@ void Tfrmpgcli::BitBtn8Click() {
     if (!payment) return;
     if (!guarded([&] {
             paid =
-                ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {}).paySelection(selected_.keys());
+                ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {})
+                    .paySelection(selected_.keys(), selected_.values());
         }))
         return;
     if (paid) {

@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/charcase.h"
+#include "platform/ui/databasemessages.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
@@ -43,13 +44,17 @@ void appendMenuLog(const QString& message) {
     log.write(errorLogLine(QDateTime::currentDateTime(), message).toUtf8() + '\n');
 }
 
-// Database errors of this screen go to its own log; the screen stays open.
+// Database errors of this screen go to its own log and are shown: a list
+// the server could not give is not taken for an empty one. The screen stays
+// open, and the next search reads again.
 template <class F>
 void logged(F&& action) {
     try {
         action();
     } catch (const std::exception& error) {
-        appendMenuLog(QString::fromUtf8(error.what()));
+        const QString message = QString::fromUtf8(error.what());
+        appendMenuLog(message);
+        dialogs().error(operatorMessage(message), u"Atenção"_s);
     }
 }
 

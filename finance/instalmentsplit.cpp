@@ -27,7 +27,7 @@ std::optional<PaidEntryInSplit> splitInstalments(Connection& db, int client,
     const QList<QDate> dueDates = monthlyDueDates(first, count);
     QList<Params> originals;
     for (const auto& [company, entry] : entries) {
-        originals << loadReceivable(db, company, entry);
+        originals << lockReceivable(db, company, entry);
         const Params& original = originals.back();
         if (hasPayment(original)) return PaidEntryInSplit{dateOf(original, u"CTR_VENCTO"_s)};
     }

@@ -20,8 +20,10 @@ QStringList receivableColumnsUpToHora() {
             u"CTR_HORA"_s};
 }
 
-Params loadReceivable(Connection& db, const QVariant& company, const QVariant& entry) {
-    const ResultSet rows = db.query(u"select * from receber where emp_codigo = :emp and ctr_lcto = :lcto"_s,
+namespace {
+
+Params readReceivable(Connection& db, const QVariant& company, const QVariant& entry, const QString& lock) {
+    const ResultSet rows = db.query(u"select * from receber where emp_codigo = :emp and ctr_lcto = :lcto"_s + lock,
                                     {{u"emp"_s, company}, {u"lcto"_s, entry}});
     if (rows.rows.isEmpty()) throw DatabaseError(u"Lançamento %1 não encontrado."_s.arg(entry.toString()));
     Params row;
@@ -30,15 +32,37 @@ Params loadReceivable(Connection& db, const QVariant& company, const QVariant& e
     return row;
 }
 
-QList<Params> loadClientEntries(Connection& db, int client, const QList<int>& entries) {
+}  // namespace
+
+Params loadReceivable(Connection& db, const QVariant& company, const QVariant& entry) {
+    return readReceivable(db, company, entry, {});
+}
+
+Params lockReceivable(Connection& db, const QVariant& company, const QVariant& entry) {
+    return readReceivable(db, company, entry, u" with lock"_s);
+}
+
+namespace {
+
+QList<Params> clientEntries(Connection& db, int client, const QList<int>& entries, const QString& lock) {
     QList<Params> rows;
     for (int entry : entries) {
         const QVariant company =
             db.value(u"select emp_codigo from receber where cli_codigo = :cli and ctr_lcto = :lcto"_s,
                      {{u"cli"_s, client}, {u"lcto"_s, entry}});
-        if (!company.isNull()) rows << loadReceivable(db, company, entry);
+        if (!company.isNull()) rows << readReceivable(db, company, entry, lock);
     }
     return rows;
+}
+
+}  // namespace
+
+QList<Params> loadClientEntries(Connection& db, int client, const QList<int>& entries) {
+    return clientEntries(db, client, entries, {});
+}
+
+QList<Params> lockClientEntries(Connection& db, int client, const QList<int>& entries) {
+    return clientEntries(db, client, entries, u" with lock"_s);
 }
 
 void insertReceivable(Connection& db, const Params& row) {

@@ -9,8 +9,16 @@
 #include <QList>
 
 #include <optional>
+#include <stdexcept>
 
 class Connection;
+
+// Entries are no longer as the screen read them (another terminal paid or
+// changed them): nothing was written, and the message says what happened.
+class EntryChanged : public std::runtime_error {
+public:
+    explicit EntryChanged(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
 
 // Columns of RECEBER from EMP_CODIGO up to CTR_HORA: what a payment row or a
 // partial write-off's remainder copies of its entry.
@@ -18,8 +26,15 @@ QStringList receivableColumnsUpToHora();
 
 // The entry as stored; throws DatabaseError when it does not exist.
 Params loadReceivable(Connection& db, const QVariant& company, const QVariant& entry);
+// The same, read again as the caller's transaction locks the row: another
+// terminal's payment of it is either committed and seen here, or still
+// running and refused at once ("O registro está em uso…"). A write of money
+// reads its rows so before it changes them.
+Params lockReceivable(Connection& db, const QVariant& company, const QVariant& entry);
 // A client's entries as stored, by CTR_LCTO in any company; an entry gone is left out.
 QList<Params> loadClientEntries(Connection& db, int client, const QList<int>& entries);
+// The same read again under lock.
+QList<Params> lockClientEntries(Connection& db, int client, const QList<int>& entries);
 
 // Inserts a row (the database numbers it when its CTR_LCTO is taken).
 void insertReceivable(Connection& db, const Params& row);

@@ -3,6 +3,8 @@
 #include "finance/latecharges.h"
 #include "finance/receivablerows.h"
 #include "platform/db/connection.h"
+#include "platform/text/dates.h"
+#include "platform/text/numberformat.h"
 
 #include <QDateTime>
 
@@ -33,10 +35,26 @@ Params ReceivableWriteOff::paidInFull(const Params& row) const {
     return changes;
 }
 
-bool ReceivableWriteOff::payInFull(const EntryKey& entry) {
+QString ReceivableWriteOff::paidMessage(const QDate& due) {
+    return u"A parcela com vencimento em %1 já está paga!"_s.arg(formatShortDate(due));
+}
+
+// Another terminal changed the entry's amount since the screen read it.
+void ReceivableWriteOff::requireShownDebit(const Params& row, std::optional<Currency> shownDebit) {
+    const Currency debit = amountOf(row, u"CTR_DEBITO"_s);
+    if (!shownDebit || *shownDebit == debit) return;
+    throw EntryChanged(
+        u"A parcela com vencimento em %1 foi alterada em outro terminal: o valor de R$ %2 passou a R$ %3. "
+        "Nada foi baixado; confira a conta e faça a baixa de novo."_s.arg(
+            formatShortDate(dateOf(row, u"CTR_VENCTO"_s)), formatFloat(u"###,##0.00", *shownDebit),
+            formatFloat(u"###,##0.00", debit)));
+}
+
+bool ReceivableWriteOff::payInFull(const EntryKey& entry, std::optional<Currency> shownDebit) {
     TransactionGuard transaction(db_);
-    const Params row = loadReceivable(db_, entry.company, entry.entry);
+    const Params row = lockReceivable(db_, entry.company, entry.entry);
     if (hasPayment(row)) return false;
+    requireShownDebit(row, shownDebit);
     Params changes = paidInFull(row);
     stampShift(changes, payment_.shift.date);
     changes.insert(u"CTR_TERM"_s, payment_.terminal);
@@ -78,7 +96,10 @@ void ReceivableWriteOff::chargeAfterRemainder() {
 
 void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency oldDebit) {
     TransactionGuard transaction(db_);
-    const Params stored = loadReceivable(db_, entry.company, entry.entry);
+    const Params stored = lockReceivable(db_, entry.company, entry.entry);
+    // Paying part of an entry paid already would drop that payment.
+    if (hasPayment(stored)) throw EntryChanged(paidMessage(dateOf(stored, u"CTR_VENCTO"_s)));
+    requireShownDebit(stored, oldDebit);
     for (auto it = edited.begin(); it != edited.end();) it = stored.contains(it.key()) ? ++it : edited.erase(it);
     const Currency credit = amountOf(edited, u"CTR_CREDITO"_s);
     const Currency remainder = oldDebit - credit;
@@ -117,8 +138,9 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
     Currency rest = amount.isNegative() ? -amount : amount;
     for (const QVariantList& key : open.rows) {
         if (rest.isZero()) break;
+        const Params row = lockReceivable(db_, key[0], key[1]);
+        if (hasPayment(row)) continue;  // paid by another terminal since the list was read
         if (result.firstEntry.isNull()) result.firstEntry = key[1];
-        const Params row = loadReceivable(db_, key[0], key[1]);
         const Currency debit = amountOf(row, u"CTR_DEBITO"_s);
         Params changes = paidInFull(row);
         if (rest >= debit) {
@@ -158,11 +180,15 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
     return result;
 }
 
-std::optional<QDate> ReceivableWriteOff::paySelection(const QList<int>& entries) {
+std::optional<QDate> ReceivableWriteOff::paySelection(const QList<int>& entries, const QList<Currency>& shown) {
     TransactionGuard transaction(db_);
-    const QList<Params> rows = loadClientEntries(db_, client_, entries);
+    const QList<Params> rows = lockClientEntries(db_, client_, entries);
     // Paying one again would move money received on its day to this one.
     if (const std::optional<QDate> paid = firstPaidDueDate(rows)) return paid;
+    for (const Params& row : rows) {
+        const qsizetype at = entries.indexOf(row.value(u"CTR_LCTO"_s).toInt());
+        if (at < shown.size()) requireShownDebit(row, shown[at]);
+    }
     for (const Params& row : rows) {
         Params changes = paidInFull(row);
         changes.insert(u"CTR_OBSV"_s, row.value(u"CTR_OBSV"_s));

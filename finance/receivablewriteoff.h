@@ -5,6 +5,7 @@
 // keeps the paid part and a new entry carries the rest. Each operation runs
 // in one transaction: it is written whole or not at all.
 
+#include "finance/receivablerows.h"
 #include "platform/db/sqlvalue.h"
 
 #include <QDate>
@@ -62,24 +63,34 @@ public:
     ReceivableWriteOff(Connection& db, int client, PaymentDetails payment, QString companyForNewRows,
                        ChargeOptions charges);
 
+    // Each write-off reads the rows it changes again under lock, so that
+    // another terminal's payment of them is never written over nor paid again.
+
     // The entry paid in full (credit = debit) on the payment's date. An entry
-    // with a payment already is left as it is: false.
-    bool payInFull(const EntryKey& entry);
+    // with a payment already is left as it is: false. `shownDebit`, the debit
+    // the screen showed, must still be the entry's (EntryChanged otherwise).
+    bool payInFull(const EntryKey& entry, std::optional<Currency> shownDebit = std::nullopt);
 
     // `edited`: the entry's row with the credit paid (and whatever else the
     // operator changed). The debit becomes the credit; the rest of the old
-    // debit goes to a new entry.
+    // debit goes to a new entry. The entry must still be open and owe
+    // `oldDebit`, as the screen read it (EntryChanged otherwise).
     void payPart(const EntryKey& entry, Params edited, Currency oldDebit);
 
     // Spreads the amount over the client's open instalments from the oldest
     // (or over one due-date group's). A rest above every open instalment
-    // becomes a payment row copied from `template_` (not for a group).
+    // becomes a payment row copied from `template_` (not for a group). An
+    // instalment another terminal paid meanwhile takes none of it.
     SpreadResult spread(Currency amount, const EntryKey& template_, const std::optional<DueDateGroup>& group = {});
 
     // Every marked instalment paid in full. With one of them paid already
     // (in any part, here or by another terminal) nothing is written and its
-    // due date is answered.
-    std::optional<QDate> paySelection(const QList<int>& entries);
+    // due date is answered. `shown`, when given: the amount the screen showed
+    // open on each entry, which must still be its debit (EntryChanged otherwise).
+    std::optional<QDate> paySelection(const QList<int>& entries, const QList<Currency>& shown = {});
+
+    // "A parcela com vencimento em … já está paga!"
+    static QString paidMessage(const QDate& due);
 
     // A payment row as "Incluir Pagto - F2" starts it: a copy of the entry
     // with no debit, dated today.
@@ -90,6 +101,7 @@ public:
 
 private:
     Params paidInFull(const Params& row) const;
+    static void requireShownDebit(const Params& row, std::optional<Currency> shownDebit);
     void stampShift(Params& row, const QVariant& cashDate) const;
     bool companyExists(const QVariant& company);
     QVariant companyForNewRow(const QVariant& entryCompany);

@@ -43,6 +43,7 @@ Tfrmformas::Tfrmformas(QWidget* parent)
     tblformas->setObjectName(u"tblformas"_s);
     tblformas->setSql(u"select * from FORMAPG order by fpg_codigo"_s);
     tblformas->setUpdateTable(u"FORMAPG"_s, {u"FPG_CODIGO"_s});
+    tblformas->setChangeCheck(true);
 
     auto* layout = new QVBoxLayout(this);
     DBNavigator1 = make<DBNavigator>(this, u"DBNavigator1"_s, source_);

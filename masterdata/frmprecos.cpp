@@ -27,6 +27,7 @@ Tfrmprecos::Tfrmprecos(QWidget* parent) : Form(parent), tblpreco(new Dataset(dmv
     tblpreco->setObjectName(u"tblpreco"_s);
     tblpreco->setSql(u"select * from tbpreco where cli_codigo = :cli and pro_codigo = :pro"_s);
     tblpreco->setUpdateTable(u"TBPRECO"_s);
+    tblpreco->setChangeCheck(true);
     tblpreco->defineField(u"TPR_PRECO"_s).setDisplayFormat(u"####0.00"_s);
 
     auto* layout = new QVBoxLayout(this);

@@ -85,3 +85,12 @@ std::optional<QString> productInUse(Connection& db, int product) {
     if (found.isEmpty()) return std::nullopt;
     return u"Este produto não pode ser excluído: ele consta em %1."_s.arg(found.join(u", "_s));
 }
+
+std::optional<QString> deleteUnusedProduct(Dataset& products, int product) {
+    Connection& db = *products.connection();
+    TransactionGuard deletion(db);
+    if (auto use = productInUse(db, product)) return use;
+    products.deleteRecord();
+    deletion.commit();
+    return std::nullopt;
+}

@@ -40,3 +40,8 @@ void processComposedCosts(Dataset& products, const std::function<void(int done)>
 // Why `product` cannot be deleted (the documents, purchases or compositions
 // that name it), or nothing when no row names it.
 std::optional<QString> productInUse(Connection& db, int product);
+
+// Deletes the current product of `products` unless a row names it, in one
+// transaction; answers why not. A sale that took the product before it went
+// is refused at its closing.
+std::optional<QString> deleteUnusedProduct(Dataset& products, int product);

@@ -434,11 +434,10 @@ void ProductRegister::BTNDELETARClick() {
     if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
         if (p.isEmpty()) {
             dialogs().message(u"Banco de Dados Vazio"_s);
-        } else if (const auto use = productInUse(*p.connection(), p.fieldByName(byCode).asInteger())) {
-            dialogs().warning(*use, u"Atenção"_s);
         } else {
             lockFields(true);
-            p.deleteRecord();
+            if (const auto use = deleteUnusedProduct(p, p.fieldByName(byCode).asInteger()))
+                dialogs().warning(*use, u"Atenção"_s);
         }
     }
     p.cancel();

@@ -149,6 +149,26 @@ TEST_F(DatabaseUpgrade, AScriptThatFailsLeavesNoTraceAndRunsAtTheNextStart) {
     EXPECT_EQ(count(*db, u"select count(*) from SCRIPT_APLICADO where NOME = :n"_s, {{u"n"_s, script}}), 1);
 }
 
+// An index too wide for the database's pages is refused only as the script
+// commits: that ends in the update's message too.
+TEST_F(DatabaseUpgrade, AScriptRefusedAtItsCommitSaysWhichScriptStopped) {
+    const QString path = dir.filePath(u"pequena.fdb"_s);
+    FirebirdConnection::createDatabase(path, u"SYSDBA"_s, {}, 4096);
+    FirebirdConnection db(path);
+    db.open();
+    const QString script = writeScript(u"040_wide.sql"_s,
+                                       u"create table LARGA (TEXTO VARCHAR(1000));\n"
+                                       "create index IDX_LARGA on LARGA (TEXTO);\n"_s);
+    try {
+        applySchemaScripts(db, {}, {script});
+        FAIL() << "the script ran";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().startsWith(u"A atualização do banco de dados parou no script "_s + script))
+            << error.message().toStdString();
+    }
+    EXPECT_FALSE(tableExists(db, u"LARGA"_s));
+}
+
 TEST_F(DatabaseUpgrade, AnAppliedScriptThatChangedIsRefusedByNameBeforeAnyOther) {
     TestDatabase database;
     auto db = database.connect();

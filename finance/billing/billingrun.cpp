@@ -10,6 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString BilledEntryChanged =
+    QStringLiteral("Uma conta deste faturamento foi paga ou alterada em outro terminal durante o faturamento. "
+                   "Nada foi gravado; gere o faturamento de novo.");
+
 // The orders a run looks at: confirmed, not cancelled, of the period (and of
 // the client when one was typed).
 struct OrderFilter {
@@ -48,8 +52,11 @@ void undoBilling(Connection& db, const BillingRequest& request) {
         merged(range, orders.params));
     for (const QVariantList& receivable : billed.rows) {
         db.execute(u"delete from orcarec where rec_lcto = :lcto"_s, {{u"lcto"_s, receivable[1]}});
-        db.execute(u"delete from receber where emp_codigo = :emp and ctr_lcto = :lcto"_s,
-                   {{u"emp"_s, receivable[0]}, {u"lcto"_s, receivable[1]}});
+        // Still open as listed: one another terminal has paid since is not deleted.
+        if (db.execute(u"delete from receber where emp_codigo = :emp and ctr_lcto = :lcto "
+                       "and (coalesce(ctr_credito, 0) = 0 or cli_codigo = 1)"_s,
+                       {{u"emp"_s, receivable[0]}, {u"lcto"_s, receivable[1]}}) == 0)
+            throw EntryChanged(BilledEntryChanged);
     }
     const OrderFilter unlinked = ordersOf(request, QString());
     db.execute(
@@ -114,14 +121,19 @@ BillingResult runBilling(Connection& db, const BillingRequest& request, const Bi
             entry = found[1];
             const Currency debit = found[2].value<Currency>() + amount;
             const Currency credit = found[3].value<Currency>() + (client == 1 ? amount : Currency());
-            db.execute(
-                u"update receber set ctr_debito = :deb, ctr_credito = :cred, ctr_saldo = :saldo "
-                "where emp_codigo = :emp and ctr_lcto = :lcto"_s,
-                {{u"deb"_s, currencyValue(debit)},
-                 {u"cred"_s, currencyValue(credit)},
-                 {u"saldo"_s, currencyValue(credit - debit)},
-                 {u"emp"_s, found[0]},
-                 {u"lcto"_s, entry}});
+            // Written only over the amounts read: a payment another terminal
+            // made since stops the billing.
+            if (db.execute(u"update receber set ctr_debito = :deb, ctr_credito = :cred, ctr_saldo = :saldo "
+                           "where emp_codigo = :emp and ctr_lcto = :lcto and coalesce(ctr_debito, 0) = :readdeb "
+                           "and coalesce(ctr_credito, 0) = :readcred"_s,
+                           {{u"deb"_s, currencyValue(debit)},
+                            {u"cred"_s, currencyValue(credit)},
+                            {u"saldo"_s, currencyValue(credit - debit)},
+                            {u"emp"_s, found[0]},
+                            {u"lcto"_s, entry},
+                            {u"readdeb"_s, found[2]},
+                            {u"readcred"_s, found[3]}}) == 0)
+                throw EntryChanged(BilledEntryChanged);
         } else {
             // Drawn here, the number is this receivable's whatever other
             // terminals insert meanwhile.

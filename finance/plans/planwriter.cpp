@@ -13,6 +13,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The plan renegotiates the debt the screen copied when it opened: the
+// entries are read again under lock, and one another terminal paid, changed
+// or added since then refuses the plan before anything is written.
+void requireDebtAsCopied(Connection& db, const QString& scope, const Params& key) {
+    db.query(u"select ctr_lcto from receber where "_s + scope + u" with lock"_s, key);
+    const QVariant changed = db.value(
+        u"select first 1 r.ctr_lcto from receber r where "_s + scope +
+            u" and not exists (select 1 from renegocia s where s.emp_codigo = r.emp_codigo "
+            "and s.ctr_lcto = r.ctr_lcto and s.ctr_debito is not distinct from r.ctr_debito "
+            "and s.ctr_credito is not distinct from r.ctr_credito)"_s,
+        key);
+    if (!changed.isNull())
+        throw EntryChanged(
+            u"Uma parcela desta dívida foi paga ou alterada em outro terminal depois que a renegociação foi "
+            "aberta. Nada foi gravado; abra a renegociação de novo."_s);
+}
+
 QVariant dateValue(QDate date) { return date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant(); }
 
 // What every plan writes of a row; CTR_LCTO is left to the database.
@@ -86,6 +103,7 @@ void writeRenegotiationPlan(Connection& db, const QList<PlanRow>& rows, Renegoti
     const QString replaced =
         document ? u"emp_codigo = :emp and orc_numero = :key"_s : u"emp_codigo = :emp and cli_codigo = :key"_s;
     const Params key{{u"emp"_s, first.company}, {u"key"_s, document ? first.document : first.client}};
+    requireDebtAsCopied(db, replaced, key);
     // What the client owed goes into the plan; what he paid stays, dated, in
     // its form and shift: an entry with money received is kept, settled at
     // what was received. The copies of the renegotiation keep it whole.

@@ -117,6 +117,9 @@ bool undoRenegotiation(Connection& db, int client, QDate date, const QVariant& d
     Params planParams = plan;
     if (!document.isNull()) planParams.insert(u"orca"_s, document);
     TransactionGuard transaction(db);
+    // Read again under lock: an instalment another terminal is paying, or has
+    // paid, is seen here and not deleted.
+    db.query(u"select ctr_lcto "_s + planRows + ofDocument + u" with lock"_s, planParams);
     if (db.value(u"select count(*) "_s + planRows + ofDocument + u" and coalesce(ctr_credito, 0) <> 0"_s, planParams)
             .toInt() > 0)
         return false;

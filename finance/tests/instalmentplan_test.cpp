@@ -1,5 +1,6 @@
 #include "finance/plans/instalmentplan.h"
 #include "finance/plans/planwriter.h"
+#include "finance/plans/renegotiation.h"
 #include "finance/tests/receivablefixture.h"
 #include "platform/testing/amounts.h"
 
@@ -161,12 +162,15 @@ TEST_F(PlanWriting, TheRenegotiationLeavesOnlyItsInstalmentsOrReplacesOneDocumen
     db->execute(u"update receber set emp_codigo = 2 where ctr_lcto = :l"_s, {{u"l"_s, first}});
     const QDate today(2026, 5, 10);
     PlanOwner owner{1, 50, client, today};
+    // As the renegotiation screen does, the debt is copied when it opens.
+    copyForRenegotiation(*db, RenegotiationMode::Document, {1, client, 50}, today);
     writeRenegotiationPlan(*db, calculatePlan({money("400"), 2, {}, {2026, 6, 5}}, owner, today),
                            RenegotiationScope::Document, today);
     EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 10 and orc_numero = 50"_s), 2);
     EXPECT_EQ(count(u"select count(*) from receber where ctr_lcto = %1"_s.arg(first)), 1);
 
     owner.company = 2;
+    copyForRenegotiation(*db, RenegotiationMode::Whole, {2, client, 0}, today);
     writeRenegotiationPlan(*db, calculatePlan({money("900"), 3, {}, {2026, 6, 5}}, owner, today),
                            RenegotiationScope::Client, today);
     const ResultSet rows = db->query(

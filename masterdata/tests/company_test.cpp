@@ -226,6 +226,7 @@ TEST_F(CompanyRegister, OpeningTheCityListKeepsItInTheOrderOfTheNames) {
 TEST_F(CompanyRegister, TheCityChosenGivesItsStateAndModNfSaysWhatItTakes) {
     db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_estado) values (90001, 'AAAA DO TESTE', 'RJ')"_s);
     db->execute(u"update empresa set emp_uf = 'SP' where emp_empresa = 1"_s);
+    dmvend->tblempresa->refresh();
     pickFirstCity();
     EXPECT_EQ(form->edtuf->text(), u"RJ"_s);
     if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {

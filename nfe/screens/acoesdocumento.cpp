@@ -247,8 +247,10 @@ Currency RateiaDevolucao(Connection& db, int empresa, int orcamento, Currency va
     dosClientes.insert(u"cli"_s, doc.value(u"CLI_CODIGO"_s));
     const Currency restante = abate(
         db,
+        // Read again under lock: an entry another terminal pays meanwhile is
+        // seen as paid here, and left alone.
         u"select * from receber where emp_codigo = :emp and cli_codigo = :cli and orc_numero = :orc "
-        "order by cli_codigo, ctr_vencto, coalesce(ctr_cheque, 0), ctr_lcto"_s,
+        "order by cli_codigo, ctr_vencto, coalesce(ctr_cheque, 0), ctr_lcto with lock"_s,
         dosClientes, u"CTR_DEBITO"_s,
         u"update receber set ctr_debito = :valor where emp_codigo = :emp_codigo and ctr_lcto = :ctr_lcto"_s,
         {u"EMP_CODIGO"_s, u"CTR_LCTO"_s}, valor, [](const DocumentRow& r) {

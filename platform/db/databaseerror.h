@@ -14,6 +14,8 @@ public:
         LoginRefused,  // the server refused the user or the password
         LockConflict,  // another terminal holds the row
         ValueTooLong,  // a text longer than its column or parameter takes
+        RowChanged,  // another terminal changed the row since it was read
+        DatabaseMissing,  // the database file does not exist
     };
 
     explicit DatabaseError(const QString& message, long sqlCode = 0, long gdsCode = 0, Reason reason = Reason::Other);

@@ -5,6 +5,7 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/filterexpression.h"
 #include "platform/db/orderclause.h"
+#include "platform/db/sqlnames.h"
 #include "platform/db/valueconversion.h"
 
 #include <QMetaMethod>
@@ -13,26 +14,11 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+using namespace sqlnames;
 
 namespace {
 
-const QString RegistroNaoEncontrado =
-    u"O registro não foi encontrado: foi excluído ou teve a chave alterada por outro terminal."_s;
-
-// A column name as it must appear in statement text: plain names as they
-// are, anything else quoted.
-QString sqlName(const QString& name) {
-    const auto letter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
-    const bool plain = !name.isEmpty() && letter(name.front()) && std::all_of(name.begin(), name.end(), [&](QChar c) {
-        return letter(c) || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
-    });
-    if (plain) return name;
-    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
-}
-
 QString quotedName(const QString& name) { return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"'; }
-
-QString baseName(const Column& column) { return column.baseName.isEmpty() ? column.name : column.baseName; }
 
 const QString OldPrefix = u"OLD_"_s;
 const QString WindowAlias = u"DATASET_WINDOW"_s;
@@ -880,9 +866,7 @@ void Dataset::writeRow() {
     if (names.isEmpty()) return;
     QStringList assignments;
     for (int i = 0; i < names.size(); ++i) assignments << names[i] + u" = "_s + values[i];
-    const qint64 changed = connection_->execute(
-        u"update %1 set %2 where %3"_s.arg(updateTable_, assignments.join(u", "_s), keyConditions(params)), params);
-    if (changed == 0) throw DatabaseError(RegistroNaoEncontrado);
+    writeChanges(assignments.join(u", "_s), std::move(params));
 }
 
 // The stored row by its old key; a key column left empty matches an empty one.
@@ -910,11 +894,17 @@ void Dataset::writeDelete() {
         return;
     }
     if (updateTable_.isEmpty()) throw DatabaseError(u"O conjunto de dados não indica a tabela a gravar."_s);
+    std::optional<TransactionGuard> transaction;
+    if (changeCheck_) {
+        if (!connection_->inTransaction()) transaction.emplace(*connection_);
+        requireRowAsRead(transaction, true);
+    }
     Params params;
     const QString conditions = keyConditions(params);
     // A deletion that deletes nothing says so: the row stays shown as it is stored.
     if (connection_->execute(u"delete from %1 where %2"_s.arg(updateTable_, conditions), params) == 0)
         throw DatabaseError(RegistroNaoEncontrado);
+    if (transaction) transaction->commit();
 }
 
 bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions options) {

@@ -35,10 +35,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Connection;
 class Cursor;
+class TransactionGuard;
 
 struct LocateOptions {
     bool caseInsensitive = false;
@@ -77,6 +79,15 @@ public:
     // Generated statements write to `table`, finding rows by `keyFields`
     // (by default the table's primary key).
     void setUpdateTable(const QString& table, const QStringList& keyFields = {});
+    // A register's rows: saving an edited row first reads it again under
+    // lock, and when another terminal changed it since it was read, the
+    // changes go to the installed resolver (rowchanges.h) instead of being
+    // written over; a deletion of such a row is refused. After the save the
+    // row holds what is stored. `keptElsewhere`: columns other work keeps up
+    // to date (a stock, a running balance), whose change is told only when
+    // the operator changed them too.
+    void setChangeCheck(bool on, const QStringList& keptElsewhere = {});
+    bool changeCheck() const { return changeCheck_; }
     void setInsertSql(const QString& sql) { insertSql_ = sql; }
     void setModifySql(const QString& sql) { modifySql_ = sql; }
     void setDeleteSql(const QString& sql) { deleteSql_ = sql; }
@@ -255,6 +266,16 @@ private:
     // A text longer than its column, named by the field's label.
     void refuseTooLong(int column, const QVariant& value);
     void writeRow();
+    void writeChanges(const QString& assignments, Params params);
+    // The columns of the update table the query read, by index.
+    QList<int> tableColumns() const;
+    // The row as stored now, by the old key, under lock on Firebird; one
+    // value per tableColumns().
+    QVariantList readStoredRow(const QList<int>& columns, bool lock);
+    // Throws, or takes what the resolver chose, when the stored row is not
+    // the one read; `transaction` is the save's own, let go while the
+    // operator decides. A deletion is refused without a question.
+    void requireRowAsRead(std::optional<TransactionGuard>& transaction, bool deleting = false);
     void writeDelete();
     // The where-clause of the current row's update or delete, its values added to `params`.
     QString keyConditions(Params& params);
@@ -329,4 +350,6 @@ private:
     int current_ = -1;
     bool bof_ = true, eof_ = true;
     bool appending_ = false;
+    bool changeCheck_ = false;
+    QStringList keptElsewhere_;
 };

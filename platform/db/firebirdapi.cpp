@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -33,12 +34,33 @@ bool openedByAnotherProgram(const ISC_STATUS* status) {
     return std::find(codes.cbegin(), codes.cend(), isc_already_opened) != codes.cend();
 }
 
+// The engine could not open the file because there is none. An engine in
+// this process gives the system's error number; a server sends its text.
+bool isMissingFile(const ISC_STATUS* status) {
+    static const char* const missingTexts[] = {"No such file", "cannot find the file", "não pode encontrar o arquivo"};
+    bool opening = false;
+    for (const ISC_STATUS* item = status; *item != isc_arg_end;) {
+        const ISC_STATUS kind = item[0];
+        if (kind == isc_arg_gds && item[1] == isc_io_open_err) opening = true;
+        if (opening && kind == isc_arg_unix && item[1] == ENOENT) return true;
+        if (opening && kind == isc_arg_win32 && (item[1] == 2 || item[1] == 3)) return true;
+        if (opening && kind == isc_arg_interpreted) {
+            const QString text = QString::fromLocal8Bit(reinterpret_cast<const char*>(item[1]));
+            for (const char* missing : missingTexts)
+                if (text.contains(QString::fromUtf8(missing), Qt::CaseInsensitive)) return true;
+        }
+        item += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
 DatabaseError::Reason reasonOf(const ISC_STATUS* status) {
     static const ISC_STATUS lost[] = {isc_network_error, isc_net_connect_err, isc_net_read_err,
                                       isc_net_write_err, isc_conn_lost,       isc_lost_db_connection,
                                       isc_att_shutdown,  isc_shutdown,        isc_connect_reject};
     static const ISC_STATUS refused[] = {isc_login, isc_login_error};
     if (isLockConflict(status[1])) return DatabaseError::Reason::LockConflict;
+    if (isMissingFile(status)) return DatabaseError::Reason::DatabaseMissing;
     for (const ISC_STATUS code : errorCodes(status)) {
         if (std::find(std::begin(lost), std::end(lost), code) != std::end(lost))
             return DatabaseError::Reason::ConnectionLost;

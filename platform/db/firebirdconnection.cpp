@@ -6,7 +6,9 @@
 #include "platform/db/firebirdstatement.h"
 #include "platform/db/namedparameters.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
+#include <QThread>
 
 #include <utility>
 
@@ -17,6 +19,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int StatementCacheLimit = 128;
+// How long a procedure call waits for another terminal's transaction.
+constexpr std::chrono::milliseconds ProcedureLockPatience{5000};
 
 // read_committed, rec_version, nowait: never wait on another terminal's row.
 const char TransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
@@ -36,6 +40,7 @@ struct FirebirdConnection::Impl {
     isc_db_handle db = 0;
     bool lost = false;  // the server went away: attach again on the next operation
     bool transactionLost = false;  // the caller's transaction went with it
+    bool commitUncertain = false;  // the loss came with a commit, which the server may have taken
     isc_tr_handle tr = 0;  // the caller's transaction, or one for a single statement
     isc_tr_handle reader = 0;  // kept open for queries run outside a transaction
     bool explicitTransaction = false;
@@ -59,9 +64,10 @@ struct FirebirdConnection::Impl {
         return DatabaseError(message, 0, isc_network_error, DatabaseError::Reason::ConnectionLost);
     }
     // Lets go of every handle of an attachment the server no longer has; the
-    // next operation attaches again.
+    // next operation attaches again. Cursors still being read fail from now on
+    // rather than end short.
     void dropLost() {
-        for (FirebirdCursor* cursor : std::exchange(cursors, {})) cursor->detach();
+        for (FirebirdCursor* cursor : std::exchange(cursors, {})) cursor->detach(lostError());
         statements.clear();
         ISC_STATUS_ARRAY ignored;
         if (reader) isc_rollback_transaction(ignored, &reader);
@@ -72,16 +78,32 @@ struct FirebirdConnection::Impl {
         if (explicitTransaction) transactionLost = true;
         lost = true;
     }
-    // Runs `work`; a loss of the server on the way drops the attachment and
-    // is thrown as such.
+    // Runs `work`; a loss of the server on the way drops the attachment. An
+    // attachment the server dropped while this terminal was idle shows only
+    // now: work that ran in no transaction of the caller's, and whose commit
+    // was not under way, left nothing on the server, so it runs once more on a
+    // new attachment and the first action after the server is back works.
+    // Otherwise the loss is thrown as such.
+    // A commit of the caller's transaction is never run twice.
     template <typename Work>
-    auto guarded(Work work) {
+    auto guarded(Work work, bool mayRunAgain = true) {
+        const bool callersTransaction = explicitTransaction || !mayRunAgain;
+        commitUncertain = false;
         try {
             return work();
         } catch (const DatabaseError& error) {
             if (error.reason() != DatabaseError::Reason::ConnectionLost || !db) throw;
             dropLost();
-            throw lostError(error.message());
+            const bool uncertain = std::exchange(commitUncertain, false);
+            if (callersTransaction || uncertain) throw lostError(error.message());
+            try {
+                return work();
+            } catch (const DatabaseError& again) {
+                if (again.reason() != DatabaseError::Reason::ConnectionLost) throw;
+                if (db) dropLost();
+                commitUncertain = false;
+                throw lostError(error.message());
+            }
         }
     }
     void start(isc_tr_handle& handle, const char* parameters, short length) {
@@ -101,6 +123,7 @@ struct FirebirdConnection::Impl {
             ISC_STATUS_ARRAY ignored;
             if (commit) isc_rollback_transaction(ignored, &tr);
             tr = 0;
+            commitUncertain = commit;
             throwStatus(status);
         }
         tr = 0;
@@ -211,6 +234,7 @@ void FirebirdConnection::createDatabase(const QString& database, const QString& 
 }
 
 QString FirebirdConnection::database() const { return d->database; }
+QString FirebirdConnection::server() const { return serverOf(d->database); }
 QString FirebirdConnection::user() const { return d->user; }
 QString FirebirdConnection::password() const { return d->password; }
 
@@ -260,10 +284,12 @@ void FirebirdConnection::commit() {
     if (!d->explicitTransaction) throw DatabaseError(u"Nenhuma transação em andamento."_s);
     d->explicitTransaction = false;
     if (std::exchange(d->transactionLost, false)) throw d->lostError();
-    d->guarded([&] {
-        d->end(true);
-        return 0;
-    });
+    d->guarded(
+        [&] {
+            d->end(true);
+            return 0;
+        },
+        false);
 }
 
 void FirebirdConnection::rollback() {
@@ -328,8 +354,14 @@ std::unique_ptr<Cursor> FirebirdConnection::openGuardedCursor(const QString& sql
     isc_tr_handle* transaction = d->explicitTransaction ? &d->tr : d->readerTransaction();
     statement->openCursor(transaction, Impl::valuesOf(positional, params), positional.names);
     auto cursor = std::make_unique<FirebirdCursor>(
-        std::move(statement), transaction, [impl = d.get()](FirebirdCursor* gone) { std::erase(impl->cursors, gone); });
+        std::move(statement), transaction, [impl = d.get()](FirebirdCursor* gone) { std::erase(impl->cursors, gone); },
+        [impl = d.get()](const DatabaseError& error) {
+            if (error.reason() != DatabaseError::Reason::ConnectionLost || !impl->db) return;
+            impl->dropLost();
+            throw impl->lostError(error.message());
+        });
     d->cursors.push_back(cursor.get());
+    cursor->readFirst();
     return cursor;
 }
 
@@ -363,7 +395,16 @@ Params FirebirdConnection::executeProcedure(const QString& procedure, const Para
     QString sql = u"execute procedure "_s + procedure;
     if (!marks.isEmpty()) sql += u'(' + marks.join(u", "_s) + u')';
     ResultSet result;
-    d->guarded([&] { return d->runPositional(sql, values, result, true, names); });
+    const QDeadlineTimer patience(ProcedureLockPatience);
+    for (;;) {
+        try {
+            d->guarded([&] { return d->runPositional(sql, values, result, true, names); });
+            break;
+        } catch (const DatabaseError& error) {
+            if (error.reason() != DatabaseError::Reason::LockConflict || patience.hasExpired()) throw;
+            QThread::msleep(50);
+        }
+    }
     Params outputs;
     if (!result.rows.isEmpty())
         for (int i = 0; i < result.columns.size(); ++i) outputs.insert(result.columns[i].name, result.rows[0][i]);

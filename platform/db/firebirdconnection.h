@@ -28,6 +28,9 @@ public:
                                const QString& password = {}, int pageSize = 16384);
 
     QString database() const;
+    // The server of a "host:/path" database ("host" or "host/port"); empty
+    // for a local file.
+    QString server() const;
     QString user() const;
     QString password() const;
     // Seconds to wait for the server to answer when attaching (0: the
@@ -54,6 +57,11 @@ public:
     std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params = {}) override;
 
     qint64 nextGeneratorValue(const QString& generator, qint64 step = 1) override;
+    // A procedure that meets a row another terminal's transaction holds runs
+    // again for a few seconds before the refusal is thrown: procedures run at
+    // the end of short pieces of work (a closing, a payment), and the other
+    // terminal's commit lets this one through. A refused call leaves nothing
+    // of itself, so running it again is safe.
     Params executeProcedure(const QString& procedure, const Params& inputs = {}) override;
     QStringList primaryKey(const QString& table) override;
 

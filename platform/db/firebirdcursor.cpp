@@ -2,10 +2,13 @@
 
 #include "platform/db/firebirdstatement.h"
 
+#include <utility>
+
 FirebirdCursor::FirebirdCursor(std::shared_ptr<FirebirdStatement> statement, isc_tr_handle* transaction,
-                               std::function<void(FirebirdCursor*)> release)
+                               std::function<void(FirebirdCursor*)> release,
+                               std::function<void(const DatabaseError&)> failed)
     : statement_(std::move(statement)), transaction_(transaction), release_(std::move(release)),
-      columns_(statement_->columns()) {}
+      failed_(std::move(failed)), columns_(statement_->columns()) {}
 
 FirebirdCursor::~FirebirdCursor() {
     finish();
@@ -23,6 +26,8 @@ void FirebirdCursor::fetch(int count, QList<QVariantList>& rows) {
         rows.append(readAhead_.takeFirst());
         --count;
     }
+    // Told once; after that the cursor is at its end.
+    if (count > 0 && lost_) throw *std::exchange(lost_, std::nullopt);
     if (!statement_) return;
     try {
         QVariantList row;
@@ -33,11 +38,28 @@ void FirebirdCursor::fetch(int count, QList<QVariantList>& rows) {
             }
             rows.append(std::move(row));
         }
-    } catch (...) {
+    } catch (const DatabaseError& error) {
         // A cursor that failed once cannot go on.
+        finish();
+        // A copy: the connection may detach this cursor on the way.
+        if (const auto failed = failed_) failed(error);
+        throw;
+    } catch (...) {
         finish();
         throw;
     }
+}
+
+void FirebirdCursor::readFirst() {
+    // Its failure is the opening's, which the connection handles itself.
+    const auto failed = std::exchange(failed_, nullptr);
+    try {
+        if (readAhead_.isEmpty()) fetch(1, readAhead_);
+    } catch (...) {
+        failed_ = failed;
+        throw;
+    }
+    failed_ = failed;
 }
 
 void FirebirdCursor::readRest() {
@@ -46,7 +68,9 @@ void FirebirdCursor::readRest() {
     readAhead_.append(std::move(rest));
 }
 
-void FirebirdCursor::detach() {
+void FirebirdCursor::detach(std::optional<DatabaseError> lost) {
+    if (lost && statement_) lost_ = std::move(lost);
     finish();
     release_ = nullptr;
+    failed_ = nullptr;
 }

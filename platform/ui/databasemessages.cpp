@@ -79,6 +79,11 @@ QString columnOf(const QString& text) {
 
 }  // namespace
 
+QString columnCaption(const QString& column, const QString& label) {
+    const QString caption = captionOf(column);
+    return caption.compare(column, Qt::CaseInsensitive) == 0 ? label : caption;
+}
+
 bool isDatabaseReport(const QString& text) {
     for (const char* start : ReportStarts)
         if (text.startsWith(QLatin1StringView(start))) return true;

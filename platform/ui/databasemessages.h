@@ -12,3 +12,7 @@ bool isDatabaseReport(const QString& text);
 // Portuguese, naming a field by the caption of the active form's control
 // bound to it (or the field's label); any other text as it is.
 QString operatorMessage(const QString& text);
+
+// The caption the operator knows a column by: the label of the active form's
+// control bound to it, or `label` when no control shows it.
+QString columnCaption(const QString& column, const QString& label);

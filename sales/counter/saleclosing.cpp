@@ -329,6 +329,7 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     refuseBelowKept(db, input, kept);
     const SaleCfop cfop = saleCfop(db, input.number);
     if (!quote) {
+        refuseDeletedProducts(db, 1, input.number);
         refuseShortInstalments(db, input);
         refuseDebtWithoutReceivables(db, input, cfop);
     }

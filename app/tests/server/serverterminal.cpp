@@ -2,8 +2,8 @@
 // started on the juxdados.ini of the folder it is given, that runs the
 // scenario of its command line and tells the test what it does, a line at a
 // time on its output. Messages the program would show come out as
-// "MENSAGEM: <text>", questions as "PERGUNTA: <text>" answered by the next
-// line of its input.
+// "MENSAGEM: <text>", questions and prompts as "PERGUNTA: <text>" answered by
+// the next line of its input.
 //
 //   serverterminal <program folder> codes <count>
 //   serverterminal <program folder> writeoff <document> <times>
@@ -57,9 +57,14 @@ QString nextInstruction() {
 
 class PrintedDialogs : public DialogService {
 public:
+    // A question is answered Yes by a line "S" of the input, No by any other.
     Answer showMessage(const MessageRequest& request) override {
-        say(u"MENSAGEM: "_s + request.text);
-        return Answer::Ok;
+        if (request.buttons != DialogButtons::YesNo && request.buttons != DialogButtons::YesNoCancel) {
+            say(u"MENSAGEM: "_s + request.text);
+            return Answer::Ok;
+        }
+        say(u"PERGUNTA: "_s + request.text);
+        return nextInstruction() == u"S"_s ? Answer::Yes : Answer::No;
     }
     // The answer is the next line the test writes; an empty one cancels.
     std::optional<QString> promptText(const TextPrompt& prompt) override {

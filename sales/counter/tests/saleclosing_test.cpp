@@ -182,7 +182,9 @@ TEST_F(SaleClosing, AFailureBeforeTheStockWritesNothingAndTheSaleClosesLater) {
     EXPECT_EQ(headerValue(number, u"orc_pedido"_s).toInt(), 0);
     EXPECT_EQ(receivables(number), 0);
     EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = :orc"_s, {{u"orc"_s, number}}), 0);
-    EXPECT_EQ(count(u"select count(*) from saldocli where cli_codigo = 20"_s), 0);
+    // The balance row may be made on its own, holding what was committed.
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select coalesce(sum(saldo), 0) from saldocli where cli_codigo = 20"_s)),
+              Currency());
     EXPECT_EQ(value(u"select cli_libera from cliente where cli_codigo = 20"_s).toInt(), 1);
     EXPECT_EQ(stock(), Currency(10));
 

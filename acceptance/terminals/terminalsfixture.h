@@ -1,0 +1,75 @@
+#pragma once
+// Two terminals on one server: two connections through a Firebird server of
+// the test's own to a copy of the program's database, and a connection of the
+// test's own that reads what they left.
+
+#include "app/datamodule.h"
+#include "app/testing/savedglobals.h"
+#include "app/tests/server/serverdatabase.h"
+#include "platform/db/connection.h"
+#include "platform/db/cursor.h"
+
+#include <functional>
+
+class TwoTerminals : public ServerDatabase {
+protected:
+    std::unique_ptr<FirebirdConnection> first = connect();
+    std::unique_ptr<FirebirdConnection> second = connect();
+    std::unique_ptr<FirebirdConnection> reader = connect();
+
+    static Currency money(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
+    QVariant value(const QString& sql, const Params& params = {}) { return reader->value(sql, params); }
+};
+
+// A terminal of the program, its data module started on the server's
+// database, beside a connection of the test's own as the other terminal.
+class TerminalOnAServer : public ServerDatabase {
+protected:
+    TerminalOnAServer();
+    ~TerminalOnAServer() override;
+
+    SavedGlobals globals;
+    std::unique_ptr<FirebirdConnection> other = connect();
+    Tdmvend dm{folder()};
+};
+
+// A terminal's connection that stops, at a given point of the work, for the
+// test to let the other terminal act: after the first query whose text holds
+// `text`, or before the next commit.
+class InterleavedConnection : public Connection {
+public:
+    explicit InterleavedConnection(Connection& inner) : inner_(inner) {}
+
+    void afterQuery(const QString& text, std::function<void()> step) {
+        queryText_ = text;
+        afterQuery_ = std::move(step);
+    }
+    void beforeCommit(std::function<void()> step) { beforeCommit_ = std::move(step); }
+
+    DatabaseKind kind() const override { return inner_.kind(); }
+    void open() override { inner_.open(); }
+    void close() override { inner_.close(); }
+    bool isOpen() const override { return inner_.isOpen(); }
+    void beginTransaction() override { inner_.beginTransaction(); }
+    void commit() override;
+    void rollback() override { inner_.rollback(); }
+    bool inTransaction() const override { return inner_.inTransaction(); }
+    qint64 execute(const QString& sql, const Params& params = {}) override { return inner_.execute(sql, params); }
+    void executeDirect(const QString& sql) override { inner_.executeDirect(sql); }
+    ResultSet query(const QString& sql, const Params& params = {}) override;
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params = {}) override {
+        return inner_.openCursor(sql, params);
+    }
+    qint64 nextGeneratorValue(const QString& generator, qint64 step = 1) override {
+        return inner_.nextGeneratorValue(generator, step);
+    }
+    Params executeProcedure(const QString& procedure, const Params& inputs = {}) override {
+        return inner_.executeProcedure(procedure, inputs);
+    }
+    QStringList primaryKey(const QString& table) override { return inner_.primaryKey(table); }
+
+private:
+    Connection& inner_;
+    QString queryText_;
+    std::function<void()> afterQuery_, beforeCommit_;
+};
