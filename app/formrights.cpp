@@ -24,7 +24,8 @@ bool FormRights::eventFilter(QObject* watched, QEvent* event) {
         if (form && !form->property(rightsApplied).toBool()) {
             form->setProperty(rightsApplied, true);
             const bool ownComponent = form->findChild<UCControls*>(QString(), Qt::FindDirectChildrenOnly);
-            control_.applyRights(form, ownComponent ? UserControl::NotAllowed::Disable : UserControl::NotAllowed::Hide);
+            control_.applyRights(form, ownComponent ? UserControl::NotAllowed::Disable : UserControl::NotAllowed::Hide,
+                                 form->property(RightsFormProperty).toString());
         }
     }
     return QObject::eventFilter(watched, event);

@@ -21,6 +21,10 @@ private:
     UserControl& control_;
 };
 
+// The form name whose rights a screen takes, when not its class name without
+// the "T": a screen standing in place of another keeps that one's rights.
+inline constexpr char RightsFormProperty[] = "rightsForm";
+
 // A screen's own rights component: the controls of the screen the user may
 // not use are disabled instead of hidden.
 class UCControls : public QObject {

@@ -6,6 +6,7 @@
 #include "app/menucatalog.h"
 #include "app/menuopen.h"
 #include "app/menurules.h"
+#include "app/screenrights.h"
 #include "app/settings.h"
 #include "app/skin.h"
 #include "platform/db/dataset.h"
@@ -144,9 +145,11 @@ void Tfrmmenu::createUserControl() {
     connect(UserControl2, &UserControl::beforeLogin, this, &Tfrmmenu::UserControl2BeforeLogin);
     connect(UserControl2, &UserControl::afterLogin, this, &Tfrmmenu::UserControl2AfterLogin);
     new FormRights(*UserControl2, UserControl2);
+    new ScreenRights(*UserControl2, UserControl2);
 }
 
-bool Tfrmmenu::loginAtStart() { return !UserControl2 || UserControl2->login(); }
+// Without its user-control pack (no database) nobody can log in.
+bool Tfrmmenu::loginAtStart() { return UserControl2 && UserControl2->login(); }
 
 void Tfrmmenu::showClock() { clock_->setText(QDateTime::currentDateTime().toString(u"dd/MM/yy hh:mm:ss"_s)); }
 
@@ -158,6 +161,11 @@ QList<QAction*> Tfrmmenu::invoiceActions() const {
 }
 
 void Tfrmmenu::run(const MenuEntry& entry) {
+    // A key or the toolbar reaches an entry only as its right allows.
+    if (UserControl2 && !UserControl2->allowed(u"frmmenu"_s, entry.name)) {
+        tellNotAllowed(QString(entry.caption).remove(u'&'));
+        return;
+    }
     switch (entry.command) {
     case MenuCommand::OpenScreen:
         openMenuScreen(entry, this);
@@ -190,8 +198,15 @@ void Tfrmmenu::FormShow() {
     const Skin skin = skinForTheme(gTema);
     applySkin(skin);
     if (skin == Skin::Windows10) setWindowState(windowState() | Qt::WindowMaximized);
-    if (gExibeAgenda == u"S") openScreen(u"Tfrmcompro"_s, this);
+    // From the message loop, over the window already drawn: a request to end
+    // the program ends it too.
+    if (gExibeAgenda == u"S") QTimer::singleShot(0, this, &Tfrmmenu::showAgenda);
     Timer2->start();
+}
+
+void Tfrmmenu::showAgenda() {
+    // Only for a user whose rights include it, and never asked for.
+    if (screenAllowed(u"Tfrmcompro"_s)) openScreen(u"Tfrmcompro"_s, this);
 }
 
 void Tfrmmenu::Timer2Timer() {
@@ -208,6 +223,7 @@ void Tfrmmenu::UserControl2AfterLogin() {
         const bool allowed =
             action->isSeparator() || !UserControl2 || UserControl2->allowed(u"frmmenu"_s, action->objectName());
         action->setVisible(visible && allowed);
+        action->setEnabled(visible && allowed);
     }
 }
 

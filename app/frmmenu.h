@@ -41,6 +41,8 @@ public:
     // The login of the application's start; false when the operator gave up.
     bool loginAtStart();
 
+    // The main window shows only after a login, so the agenda that its first
+    // show opens is the logged-in user's.
     void FormShow() override;
     bool FormCloseQuery() override;
     void Timer2Timer();
@@ -56,6 +58,7 @@ private:
     void addEntries(QMenu* menu, const QList<MenuEntry>& entries);
     void run(const MenuEntry& entry);
     void showClock();
+    void showAgenda();
 
     MdiShell* shell_;
     QLabel* clock_ = nullptr;

@@ -1,5 +1,4 @@
 #include "app/application.h"
-#include "app/frmmenu.h"
 #include "app/heaptuning.h"
 #include "app/programblock.h"
 #include "app/subsystems.h"
@@ -19,6 +18,6 @@ int main(int argc, char** argv) {
         ending = true;
         QCoreApplication::exit(0);
     });
-    if (!menu || !frmmenu->loginAtStart() || ending) return 0;
+    if (!menu || !logInAndShowMainWindow(*menu) || ending) return 0;
     return app.exec();
 }

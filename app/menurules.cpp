@@ -11,6 +11,12 @@ QString saleScreenFor(const QString& tipoLoja) {
     return u"Tfrmbalcao0"_s;
 }
 
+const QStringList& saleScreens() {
+    static const QStringList screens = {u"Tfrmbalcao0"_s, u"Tfrmbalcao8"_s,  u"Tfrmorcares"_s,
+                                        u"Tfrmbalcao5"_s, u"Tfrmorcares3"_s, u"Tfrmbalcao1"_s};
+    return screens;
+}
+
 bool saleNeedsShiftOpened(int terminal, const std::optional<QDate>& lastShift, const QDate& today) {
     if (terminal >= FirstTerminalWithoutShift) return false;
     return !lastShift || *lastShift != today;

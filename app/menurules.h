@@ -5,11 +5,14 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // Class name of the sale screen of a store type (`TIPO_LOJA`), case-sensitive.
 QString saleScreenFor(const QString& tipoLoja);
+// Every class saleScreenFor may give.
+const QStringList& saleScreens();
 
 // Terminals numbered from here on sell without a cash-register shift.
 constexpr int FirstTerminalWithoutShift = 50;

@@ -2,6 +2,7 @@
 
 #include "app/carregando.h"
 #include "app/datamodule.h"
+#include "app/frmmenu.h"
 #include "platform/ui/errorlog.h"
 #include "app/globals.h"
 #include "platform/ui/dialogs.h"
@@ -18,6 +19,12 @@ namespace {
 
 const QString title = u"Rerodadu zu Vevozi"_s;
 
+// Without its database the program has nothing to show and nobody to log in.
+void tellWhyItEnds(const QString& cause) {
+    appendErrorLog(cause);
+    dialogs().error(cause + u"\n\nO programa será fechado."_s, title);
+}
+
 }  // namespace
 
 std::unique_ptr<Form> startProgram(const QString& programFolder) {
@@ -25,6 +32,7 @@ std::unique_ptr<Form> startProgram(const QString& programFolder) {
     if (QFileInfo::exists(u"tarsel.ico"_s)) QApplication::setWindowIcon(QIcon(u"tarsel.ico"_s));
     QApplication::setApplicationDisplayName(title);
 
+    bool started = true;
     {
         Tcarregando splash;
         carregando = &splash;
@@ -37,16 +45,23 @@ std::unique_ptr<Form> startProgram(const QString& programFolder) {
         try {
             dmvend->start(&splash);
         } catch (const std::exception& failure) {
-            const QString message = QString::fromUtf8(failure.what());
-            appendErrorLog(message);
-            dialogs().error(message, title);
+            started = false;
+            tellWhyItEnds(QString::fromUtf8(failure.what()));
         }
         splash.hide();
         carregando = nullptr;
     }
 
-    if (gContinuar != u"S") return nullptr;
-    std::unique_ptr<Form> menu(createScreen(u"Tfrmmenu"_s));
-    if (menu) menu->showMaximized();
-    return menu;
+    if (gContinuar != u"S" || !started) return nullptr;
+    if (!dmvend->juxdados) {
+        tellWhyItEnds(u"O arquivo juxdados.ini não indica o banco de dados (chave BAN da seção BANCO)."_s);
+        return nullptr;
+    }
+    return std::unique_ptr<Form>(createScreen(u"Tfrmmenu"_s));
+}
+
+bool logInAndShowMainWindow(Form& menu) {
+    if (!frmmenu || !frmmenu->loginAtStart()) return false;
+    menu.showMaximized();
+    return true;
 }

@@ -483,6 +483,8 @@ void Tfrmpgcli::btnincluirClick() {
 }
 
 void Tfrmpgcli::btneditarClick() {
+    // A double click in the list presses it too.
+    if (!mayPress(btneditar)) return;
     Dataset& r = receivables();
     if (r.isEmpty()) return;
     mode_ = Alter;
@@ -1072,7 +1074,7 @@ bool Tfrmpgcli::FormKeyDown(QKeyEvent& event) {
         if (!closeTopPanel()) close();
         return true;
     case Qt::Key_F2:
-        if (BitBtn5->isEnabled()) BitBtn5Click();
+        if (mayPress(BitBtn5) && BitBtn5->isEnabled()) BitBtn5Click();
         return true;
     case Qt::Key_F4:
         splitCurrent();
@@ -1081,6 +1083,8 @@ bool Tfrmpgcli::FormKeyDown(QKeyEvent& event) {
         showHistory();
         return true;
     case Qt::Key_F8:
+        // A write-off in full, as "Baixa por Total" makes.
+        if ((grdresumo->hasFocus() || inGrid) && !mayPress(BitBtn2)) return true;
         if (grdresumo->hasFocus()) payGroup();
         else if (inGrid) payCurrentInFull();
         return inGrid || grdresumo->hasFocus();

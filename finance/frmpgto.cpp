@@ -242,7 +242,8 @@ void Tfrmpgto::btnpagamentosClick() {
 }
 
 void Tfrmpgto::btnextratoClick() {
-    if (!tblcli->isActive() || tblcli->isEmpty()) return;
+    // Refused before the shared customer moves.
+    if (!tblcli->isActive() || tblcli->isEmpty() || !screenMayOpen(u"Tfrmextratocli"_s)) return;
     const QVariant code = tblcli->fieldByName(u"CLI_CODIGO"_s).value();
     const QString name = tblcli->fieldByName(u"CLI_NOME"_s).asString();
     logged([&] {

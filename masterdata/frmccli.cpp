@@ -154,12 +154,15 @@ void Tfrmccli::btnignorarClick() {
 }
 
 void Tfrmccli::BitBtn1Click() {
+    // Refused before the shared customer moves.
+    const QString registerScreen = gTipoLoja == u"RECO" ? u"TFrmClientes"_s : u"TFrmClientes1"_s;
+    if (!screenMayOpen(registerScreen)) return;
     Dataset& customer = *dmvend->tblcliente;
     customer.close();
     customer.setParam(
         u"cli"_s, tblccli->isActive() && !tblccli->isEmpty() ? tblccli->fieldByName(u"CLI_CODIGO"_s).asInteger() : 0);
     customer.open();
-    openScreen(gTipoLoja == u"RECO" ? u"TFrmClientes"_s : u"TFrmClientes1"_s, this);
+    openScreen(registerScreen, this);
     tblccli->close();
     tblccli->open();
 }

@@ -107,8 +107,13 @@ void Tfrmcliresu::lookUp(MaskEdit* box, const QString& column) {
     customers.setSql(u"select * from cliente where %1 = :documento"_s.arg(column));
     customers.setParam(u"documento"_s, box->text());
     customers.open();
-    if (customers.isEmpty()) customers.insert();
-    else customers.edit();
+    if (customers.isEmpty()) {
+        // The document searched for is the new customer's.
+        customers.insert();
+        customers.fieldByName(column).setValue(box->text());
+    } else {
+        customers.edit();
+    }
     GroupBox1->setEnabled(true);
     edtnome->setFocus();
 }

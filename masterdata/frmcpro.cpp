@@ -1,6 +1,7 @@
 #include "masterdata/frmcpro.h"
 
 #include "app/datamodule.h"
+#include "app/formrights.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
@@ -110,6 +111,9 @@ bool isPrivileged() { return frmmenu && frmmenu->UserControl2 && frmmenu->UserCo
 ProductLookup::ProductLookup(LookupVariant variant, QWidget* parent)
     : Form(parent), variant_(variant), listSource_(new DataSource(dmvend->tbltab, this)) {
     const bool full = variant == LookupVariant::Main || variant == LookupVariant::Maintenance;
+    // Tfrmcpro_m stands in place of Tfrmcpro: its product registration
+    // answers to the same right.
+    if (variant == LookupVariant::Maintenance) setProperty(RightsFormProperty, "frmcpro");
     setWindowTitle(u"Consulta Produtos"_s);
     resize(1024, 639);
     setKeyPreview(true);
@@ -563,12 +567,14 @@ void ProductLookup::searchBarCode(const QString& code) {
 }
 
 void ProductLookup::BitBtn1Click() {
+    if (!screenMayOpen(u"TFrmproduto"_s)) return;
     OrigemChamada.clear();
     openScreen(u"TFrmproduto"_s, this);
     firstList();
 }
 
 void ProductLookup::btncadastrarClick() {
+    if (!screenMayOpen(u"TFrmproduto"_s)) return;
     OrigemChamada.clear();
     openScreen(u"TFrmproduto"_s, this);
     firstList();

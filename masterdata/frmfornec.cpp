@@ -398,7 +398,7 @@ void TFrmFornec::PageControl1Change(int page) {
 }
 
 void TFrmFornec::dbgpedidosDblClick() {
-    if (!tblpendentes->isActive() || tblpendentes->isEmpty()) return;
+    if (!tblpendentes->isActive() || tblpendentes->isEmpty() || !screenMayOpen(u"Tfrmpedcompra"_s)) return;
     EmpresaPagar = tblpendentes->fieldByName(u"EMP_CODIGO"_s).asString();
     NumeroOrdem = tblpendentes->fieldByName(u"PCO_NUMERO"_s).asInteger();
     OrigemChamada = u"PEDCOMPRA"_s;

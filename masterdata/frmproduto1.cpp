@@ -96,6 +96,7 @@ void Tfrmproduto1::hideLabelPanel() {
 }
 
 void Tfrmproduto1::btnetiqueta1Click() {
+    if (!screenMayOpen(u"Tfrmarqox3"_s)) return;
     const Dataset& product = *dmvend->tblproduto;
     OrigemChamada = u"PRODUTO1"_s;
     const QString quantity =

@@ -3,6 +3,7 @@
 
 #include "app/autoedit.h"
 #include "app/datamodule.h"
+#include "app/formrights.h"
 #include "app/globals.h"
 #include "app/nextcode.h"
 #include "app/settings.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/waitcursor.h"
+#include "platform/security/usercontrol.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -80,6 +82,9 @@ ProductRegister::ProductRegister(ProductRegisterVariant variant, QWidget* parent
     setKeyPreview(true);
     setEnterAsTab(true);
     setReleaseOnClose(true);
+    // TFrmproduto2 stands in place of TFrmproduto: its include, alter and
+    // delete answer to the same rights.
+    if (variant == ProductRegisterVariant::Produto2) setProperty(RightsFormProperty, u"Frmproduto"_s);
     buildFields();
     buildButtons();
     if (policy_.full) {
@@ -265,6 +270,8 @@ void ProductRegister::setEntry(bool entering) {
           static_cast<QWidget*>(btnprocessar), static_cast<QWidget*>(DBGrid1)})
         if (w) w->setEnabled(!entering);
     btnincluir->setText(entering ? SaveCaption : IncludeCaption);
+    // "Gravar" saves what "Alterar" began, even for a user who may not include.
+    lendWithheld(*btnincluir, entering);
 }
 
 void ProductRegister::btnincluirClick() {
@@ -828,7 +835,7 @@ bool ProductRegister::FormKeyDown(QKeyEvent& event) {
         switch (event.key()) {
         case Qt::Key_F11:
             if (variant_ == ProductRegisterVariant::Produto1) ExportaToledo();
-            else btnincluir->click();
+            else if (mayPress(btnincluir)) btnincluir->click();
             return;
         case Qt::Key_F3:
             if (variant_ != ProductRegisterVariant::Produto1) btnbarrasClick();

@@ -328,6 +328,7 @@ void Tfrmaltprecos::DBGrid1KeyDown(int key) {
         raiseCurrentPrice(r);
         break;
     case Qt::Key_F5: {
+        if (!screenMayOpen(u"Tfrmprodrap"_s)) break;
         Dataset& products = *dmvend->tblproduto;
         products.close();
         products.setSql(u"select * from produtos where pro_codigo = :pro "_s);

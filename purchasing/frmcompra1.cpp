@@ -1022,7 +1022,8 @@ void TFrmcompra1::EditBarExit(QWidget* next) {
             stop->setFocus();
             return;
         }
-        if (dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s, DialogButtons::YesNo,
+        if (mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered) &&
+            dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s, DialogButtons::YesNo,
                           DialogIcon::Question, Answer::No) == Answer::Yes) {
             Tag = 0;
             quickRegistration();
@@ -1042,8 +1043,10 @@ void TFrmcompra1::EditBarExit(QWidget* next) {
         DBEdit23->setFocus();
         return;
     }
-    const Answer answer = dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s,
-                                        DialogButtons::YesNo, DialogIcon::Question, Answer::No);
+    const Answer answer = mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered)
+                              ? dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s,
+                                              DialogButtons::YesNo, DialogIcon::Question, Answer::No)
+                              : Answer::No;
     Tag = 0;
     if (answer == Answer::Yes) {
         quickRegistration();
@@ -1073,6 +1076,7 @@ void TFrmcompra1::productLookup() {
 
 void TFrmcompra1::EditBarKeyDown(int key) {
     if (key == Qt::Key_F2) {
+        if (!screenMayOpen(u"Tfrmprodrap"_s)) return;
         Tag = 5;
         quickRegistration();
         EditBar->setText(TextoSelecionado);
@@ -1452,7 +1456,7 @@ bool TFrmcompra1::openRegisterProduct(int code) {
 
 void TFrmcompra1::quickRegisterItemProduct() {
     Dataset& lines = items();
-    if (!lines.isActive() || lines.isEmpty()) return;
+    if (!lines.isActive() || lines.isEmpty() || !screenMayOpen(u"Tfrmprodrap"_s)) return;
     Tag = 0;
     EditBar->setText(lines.fieldByName(u"PRO_CODIGO"_s).asString());
     ItemAtual = lines.fieldByName(u"ICO_ITEM"_s).asInteger();
@@ -1524,7 +1528,7 @@ void TFrmcompra1::registerPlaceholder() {
 }
 
 void TFrmcompra1::RzBitBtn2Click() {
-    if (!items().isActive() || items().isEmpty()) return;
+    if (!items().isActive() || items().isEmpty() || !screenMayOpen(u"Tfrmarqox3"_s)) return;
     OrigemChamada = u"COMPRA"_s;
     openDialog(u"Tfrmarqox3"_s);
 }

@@ -402,7 +402,8 @@ void Tfrmorcares2::dbeclienteExit(QWidget* towards) {
     const auto found = code < 0 ? std::nullopt : findRecipient(database(), code);
     if (!found) {
         recipient_.reset();
-        if (dialogs().ask(u"Cliente Inválido, deseja cadastrar?"_s, u"Verificação de Cliente"_s,
+        if (mayOfferRegistration(u"Tfrmclirapido"_s, CustomerNotRegistered) &&
+            dialogs().ask(u"Cliente Inválido, deseja cadastrar?"_s, u"Verificação de Cliente"_s,
                           DialogButtons::YesNo) == Answer::Yes) {
             modalOpen_ = true;
             openScreen(u"Tfrmclirapido"_s, this, [](Form& registration) { registration.Tag = 1; });
@@ -570,7 +571,8 @@ void Tfrmorcares2::backToIdle() {
 }
 
 void Tfrmorcares2::btnprocurarClick() {
-    if (!giveUpDocument()) return;
+    // Refused before the document on screen is given up.
+    if (!screenMayOpen(u"Tfrmedorca"_s) || !giveUpDocument()) return;
     Reaberto = false;
     Tag = TagDocumento;
     line_->editingItem.reset();

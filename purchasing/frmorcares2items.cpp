@@ -74,6 +74,7 @@ void Tfrmorcares2::editbarEnter() {
 void Tfrmorcares2::editbarKeyDown(int key) {
     switch (key) {
     case Qt::Key_F2:
+        if (!screenMayOpen(u"Tfrmprodrap1"_s)) break;
         TextoSelecionado.clear();
         modalOpen_ = true;
         openScreen(u"Tfrmprodrap1"_s, this);
@@ -160,7 +161,8 @@ void Tfrmorcares2::editbarExit(QWidget* towards) {
             Tag = 0;
             LocalizaProduto();
             if (Tag == 1) {
-                if (dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s,
+                if (mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered) &&
+                    dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s,
                                   DialogButtons::YesNo) == Answer::Yes) {
                     TextoSelecionado.clear();
                     modalOpen_ = true;
@@ -289,7 +291,8 @@ void Tfrmorcares2::btnexcluitClick() {
 }
 
 void Tfrmorcares2::DBMemo2KeyDown(int key) {
-    if (key != Qt::Key_F5) return;
+    // The texts' register: it saves too, so it answers to its right.
+    if (key != Qt::Key_F5 || !screenMayOpen(u"Tfrmtexto"_s)) return;
     Form* picker = createScreen(u"Tfrmtexto"_s);
     if (!picker) return;
     picker->Tag = 1;

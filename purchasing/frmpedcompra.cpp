@@ -531,7 +531,8 @@ void Tfrmpedcompra::EditBarEnter() {
 void Tfrmpedcompra::EditBarExit() {
     if (EditBar->text().isEmpty() || !orderOpen()) return;
     if (!LocalizaProduto()) {
-        if (dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s, DialogButtons::YesNo,
+        if (mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered) &&
+            dialogs().ask(u"Produto não cadastrado, deseja cadastrar?"_s, u"Produto"_s, DialogButtons::YesNo,
                           DialogIcon::Question, Answer::No) == Answer::Yes) {
             Dataset& products = *dmvend->tblproduto;
             products.close();
@@ -562,6 +563,7 @@ void Tfrmpedcompra::EditBarExit() {
 
 void Tfrmpedcompra::EditBarKeyDown(int key) {
     if (key == Qt::Key_F2) {
+        if (!screenMayOpen(u"TFrmproduto"_s)) return;
         OrigemChamada = u"COMPRAX"_s;
         openScreenModeless(u"TFrmproduto"_s, [](Form& product) { product.Tag = TagProduto; });
     } else if (key == Qt::Key_F5) {
@@ -653,6 +655,8 @@ void Tfrmpedcompra::RzBitBtn5Click() {
         dialogs().warning(u"Abra um pedido com fornecedor para dar entrada nas mercadorias."_s, u"Compra"_s);
         return;
     }
+    // Refused before the receipt is written from the order.
+    if (!screenMayOpen(u"TFrmcompra3"_s)) return;
     if (dialogs().ask(u"Deseja efetuar a entrada nas mercadorias deste pedido?"_s, u"Compra"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) != Answer::Yes)
         return;

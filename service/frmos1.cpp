@@ -647,7 +647,8 @@ void Tfrmos1::dbeclienteExit() {
         DBEdit5->setFocus();
         return;
     }
-    if (dialogs().ask(u"Cliente Inválido, deseja cadastrar?"_s, u"Cadastro"_s, DialogButtons::YesNo) != Answer::Yes)
+    if (!mayOfferRegistration(u"Tfrmclirapido"_s, CustomerNotRegistered) ||
+        dialogs().ask(u"Cliente Inválido, deseja cadastrar?"_s, u"Cadastro"_s, DialogButtons::YesNo) != Answer::Yes)
         return;
     // Only a customer saved is taken.
     if (openScreen(u"Tfrmclirapido"_s, this, [](Form& quick) { quick.Tag = 3; }) == mrOk)
@@ -750,8 +751,9 @@ void Tfrmos1::editbarExit() {
     const int order = orderNumber();
     if (order <= 0) return;  // items need a stored order
     if (!BuscaProduto(code, u"V"_s)) {
-        if (dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s, DialogButtons::YesNo) ==
-            Answer::Yes) {
+        if (mayOfferRegistration(u"Tfrmprodrap1"_s, ProductNotRegistered) &&
+            dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s, DialogButtons::YesNo) ==
+                Answer::Yes) {
             dmvend->tblproduto->append();
             openScreen(u"Tfrmprodrap1"_s, this);
             editbar->setText(TextoSelecionado);

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/subsystems.h"
 #include "app/testing/datamodulefixture.h"
+#include "app/testing/operatorlogin.h"
 #include "masterdata/frmconsulta.h"
 #include "platform/report/reportpreview.h"
 #include "platform/textprint/textpreview.h"
@@ -184,11 +185,13 @@ protected:
     void SetUp() override {
         KeysOnDisplay::SetUp();
         gExibeAgenda = u"N"_s;
-        menu = std::make_unique<Tfrmmenu>();
+        // The main window's screens open only for someone logged in.
+        login = std::make_unique<OperatorLogin>(QStringList{}, true);
+        menu = &login->menu();
         menu->resize(1280, 760);
         showScreen(*menu);
     }
-    void TearDown() override { menu.reset(); }
+    void TearDown() override { login.reset(); }
 
     // The menu of the bar named `name` open on screen.
     static bool menuOpen(const QString& name) {
@@ -196,7 +199,8 @@ protected:
         return open && open->objectName() == name;
     }
 
-    std::unique_ptr<Tfrmmenu> menu;
+    std::unique_ptr<OperatorLogin> login;
+    Tfrmmenu* menu = nullptr;
 };
 
 TEST_F(MainWindowOnDisplay, EachMenuOfTheBarHasAnAltLetterOfItsOwn) {
@@ -259,7 +263,7 @@ TEST_F(MainWindowOnDisplay, TheCfopRegisterOpensInTheMiddle) {
     steps
         .then(
             u"the main window in front"_s, [&] { return menu->isActiveWindow(); },
-            [&] { QTimer::singleShot(0, [&] { openScreen(u"Tfrmcadcfo"_s, menu.get()); }); })
+            [&] { QTimer::singleShot(0, [&] { openScreen(u"Tfrmcadcfo"_s, menu); }); })
         .then(
             u"the CFOP register framed in front"_s,
             [] {

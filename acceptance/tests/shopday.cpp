@@ -42,7 +42,7 @@ void ShopDay::SetUp() {
         op::type(dialog.findChild<QLineEdit*>(u"edtSenha"_s), adminPassword);
         op::click(dialog.findChild<QPushButton*>(u"btnOK"_s));
     })};
-    ASSERT_TRUE(menu().loginAtStart());
+    ASSERT_TRUE(logInAndShowMainWindow(*menu_));
 
     db_ = std::make_unique<FirebirdConnection>(QDir(folder()).filePath(u"juxdados.fdb"_s));
     db_->open();

@@ -56,6 +56,10 @@
 #include "platform/net/ziparchive.h"
 #include "platform/report/reportpreview.h"
 #include "platform/security/certificatestore.h"
+#include "platform/security/uclogindialog.h"
+#include "platform/security/ucrightsform.h"
+#include "platform/security/ucuserform.h"
+#include "platform/security/ucusersform.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/sheetcells.h"
 #include "platform/text/cep.h"
@@ -3532,6 +3536,72 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(count(u"select count(*) from produtos"_s), products + 1);
         EXPECT_EQ(money(u"select preco from produtos where descricao = 'FARINHA DE TRIGO 1KG'"_s), u"4,90"_s);
         EXPECT_EQ(money(u"select custo from produtos where descricao = 'FARINHA DE TRIGO 1KG'"_s), u"3,10"_s);
+    });
+
+    // Rights: a cashier given only her own screens, refused on every other
+    // way to them (another screen's button, a code box, a key), with nothing
+    // written for her; then Admin again.
+    step("a cashier's rights hold on every path", [&] {
+        auto logIn = [&](const QString& login, const QString& password) {
+            fromMenu<UCLoginDialog>("TrocardeUsuario1", [&](UCLoginDialog& dialog) {
+                op::fill(dialog.findChild<QLineEdit*>(u"edtLogin"_s), login);
+                op::type(dialog.findChild<QLineEdit*>(u"edtSenha"_s), password);
+                op::click(dialog.findChild<QPushButton*>(u"btnOK"_s));
+            });
+        };
+        fromMenu<UCUsersForm>("Usuarios1", [&](UCUsersForm& users) {
+            thenModal<UCUserForm>([](UCUserForm& user) {
+                op::fill(user.findChild<QLineEdit*>(u"edtNome"_s), u"Maria Caixa"_s);
+                op::fill(user.findChild<QLineEdit*>(u"edtLogin"_s), u"maria"_s);
+                op::fill(user.findChild<QLineEdit*>(u"edtSenha"_s), u"m-123"_s);
+                op::fill(user.findChild<QLineEdit*>(u"edtConfirmacao"_s), u"m-123"_s);
+                op::click(user.findChild<QPushButton*>(u"btnGravar"_s));
+            });
+            op::click(users.findChild<QPushButton*>(u"btnNovoUsuario"_s));
+            ASSERT_TRUE(users.select(u"Maria Caixa"_s));
+            thenModal<UCRightsForm>([](UCRightsForm& rights) {
+                for (const char* entry : {"Clientes1", "Sair1", "TrocardeUsuario1", "PedidodeVenda1", "Recebimentos1",
+                                          "Pagamentos1", "OSSimplificada1"})
+                    EXPECT_TRUE(rights.setGiven(u"frmmenu"_s, QString::fromLatin1(entry), true)) << entry;
+                op::click(rights.findChild<QPushButton*>(u"btnGravar"_s));
+            });
+            op::click(users.findChild<QPushButton*>(u"btnDireitos"_s));
+            op::click(users.findChild<QPushButton*>(u"btnFechar"_s));
+        });
+        logIn(u"maria"_s, u"m-123"_s);
+        EXPECT_FALSE(menu().menuAction(u"Fornecedores1"_s)->isVisible());
+        const int suppliers = count(u"select count(*) from fornecedor"_s);
+        const int products = count(u"select count(*) from produtos"_s);
+
+        fromMenu<Tfrmpagfor>("Pagamentos1", [&](Tfrmpagfor& f) {
+            ScriptedDialogs answers{Answer::Ok};
+            op::click(f.btncadastrar);
+            EXPECT_EQ(answers.texts(), QStringList{u"Seu usuário não tem permissão para \"Fornecedores\"."_s});
+            op::click(f.btnsair);
+        });
+        fromMenu<Tfrmos1>("OSSimplificada1", [&](Tfrmos1& f) {
+            op::click(f.btnnova);
+            op::fill(f.dbecliente, u"2"_s);
+            EXPECT_TRUE(op::pick(f.dblock1, u"ANA CAIXA"_s));
+            ScriptedDialogs answers{Answer::Ok};
+            op::fill(f.editbar, u"999"_s);
+            // Not asked whether to register it: she could not answer Sim.
+            EXPECT_EQ(answers.texts(), QStringList{u"Produto não encontrado no cadastro!"_s});
+            f.close();
+        });
+        fromMenu<Tfrmpgto>("Recebimentos1", [&](Tfrmpgto& f) {
+            op::fill(f.Edit1, u"2"_s);
+            ScriptedDialogs answers{Answer::Ok};
+            op::key(Qt::Key_F11);
+            EXPECT_EQ(answers.texts(),
+                      QStringList{u"Seu usuário não tem permissão para \"Extrato Simples a Receber\"."_s});
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(count(u"select count(*) from fornecedor"_s), suppliers);
+        EXPECT_EQ(count(u"select count(*) from produtos"_s), products);
+
+        logIn(u"Admin"_s, supervisorPassword());
+        EXPECT_TRUE(menu().menuAction(u"Fornecedores1"_s)->isVisible());
     });
 }
 

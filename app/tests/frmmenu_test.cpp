@@ -109,6 +109,7 @@ TEST_F(MainWindow, FirstShowOpensTheAgendaOnceAndMaximisesTheWindowsTenLook) {
         EXPECT_TRUE(menu.Timer2->isActive());
         menu.hide();
         menu.show();  // the show steps run once
+        QApplication::processEvents();  // the agenda opens from the message loop, over the window
     }
     EXPECT_EQ(agenda.timesOpened(), 1);
     applySkin(Skin::Plain);

@@ -1,6 +1,8 @@
 #include "app/datamodule.h"
 #include "app/formrights.h"
 #include "app/frmmenu.h"
+#include "app/programblock.h"
+#include "app/testing/standinscreen.h"
 #include "app/settings.h"
 #include "app/testing/datamodulefixture.h"
 #include "platform/db/dataset.h"
@@ -13,12 +15,15 @@
 #include "platform/ui/screens.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +105,7 @@ TEST_F(MenuLogin, AUserSeesOnlyTheEntriesAndControlsGivenToHim) {
     maria.login = "maria";
     const int id = users.add(maria, "m-123");
     users.grant(id, {"frmmenu", "AberturadoCaixa1"});
+    users.grant(id, {"frmmenu", "TrocardeUsuario1"});
     registerScreen<Tfrmcaixa>();
     {
         ScriptedModals modals{loginStep("maria", "m-123")};
@@ -165,6 +171,39 @@ TEST_F(MenuLogin, ScreensReadTheCurrentUserAndTheSupervisorCheckKeepsIt) {
     EXPECT_EQ(control.checkLogin("Admin", "senha-do-admin", true), UserControl::Valid);
     EXPECT_EQ(control.currentUser().login, "Admin");
     EXPECT_TRUE(control.currentUser().privileged);
+}
+
+// Nothing of the shop shows before a login: the main window, and the agenda
+// its first show opens, come after it; the agenda only for a user given it.
+TEST_F(MenuLogin, TheAgendaOpensAfterTheLoginForAUserWhoseRightsIncludeIt) {
+    gExibeAgenda = "S";
+    StandInScreen agenda(u"Tfrmcompro"_s);
+    prepareAdmin();
+    UCUserStore& users = menu->UserControl2->store();
+    UCUser maria, joao;
+    maria.name = "Maria";
+    maria.login = "maria";
+    users.grant(users.add(maria, "m-123"), {"frmmenu", "CompromissosFinanceiros1"});
+    joao.name = "Joao";
+    joao.login = "joao";
+    users.add(joao, "j-123");
+    for (const auto& [login, password, opened] : {std::tuple{"maria", "m-123", 1}, std::tuple{"joao", "j-123", 0}}) {
+        SCOPED_TRACE(login);
+        menu = std::make_unique<Tfrmmenu>();
+        const int before = agenda.timesOpened();
+        {
+            ScriptedModals modals{modalStep<UCLoginDialog>([&](UCLoginDialog& dialog) {
+                EXPECT_FALSE(menu->isVisible());
+                EXPECT_EQ(agenda.timesOpened(), before);
+                loginStep(login, password)(dialog);
+            })};
+            ScriptedDialogs none;
+            ASSERT_TRUE(logInAndShowMainWindow(*menu));
+            EXPECT_TRUE(menu->isVisible());
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(agenda.timesOpened() - before, opened);
+    }
 }
 
 TEST_F(MenuLogin, TheTimerOpensTheTaxTableOnce) {

@@ -48,28 +48,30 @@ protected:
     }
 };
 
-TEST_F(ProgramBlock, NoDatabaseStillOpensTheMainWindow) {
-    QTemporaryDir programFolder;
-    writeSettings(programFolder.path(), "[BANCO]\nBAN=1\n");
-    DialogScript answers({}, failOnSurprise());
-    const auto menu = startProgram(programFolder.path());
-    ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->windowTitle(), "Rerodadu zu Vevozi");
-    EXPECT_FALSE(dmvend->juxdados);
-    EXPECT_TRUE(answers.shown().empty());
-}
-
-TEST_F(ProgramBlock, UnreachableDatabaseIsShownOnceLoggedAndTheProgramGoesOn) {
-    QTemporaryDir programFolder;
-    writeSettings(programFolder.path(), "[BANCO]\nBAN=/nao/existe/dados.fdb\n");
-    DialogScript answers({Answer::Ok}, failOnSurprise());
-    const auto menu = startProgram(programFolder.path());
-    EXPECT_TRUE(menu);
-    ASSERT_EQ(answers.shown().size(), 1u);
-    EXPECT_EQ(answers.shown().front().icon, DialogIcon::Error);
-    const QString failure = answers.shown().front().text;
-    EXPECT_FALSE(failure.isEmpty());
-    EXPECT_TRUE(errorLog().contains(failure.section('\n', 0, 0))) << errorLog().toStdString();
+// Without its database the program has no login to offer: it says why, in
+// the operator's words, and ends without its main window.
+TEST_F(ProgramBlock, ADatabaseThatCannotBeOpenedIsToldAndTheProgramEnds) {
+    const struct {
+        const char* ban;
+        const char* told;
+    } cases[] = {
+        {"1", "O arquivo juxdados.ini não indica o banco de dados (chave BAN da seção BANCO)."},
+        {"/nao/existe/dados.fdb", "Não foi possível abrir o banco de dados /nao/existe/dados.fdb."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ban);
+        QTemporaryDir programFolder;
+        writeSettings(programFolder.path(), QByteArray("[BANCO]\nBAN=") + c.ban + "\n");
+        DialogScript answers({Answer::Ok}, failOnSurprise());
+        EXPECT_FALSE(startProgram(programFolder.path()));
+        EXPECT_FALSE(frmmenu);
+        ASSERT_EQ(answers.shown().size(), 1u);
+        const ShownDialog& told = answers.shown().front();
+        EXPECT_EQ(told.icon, DialogIcon::Error);
+        EXPECT_TRUE(told.text.startsWith(QString::fromUtf8(c.told))) << told.text.toStdString();
+        EXPECT_TRUE(told.text.endsWith(u"O programa será fechado."_s)) << told.text.toStdString();
+        EXPECT_TRUE(errorLog().contains(QString::fromUtf8(c.told))) << errorLog().toStdString();
+    }
 }
 
 TEST_F(ProgramBlock, AnUpgradeShowsItsMessageAndEndsWithoutTheMainWindow) {
@@ -86,7 +88,8 @@ TEST_F(ProgramBlock, FirstRunWritesTheSettingsAndCreatesTheDatabase) {
     QTemporaryDir programFolder;
     DialogScript answers({}, failOnSurprise());
     const auto menu = startProgram(programFolder.path());
-    EXPECT_TRUE(menu);
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->isVisible());  // it shows after the login
     const QString database = QDir(programFolder.path()).filePath("juxdados.fdb");
     EXPECT_EQ(gBanco, database);
     EXPECT_TRUE(QFile::exists(database));

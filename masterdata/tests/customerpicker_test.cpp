@@ -15,6 +15,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/screens.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -55,6 +56,10 @@ protected:
         return form;
     }
     int current(Tfrmccli& form) { return form.tblccli->fieldByName(u"CLI_CODIGO"_s).asInteger(); }
+    // A column of the customer stored under `name`.
+    QVariant stored(const QString& name, const char* column) {
+        return db->value(u"select %1 from cliente where cli_nome = :n"_s.arg(QLatin1String(column)), {{u"n"_s, name}});
+    }
     // Entering "Nome" enables the save button.
     void enterName(Tfrmclirapido& quick) {
         QFocusEvent in(QEvent::FocusIn);
@@ -245,9 +250,6 @@ TEST_F(CustomerPickerTest, TheQuickEntryStoresNoCityNobodyChoseAndTellsAnotherSt
         typeInto(quick->edtnome, name);
         return quick;
     };
-    const auto stored = [this](const QString& name, const char* column) {
-        return db->value(u"select %1 from cliente where cli_nome = :n"_s.arg(QLatin1String(column)), {{u"n"_s, name}});
-    };
     {
         auto quick = enter(u"SEM CIDADE"_s, 0);
         ScriptedDialogs answers{Answer::Yes};
@@ -295,6 +297,35 @@ TEST_F(CustomerPickerTest, TheShortEntryTellsACityOfAnotherState) {
     typeInto(shortEntry->edtuf, u"MG"_s);
     QTest::mouseClick(shortEntry->btngravar, Qt::LeftButton);
     EXPECT_EQ(db->value(u"select cid_codigo from cliente where cli_nome = 'ANA'"_s).toInt(), 2);
+}
+
+// F5 in the picker, the document typed to look the customer up, the new
+// customer's data, "Gravar": the customer keeps the document searched for.
+TEST_F(CustomerPickerTest, TheShortEntryKeepsTheDocumentSearchedFor) {
+    registerScreen<Tfrmcliresu>();
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* name;
+        const char* stored;  // as shown, in CLI_CPF or CLI_CGC
+        const char* column;
+    } cases[] = {{"MaskEdit1", "98765432100", "ANA CPF", "987.654.321-00", "cli_cpf"},
+                 {"MaskEdit2", "11222333000181", "LOJA CNPJ", "11.222.333/0001-81", "cli_cgc"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto picker = open();
+        ScriptedModals modals{modalStep<Tfrmcliresu>([&c](Tfrmcliresu& entry) {
+            typeInto(entry.findChild<MaskEdit*>(QString::fromLatin1(c.box)), QString::fromLatin1(c.typed));
+            typeInto(entry.edtnome, QString::fromLatin1(c.name));
+            ASSERT_TRUE(pickFromList(entry.cmbcidade, u"FRANCA / SP"_s));
+            typeInto(entry.edtcep, u"14400000"_s);
+            QTest::mouseClick(entry.btngravar, Qt::LeftButton);
+        })};
+        press(picker->Edit1, Qt::Key_F5);
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(stored(name, c.column).toString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(stored(name, "cli_estado").toString(), u"SP"_s);
+    }
 }
 
 TEST_F(CustomerPickerTest, AnEmptyNameIsRefused) {

@@ -441,6 +441,8 @@ void Tfrmedorca::devolveDocumento() {
 }
 
 void Tfrmedorca::btnaceitarClick() {
+    // Enter and a double click in the list press it too.
+    if (!mayPress(btnaceitar)) return;
     Tag = 0;
     const int pedido = temLinha() ? Query1->fieldByName(u"ORC_PEDIDO"_s).asInteger() : 0;
     if (pedido > 0 && dialogs().ask(u"Deseja estornar este pedido?"_s, u"Atenção!!"_s, DialogButtons::YesNo,

@@ -539,8 +539,9 @@ void Tfrmorca::dbeclienteExit() {
             dbecliente->setFocus();
             return;
         }
-        if (dialogs().ask(u"Destinatário Inválido, deseja cadastrar?"_s, u"Cadastro"_s, DialogButtons::YesNo) ==
-            Answer::Yes) {
+        if (mayOfferRegistration(u"Tfrmclirapido"_s, CustomerNotRegistered) &&
+            dialogs().ask(u"Destinatário Inválido, deseja cadastrar?"_s, u"Cadastro"_s, DialogButtons::YesNo) ==
+                Answer::Yes) {
             // Only a customer saved is taken: given up, the customer row
             // stays on whichever customer was read last.
             if (openScreen(u"Tfrmclirapido"_s, this, [](Form& rapido) { rapido.Tag = 3; }) == mrOk) {

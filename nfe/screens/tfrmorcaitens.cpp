@@ -87,8 +87,9 @@ void Tfrmorca::editbarExit(QWidget* destino) {
         ProcessaCodigo = u"N"_s;
         BuscaProdutoNota();
         if (Tag == 1) {
-            if (dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s, DialogButtons::YesNo) ==
-                Answer::Yes) {
+            if (mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered) &&
+                dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s, DialogButtons::YesNo) ==
+                    Answer::Yes) {
                 openScreen(u"Tfrmprodrap"_s, this);
                 editbar->setText(TextoSelecionado);
             }
@@ -442,6 +443,7 @@ void Tfrmorca::dbgitensF5() {
         dialogs().error(u"Produto não encontrado! Verifique se não foi excluído do cadastro."_s, u"ERRO"_s);
         return;
     }
+    if (!screenMayOpen(u"Tfrmprodrap"_s)) return;
     dmvend->tblproduto->edit();
     openScreen(u"Tfrmprodrap"_s, this, [](Form& rapido) {
         if (QWidget* codigo = rapido.findChild<QWidget*>(u"DBEdit12"_s)) codigo->setEnabled(false);
@@ -695,6 +697,8 @@ void Tfrmorca::btnexcluirClick() {
 }
 
 void Tfrmorca::DBMemo2F5() {
+    // The texts' register: it saves too, so it answers to its right.
+    if (!screenMayOpen(u"Tfrmtexto"_s)) return;
     FormHandle<Form> textos(createScreen(u"Tfrmtexto"_s));
     if (!textos) return;
     textos->Tag = 1;

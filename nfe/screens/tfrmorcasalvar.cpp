@@ -422,6 +422,8 @@ void Tfrmorca::AtualizaCupons() {
 // --- recall --------------------------------------------------------------------
 
 void Tfrmorca::btnprocurarClick() {
+    // Refused before the note on screen is left.
+    if (!screenMayOpen(u"Tfrmedorca"_s)) return;
     OrigemChamada = u"NF"_s;
     mostraSaida({});
     if (dblempresa->keyValue().isNull() || !dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, dblempresa->keyValue()))

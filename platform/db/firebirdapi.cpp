@@ -28,6 +28,12 @@ std::vector<ISC_STATUS> errorCodes(const ISC_STATUS* status) {
     return codes;
 }
 
+// An embedded database file that another process of this computer holds open.
+bool openedByAnotherProgram(const ISC_STATUS* status) {
+    const std::vector<ISC_STATUS> codes = errorCodes(status);
+    return std::find(codes.cbegin(), codes.cend(), isc_already_opened) != codes.cend();
+}
+
 // The engine could not open the file because there is none. An engine in
 // this process gives the system's error number; a server sends its text.
 bool isMissingFile(const ISC_STATUS* status) {
@@ -146,7 +152,11 @@ isc_db_handle attachDatabase(const QString& database, const QString& user, const
         message =
             u"Não foi possível conectar ao servidor de banco de dados %1. "
             "Verifique se o servidor está ligado e acessível pela rede."_s.arg(server);
+    else if (openedByAnotherProgram(status))
+        message = u"O banco de dados já está aberto por outro programa neste computador (%1). "
+                  "Feche o outro programa e abra este novamente."_s.arg(database);
     else message = u"Não foi possível abrir o banco de dados %1."_s.arg(database);
-    message += u'\n' + engineLines(status).join(u'\n');
+    // The engine's own text tells the cause, except where the words above do.
+    if (!openedByAnotherProgram(status)) message += u'\n' + engineLines(status).join(u'\n');
     throw DatabaseError(message, isc_sqlcode(status), long(status[1]), reason);
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -44,14 +45,83 @@ QString defaultFormName(const QWidget& form) {
     return name;
 }
 
-void withhold(QObject& control, UserControl::NotAllowed how) {
-    const bool hide = how == UserControl::NotAllowed::Hide;
-    if (auto* widget = qobject_cast<QWidget*>(&control)) hide ? widget->hide() : widget->setEnabled(false);
+const char* const withheldMark = "withheldByRights";
+const char* const withheldCaption = "withheldCaption";
+const char* const withheldHidden = "withheldHidden";
+const char* const withheldLent = "withheldLent";
+
+bool isLent(const QObject& control) { return control.property(withheldLent).toBool(); }
+
+// Keeps withheld widgets disabled whatever their screen enables afterwards,
+// so no key or call can press them.
+class KeepWithheld : public QObject {
+public:
+    static KeepWithheld& instance() {
+        static KeepWithheld* keeper = new KeepWithheld;
+        return *keeper;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && !isLent(*watched))
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isEnabled()) widget->setEnabled(false);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void applyWithholding(QObject& control) {
+    const bool hide = control.property(withheldHidden).toBool();
+    if (auto* widget = qobject_cast<QWidget*>(&control)) {
+        if (hide) widget->hide();
+        widget->setEnabled(false);
+    } else if (auto* action = qobject_cast<QAction*>(&control)) {
+        if (hide) action->setVisible(false);
+        action->setEnabled(false);
+    }
+}
+
+// Withheld controls are disabled as well as hidden, and stay so.
+void withhold(QObject& control, UserControl::NotAllowed how, const QString& caption) {
+    const bool marked = control.property(withheldMark).toBool();
+    control.setProperty(withheldMark, true);
+    control.setProperty(withheldCaption, caption);
+    control.setProperty(withheldHidden, how == UserControl::NotAllowed::Hide);
+    control.setProperty(withheldLent, false);
+    applyWithholding(control);
+    if (marked) return;
+    if (auto* widget = qobject_cast<QWidget*>(&control)) widget->installEventFilter(&KeepWithheld::instance());
     else if (auto* action = qobject_cast<QAction*>(&control))
-        hide ? action->setVisible(false) : action->setEnabled(false);
+        QObject::connect(action, &QAction::enabledChanged, action, [action](bool enabled) {
+            if (enabled && !isLent(*action)) action->setEnabled(false);
+        });
 }
 
 }  // namespace
+
+bool isWithheld(const QObject* control) {
+    return control && control->property(withheldMark).toBool() && !isLent(*control);
+}
+
+bool mayPress(const QObject* control) {
+    if (!isWithheld(control)) return true;
+    tellNotAllowed(control->property(withheldCaption).toString());
+    return false;
+}
+
+void lendWithheld(QWidget& control, bool lent) {
+    if (!control.property(withheldMark).toBool() || isLent(control) == lent) return;
+    control.setProperty(withheldLent, lent);
+    if (!lent) {
+        applyWithholding(control);
+        return;
+    }
+    control.setEnabled(true);
+    control.show();
+}
+
+void tellNotAllowed(const QString& caption) {
+    dialogs().warning(u"Seu usuário não tem permissão para \"%1\"."_s.arg(caption.trimmed()), u"Atenção"_s);
+}
 
 UserControl::UserControl(Connection& db, UserControlSettings settings, QObject* parent)
     : QObject(parent), db_(db), settings_(std::move(settings)),
@@ -197,10 +267,13 @@ void UserControl::applyRights(QWidget* form, NotAllowed how, const QString& form
     if (!form) return;
     const QString name = formName.isEmpty() ? defaultFormName(*form) : formName;
     const QList<QObject*> children = form->findChildren<QObject*>();
-    for (const UCRight& right : rightsOffered()) {
+    // The main menu's own rights follow every login (applyMenuRights), so
+    // they are never withheld for good here.
+    for (const UCRight& right : std::as_const(extraRights_)) {
         if (right.formName.compare(name, Qt::CaseInsensitive) != 0 || allowed(name, right.componentName)) continue;
         for (QObject* child : children)
-            if (child->objectName().compare(right.componentName, Qt::CaseInsensitive) == 0) withhold(*child, how);
+            if (child->objectName().compare(right.componentName, Qt::CaseInsensitive) == 0)
+                withhold(*child, how, right.caption);
     }
 }
 
@@ -209,8 +282,12 @@ void UserControl::applyMenuRights() {
     const QList<QAction*> actions = menuWindow_->findChildren<QAction*>();
     for (const UCRight& right : menuRights())
         for (QAction* action : actions)
-            if (action->objectName() == right.componentName)
-                action->setVisible(allowed(menuFormName_, right.componentName));
+            if (action->objectName() == right.componentName) {
+                // Hidden and disabled: no shortcut or toolbar button runs it either.
+                const bool given = allowed(menuFormName_, right.componentName);
+                action->setVisible(given);
+                action->setEnabled(given);
+            }
 }
 
 void UserControl::log(int level, const QString& text) {

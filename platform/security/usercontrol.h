@@ -49,6 +49,18 @@ struct UCRight {
     QString group;  // "Balcão", or empty
 };
 
+// Whether the rights withheld the control from the current user.
+bool isWithheld(const QObject* control);
+// What a key or path that presses a button asks, as the button itself cannot
+// be pressed: false, telling the operator, when the button is withheld.
+bool mayPress(const QObject* control);
+// A withheld button that also saves what an allowed action began ("Incluir"
+// turned "Gravar"): lent, it shows and works for that save; given back, it is
+// withheld again.
+void lendWithheld(QWidget& control, bool lent);
+// "Seu usuário não tem permissão para ..." naming the right's caption.
+void tellNotAllowed(const QString& caption);
+
 class UserControl : public QObject {
     Q_OBJECT
 public:
@@ -111,8 +123,9 @@ public:
     // Whether the current user may use the component of the form: privileged
     // users may use everything, others what they or their profile were given.
     bool allowed(const QString& formName, const QString& componentName) const;
-    // Hides (or disables) the form's controls and actions named in a right of
-    // `formName` that the current user may not use. Allowed controls are left
+    // Hides and disables (or only disables) the form's controls and actions
+    // named in a right of `formName` that the current user may not use; they
+    // stay disabled whatever the screen does later. Allowed controls are left
     // as they are. `formName` defaults to the form's class name without its
     // leading "T" ("Tfrmbalcao0" -> "frmbalcao0").
     void applyRights(QWidget* form, NotAllowed how = NotAllowed::Hide, const QString& formName = {});

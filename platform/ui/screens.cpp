@@ -1,6 +1,7 @@
 #include "platform/ui/screens.h"
 
 #include "platform/ui/centring.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/formactivation.h"
 #include "platform/ui/mdishell.h"
 #include "platform/ui/reportform.h"
@@ -8,6 +9,8 @@
 #include <QHash>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -17,6 +20,19 @@ QHash<QString, ScreenFactory>& registry() {
 }
 
 QString keyOf(const QString& className) { return className.toLower(); }
+
+const ScreenGate*& gateInForce() {
+    static const ScreenGate* gate = nullptr;
+    return gate;
+}
+
+// False, after telling the operator, when the gate refuses the screen.
+bool passesGate(const QString& className) {
+    const ScreenGate* gate = gateInForce();
+    if (!gate || gate->allows(className)) return true;
+    gate->refuse(className);
+    return false;
+}
 
 }  // namespace
 
@@ -35,7 +51,26 @@ Form* createScreen(const QString& className) {
     return found == registry().constEnd() ? nullptr : (*found)();
 }
 
+void setScreenGate(const ScreenGate* gate) { gateInForce() = gate; }
+
+const ScreenGate* screenGate() { return gateInForce(); }
+
+bool screenAllowed(const QString& className) {
+    const ScreenGate* gate = gateInForce();
+    return !gate || gate->allows(className);
+}
+
+bool screenMayOpen(const QString& className) { return passesGate(className); }
+
+bool mayOfferRegistration(const QString& className, const QString& notFound) {
+    if (screenAllowed(className)) return true;
+    dialogs().warning(notFound, u"Atenção"_s);
+    return false;
+}
+
 std::optional<int> openScreen(const QString& className, Form* caller, const ScreenSetUp& setUp) {
+    if (!isScreenRegistered(className)) return std::nullopt;
+    if (!passesGate(className)) return mrCancel;
     std::unique_ptr<Form> form(createScreen(className));
     if (!form) return std::nullopt;
     if (setUp) setUp(*form);
@@ -47,6 +82,7 @@ std::optional<int> openScreen(const QString& className, Form* caller, const Scre
 }
 
 Form* openScreenModeless(const QString& className, const ScreenSetUp& setUp) {
+    if (!isScreenRegistered(className) || !passesGate(className)) return nullptr;
     Form* form = createScreen(className);
     if (!form) return nullptr;
     if (setUp) setUp(*form);

@@ -27,14 +27,43 @@ QHash<QString, ScreenFactory> registeredScreens();
 // A new instance owned by the caller, or nullptr when the screen is absent.
 Form* createScreen(const QString& className);
 
+// Who may open which screen: the application installs one once users log in,
+// and every opening below asks it, whatever path (menu, key, code box,
+// another screen's button) leads there.
+class ScreenGate {
+public:
+    virtual ~ScreenGate() = default;
+    // Whether the current user may open the screen; nothing is shown.
+    virtual bool allows(const QString& className) const = 0;
+    // Tells the operator why the screen does not open.
+    virtual void refuse(const QString& className) const = 0;
+};
+// The gate in force, or nullptr to let every screen open.
+void setScreenGate(const ScreenGate* gate);
+const ScreenGate* screenGate();
+// Whether the screen would open for the current user; nothing is shown.
+bool screenAllowed(const QString& className);
+// The same, telling the operator why not: for a caller that prepares
+// something (a row put in insert, a global) before it opens the screen.
+bool screenMayOpen(const QString& className);
+// For a code that found nothing: whether to offer registering it in the
+// screen `className`. A user who may not open it is told `notFound` instead,
+// and the caller asks him nothing.
+bool mayOfferRegistration(const QString& className, const QString& notFound);
+// What mayOfferRegistration tells of a product or a customer.
+inline constexpr const char* ProductNotRegistered = "Produto não encontrado no cadastro!";
+inline constexpr const char* CustomerNotRegistered = "Cliente não encontrado no cadastro!";
+
 // Creates the screen, lets `setUp` prepare it, shows it modally over `caller`
-// and releases it. The modal result, or nothing when the screen is absent.
+// and releases it. The modal result, or nothing when the screen is absent; a
+// screen the gate refuses is told and answers mrCancel, as if closed at once.
 // A report form (reportform.h) is not shown: it puts its report out, and the
 // result is mrCancel, as for a form just closed.
 std::optional<int> openScreen(const QString& className, Form* caller = nullptr, const ScreenSetUp& setUp = {});
 
 // Opens the screen without waiting, in the main window's MDI area when there
-// is one; it is released when closed. nullptr when the screen is absent.
+// is one; it is released when closed. nullptr when the screen is absent or
+// the gate refuses it (the refusal is told).
 Form* openScreenModeless(const QString& className, const ScreenSetUp& setUp = {});
 
 template <class T>

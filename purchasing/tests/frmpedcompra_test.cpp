@@ -4,6 +4,8 @@
 #include "app/globals.h"
 #include "app/menuopen.h"
 #include "app/testing/menuentries.h"
+#include "app/frmmenu.h"
+#include "app/testing/operatorlogin.h"
 #include "app/testing/standinscreen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
@@ -246,6 +248,50 @@ TEST_F(OrderScreen, AttendingMakesTheReceiptAndASaveMarksTheOrder) {
     EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
     EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
     EXPECT_EQ(form->btngravar->text(), u"&Novo Pedido"_s);
+}
+
+// The goods receipt is "Entrada de Mercadorias": an operator without that
+// right is refused before a receipt is written from the order.
+TEST_F(OrderScreen, AttendingNeedsTheGoodsReceiptsRightAndWritesNothingWithoutIt) {
+    startOrder();
+    typeLine(u"1"_s, 2, 3);
+    StandInScreen receipt(u"TFrmcompra3"_s);
+    OperatorLogin login({});
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->RzBitBtn5Click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Seu usuário não tem permissão para \"Entrada de Mercadorias\"."_s});
+    }
+    EXPECT_EQ(receipt.timesOpened(), 0);
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 0);
+
+    login.giveOnly({u"frmmenu/EntradadeMercadorias1"_s});
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
+        form->RzBitBtn5Click();
+    }
+    EXPECT_EQ(receipt.timesOpened(), 1);
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 1);
+}
+
+// F2 in the code box registers a product in the product register: only for
+// an operator given "Produtos"; refused, the order is left as it was.
+TEST_F(OrderScreen, F2OpensTheProductRegisterOnlyWithItsRight) {
+    startOrder();
+    StandInScreen productRegister(u"TFrmproduto"_s);
+    OperatorLogin login({});
+    login.menu().show();  // the register opens in its area
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "with the right" : "without the right");
+        login.giveOnly(given ? QStringList{u"frmmenu/Produtos1"_s} : QStringList{});
+        OrigemChamada.clear();
+        ScriptedDialogs answers(given ? std::initializer_list<ScriptedAnswer>{}
+                                      : std::initializer_list<ScriptedAnswer>{Answer::Ok});
+        form->EditBarKeyDown(Qt::Key_F2);  // F2 in the code box
+        EXPECT_EQ(productRegister.timesOpened(), given ? 1 : 0);
+        EXPECT_EQ(OrigemChamada, given ? u"COMPRAX"_s : QString());
+    }
 }
 
 // The receipt an order became, completed and saved on the plain receipt

@@ -32,6 +32,7 @@ CounterSalesperson shiftSalesperson() {
 }
 
 bool openCounterReceipts(Form* screen) {
+    if (!screenMayOpen(u"Tfrmpgto"_s)) return false;
     if (counterShiftMissing()) {
         dialogs().error(u"Falta Turno!!"_s, u"Atenção"_s);
         return false;

@@ -168,6 +168,8 @@ void Tfrmbalcao0::btnprocurarClick() { searchDocuments(variant_.documentBrowser)
 void Tfrmbalcao0::btncondicionaisClick() { searchDocuments(u"Tfrmedorca11"_s); }
 
 void Tfrmbalcao0::searchDocuments(const QString& browser) {
+    // Refused before anything on screen is given up.
+    if (!screenMayOpen(browser)) return;
     Tag = TagDocumento;
     cancelDocumentEdits();
     if (counterHeader().isActive() && !counterHeader().isEmpty() &&

@@ -183,7 +183,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
             Tag = 0;
             editbar->setFocus();
         } else if (resolved.result == ProdutoNaoEncontrado) {
-            if (settings_.cadastra == u"S") {
+            if (settings_.cadastra == u"S" && screenAllowed(u"Tfrmprodrap1"_s)) {
                 if (dialogs().ask(u"Produto não encontrado no cadastro, deseja cadastrá-lo?"_s, u"Atenção"_s,
                                   DialogButtons::YesNo, DialogIcon::Question, Answer::No) == Answer::Yes) {
                     counterProduct().insert();

@@ -89,7 +89,9 @@ bool Tfrmbalcao0::paymentKey(QKeyEvent& event) {
     const PaymentKeyActions actions{CheckBox1,
                                     editbar,
                                     DBGrid1,
-                                    [this] { btparcelaClick(); },
+                                    [this] {
+                                        if (mayPress(btparcela)) btparcelaClick();
+                                    },
                                     [this] { SpeedButton1Click(); },
                                     [this] { pickCustomerForForm(); },
                                     [this] { DBGrid1Return(); }};

@@ -802,7 +802,7 @@ void Tfrmbalcao8::editbarExit() {
                 Tag = 0;
                 editbar->setFocus();
             } else if (Tag == ItemSearch::NotFound) {
-                if (settings_.cadastra != u"N") {
+                if (settings_.cadastra != u"N" && screenAllowed(u"Tfrmprodrap1"_s)) {
                     if (dialogs().ask(u"Produto não encontrado no cadastro, deseja cadastrá-lo?"_s, u"Atenção"_s,
                                       DialogButtons::YesNo, DialogIcon::Question, Answer::No) == Answer::Yes) {
                         TextoSelecionado.clear();

@@ -89,6 +89,8 @@ void Tfrmbalcao8::identifyCustomer() {
 // ---- "&Procurar" ------------------------------------------------------------------------
 
 void Tfrmbalcao8::btnprocurarClick() {
+    // Refused before anything on screen is given up.
+    if (!screenMayOpen(u"Tfrmedorca"_s)) return;
     Tag = TagDocumento;
     if (counterHeader().isActive() && counterHeader().state() != Dataset::State::Browse) counterHeader().cancel();
     if (items().isActive() && items().state() != Dataset::State::Browse) items().cancel();

@@ -615,7 +615,8 @@ bool Tfrmbalcao1::FormKeyDown(QKeyEvent& event) {
             editbar->clear();
             return true;
         case Qt::Key_F9:
-            if (hasDocument() && itemCount() > 0) quickOrder();
+            // The quick order confirms an order as "&Pedido" does.
+            if (hasDocument() && itemCount() > 0 && mayPress(btnpedido)) quickOrder();
             return true;
         case Qt::Key_F11:
             if (hasDocument() && itemCount() > 0) finalisation();

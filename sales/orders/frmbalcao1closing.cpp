@@ -584,6 +584,8 @@ void Tfrmbalcao1::recebidoExit() {
 }
 
 void Tfrmbalcao1::btnprocurarClick() {
+    // Refused before anything on screen is given up.
+    if (!screenMayOpen(u"Tfrmedorca"_s)) return;
     Tag = TagDocumento;
     abandonEdits();
     // A header made here before any customer was named goes.

@@ -90,7 +90,8 @@ void Tfrmbalcao1::resolveCode() {
     const bool refuse = refusesWithoutStock(gTipoLoja, dmvend->tblempresa->fieldByName(u"EMP_VENDEZERO"_s).asString());
     switch (localizaBalcao1(produto, editbar->text(), gCompraRef, refuse)) {
     case Balcao1Lookup::NotFound:
-        if (dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Atenção"_s, DialogButtons::YesNo,
+        if (mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered) &&
+            dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Atenção"_s, DialogButtons::YesNo,
                           DialogIcon::Question, Answer::No) == Answer::Yes) {
             produto.insert();
             TextoSelecionado.clear();

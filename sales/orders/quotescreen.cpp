@@ -630,6 +630,7 @@ bool QuoteScreen::handleKey(QWidget* focus, QKeyEvent& event) {
     if (focus == editbar) {
         switch (key) {
         case Qt::Key_F2:
+            if (!screenMayOpen(u"Tfrmprodrap1"_s)) return true;
             cancelPending(itens());
             dmvend->tblproduto->insert();
             TextoSelecionado.clear();
@@ -742,6 +743,8 @@ void QuoteScreen::showQuantities() {
 }
 
 void QuoteScreen::BitBtn5Click() {
+    // Refused before the quote on screen is given up.
+    if (!screenMayOpen(u"Tfrmrelven"_s)) return;
     NumeroOrdem = 0;
     Tag = 0;
     openScreen(u"Tfrmrelven"_s, this, [](Form& report) {

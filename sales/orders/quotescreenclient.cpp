@@ -58,7 +58,8 @@ void QuoteScreen::dbeclienteExit(QWidget* towards) {
     loadClient(code);
     Dataset& cliente = *dmvend->tblcliente;
     if (cliente.isEmpty()) {
-        if (dialogs().ask(u"Cliente Inválido, deseja cadastrar?"_s, u"Verificação de Cliente"_s,
+        if (mayOfferRegistration(u"Tfrmclirapido"_s, CustomerNotRegistered) &&
+            dialogs().ask(u"Cliente Inválido, deseja cadastrar?"_s, u"Verificação de Cliente"_s,
                           DialogButtons::YesNo) == Answer::Yes) {
             // Only a customer saved is taken: given up, the row is none.
             if (openScreen(u"Tfrmclirapido"_s, this, [](Form& registration) { registration.Tag = 3; }) == mrOk) {

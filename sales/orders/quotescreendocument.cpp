@@ -18,6 +18,7 @@
 #include "sales/orders/documenttotals.h"
 #include "sales/orders/quotedocument.h"
 #include "sales/orders/quotescreen.h"
+#include "platform/security/usercontrol.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -134,6 +135,8 @@ void QuoteScreen::openDocument(int company, int number) {
 }
 
 void QuoteScreen::btnprocurarClick() {
+    // F4 and F6 press it too.
+    if (!mayPress(btnprocurar) || !screenMayOpen(u"Tfrmedorca"_s)) return;
     DocumentoNovo = 0;
     Tag = TagDocumento;
     EnderecoDoPedido = 0;

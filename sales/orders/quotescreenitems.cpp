@@ -137,8 +137,9 @@ void QuoteScreen::addLine() {
     ProdutoEscolhido.clear();
     LocalizaProduto();
     if (Tag == 1) {
-        if (dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s, DialogButtons::YesNo) ==
-            Answer::Yes) {
+        if (mayOfferRegistration(u"Tfrmprodrap"_s, ProductNotRegistered) &&
+            dialogs().ask(u"Produto não encontrado, deseja cadastrá-lo?"_s, u"Produto"_s, DialogButtons::YesNo) ==
+                Answer::Yes) {
             dmvend->tblproduto->insert();
             TextoSelecionado.clear();
             openScreen(u"Tfrmprodrap"_s, this);

@@ -13,10 +13,14 @@
 //   serverterminal <program folder> post-lines <customer>
 //   serverterminal <program folder> upgrade-stall
 //   serverterminal <program folder> start
+//   serverterminal <program folder> hold       (the database open until a line comes)
+//   serverterminal <program folder> program    (the program's own start: "janela principal" or "fechado")
 
 #include "app/connectionsettings.h"
 #include "app/datamodule.h"
+#include "app/frmmenu.h"
 #include "app/nextcode.h"
+#include "app/programblock.h"
 #include "app/schemaupgrade.h"
 #include "app/settings.h"
 #include "app/stockmovement.h"
@@ -26,6 +30,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
+#include "platform/ui/screens.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -221,6 +226,12 @@ int main(int argc, char** argv) {
             upgradeStalled(folder);
             return 0;
         }
+        if (scenario == u"program") {
+            registerScreen<Tfrmmenu>();
+            const std::unique_ptr<Form> menu = startProgram(folder);
+            say(menu ? u"janela principal"_s : u"fechado"_s);
+            return 0;
+        }
         Tdmvend dm(folder);
         dmvend = &dm;
         try {
@@ -237,6 +248,7 @@ int main(int argc, char** argv) {
         else if (scenario == u"hold-customer") holdCustomer(dm, number(3));
         else if (scenario == u"post-customer") postCustomer(dm, number(3), args.value(4));
         else if (scenario == u"post-lines") postLines(dm, number(3));
+        else if (scenario == u"hold") nextInstruction();
         else if (scenario != u"start") say(u"cenário desconhecido: "_s + scenario);
         dmvend = nullptr;
     } catch (const std::exception& failure) {

@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/testing/operatorlogin.h"
 #include "app/testing/standinscreen.h"
 #include "finance/cashclosing.h"
 #include "platform/db/dataset.h"
@@ -688,6 +689,24 @@ TEST_F(CounterPayment, CashRecebimentoAndBalanceOpenTheirScreens) {
     EXPECT_EQ(pgcli.timesOpened(), 1);
     EXPECT_EQ(caption, u"&Incluir"_s);
     EXPECT_EQ(description, u"20 - JOAO - 123 - 555"_s);
+}
+
+// F7 in the payment panel presses "Parcelar Venda": it opens the instalments
+// only for an operator given that button, and tells the others why not.
+TEST_F(CounterPayment, F7PlansInstalmentsOnlyWithParcelarVenda) {
+    OperatorLogin login({});
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "with the right" : "without the right");
+        login.giveOnly(given ? QStringList{u"frmbalcao0/btparcela"_s} : QStringList{});
+        auto form = openPrinting();
+        EXPECT_EQ(form->btparcela->isEnabled(), given);
+        startSale(*form, {"10"});
+        ScriptedDialogs answers(given ? std::initializer_list<ScriptedAnswer>{}
+                                      : std::initializer_list<ScriptedAnswer>{Answer::Ok});
+        press(*form, form->Edit9, Qt::Key_F7);
+        EXPECT_EQ(form->Panel2->isVisible(), given);
+        if (!given) EXPECT_EQ(answers.texts(), QStringList{u"Seu usuário não tem permissão para \"Parcelar Venda\"."_s});
+    }
 }
 
 // With SCREENSHOT_DIR set, the payment panel is saved there.

@@ -15,6 +15,7 @@
 #include "platform/ui/screens.h"
 #include "sales/orders/frmbalcao1.h"
 #include "sales/orders/orderprints.h"
+#include "app/testing/operatorlogin.h"
 #include "sales/orders/registration.h"
 #include "sales/orders/tests/quotefixture.h"
 
@@ -377,6 +378,23 @@ TEST_F(KeyboardQuote, ACashOrderIsWrittenWhenItsReceivedAmountIsConfirmed) {
 // A sale on account of 58,00 after a discount of 2,00, its only instalment
 // deleted in the panel before "&Pedido": the order is planned again with the
 // form and the discount the operator chose, and its receivable stays open.
+// F9, the quick order, confirms an order as "&Pedido" does: only for an
+// operator given that button.
+TEST_F(KeyboardQuote, F9ConfirmsAnOrderOnlyWithThePedidoRight) {
+    OperatorLogin login({});
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "with the right" : "without the right");
+        login.giveOnly(given ? QStringList{u"frmbalcao1/btnpedido"_s} : QStringList{});
+        form = openScreen<Tfrmbalcao1>();
+        postItem(u"10"_s);
+        ScriptedDialogs answers(given ? std::initializer_list<ScriptedAnswer>{}
+                                      : std::initializer_list<ScriptedAnswer>{Answer::Ok});
+        key(form->editbar, Qt::Key_F9);
+        EXPECT_EQ(form->Panel5->isVisible(), given);
+        if (!given) EXPECT_EQ(answers.texts(), QStringList{u"Seu usuário não tem permissão para \"Pedido No Balcão\"."_s});
+    }
+}
+
 TEST_F(KeyboardQuote, AnOrderWithoutInstalmentsKeepsTheFormAndDiscountChosen) {
     gFormaPadrao = OnAccount;
     postItem(u"10"_s, Currency(6));
