@@ -10,6 +10,7 @@
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/testing/typedrefusals.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbgrid.h"
@@ -194,27 +195,13 @@ TEST_F(WeighingScreen, AUnitPriceBelowZeroOrADiscountOutsideAHundredIsRefusedWhe
     auto form = openCounter();
     enterItem(*form, u"12"_s);  // group 2: the operator confirms the price
     ASSERT_TRUE(form->dbeunit->hasFocus());
-    const struct {
-        QLineEdit* edit;
-        const char16_t* typed;
-        const char16_t* refusal;
-    } cases[] = {
-        {form->dbeunit, u"-5", u"O valor em Unitário não pode ser negativo."},
-        {form->DBEdit1, u"150", u"O valor em % Desc deve estar entre 0 e 100."},
-        {form->DBEdit1, u"-5", u"O valor em % Desc não pode ser negativo."},
-    };
-    for (const auto& c : cases) {
-        c.edit->setFocus();
-        c.edit->selectAll();
-        QTest::keyClicks(c.edit, QString::fromUtf16(c.typed));
-        ScriptedDialogs answers{Answer::Ok};
-        QTest::keyClick(c.edit, Qt::Key_Tab);
-        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.refusal)});
-        EXPECT_TRUE(c.edit->hasFocus()) << QString::fromUtf16(c.typed).toStdString();
-        EXPECT_EQ(itemCount(), 0);
-        c.edit->selectAll();
-        QTest::keyClicks(c.edit, c.edit == form->dbeunit ? u"5"_s : u"10"_s);
-    }
+    expectRefusedWhereTyped(
+        {
+            {form->dbeunit, u"-5"_s, u"O valor em Unitário não pode ser negativo."_s, u"5"_s},
+            {form->DBEdit1, u"150"_s, u"O valor em % Desc deve estar entre 0 e 100."_s, u"10"_s},
+            {form->DBEdit1, u"-5"_s, u"O valor em % Desc não pode ser negativo."_s, u"10"_s},
+        },
+        [](QLineEdit* edit) { edit->setFocus(); }, [&] { return itemCount(); });
     QTest::keyClick(form->DBEdit1, Qt::Key_Tab);
     form->dbetot->setFocus();
     ASSERT_EQ(itemCount(), 1);

@@ -7,6 +7,7 @@
 #include "platform/db/valueconversion.h"
 #include "platform/report/pagemodel.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/typedrefusals.h"
 #include "platform/testing/screenshot.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
@@ -116,27 +117,13 @@ TEST_F(KeyboardQuote, AUnitPriceBelowZeroOrADiscountOutsideAHundredIsRefusedWher
     form->editbar->setText(u"10"_s);
     moveTo(form->dbeqtd);
     QTest::keyClicks(form->dbeqtd, u"2"_s);
-    const struct {
-        QLineEdit* edit;
-        const char16_t* typed;
-        const char16_t* refusal;
-    } cases[] = {
-        {form->dbeunit, u"-5", u"O valor em Unitário não pode ser negativo."},
-        {form->DBEdit1, u"150", u"O valor em Desc.% deve estar entre 0 e 100."},
-        {form->DBEdit1, u"-5", u"O valor em Desc.% não pode ser negativo."},
-    };
-    for (const auto& c : cases) {
-        moveTo(c.edit);
-        c.edit->selectAll();
-        QTest::keyClicks(c.edit, QString::fromUtf16(c.typed));
-        ScriptedDialogs answers{Answer::Ok};
-        QTest::keyClick(c.edit, Qt::Key_Tab);
-        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.refusal)});
-        EXPECT_TRUE(c.edit->hasFocus()) << QString::fromUtf16(c.typed).toStdString();
-        EXPECT_EQ(items(), 0);
-        c.edit->selectAll();
-        QTest::keyClicks(c.edit, c.edit == form->dbeunit ? u"5"_s : u"10"_s);
-    }
+    expectRefusedWhereTyped(
+        {
+            {form->dbeunit, u"-5"_s, u"O valor em Unitário não pode ser negativo."_s, u"5"_s},
+            {form->DBEdit1, u"150"_s, u"O valor em Desc.% deve estar entre 0 e 100."_s, u"10"_s},
+            {form->DBEdit1, u"-5"_s, u"O valor em Desc.% não pode ser negativo."_s, u"10"_s},
+        },
+        [&](QLineEdit* edit) { moveTo(edit); }, [&] { return items(); });
     QTest::keyClick(form->DBEdit1, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(items(), 1);
