@@ -685,6 +685,14 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         ASSERT_TRUE(browser.Panel3->isVisible());
         op::scan(browser.Edit1, supervisorPassword());
     };
+    // "Procurar" on a screen brings `order` back for reversal, its question
+    // answered Sim.
+    const auto procureForReversal = [&](QAbstractButton* procurar, int order) {
+        thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, order); });
+        ScriptedDialogs answers{Answer::Yes};
+        op::click(procurar);
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
+    };
     // JOSE DA SILVA's order as closed: its header, items, the customer's
     // entries and the coffee's stock in one line.
     int joseOrder = 0;
@@ -1030,12 +1038,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         ASSERT_EQ(value(of.arg(u"cli_codigo"_s), sale).toInt(), 3);
         const Currency sugar = valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 3"_s));
         fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
-            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, first); });
-            {
-                ScriptedDialogs answers{Answer::Yes};
-                op::click(f.btnprocurar);
-                EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
-            }
+            procureForReversal(f.btnprocurar, first);
             ASSERT_EQ(f.dbgitens->model()->rowCount(), 1);
             sell(f, {{u"3"_s, u"1"_s}});
             op::fill(f.edit3, u"1"_s);
@@ -1060,12 +1063,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         // Reversed once more, the bakery takes a third packet on account in
         // two instalments: the cash taken stays, the new packet is owed.
         fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
-            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, again); });
-            {
-                ScriptedDialogs answers{Answer::Yes};
-                op::click(f.btnprocurar);
-                EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
-            }
+            procureForReversal(f.btnprocurar, again);
             sell(f, {{u"3"_s, u"1"_s}});
             EXPECT_EQ(payOnAccount(f, u"2"_s, u"5,49"_s), QStringList{u"Deseja imprimir o pedido?"_s});
         });
@@ -2611,12 +2609,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             sefaz.Configura(f.emissao());
             EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, order); });
-            {
-                ScriptedDialogs answers{Answer::Yes};
-                op::click(f.btnprocurar);
-                EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
-            }
+            procureForReversal(f.btnprocurar, order);
             ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
             op::click(f.btnpedido);
             ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
@@ -3487,12 +3480,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             sefaz.Configura(f.emissao());
             EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, order); });
-            {
-                ScriptedDialogs answers{Answer::Yes};
-                op::click(f.btnprocurar);
-                EXPECT_EQ(answers.texts(), QStringList{u"Deseja estornar este pedido?"_s});
-            }
+            procureForReversal(f.btnprocurar, order);
             EXPECT_EQ(cash(), closed);  // nothing of its money reopened
             ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
             op::click(f.btnpedido);
