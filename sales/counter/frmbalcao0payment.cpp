@@ -294,7 +294,8 @@ void Tfrmbalcao0::jvdescontoExit() {
                                     tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency(), *tblformas,
                                     {Panel1, Edit1, {486, 241}, lbldesc}, [this] { showAmountToPay(); }))
         return;
-    if (onAccount() && gCaderno == u"N") btparcelaClick();
+    // Without "Parcelar Venda" the closing plans the instalments itself.
+    if (onAccount() && gCaderno == u"N" && !isWithheld(btparcela)) btparcelaClick();
 }
 
 // The amount to pay once the discount is known, and what is left of it.

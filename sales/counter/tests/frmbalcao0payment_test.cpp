@@ -709,6 +709,27 @@ TEST_F(CounterPayment, F7PlansInstalmentsOnlyWithParcelarVenda) {
     }
 }
 
+// Leaving the discount of a sale on account opens the instalments by itself;
+// for an operator who may give the discount but not "Parcelar Venda" it does
+// not, and nothing is said: the closing plans them.
+TEST_F(CounterPayment, TheDiscountLeftOnAccountPlansInstalmentsOnlyWithParcelarVenda) {
+    OperatorLogin login({});
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "with the right" : "without the right");
+        const QString discount = u"frmbalcao0/jvdesconto"_s;
+        login.giveOnly(given ? QStringList{discount, u"frmbalcao0/btparcela"_s} : QStringList{discount});
+        auto form = openPrinting();
+        startSale(*form, {"10"});
+        chooseCustomer(*form, u"20"_s);
+        form->edit3->setFocus();
+        form->edit3->setText(u"3"_s);
+        form->jvdesconto->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), form->jvdesconto);
+        form->recebido->setFocus();
+        EXPECT_EQ(form->Panel2->isVisible(), given);
+    }
+}
+
 // With SCREENSHOT_DIR set, the payment panel is saved there.
 TEST_F(CounterPayment, ScreenshotOfThePaymentPanel) {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) GTEST_SKIP() << "SCREENSHOT_DIR not set";
