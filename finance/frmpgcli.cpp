@@ -422,6 +422,9 @@ void Tfrmpgcli::setEditing(bool editing) {
     btneditar->setEnabled(!editing);
     btndeletar->setEnabled(!editing);
     if (userControl) userControl->applyRights(this, UserControl::NotAllowed::Disable);
+    // "Gravar" saves what "Alterar", "Baixa Parcial" or F2 began, even for a
+    // user who may not include.
+    lendWithheld(*btnincluir, editing);
 }
 
 void Tfrmpgcli::restoreButtons() {

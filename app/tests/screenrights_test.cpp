@@ -313,6 +313,27 @@ FormHandle<Tfrmpgcli> accountWithAnEntry() {
     return account;
 }
 
+// The client account's "Gravar" is its "Incluir" turned: it saves what
+// "Alterar" began for an operator who may alter but not include.
+TEST_F(RightsTable, WhatAlterarBeganOnTheClientAccountIsSavedByAnOperatorWhoMayNotInclude) {
+    OperatorLogin login({u"frmpgcli/btneditar"_s});
+    auto account = accountWithAnEntry();
+    EXPECT_FALSE(account->btnincluir->isEnabled());
+    click(account->btneditar);
+    ASSERT_TRUE(account->btnincluir->isVisible() && account->btnincluir->isEnabled());
+    account->edtobsv->setFocus();
+    QTest::keyClicks(account->edtobsv, u"PAGA NA LOJA"_s);
+    {
+        GoingAhead answers;
+        click(account->btnincluir);
+    }
+    EXPECT_EQ(db->value(u"select ctr_obsv from receber where cli_codigo = 10"_s).toString(), u"PAGA NA LOJA"_s);
+    EXPECT_FALSE(account->btnincluir->isEnabled());
+    GoingAhead answers;
+    click(account->btnincluir);
+    EXPECT_EQ(dmvend->tblreceber->state(), Dataset::State::Browse);
+}
+
 const RightWay rightWays[] = {
     {"Fornecedores", "Pagamentos › Cadastrar", suppliers, {}, refusal(u"Fornecedores"_s), [](GoingAhead&) {
          return opens(u"TFrmFornec"_s, [] { QTest::mouseClick(openScreen<Tfrmpagfor>()->btncadastrar, Qt::LeftButton); });
