@@ -870,19 +870,20 @@ void Dataset::writeRow() {
 }
 
 // The stored row by its old key; a key column left empty matches an empty one.
-QString Dataset::keyConditions(Params& params) {
+QString Dataset::keyConditions(Params& params, bool newKey) {
     const QStringList keys = keyFields();
     if (keys.isEmpty()) throw DatabaseError(u"A tabela %1 não tem chave primária."_s.arg(updateTable_));
     QStringList conditions;
     for (int k = 0; k < keys.size(); ++k) {
-        const QVariant old = fieldByName(keys[k]).oldValue();
-        if (old.isNull()) {
+        const Field& key = fieldByName(keys[k]);
+        const QVariant value = newKey ? key.value() : key.oldValue();
+        if (value.isNull()) {
             conditions << sqlName(keys[k]) + u" is null"_s;
             continue;
         }
         const QString parameter = u"K%1"_s.arg(k);
         conditions << sqlName(keys[k]) + u" = :"_s + parameter;
-        params.insert(parameter, old);
+        params.insert(parameter, value);
     }
     return conditions.join(u" and "_s);
 }

@@ -269,16 +269,18 @@ private:
     void writeChanges(const QString& assignments, Params params);
     // The columns of the update table the query read, by index.
     QList<int> tableColumns() const;
-    // The row as stored now, by the old key, under lock on Firebird; one
-    // value per tableColumns().
-    QVariantList readStoredRow(const QList<int>& columns, bool lock);
+    // The row as stored now, one value per tableColumns(): before the save
+    // writes it, by the key it was read with and under lock on Firebird;
+    // once `written`, by the key the save gave it.
+    QVariantList readStoredRow(const QList<int>& columns, bool written = false);
     // Throws, or takes what the resolver chose, when the stored row is not
     // the one read; `transaction` is the save's own, let go while the
     // operator decides. A deletion is refused without a question.
     void requireRowAsRead(std::optional<TransactionGuard>& transaction, bool deleting = false);
     void writeDelete();
-    // The where-clause of the current row's update or delete, its values added to `params`.
-    QString keyConditions(Params& params);
+    // The where-clause of the current row's update or delete, its values added to `params`;
+    // with `newKey`, of the row as the edit keys it.
+    QString keyConditions(Params& params, bool newKey = false);
     QStringList keyFields();
     Params rowParams() const;
     QVariantList currentKey();

@@ -24,12 +24,13 @@ QList<int> Dataset::tableColumns() const {
     return columns;
 }
 
-QVariantList Dataset::readStoredRow(const QList<int>& columns, bool lock) {
+QVariantList Dataset::readStoredRow(const QList<int>& columns, bool written) {
     QStringList names;
     for (int i : columns) names << sqlName(baseName(columns_[i]));
     Params params;
-    QString sql = u"select %1 from %2 where %3"_s.arg(names.join(u", "_s), updateTable_, keyConditions(params));
-    if (lock && connection_->kind() == DatabaseKind::Firebird) sql += u" with lock"_s;
+    QString sql =
+        u"select %1 from %2 where %3"_s.arg(names.join(u", "_s), updateTable_, keyConditions(params, written));
+    if (!written && connection_->kind() == DatabaseKind::Firebird) sql += u" with lock"_s;
     const ResultSet stored = connection_->query(sql, params);
     if (stored.rows.isEmpty()) throw DatabaseError(RegistroNaoEncontrado);
     return stored.rows.front();
@@ -47,7 +48,7 @@ void Dataset::writeChanges(const QString& assignments, Params params) {
     if (!changeCheck_) return;
     // What triggers stored with it, so the next save compares with the row as it is.
     const QList<int> columns = tableColumns();
-    const QVariantList stored = readStoredRow(columns, false);
+    const QVariantList stored = readStoredRow(columns, true);
     for (int k = 0; k < columns.size(); ++k) buffer_[columns[k]] = stored.value(k);
     if (transaction) transaction->commit();
 }
@@ -55,7 +56,7 @@ void Dataset::writeChanges(const QString& assignments, Params params) {
 void Dataset::requireRowAsRead(std::optional<TransactionGuard>& transaction, bool deleting) {
     const QList<int> columns = tableColumns();
     for (;;) {
-        const QVariantList stored = readStoredRow(columns, true);
+        const QVariantList stored = readStoredRow(columns);
         QVariantList& read = rows_[storeIndex(current_)];
         QList<ChangedValue> changes;
         for (int k = 0; k < columns.size(); ++k) {

@@ -141,6 +141,26 @@ TEST_F(DatasetTest, InsertEditDeleteByKey) {
     EXPECT_EQ(count("cli_codigo = 30 and cli_nome = 'Carla Souza'"), 1);
 }
 
+// A register's row (its save checked against another terminal's change)
+// whose key is edited is saved under the new key and read back by it.
+TEST_F(DatasetTest, ARegistersRowSavedWithANewKeyStaysItsRow) {
+    Dataset clients(db.get());
+    clients.setSql("select * from cliente order by cli_codigo");
+    clients.setUpdateTable("CLIENTE");
+    clients.setChangeCheck(true);
+    clients.open();
+    ASSERT_TRUE(clients.locate("CLI_CODIGO", 3));
+    clients.edit();
+    clients.fieldByName("CLI_CODIGO").setValue(30);
+    clients.post();
+    EXPECT_EQ(count("cli_codigo = 30 and cli_nome = 'Carla Souza'"), 1);
+    EXPECT_EQ(count("cli_codigo = 3"), 0);
+    clients.edit();
+    clients.fieldByName("CLI_NOME").setValue("CARLA");
+    clients.post();
+    EXPECT_EQ(count("cli_codigo = 30 and cli_nome = 'CARLA'"), 1);
+}
+
 TEST_F(DatasetTest, FailedPostKeepsTheEditAndRaises) {
     Dataset clients(db.get());
     clients.setSql("select * from cliente order by cli_codigo");
