@@ -22,9 +22,6 @@ bool createDefaultDatabase(const QString& programFolder, const QString& banco, c
 class Connection;
 class FirebirdConnection;
 
-// The page size the schema's indexes need.
-inline constexpr int SchemaPageSize = 16384;
-
 // Opens `db`. A server with no database at that path yet makes one, when the
 // operator agrees, from the schema scripts with the pages they need: the
 // first start of a shop's server needs nothing made by hand.

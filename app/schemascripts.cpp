@@ -154,7 +154,7 @@ void applySchemaScripts(Connection& db, const std::function<void(const QString&)
 
 void createSchemaDatabase(const QString& database, const QString& user, const QString& password,
                           const std::function<void(const QString&)>& status) {
-    FirebirdConnection::createDatabase(database, user, password);
+    FirebirdConnection::createDatabase(database, user, password, SchemaPageSize);
     try {
         FirebirdConnection db(database, user, password);
         db.open();

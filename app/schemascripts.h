@@ -29,9 +29,13 @@ QString schemaScriptName(const QString& path);
 void applySchemaScripts(Connection& db, const std::function<void(const QString&)>& status = {},
                         const QStringList& paths = schemaScriptPaths());
 
-// Creates the database file `database` (it must not exist) and brings it
-// forward as every start does, from nothing. A failure removes the half-made
-// file and throws. `status` receives the splash text.
+// The page size the schema's indexes need.
+inline constexpr int SchemaPageSize = 16384;
+
+// Creates the database file `database` (it must not exist), with pages of
+// SchemaPageSize, and brings it forward as every start does, from nothing. A
+// failure removes the half-made file and throws. `status` receives the splash
+// text.
 void createSchemaDatabase(const QString& database, const QString& user, const QString& password,
                           const std::function<void(const QString&)>& status = {});
 
