@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
 
 #include <QDateTime>
 
