@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
 
 #include <QDateTime>
 
@@ -22,16 +23,14 @@ bool reopenOnCode(Dataset& dataset, const QString& sql, int code) {
     return !dataset.isEmpty();
 }
 
-// Adds `quantity` (negative to deduct) to the stock of the current product.
-// Another terminal may have moved it since it was read: the stock is read
-// again as the row is locked, so that no terminal's movement is written over.
-void moveCurrentProduct(Dataset& produto, Currency quantity) {
-    const int code = produto.fieldByName(u"PRO_CODIGO"_s).asInteger();
+// Adds `quantity` (negative to deduct) to the stock of product `code`.
+// Another terminal may have moved it: the row is locked first and only then
+// read, so that the movement adds to the stock as it is and writes over
+// nothing another terminal saved.
+void moveProduct(Dataset& produto, int code, Currency quantity) {
     const ResultSet locked = produto.connection()->query(
         u"select pro_codigo from produtos where pro_codigo = :pro with lock"_s, {{u"pro"_s, code}});
     if (locked.rows.isEmpty()) return;  // deleted meanwhile: nothing to move
-    // Read again now that it is held: the movement adds to the stock as it
-    // is, and writes over nothing another terminal saved.
     reopenOnCode(produto, productByCode, code);
     produto.edit();
     produto.fieldByName(u"ULTIMAVENDA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
@@ -44,10 +43,8 @@ void moveLine(Tdmvend& dm, int sign) {
     Dataset& produto = *dm.tblproduto;
     const Currency quantity = dm.tblitensorca->fieldByName(u"ITE_QUANTIDADE"_s).asCurrency() * sign;
     const int code = dm.tblitensorca->fieldByName(u"PRO_CODIGO"_s).asInteger();
-    for (const StockMove& move : stockMoves(*produto.connection(), code, quantity)) {
-        if (!reopenOnCode(produto, productByCode, move.product)) continue;  // deleted meanwhile
-        moveCurrentProduct(produto, move.quantity);
-    }
+    for (const StockMove& move : stockMoves(*produto.connection(), code, quantity))
+        moveProduct(produto, move.product, move.quantity);
 }
 
 bool moveDocument(int sign) {

@@ -32,8 +32,6 @@ bool BaixaEstoque();
 // Gives the stock of every line back, opening `tblitensorca` when closed.
 bool EstornaEstoque();
 
-class Connection;
-
 // Refuses (std::runtime_error, in the operator's words) a document of
 // `company` holding a line whose product is no longer registered: a sale is
 // never closed on a product another terminal deleted while it was typed.

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
+#include "sales/orders/stockreturn.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -130,36 +131,15 @@ void CounterDocuments::applyReopening(int number, const QString& trgEstoque, boo
                 documentKey(number));
 }
 
-// Gives back the stock of every item: a kit (not a raw material "P") to its
-// components, any other product to itself unless its group keeps no stock.
-// Each update adds in the database, so another terminal's movement stays.
+// Each item by the rule of every give-back; each update adds in the
+// database, so another terminal's movement stays.
 void CounterDocuments::returnStock(int number) {
     const ResultSet items = db_.query(
-        u"select i.pro_codigo, i.ite_quantidade, p.materiaprima, g.estoque from itensorca i "
-        "join produtos p on p.pro_codigo = i.pro_codigo left join grupo g on g.codigo = p.gru_codigo "
-        "where i.emp_codigo = :emp and i.orc_numero = :orc and i.pro_codigo >= 1 order by i.ite_item"_s,
+        u"select pro_codigo, ite_quantidade from itensorca where emp_codigo = :emp and orc_numero = :orc "
+        "and pro_codigo >= 1 order by ite_item"_s,
         documentKey(number));
-    const QDateTime today(QDate::currentDate(), QTime());
-    for (const QVariantList& item : items.rows) {
-        const int product = item[0].toInt();
-        const Currency quantity = valueconversion::toCurrency(item[1]);
-        const ResultSet parts =
-            db_.query(u"select com_produto, com_qtde from composicao where pro_codigo = :pro order by com_produto"_s,
-                      {{u"pro"_s, product}});
-        if (!parts.rows.isEmpty() && item[2].toString() != u"P") {
-            for (const QVariantList& part : parts.rows)
-                db_.execute(
-                    u"update produtos set qtdatual = coalesce(qtdatual, 0) + :qtd, ultimavenda = :hoje "
-                    "where pro_codigo = :pro"_s,
-                    {{u"qtd"_s, currencyValue(valueconversion::toCurrency(part[1]) * quantity)},
-                     {u"hoje"_s, today},
-                     {u"pro"_s, part[0]}});
-            continue;
-        }
-        if (item[3].toString() == u"N") continue;
-        db_.execute(u"update produtos set qtdatual = coalesce(qtdatual, 0) + :qtd where pro_codigo = :pro"_s,
-                    {{u"qtd"_s, currencyValue(quantity)}, {u"pro"_s, product}});
-    }
+    for (const QVariantList& item : items.rows)
+        giveBackLineStock(db_, item[0].toInt(), valueconversion::toCurrency(item[1]));
 }
 
 // Every stored column of the table, checked as a plain identifier.

@@ -1,7 +1,7 @@
 #include "sales/counter/recalledorder.h"
 
 #include "platform/db/valueconversion.h"
-#include "platform/text/numberformat.h"
+#include "sales/counter/countermoney.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ void RecalledOrder::drop(Connection& db) {
     closed_.reset();
 }
 
-bool RecalledOrder::closedBefore() const { return closed_ && closed_->headerValue(u"ORC_PEDIDO"_s).toInt() > 0; }
+bool RecalledOrder::closedBefore() const { return closed_ && wasClosed(*closed_); }
 
 std::optional<Currency> RecalledOrder::closedDiscount() const {
     if (!closedBefore()) return std::nullopt;
@@ -44,8 +44,10 @@ int highest(const ResultSet& rows, const QString& column) {
 
 }  // namespace
 
+bool wasClosed(const DocumentSnapshot& order) { return order.headerValue(u"ORC_PEDIDO"_s).toInt() > 0; }
+
 KeptPayments keptPaymentsOf(const DocumentSnapshot& order) {
-    if (order.headerValue(u"ORC_PEDIDO"_s).toInt() <= 0) return {};
+    if (!wasClosed(order)) return {};
     using Part = DocumentSnapshot::Part;
     const ResultSet& payments = order.rows(Part::Payments);
     KeptPayments kept{highest(payments, u"OPG_ORDEM"_s), highest(order.rows(Part::Instalments), u"PAG_ORDEM"_s), {}};
@@ -56,8 +58,7 @@ KeptPayments keptPaymentsOf(const DocumentSnapshot& order) {
 
 QString belowKeptRefusal(const KeptPayments& kept, Currency toPay) {
     if (!(toPay < kept.amount)) return {};
-    const auto money = [](Currency value) { return u"R$ "_s + formatFloat(u"###,##0.00", value); };
-    return u"Este pedido já foi fechado com %1 em pagamentos, que ficam como estão: o novo total de %2 não pode "
-           "ficar abaixo disso.\nTecle \"Desistir\" para deixar o pedido como estava."_s.arg(money(kept.amount),
-                                                                                             money(toPay));
+    return u"Este pedido já foi fechado com R$ %1 em pagamentos, que ficam como estão: o novo total de R$ %2 não "
+           "pode ficar abaixo disso.\nTecle \"Desistir\" para deixar o pedido como estava."_s
+        .arg(counterMoney(kept.amount), counterMoney(toPay));
 }

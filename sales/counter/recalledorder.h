@@ -43,8 +43,12 @@ private:
     std::optional<DocumentSnapshot> closed_;
 };
 
+// Whether the document `order` was taken from had been closed (it has an
+// order number).
+bool wasClosed(const DocumentSnapshot& order);
+
 // What of `order` stays when it is closed again: its payment lines and
-// instalments when it had been closed (an order number), none otherwise.
+// instalments when it had been closed, none otherwise.
 KeptPayments keptPaymentsOf(const DocumentSnapshot& order);
 
 // The refusal of a new amount to pay below what the kept payments paid;

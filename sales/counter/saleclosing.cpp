@@ -43,7 +43,7 @@ ItemTotals itemTotals(Connection& db, int number) {
 // that the closing writes off the items as they are now.
 void giveBackClosedStock(Connection& db, const SaleClosingInput& input) {
     if (input.trgEstoque != u"N" || (input.bxEst != u"S" && input.bxEst != u"P")) return;
-    if (input.reopening->headerValue(u"ORC_PEDIDO"_s).toInt() <= 0) return;
+    if (!wasClosed(*input.reopening)) return;
     input.reopening->withItemsAsTaken(db, [&] { CounterDocuments(db).returnStock(input.number); });
 }
 
@@ -292,7 +292,7 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     TransactionGuard transaction(db);
     refuseCancelledDocument(db, 1, input.number);
     const KeptPayments kept = keptOnClosing(input);
-    const bool closedBefore = input.reopening && input.reopening->headerValue(u"ORC_PEDIDO"_s).toInt() > 0;
+    const bool closedBefore = input.reopening && wasClosed(*input.reopening);
     if (input.reopening) giveBackClosedStock(db, input);
     int pedido = db.value(u"select orc_pedido from orcamento where emp_codigo = 1 and orc_numero = :orc with lock"_s,
                           {{u"orc"_s, input.number}})

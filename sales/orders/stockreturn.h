@@ -1,8 +1,8 @@
 #pragma once
-// Gives back the stock a sales line took when its order was written off: a kit
-// (a product with components, not "P") gives back its components, a product
-// of a group kept out of stock gives back nothing, any other product (also
-// one whose group is missing) gives back itself. Runs inside the caller's
+// Gives back the stock a sales line took when its order was written off, by
+// the stock rule of every document (stockMoves): a kit gives back its
+// components, a product of a group kept out of stock nothing, any other
+// product (also one whose group is missing) itself. Runs inside the caller's
 // transaction on `db`.
 
 #include "platform/text/currency.h"

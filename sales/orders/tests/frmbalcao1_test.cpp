@@ -1,14 +1,15 @@
 #include "app/globals.h"
 #include "app/menuopen.h"
 #include "app/settings.h"
+#include "app/testing/operatorlogin.h"
 #include "app/testing/standinscreen.h"
 #include "finance/cashclosing.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/report/pagemodel.h"
 #include "platform/testing/scripteddialogs.h"
-#include "platform/testing/typedrefusals.h"
 #include "platform/testing/screenshot.h"
+#include "platform/testing/typedrefusals.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/screens.h"
 #include "sales/orders/frmbalcao1.h"
 #include "sales/orders/orderprints.h"
-#include "app/testing/operatorlogin.h"
 #include "sales/orders/registration.h"
 #include "sales/orders/tests/quotefixture.h"
 
@@ -362,9 +362,6 @@ TEST_F(KeyboardQuote, ACashOrderIsWrittenWhenItsReceivedAmountIsConfirmed) {
     }
 }
 
-// A sale on account of 58,00 after a discount of 2,00, its only instalment
-// deleted in the panel before "&Pedido": the order is planned again with the
-// form and the discount the operator chose, and its receivable stays open.
 // F9, the quick order, confirms an order as "&Pedido" does: only for an
 // operator given that button.
 TEST_F(KeyboardQuote, F9ConfirmsAnOrderOnlyWithThePedidoRight) {
@@ -382,6 +379,9 @@ TEST_F(KeyboardQuote, F9ConfirmsAnOrderOnlyWithThePedidoRight) {
     }
 }
 
+// A sale on account of 58,00 after a discount of 2,00, its only instalment
+// deleted in the panel before "&Pedido": the order is planned again with the
+// form and the discount the operator chose, and its receivable stays open.
 TEST_F(KeyboardQuote, AnOrderWithoutInstalmentsKeepsTheFormAndDiscountChosen) {
     gFormaPadrao = OnAccount;
     postItem(u"10"_s, Currency(6));
