@@ -235,6 +235,7 @@ private:
     bool parcelaMantida();
     // The held order given up goes back to its rows as it was brought back.
     void largaRetido();
+    void largaDocumento();
     void mostraSaida(const QString& texto);
     void mostraErros(const QString& texto);
     void falhaDaEmissao(const QString& texto);

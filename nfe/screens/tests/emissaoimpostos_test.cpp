@@ -1208,4 +1208,32 @@ TEST_F(VendaPagaNoFechamento, ATotalBelowWhatWasPaidIsRefusedAndGivenUpLeavesItA
     EXPECT_EQ(vendasDoTurno(5, 1), Currency(100));
 }
 
+// Its item taken off and the note left unsaved, by "Sair" or by starting
+// over at "Empresa": the sale goes back as it was closed, its item with it.
+TEST_F(VendaPagaNoFechamento, LeftUnsavedItGoesBackAsItWasClosed) {
+    const struct {
+        const char* nome;
+        std::function<void(Tfrmorca&)> sai;
+    } casos[] = {
+        {"Sair", [](Tfrmorca& f) { op::click(f.btnsair); }},
+        {"Empresa", [](Tfrmorca& f) { op::focus(f.dblempresa); }},
+    };
+    const QString antes = dinheiroDaVenda();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        procura(*tela, Venda);
+        op::focus(tela->dbgitens);
+        op::key(Qt::Key_Delete);
+        ASSERT_EQ(valor(u"select count(*) from itensorca where orc_numero = %1"_s.arg(Venda)).toInt(), 0);
+        caso.sai(*tela);
+        EXPECT_EQ(valor(u"select count(*) from itensorca where orc_numero = %1"_s.arg(Venda)).toInt(), 1);
+        EXPECT_EQ(dinheiroDaVenda(), antes);
+        EXPECT_EQ(daVenda("orc_pedido").toInt(), 520);
+        EXPECT_EQ(estoque(), Currency(1000));
+        if (tela) tela->close();
+    }
+}
+
 }  // namespace
