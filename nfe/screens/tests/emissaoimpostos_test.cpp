@@ -695,8 +695,7 @@ TEST_F(EmissaoDeImpostos, ANoteOnCreditIsPaidByItsTotalAsTheTotalChanges) {
     EXPECT_EQ(QApplication::focusWidget(), f.DBEdit16);
     ASSERT_NO_FATAL_FAILURE(itemEmUmaParcela(f, p));
 
-    EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
-    op::fill(f.DBEdit23, u"15,00"_s);
+    frete(f, u"15,00"_s);
     EXPECT_EQ(mostrado(f.CurrencyEdit1), Currency(105));
     EXPECT_EQ(pago(documento), Currency(105));
 
@@ -926,8 +925,7 @@ TEST_F(EmissaoDeImpostos, EachItemDeclaresTheReductionAndTheMethodOfItsBases) {
     Tfrmorca& f = *tela;
     cabecalho(f);
     for (const auto& i : itens) item(f, {i.produto, "10"});
-    EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
-    op::fill(f.DBEdit23, u"50,00"_s);  // 10,00 an item
+    frete(f, u"50,00"_s);  // 10,00 an item
     salvaAutorizada(f);
     const QStringList grupos = gruposIcms(enviado(f));
     ASSERT_EQ(grupos.size(), std::size(itens));
