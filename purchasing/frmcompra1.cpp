@@ -1535,11 +1535,11 @@ void TFrmcompra1::RzBitBtn2Click() {
 
 // --- Saving ----------------------------------------------------------------
 
-// The line being typed goes with the receipt, as leaving its last edit for
-// the main button commits it.
 // What the line's quantity, values, sale prices and discount hold, in the
 // order they are typed: none is below zero.
-QList<DBEdit*> TFrmcompra1::lineAmountEdits() const { return {DBEDIT9, dbedit10, DBEdit12, DBEdit22, DBEdit30, DBEdit11}; }
+QList<DBEdit*> TFrmcompra1::lineAmountEdits() const {
+    return {DBEDIT9, dbedit10, DBEdit12, DBEdit22, DBEdit30, DBEdit11};
+}
 
 bool TFrmcompra1::lineAmountsAccepted(const QList<DBEdit*>& edits) {
     const QScopedValueRollback keepLine(keepLine_, true);
@@ -1548,6 +1548,8 @@ bool TFrmcompra1::lineAmountsAccepted(const QList<DBEdit*>& edits) {
     return typedAmountsAccepted(typed);
 }
 
+// The line being typed goes with the receipt, as leaving its last edit for
+// the main button commits it.
 void TFrmcompra1::commitTypedItem() {
     if (!itemEditing()) return;
     if (variant_.screen == ReceiptScreen::Simplified) DBEdit30Exit(true);

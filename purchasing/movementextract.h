@@ -30,9 +30,9 @@ struct Movement {
 // Every movement that changed the stock, of positive quantity and dated
 // `from`..`to` (whole days), of `product` when given: receipt items; the
 // items of documents ("O") that are closed orders or carry a CFOP, other than
-// 5929 (a closed service order's parts with its sale). A sold line counts as the stock rule moved it: a kit as its components, a
-// product of a group that keeps no stock not at all. By date, receipts
-// first, then document.
+// 5929 (a closed service order's parts with its sale). A sold line counts as
+// the stock rule moved it: a kit as its components, a product of a group that
+// keeps no stock not at all. By date, receipts first, then document.
 QList<Movement> productMovements(Connection& db, std::optional<int> product, const QDate& from, const QDate& to);
 
 struct ExtractHeading {

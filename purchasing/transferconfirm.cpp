@@ -152,8 +152,10 @@ void transferFileWritten(Connection& db, int company, int number) {
 QList<std::pair<int, int>> transfersWithoutFile(Connection& db, int terminal) {
     QList<std::pair<int, int>> owed;
     for (const QVariantList& row :
-         db.query(u"select emp_codigo, orc_numero from arquivo_transf where atr_terminal = :term "
-                  "order by emp_codigo, orc_numero"_s,
+         db.query(u"select a.emp_codigo, a.orc_numero from arquivo_transf a join orcamento o "
+                  "on o.emp_codigo = a.emp_codigo and o.orc_numero = a.orc_numero "
+                  "where a.atr_terminal = :term and o.orc_pedido > 0 and o.orc_datacancel is null "
+                  "order by a.emp_codigo, a.orc_numero"_s,
                   {{u"term"_s, terminal}})
              .rows)
         owed.append({int(toInt64(row[0])), int(toInt64(row[1]))});

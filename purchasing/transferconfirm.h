@@ -48,7 +48,8 @@ ConfirmOutcome confirmTransfer(Connection& db, const TransferConfirmation& reque
 // The NF-e file of a confirmed transfer is owed from its confirmation until
 // it is written; a terminal that died between the two owes it still.
 void transferFileWritten(Connection& db, int company, int number);
-// The transfers confirmed on `terminal` whose file is owed: company and number.
+// The transfers confirmed on `terminal` whose file is owed: company and
+// number. One cancelled or deleted since owes none: no file goes out for it.
 QList<std::pair<int, int>> transfersWithoutFile(Connection& db, int terminal);
 
 // A confirmed document goes back to open (ORC_PEDIDO 0) with its stock given

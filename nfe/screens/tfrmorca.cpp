@@ -274,11 +274,7 @@ void Tfrmorca::FormActivate() {
 bool Tfrmorca::FormCloseQuery() {
     executa([this] {
         dmvend->juxdados->execute(ZeraCupom);
-        cancelaEdicoes();
-        // A note made here and given up before its save is not kept.
-        if (CabecalhoNovo == 1 && NumeroOrcamento > 0)
-            DescartaDocumentoNaoSalvo(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
-        CabecalhoNovo = 0;
+        largaDocumento();
         emEntrada_ = false;
     });
     return true;
@@ -295,11 +291,8 @@ void Tfrmorca::dblempresaEnter() {
     Panel2->hide();
     Panel4->hide();
     dmvend->tblempresa->setFiltered(false);
-    cancelaEdicoes();
-    // Starting over gives up the note made here, if it was never saved.
-    if (CabecalhoNovo == 1 && NumeroOrcamento > 0)
-        DescartaDocumentoNaoSalvo(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
-    CabecalhoNovo = 0;
+    // Starting over gives up the note on the screen.
+    largaDocumento();
     DocumentoNovo = 0;
     emEntrada_ = false;
     LimpaCampos();
@@ -372,6 +365,16 @@ void Tfrmorca::btnsairClick() { close(); }
 
 void Tfrmorca::largaRetido() {
     if (retido()) retido_.drop(db());
+}
+
+// Whatever leaves the note on the screen unsaved gives it up: an order held
+// as it was closed goes back to its rows as it was brought back, and a note
+// this screen created and never saved is not kept.
+void Tfrmorca::largaDocumento() {
+    cancelaEdicoes();
+    largaRetido();
+    if (CabecalhoNovo == 1 && NumeroOrcamento > 0) DescartaDocumentoNaoSalvo(db(), EmpresaOrcamento, NumeroOrcamento);
+    CabecalhoNovo = 0;
 }
 
 void Tfrmorca::LimpaCampos() {

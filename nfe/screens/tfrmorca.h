@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <QSet>
 
 class AmountEdit;
@@ -28,6 +29,7 @@ class DBLookupComboBox;
 class DBMemo;
 class DBRadioGroup;
 class NFeEmissao;
+struct Parcela;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -226,11 +228,14 @@ private:
     void mostraTotalDaNota();
     void aplica(Dataset& dataset, const QVariantMap& colunas);
     CondicaoParcelas condicaoDaTela();
+    void gravaParcelas(const std::vector<Parcela>& parcelas);
+    void mostraParcelas();
     // The order held as it was closed, with money received (none: null).
     const RecalledOrder* retido() const { return retido_.number() > 0 ? &retido_ : nullptr; }
     bool parcelaMantida();
     // The held order given up goes back to its rows as it was brought back.
     void largaRetido();
+    void largaDocumento();
     void mostraSaida(const QString& texto);
     void mostraErros(const QString& texto);
     void falhaDaEmissao(const QString& texto);

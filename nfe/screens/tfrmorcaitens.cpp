@@ -576,9 +576,19 @@ void Tfrmorca::refazParcelas() {
     c.vproprio = valorDe(orca(), "ORC_VPROPRIO");
     c.vfinan = valorDe(orca(), "ONF_TOTAL") - c.vproprio;
     orca().fieldByName(u"ORC_VFINAN"_s).setValue(c.vfinan);
-    GravaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, CalculaParcelas(c),
+    gravaParcelas(CalculaParcelas(c));
+    mostraParcelas();
+}
+
+// The instalments written in the payment form the box shows.
+void Tfrmorca::gravaParcelas(const std::vector<Parcela>& parcelas) {
+    GravaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, parcelas,
                   tblformas->isEmpty() ? QString() : tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString(),
                   orca().fieldByName(u"ORC_FORMAPG"_s).asInteger());
+}
+
+// The instalments as they now stand, planned for the note's total.
+void Tfrmorca::mostraParcelas() {
     totalParcelado_ = valorDe(orca(), "ONF_TOTAL");
     TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
     Label40->setText(TotalParcelas.format(2));
@@ -601,14 +611,9 @@ void Tfrmorca::planejaResto() {
         c.parcelas = std::max(c.parcelas, 1);
         std::vector<Parcela> resto = CalculaParcelas(c);
         for (Parcela& parcela : resto) parcela.ordem += mantidos.lastInstalment;
-        GravaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, resto,
-                      tblformas->isEmpty() ? QString() : tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString(),
-                      orca().fieldByName(u"ORC_FORMAPG"_s).asInteger());
+        gravaParcelas(resto);
     }
-    totalParcelado_ = total;
-    TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
-    Label40->setText(TotalParcelas.format(2));
-    abreParcelas();
+    mostraParcelas();
 }
 
 // Instalments made for another total follow the note's: spread again over

@@ -432,11 +432,7 @@ void Tfrmorca::btnprocurarClick() {
     if (!empresaConfigurada()) return;
     DocumentoNovo = 0;
     Tag = TagDocumento;
-    cancelaEdicoes();
-    largaRetido();
-    // Only a note this screen created and never saved goes.
-    if (CabecalhoNovo == 1 && NumeroOrcamento > 0) DescartaDocumentoNaoSalvo(db(), EmpresaOrcamento, NumeroOrcamento);
-    CabecalhoNovo = 0;
+    largaDocumento();
     openScreen(u"Tfrmedorca"_s, this);
     dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaOrcamento);
     dblempresa->setCurrentIndex(dblempresa->findData(EmpresaOrcamento));

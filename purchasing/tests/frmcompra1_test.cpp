@@ -562,10 +562,25 @@ protected:
         form.reset();
         form = openScreen<TFrmcompra1>();
     }
+    // The next start, on the same database, and the screen opened.
+    void restart() {
+        form.reset();
+        startDataModule();
+        form = openScreen<TFrmcompra1>();
+    }
     // "&Nova Nota" and the company that receives the invoice.
     void chooseCompany(const QString& name) {
         typing::click(form->btngravar);
         ASSERT_TRUE(typing::choose(form->dblock1, name));
+    }
+    // The imported invoice's receipt brought back: "&Nova Nota" with its
+    // key, "NÃO para alterar dados da nota".
+    void reopenInvoice() {
+        chooseCompany(u"EMPRESA"_s);
+        typing::fill(form->dbedit14, u"7"_s);
+        typing::fill(form->dbenota, u"4321"_s);
+        ScriptedDialogs answers{Answer::No};
+        typing::fill(form->dbedit5, u"1"_s);
     }
     QString write(const NfeXmlInvoice& invoice, const QString& name = u"nota.xml"_s) {
         writeNfeXml(folder + name, invoice);
@@ -713,17 +728,9 @@ TEST_F(ReceiptImportScreen, TheInvoiceInstalmentsOutliveAKilledSave) {
         typing::click(form->btngravar);
         ASSERT_TRUE(kill.killed());
     }
-    form.reset();
-    startDataModule();  // the next start, on the same database
-    form = openScreen<TFrmcompra1>();
+    restart();
     EXPECT_TRUE(form->lblincomplete->text().contains(u"4321/1"_s));
-    chooseCompany(u"EMPRESA"_s);
-    typing::fill(form->dbedit14, u"7"_s);
-    typing::fill(form->dbenota, u"4321"_s);
-    {
-        ScriptedDialogs answers{Answer::No};  // "NÃO para alterar dados da nota"
-        typing::fill(form->dbedit5, u"1"_s);
-    }
+    reopenInvoice();
     {
         ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; no instalments typed
         typing::click(form->btngravar);
@@ -812,18 +819,9 @@ TEST_F(ReceiptImportScreen, AReceiptShortOfItsTotalIsNotMarkedWholeUnseen) {
         typing::click(form->btngravar);
         ASSERT_TRUE(kill.killed());
     }
-    form.reset();
-    startDataModule();  // the next start, on the same database
-    form = openScreen<TFrmcompra1>();
+    restart();
     EXPECT_TRUE(form->lblincomplete->text().contains(u"4321/1"_s));
-    const auto reopenReceipt = [this] {
-        chooseCompany(u"EMPRESA"_s);
-        typing::fill(form->dbedit14, u"7"_s);
-        typing::fill(form->dbenota, u"4321"_s);
-        ScriptedDialogs answers{Answer::No};  // "NÃO para alterar dados da nota"
-        typing::fill(form->dbedit5, u"1"_s);
-    };
-    reopenReceipt();
+    reopenInvoice();
     {
         ScriptedDialogs answers{Answer::Yes, Answer::No, Answer::No};  // complete; no instalments; not as it is
         typing::click(form->btngravar);
@@ -838,7 +836,7 @@ TEST_F(ReceiptImportScreen, AReceiptShortOfItsTotalIsNotMarkedWholeUnseen) {
     EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
 
     reopenScreen();  // the next morning
-    reopenReceipt();
+    reopenInvoice();
     {
         TypedInstalments instalments([&typeInstalment](Tfrmparpag& screen) {
             typeInstalment(screen, u"10/02/2027"_s);

@@ -89,3 +89,13 @@ void StockReportFixture::logRow(int product, const QDateTime& at, const QVariant
         ":venda, :atu, 'N')"_s,
         {{u"data"_s, at}, {u"pro"_s, product}, {u"ant"_s, before}, {u"venda"_s, out}, {u"atu"_s, after}});
 }
+
+QString StockReportFixture::lineWith(const QString& pages, const QString& text) {
+    for (const QString& line : pages.split(u'\n')) {
+        if (!line.contains(text)) continue;
+        qsizetype end = line.size();
+        while (end > 0 && line.at(end - 1).isSpace()) --end;
+        return line.left(end);
+    }
+    return {};
+}

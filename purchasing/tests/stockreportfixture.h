@@ -40,5 +40,7 @@ protected:
     void logRow(int product, const QDateTime& at, const QVariant& before, const QVariant& after);
 
     static QDate march(int day) { return QDate(2026, 3, day); }
+    // The first printed line of `pages` holding `text`, blanks at its end trimmed.
+    static QString lineWith(const QString& pages, const QString& text);
     static constexpr const char* Company = "EMPRESA MODELO LTDA";
 };

@@ -24,13 +24,6 @@ void compareGolden(const QString& actual, const QString& name) {
     EXPECT_EQ(goldenMismatch(name, actual.toUtf8()), QString());
 }
 
-// The printed line holding `text`, blanks at the end trimmed.
-QString lineWith(const QString& pages, const QString& text) {
-    for (const QString& line : pages.split(u'\n'))
-        if (line.contains(text)) return line;
-    return {};
-}
-
 class StockReports : public StockReportFixture {
 protected:
     QString conference(const QDate& from, const QDate& to) {

@@ -144,10 +144,8 @@ TEST_F(StockReportScreens, TheExtractEndsOnTheStockAfterAnOrderClosedWithoutACfo
     ASSERT_TRUE(form->Edit2Exit());
     const QString shown = previewedAfter([&] { form->btnimprimirClick(); }, u"Setup do Relatório"_s);
     EXPECT_TRUE(shown.contains(u"000043"_s)) << shown.toStdString();
-    QString last;
-    for (const QString& line : shown.split(u'\n'))
-        if (line.contains(u"Saldo Atual"_s)) last = line.trimmed();
-    EXPECT_TRUE(last.endsWith(u"15,000"_s)) << last.toStdString();
+    const QString balance = lineWith(shown, u"Saldo Atual"_s);
+    EXPECT_TRUE(balance.endsWith(u"15,000"_s)) << balance.toStdString();
 }
 
 TEST_F(StockReportScreens, TheChangeRegisterTakesTwoMomentsAndAProduct) {

@@ -6,6 +6,7 @@
 #include "purchasing/tests/transferfixture.h"
 #include "purchasing/transferconfirm.h"
 
+#include <functional>
 #include <future>
 #include <stdexcept>
 
@@ -113,6 +114,43 @@ TEST_F(TransferConfirm, ReopenedAndConfirmedAgainEndsWithTheSameStockAndANewNumb
     EXPECT_EQ(toInt64(header(number, u"ORC_PEDIDO"_s)), second);
     EXPECT_EQ(stockOf(Rice), Currency(7));
     EXPECT_EQ(stockOf(Beans), Currency(8));
+}
+
+// A confirmed transfer owes its file to the terminal that confirmed it until
+// the file is written; one reopened, or cancelled or deleted from the
+// documents' list meanwhile, owes none: no file is written for it.
+TEST_F(TransferConfirm, OnlyATransferStillConfirmedOwesItsFile) {
+    const struct {
+        const char* name;
+        std::function<void(int number)> since;
+    } cases[] = {
+        {"its file written", [&](int number) { transferFileWritten(*db, Company, number); }},
+        {"reopened", [&](int number) { ASSERT_TRUE(reopen(number)); }},
+        {"cancelled",
+         [&](int number) {
+             db->execute(
+                 u"update orcamento set orc_pedido = null, orc_datacancel = current_date "
+                 "where orc_numero = :n"_s,
+                 {{u"n"_s, number}});
+         }},
+        {"deleted",
+         [&](int number) {
+             db->execute(u"delete from itensorca where orc_numero = :n"_s, {{u"n"_s, number}});
+             db->execute(u"delete from orcapg where orc_numero = :n"_s, {{u"n"_s, number}});
+             db->execute(u"delete from orcamento where orc_numero = :n"_s, {{u"n"_s, number}});
+         }},
+    };
+    int number = 42;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        documentWithItems(++number);
+        ASSERT_TRUE(confirm(number).confirmed());
+        const std::pair<int, int> owed{Company, number};
+        ASSERT_TRUE(transfersWithoutFile(*db, 1).contains(owed));
+        EXPECT_FALSE(transfersWithoutFile(*db, 2).contains(owed));  // another terminal's
+        c.since(number);
+        EXPECT_FALSE(transfersWithoutFile(*db, 1).contains(owed));
+    }
 }
 
 TEST_F(TransferConfirm, TheAddressIsCopiedOnlyWhenNotReopened) {

@@ -695,8 +695,7 @@ TEST_F(EmissaoDeImpostos, ANoteOnCreditIsPaidByItsTotalAsTheTotalChanges) {
     EXPECT_EQ(QApplication::focusWidget(), f.DBEdit16);
     ASSERT_NO_FATAL_FAILURE(itemEmUmaParcela(f, p));
 
-    EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
-    op::fill(f.DBEdit23, u"15,00"_s);
+    frete(f, u"15,00"_s);
     EXPECT_EQ(mostrado(f.CurrencyEdit1), Currency(105));
     EXPECT_EQ(pago(documento), Currency(105));
 
@@ -926,8 +925,7 @@ TEST_F(EmissaoDeImpostos, EachItemDeclaresTheReductionAndTheMethodOfItsBases) {
     Tfrmorca& f = *tela;
     cabecalho(f);
     for (const auto& i : itens) item(f, {i.produto, "10"});
-    EXPECT_TRUE(op::choose(f.DBRadioGroup1, u"Emit."_s));
-    op::fill(f.DBEdit23, u"50,00"_s);  // 10,00 an item
+    frete(f, u"50,00"_s);  // 10,00 an item
     salvaAutorizada(f);
     const QStringList grupos = gruposIcms(enviado(f));
     ASSERT_EQ(grupos.size(), std::size(itens));
@@ -1206,6 +1204,34 @@ TEST_F(VendaPagaNoFechamento, ATotalBelowWhatWasPaidIsRefusedAndGivenUpLeavesItA
     EXPECT_EQ(daVenda("orc_caixa").toInt(), 5);
     EXPECT_EQ(estoque(), Currency(1000));
     EXPECT_EQ(vendasDoTurno(5, 1), Currency(100));
+}
+
+// Its item taken off and the note left unsaved, by "Sair" or by starting
+// over at "Empresa": the sale goes back as it was closed, its item with it.
+TEST_F(VendaPagaNoFechamento, LeftUnsavedItGoesBackAsItWasClosed) {
+    const struct {
+        const char* nome;
+        std::function<void(Tfrmorca&)> sai;
+    } casos[] = {
+        {"Sair", [](Tfrmorca& f) { op::click(f.btnsair); }},
+        {"Empresa", [](Tfrmorca& f) { op::focus(f.dblempresa); }},
+    };
+    const QString antes = dinheiroDaVenda();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        procura(*tela, Venda);
+        op::focus(tela->dbgitens);
+        op::key(Qt::Key_Delete);
+        ASSERT_EQ(valor(u"select count(*) from itensorca where orc_numero = %1"_s.arg(Venda)).toInt(), 0);
+        caso.sai(*tela);
+        EXPECT_EQ(valor(u"select count(*) from itensorca where orc_numero = %1"_s.arg(Venda)).toInt(), 1);
+        EXPECT_EQ(dinheiroDaVenda(), antes);
+        EXPECT_EQ(daVenda("orc_pedido").toInt(), 520);
+        EXPECT_EQ(estoque(), Currency(1000));
+        if (tela) tela->close();
+    }
 }
 
 }  // namespace

@@ -78,6 +78,16 @@ protected:
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, item.center());
     }
     Dataset& orca() { return *dmvend->tblorca; }
+    // A product code in "Código", the field left towards the quantity.
+    void digitaCodigo(const QString& codigo) {
+        tela->editbar->setText(codigo);
+        tela->ProcessaCodigo = u"S"_s;
+        tela->editbarExit(tela->dbeqtd);
+    }
+    // The items of the note on the screen stored in the database.
+    int itensGravados() {
+        return valor("select count(*) from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}).toInt();
+    }
     // A recipient typed and the code field left towards the name.
     void destinatario(int codigo) {
         tela->Tag = 0;
@@ -105,9 +115,7 @@ TEST_F(TelaDeEmissao, OMenuNotasFiscaisAbreATela) {
     if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
         novoCabecalho();
         destinatario(10);
-        tela->editbar->setText(u"123"_s);
-        tela->ProcessaCodigo = u"S"_s;
-        tela->editbarExit(tela->dbeqtd);
+        digitaCodigo(u"123"_s);
         tela->resize(1280, 800);
         saveScreenshot(*tela, u"Tfrmorca"_s);
     }
@@ -381,16 +389,14 @@ TEST_F(TelaDeEmissao, OPrimeiroItemDeUmaNotaNovaEGravado) {
     novoCabecalho();
     destinatario(10);
     Dataset& itens = *dmvend->tblitensorca;
-    tela->editbar->setText(u"123"_s);
-    tela->ProcessaCodigo = u"S"_s;
-    tela->editbarExit(tela->dbeqtd);
+    digitaCodigo(u"123"_s);
     ASSERT_EQ(itens.state(), Dataset::State::Insert);
     itens.fieldByName(u"ITE_QUANTIDADE"_s).setValue(2);
     tela->dbeunitEnter();
     tela->dbeunitExit();
     EXPECT_EQ(itens.fieldByName(u"ITE_TOTAL"_s).asCurrency(), Currency(60));
     tela->DBEdit4Exit();
-    EXPECT_EQ(valor("select count(*) from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}).toInt(), 1);
+    EXPECT_EQ(itensGravados(), 1);
     EXPECT_EQ(dinheiro("select ite_total from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}),
               Currency(60));
     EXPECT_EQ(tela->CurrencyEdit3->value(), Currency(60));
@@ -402,13 +408,8 @@ TEST_F(TelaDeEmissao, ItemDigitadoGravadoEReaberto) {
     novoCabecalho();
     destinatario(10);
     Dataset& itens = *dmvend->tblitensorca;
-    auto digita = [&](const QString& codigo) {
-        tela->editbar->setText(codigo);
-        tela->ProcessaCodigo = u"S"_s;
-        tela->editbarExit(tela->dbeqtd);
-    };
-    digita(u"123"_s);
-    digita(u"123"_s);  // the same item number: the same item again
+    digitaCodigo(u"123"_s);
+    digitaCodigo(u"123"_s);  // the same item number: the same item again
     itens.fieldByName(u"ITE_QUANTIDADE"_s).setValue(2);
     tela->dbeunitEnter();
     tela->dbeunitExit();
@@ -416,12 +417,12 @@ TEST_F(TelaDeEmissao, ItemDigitadoGravadoEReaberto) {
     EXPECT_EQ(itens.fieldByName(u"ITE_BASEICMS"_s).asCurrency(), Currency(60));
     EXPECT_EQ(itens.fieldByName(u"ITE_ICMS"_s).asCurrency(), *Currency::parsePlain(u"10.8"));
     tela->DBEdit4Exit();
-    EXPECT_EQ(valor("select count(*) from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}).toInt(), 1);
+    EXPECT_EQ(itensGravados(), 1);
     EXPECT_EQ(tela->ItemAtual, 2);
     EXPECT_EQ(dinheiro("select ite_totcusmed from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}),
               Currency(42));
 
-    digita(u"501"_s);  // REDUCAO 100, average cost over a million
+    digitaCodigo(u"501"_s);  // REDUCAO 100, average cost over a million
     itens.fieldByName(u"ITE_QUANTIDADE"_s).setValue(1);
     tela->dbeunitEnter();
     tela->dbeunitExit();
@@ -445,17 +446,12 @@ TEST_F(TelaDeEmissao, DelNoItemEmDigitacaoSoODescarta) {
     novoCabecalho();
     destinatario(10);
     Dataset& itens = *dmvend->tblitensorca;
-    tela->editbar->setText(u"123"_s);
-    tela->ProcessaCodigo = u"S"_s;
-    tela->editbarExit(tela->dbeqtd);
+    digitaCodigo(u"123"_s);
     itens.fieldByName(u"ITE_QUANTIDADE"_s).setValue(2);
     tela->dbeunitEnter();
     tela->dbeunitExit();
     tela->DBEdit4Exit();
-    const auto gravados = [&] {
-        return valor("select count(*) from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}).toInt();
-    };
-    ASSERT_EQ(gravados(), 1);
+    ASSERT_EQ(itensGravados(), 1);
     tela->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
     tela->editbar->setFocus();
@@ -473,7 +469,7 @@ TEST_F(TelaDeEmissao, DelNoItemEmDigitacaoSoODescarta) {
     ASSERT_EQ(itens.state(), Dataset::State::Insert);
     QTest::keyClick(tela->dbgitens, Qt::Key_Delete);
     EXPECT_EQ(itens.state(), Dataset::State::Browse);
-    EXPECT_EQ(gravados(), 1);
+    EXPECT_EQ(itensGravados(), 1);
     EXPECT_EQ(itens.recordCount(), 1);
 }
 
@@ -488,9 +484,7 @@ TEST_F(TelaDeEmissao, DesistirNaoDeixaDocumentoQuePossaSerFechado) {
     const int numero = cabecalhoDaEmpresaClicada(0);
     destinatario(10);
     tela->editbar->setFocus();
-    tela->editbar->setText(u"123"_s);
-    tela->ProcessaCodigo = u"S"_s;
-    tela->editbarExit(tela->dbeqtd);
+    digitaCodigo(u"123"_s);
     tela->DBEdit4Exit();
     const QString itens = u"select count(*) from itensorca where orc_numero = :n"_s;
     ASSERT_EQ(valor(itens, {{u"n"_s, numero}}).toInt(), 1);
@@ -583,9 +577,7 @@ TEST_F(TelaDeEmissao, OsOutrosSeletoresAbremPeloNomeComSeuTag) {
         TextoSelecionado = u"04069010"_s;
     });
     consulta.onShow(anota);
-    tela->editbar->setText(u"123"_s);
-    tela->ProcessaCodigo = u"S"_s;
-    tela->editbarExit(tela->dbeqtd);
+    digitaCodigo(u"123"_s);
     auto tecla = [&](QWidget* campo, int codigo, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         campo->setFocus();
         QKeyEvent evento(QEvent::KeyPress, codigo, mods);
@@ -602,9 +594,7 @@ TEST_F(TelaDeEmissao, OsOutrosSeletoresAbremPeloNomeComSeuTag) {
             anota(aberta);
             TextoSelecionado = u"777"_s;
         });
-        tela->editbar->setText(u"99999"_s);
-        tela->ProcessaCodigo = u"S"_s;
-        tela->editbarExit(tela->dbeqtd);
+        digitaCodigo(u"99999"_s);
         EXPECT_EQ(respostas.texts(), QStringList{u"Produto não encontrado, deseja cadastrá-lo?"_s});
         EXPECT_EQ(tela->editbar->text(), u"777"_s);
     }
