@@ -532,7 +532,7 @@ void Tfrmpgcli::saveEntry() {
         return;
     }
     const bool typedEntry = mode_ == Include || mode_ == Alter;
-    if (typedEntry && !entryAmountsAccepted()) return;
+    if ((typedEntry || mode_ == PartialWriteOff) && !entryAmountsAccepted()) return;
     if (mode_ == PartialWriteOff && !takePartialPayment()) return;
     r.fieldByName(u"DTLCT"_s).setValue(QDate::currentDate());
     if (r.fieldByName(u"CTR_VENCTO"_s).isNull()) r.fieldByName(u"CTR_VENCTO"_s).setValue(QDate::currentDate());

@@ -1,5 +1,6 @@
 #include "finance/receivablewriteoff.h"
 
+#include "app/typedamount.h"
 #include "finance/latecharges.h"
 #include "finance/receivablerows.h"
 #include "platform/db/connection.h"
@@ -7,6 +8,8 @@
 #include "platform/text/numberformat.h"
 
 #include <QDateTime>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +105,10 @@ void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency 
     requireShownDebit(stored, oldDebit);
     for (auto it = edited.begin(); it != edited.end();) it = stored.contains(it.key()) ? ++it : edited.erase(it);
     const Currency credit = amountOf(edited, u"CTR_CREDITO"_s);
+    // A part paid below zero would be no money received, and its remainder
+    // would owe more than the entry did.
+    if (const QString refusal = negativeAmountRefusal(credit, u"Crédito"); !refusal.isEmpty())
+        throw std::invalid_argument(refusal.toStdString());
     const Currency remainder = oldDebit - credit;
     if (credit > Currency()) stampShift(edited, payment_.shift.date);
     edited.insert(u"CTR_DEBITO"_s, currencyValue(credit));

@@ -112,20 +112,13 @@ TEST_F(ReportDatesOnDisplay, ADayTheMonthLacksIsRefusedAsTyped) {
     ASSERT_TRUE(form);
     QDateEdit* box = form->JvDateEdit1;
     const QDate empty = box->date();
-    const QString refusal = u"'31/02/2026' não é uma data válida."_s;
     Walkthrough steps;
     steps
         .then(
             u"the purchases report in front"_s, [&] { return form->isActiveWindow(); }, [&] { x.click(box); })
         .then(
-            u"the first date with the keys"_s, [&] { return screen::hasKeys(box); }, [&] { x.type(u"31022026"_s); })
-        .then(
-            u"the refusal"_s,
-            [&] {
-                auto* message = screen::active<QMessageBox>();
-                return message && message->text() == refusal;
-            },
-            [&] { x.key(XK_Return); })
+            u"the first date with the keys"_s, [&] { return screen::hasKeys(box); }, [&] { x.type(u"31022026"_s); });
+    answerWithEnter(steps, x, u"'31/02/2026' não é uma data válida."_s)
         .then(u"the box as it was"_s, [&] { return !screen::active<QMessageBox>() && box->date() == empty; });
     walk(steps);
 }

@@ -20,11 +20,11 @@ TerminalOnAServer::~TerminalOnAServer() {
 
 void InterleavedConnection::commit() {
     if (auto step = std::exchange(beforeCommit_, nullptr)) step();
-    inner_.commit();
+    ForwardingConnection::commit();
 }
 
 ResultSet InterleavedConnection::query(const QString& sql, const Params& params) {
-    ResultSet rows = inner_.query(sql, params);
+    ResultSet rows = ForwardingConnection::query(sql, params);
     if (afterQuery_ && sql.contains(queryText_, Qt::CaseInsensitive)) std::exchange(afterQuery_, nullptr)();
     return rows;
 }

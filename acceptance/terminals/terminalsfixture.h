@@ -5,9 +5,8 @@
 
 #include "app/datamodule.h"
 #include "app/testing/savedglobals.h"
+#include "app/tests/server/forwardingconnection.h"
 #include "app/tests/server/serverdatabase.h"
-#include "platform/db/connection.h"
-#include "platform/db/cursor.h"
 
 #include <functional>
 
@@ -36,9 +35,9 @@ protected:
 // A terminal's connection that stops, at a given point of the work, for the
 // test to let the other terminal act: after the first query whose text holds
 // `text`, or before the next commit.
-class InterleavedConnection : public Connection {
+class InterleavedConnection : public ForwardingConnection {
 public:
-    explicit InterleavedConnection(Connection& inner) : inner_(inner) {}
+    using ForwardingConnection::ForwardingConnection;
 
     void afterQuery(const QString& text, std::function<void()> step) {
         queryText_ = text;
@@ -46,30 +45,10 @@ public:
     }
     void beforeCommit(std::function<void()> step) { beforeCommit_ = std::move(step); }
 
-    DatabaseKind kind() const override { return inner_.kind(); }
-    void open() override { inner_.open(); }
-    void close() override { inner_.close(); }
-    bool isOpen() const override { return inner_.isOpen(); }
-    void beginTransaction() override { inner_.beginTransaction(); }
     void commit() override;
-    void rollback() override { inner_.rollback(); }
-    bool inTransaction() const override { return inner_.inTransaction(); }
-    qint64 execute(const QString& sql, const Params& params = {}) override { return inner_.execute(sql, params); }
-    void executeDirect(const QString& sql) override { inner_.executeDirect(sql); }
     ResultSet query(const QString& sql, const Params& params = {}) override;
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params = {}) override {
-        return inner_.openCursor(sql, params);
-    }
-    qint64 nextGeneratorValue(const QString& generator, qint64 step = 1) override {
-        return inner_.nextGeneratorValue(generator, step);
-    }
-    Params executeProcedure(const QString& procedure, const Params& inputs = {}) override {
-        return inner_.executeProcedure(procedure, inputs);
-    }
-    QStringList primaryKey(const QString& table) override { return inner_.primaryKey(table); }
 
 private:
-    Connection& inner_;
     QString queryText_;
     std::function<void()> afterQuery_, beforeCommit_;
 };

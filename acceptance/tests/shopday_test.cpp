@@ -115,6 +115,41 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// One item typed at a counter as the operator does: its code and quantity,
+// then Enter through unit price and discounts: reaching the total posts it.
+template <class Counter>
+void typeLine(Counter& f, const QString& code, const QString& quantity) {
+    op::scan(f.editbar, code);
+    op::scan(f.dbeqtd, quantity);
+    for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
+    ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
+}
+
+// The counters of another kind of shop (gTipoLoja) for one step; the day's
+// own kind comes back when the answer goes.
+[[nodiscard]] auto asShop(const QString& type) {
+    auto back = qScopeGuard([previous = gTipoLoja] { gTipoLoja = previous; });
+    gTipoLoja = type;
+    return back;
+}
+
+// PADARIA ESQUINA's order begun by ANA CAIXA at the reseller quote screen:
+// two of product 2 at the price proposed. Answers its document number.
+int bakeryResellerOrder(Tfrmorcares& f) {
+    op::focus(f.dblempresa);
+    op::tab();
+    const int number = NumeroOrcamento;
+    op::fill(f.dbecliente, u"3"_s);
+    op::focus(f.dbenome);
+    op::tab();
+    EXPECT_TRUE(op::pick(f.dblvendedor, u"ANA CAIXA"_s));
+    op::fill(f.editbar, u"2"_s);
+    op::tab();  // the description as registered
+    op::fill(f.dbeqtd, u"2"_s);
+    op::tab();  // the price proposed
+    return number;
+}
+
 // The distributor's NF-e addressed to this shop, written under the folder's
 // xml/ as `name`; answers its path.
 QString writeSupplierNfe(const QString& folder, const QString& name, NfeXmlInvoice invoice) {
@@ -445,13 +480,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
 
     // The counter: each sale scanned, paid and closed as the operator does.
     const auto sell = [&](Tfrmbalcao0& f, std::initializer_list<std::pair<QString, QString>> items) {
-        for (const auto& [code, quantity] : items) {
-            op::scan(f.editbar, code);
-            op::scan(f.dbeqtd, quantity);
-            // Enter through unit price and discounts: reaching the total posts the item.
-            for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
-            ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
-        }
+        for (const auto& [code, quantity] : items) ASSERT_NO_FATAL_FAILURE(typeLine(f, code, quantity));
         op::key(Qt::Key_F9, f.editbar);
         EXPECT_TRUE(f.Panel5->isVisible()) << "F9 opened no payment panel";
     };
@@ -1124,16 +1153,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_GT(orderNumber(lastDocument()), 0);
         EXPECT_EQ(sugar(), stock - Currency(1));
 
-        const QString storeType = gTipoLoja;
-        const auto storeTypeBack = qScopeGuard([&] { gTipoLoja = storeType; });
-        gTipoLoja = u"QUIT"_s;
+        const auto shop = asShop(u"QUIT"_s);
         fromMenu<Tfrmbalcao8>("PedidodeVenda1", [&](Tfrmbalcao8& f) {
-            const auto weigh = [&] {
-                op::scan(f.editbar, u"3"_s);
-                op::scan(f.dbeqtd, u"1"_s);
-                for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
-                ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
-            };
+            const auto weigh = [&] { typeLine(f, u"3"_s, u"1"_s); };
             weigh();
             given = lastDocument();
             op::click(f.BitBtn2);
@@ -2280,24 +2302,12 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // PADARIA ESQUINA LTDA takes two of product 2 on account; the order is
     // in the day's list of "Pesquisa Orçamentos" and in the cash closing.
     step("an order closed in the reseller quote screen, in the day's list and the cash closing", [&] {
-        const QString shopType = gTipoLoja;
-        const auto back = qScopeGuard([&] { gTipoLoja = shopType; });
-        gTipoLoja = u"RECO"_s;
+        const auto shop = asShop(u"RECO"_s);
         const QString before = closingReport();
         int number = 0;
         Currency total;
         fromMenu<Tfrmorcares>("PedidodeVenda1", [&](Tfrmorcares& f) {
-            op::focus(f.dblempresa);
-            op::tab();
-            number = NumeroOrcamento;
-            op::fill(f.dbecliente, u"3"_s);
-            op::focus(f.dbenome);
-            op::tab();
-            EXPECT_TRUE(op::pick(f.dblvendedor, u"ANA CAIXA"_s));
-            op::fill(f.editbar, u"2"_s);
-            op::tab();  // the description as registered
-            op::fill(f.dbeqtd, u"2"_s);
-            op::tab();  // the price proposed
+            number = bakeryResellerOrder(f);
             total = Currency::parse(money(u"select sum(ite_total) from itensorca where orc_numero = :n"_s,
                                           {{u"n"_s, number}}))
                         .value_or(Currency());
@@ -2556,12 +2566,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const auto back = keepComandas();
         const QString customer =
             value(u"select cli_codigo from cliente where cli_nome = 'MERCADINHO BOA VISTA'"_s).toString();
-        const auto sugar = [&](Tfrmbalcao0& f) {
-            op::scan(f.editbar, u"3"_s);
-            op::scan(f.dbeqtd, u"1"_s);
-            for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
-            ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
-        };
+        const auto sugar = [&](Tfrmbalcao0& f) { typeLine(f, u"3"_s, u"1"_s); };
         const auto closeTab = [&](Tfrmbalcao0& f) {
             ScriptedDialogs answers{Answer::No};  // no printed order
             op::key(Qt::Key_F9, f.editbar);
@@ -2629,9 +2634,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // stays as it was closed, counted once in the cash closing.
     step("a comanda closed at the weighing counter, recalled by the customer's code and given up", [&] {
         const auto back = keepComandas();
-        const QString storeType = gTipoLoja;
-        const auto storeTypeBack = qScopeGuard([&] { gTipoLoja = storeType; });
-        gTipoLoja = u"QUIT"_s;
+        const auto shop = asShop(u"QUIT"_s);
         const QString before = closingReport();
         const int reseller =
             value(u"select max(orc_numero) from orcamento where cli_codigo = 3 and orc_formapg = 2"_s).toInt();
@@ -2652,10 +2655,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             padaria();
             EXPECT_GT(value(u"select max(orc_numero) from orcamento"_s).toInt(), reseller);
             EXPECT_EQ(f.dbgitens->model()->rowCount(), 0);
-            op::scan(f.editbar, u"3"_s);
-            op::scan(f.dbeqtd, u"1"_s);
-            for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
-            ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
+            ASSERT_NO_FATAL_FAILURE(typeLine(f, u"3"_s, u"1"_s));
             {
                 ScriptedDialogs answers{Answer::No};  // no printed order
                 op::key(Qt::Key_F9, f.editbar);
@@ -3019,6 +3019,16 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(count(u"select count(*) from orcamento where orc_pedido > 0"_s), ordersBefore + 2);
     });
 
+    // At the counter PADARIA ESQUINA takes two sodas and pays them in cash,
+    // with no printed order.
+    const auto sodasInCashForTheBakery = [&](Tfrmbalcao0& f) {
+        sell(f, {{soda, u"2"_s}});
+        op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
+        op::fill(f.edit3, u"1"_s);  // DINHEIRO
+        ScriptedDialogs answers{Answer::No};  // no printed order
+        op::fill(f.recebido, u"20,00"_s);
+        op::key(Qt::Key_Escape, f.editbar);
+    };
     // What the NF-e declares of a quote and its freight: PADARIA ESQUINA's
     // quote at the counter, paid in cash, brought into "Notas Fiscais" with
     // "Procurar"; its freight of 15,00 is stopped until the operator says who
@@ -3027,12 +3037,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     step("a counter quote invoiced with Procurar, its freight by the shop's carrier", [&] {
         fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
             op::click(f.CheckBox1);  // "Orçamento"
-            sell(f, {{soda, u"2"_s}});
-            op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
-            op::fill(f.edit3, u"1"_s);  // DINHEIRO
-            ScriptedDialogs answers{Answer::No};  // no printed order
-            op::fill(f.recebido, u"20,00"_s);
-            op::key(Qt::Key_Escape, f.editbar);
+            sodasInCashForTheBakery(f);
         });
         const int quote = value(
                               u"select max(orc_numero) from orcamento where cli_codigo = 3 and "
@@ -3246,21 +3251,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // The operator's Del and Esc: the reseller's empty line deleted alone,
     // the price check and the quick product registration left at once.
     step("Del drops only the line being typed, Esc leaves the price check and the quick registration", [&] {
-        const QString shopType = gTipoLoja;
-        const auto back = qScopeGuard([&] { gTipoLoja = shopType; });
-        gTipoLoja = u"RECO"_s;
+        const auto shop = asShop(u"RECO"_s);
         fromMenu<Tfrmorcares>("PedidodeVenda1", [&](Tfrmorcares& f) {
-            op::focus(f.dblempresa);
-            op::tab();
-            const int number = NumeroOrcamento;
-            op::fill(f.dbecliente, u"3"_s);
-            op::focus(f.dbenome);
-            op::tab();
-            EXPECT_TRUE(op::pick(f.dblvendedor, u"ANA CAIXA"_s));
-            op::fill(f.editbar, u"2"_s);
-            op::tab();  // the description as registered
-            op::fill(f.dbeqtd, u"2"_s);
-            op::tab();  // the price proposed
+            const int number = bakeryResellerOrder(f);
             const QString total =
                 money(u"select sum(ite_total) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}});
             // The code box keeps "2": Tab there opens a line with no quantity.
@@ -3330,9 +3323,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     });
 
     step("a formula at the pharmacy's counter is its own line", [&] {
-        const QString storeType = gTipoLoja;
-        const auto storeTypeBack = qScopeGuard([&] { gTipoLoja = storeType; });
-        gTipoLoja = u"FARMA"_s;
+        const auto shop = asShop(u"FARMA"_s);
         fromMenu<Tfrmbalcao5>("PedidodeVenda1", [&](Tfrmbalcao5& f) {
             thenModal<Tfrmitform>([&](Tfrmitform& screen) {
                 op::fill(screen.editbar, u"1"_s);  // the biscuits, as an ingredient
@@ -3392,12 +3383,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const Params who{{u"c"_s, customer}};
         const QString owed = u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where cli_codigo = :c"_s;
         const Currency owedBefore = Currency::parse(money(owed, who)).value_or(Currency());
-        const auto sugar = [&](Tfrmbalcao0& f) {
-            op::scan(f.editbar, u"3"_s);
-            op::scan(f.dbeqtd, u"1"_s);
-            for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
-            ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
-        };
+        const auto sugar = [&](Tfrmbalcao0& f) { typeLine(f, u"3"_s, u"1"_s); };
         int tab = 0, pedido = 0;
         fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
             op::type(f.editbar, customer);
@@ -3456,12 +3442,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     step("a counter sale paid in cash invoiced with Procurar keeps its cash entry once", [&] {
         const QString before = closingReport();
         fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
-            sell(f, {{soda, u"2"_s}});
-            op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
-            op::fill(f.edit3, u"1"_s);  // DINHEIRO
-            ScriptedDialogs answers{Answer::No};  // no printed order
-            op::fill(f.recebido, u"20,00"_s);
-            op::key(Qt::Key_Escape, f.editbar);
+            sodasInCashForTheBakery(f);
         });
         const int order = value(u"select max(orc_pedido) from orcamento"_s).toInt();
         const Params sale{{u"n"_s, value(u"select orc_numero from orcamento where orc_pedido = :p"_s, {{u"p"_s, order}})}};

@@ -63,6 +63,13 @@ protected:
         ScriptedDialogs answers{"senha-do-admin", "senha-do-admin"};
         ASSERT_TRUE(menu->UserControl2->prepare());
     }
+    // A user of the store, given no right yet; answers its id.
+    int addUser(const QString& name, const QString& login, const QString& password) {
+        UCUser user;
+        user.name = name;
+        user.login = login;
+        return menu->UserControl2->store().add(user, password);
+    }
     bool visible(const char* name) const { return menu->menuAction(QString::fromLatin1(name))->isVisible(); }
     QStringList activityLog() {
         QStringList lines;
@@ -100,10 +107,7 @@ TEST_F(MenuLogin, AUserSeesOnlyTheEntriesAndControlsGivenToHim) {
     gVlig = "N";
     prepareAdmin();
     UCUserStore& users = menu->UserControl2->store();
-    UCUser maria;
-    maria.name = "Maria";
-    maria.login = "maria";
-    const int id = users.add(maria, "m-123");
+    const int id = addUser(u"Maria"_s, u"maria"_s, u"m-123"_s);
     users.grant(id, {"frmmenu", "AberturadoCaixa1"});
     users.grant(id, {"frmmenu", "TrocardeUsuario1"});
     registerScreen<Tfrmcaixa>();
@@ -137,10 +141,7 @@ TEST_F(MenuLogin, AUserSeesOnlyTheEntriesAndControlsGivenToHim) {
 TEST_F(MenuLogin, AScreenWithItsOwnRightsComponentDisablesWhatTheUserMayNotUse) {
     gVlig = "N";
     prepareAdmin();
-    UCUser maria;
-    maria.name = "Maria";
-    maria.login = "maria";
-    menu->UserControl2->store().add(maria, "m-123");
+    addUser(u"Maria"_s, u"maria"_s, u"m-123"_s);
     {
         ScriptedModals modals{loginStep("maria", "m-123")};
         ASSERT_TRUE(menu->loginAtStart());
@@ -179,14 +180,9 @@ TEST_F(MenuLogin, TheAgendaOpensAfterTheLoginForAUserWhoseRightsIncludeIt) {
     gExibeAgenda = "S";
     StandInScreen agenda(u"Tfrmcompro"_s);
     prepareAdmin();
-    UCUserStore& users = menu->UserControl2->store();
-    UCUser maria, joao;
-    maria.name = "Maria";
-    maria.login = "maria";
-    users.grant(users.add(maria, "m-123"), {"frmmenu", "CompromissosFinanceiros1"});
-    joao.name = "Joao";
-    joao.login = "joao";
-    users.add(joao, "j-123");
+    menu->UserControl2->store().grant(addUser(u"Maria"_s, u"maria"_s, u"m-123"_s),
+                                      {"frmmenu", "CompromissosFinanceiros1"});
+    addUser(u"Joao"_s, u"joao"_s, u"j-123"_s);
     for (const auto& [login, password, opened] : {std::tuple{"maria", "m-123", 1}, std::tuple{"joao", "j-123", 0}}) {
         SCOPED_TRACE(login);
         menu = std::make_unique<Tfrmmenu>();

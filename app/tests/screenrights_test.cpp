@@ -13,6 +13,7 @@
 #include "app/testing/datamodulefixture.h"
 #include "app/testing/operatorlogin.h"
 #include "app/testing/standinscreen.h"
+#include "app/tests/goingahead.h"
 #include "finance/frmcaixa.h"
 #include "finance/frmpagfor.h"
 #include "finance/frmpgcli.h"
@@ -32,7 +33,6 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "service/frmos1.h"
 
@@ -51,40 +51,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Answers as an operator who goes ahead: Yes to a question, Ok to a message;
-// records what was shown.
-class GoingAhead : public DialogService {
-public:
-    GoingAhead() : previous_(setDialogService(this)) {}
-    ~GoingAhead() override { setDialogService(previous_); }
-    GoingAhead(const GoingAhead&) = delete;
-    GoingAhead& operator=(const GoingAhead&) = delete;
-
-    Answer showMessage(const MessageRequest& request) override {
-        shown << request.text;
-        return request.buttons == DialogButtons::Ok || request.buttons == DialogButtons::OkCancel ? Answer::Ok
-                                                                                                  : Answer::Yes;
-    }
-    std::optional<QString> promptText(const TextPrompt& prompt) override {
-        shown << prompt.prompt;
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFile(const FileRequest& request) override {
-        shown << request.title;
-        return std::nullopt;
-    }
-    bool choosePrinter(QPrinter&, const QString&) override { return false; }
-
-    bool asked(const QString& part) const {
-        return std::any_of(shown.cbegin(), shown.cend(), [&part](const QString& text) { return text.contains(part); });
-    }
-
-    QStringList shown;
-
-private:
-    DialogService* previous_;
-};
 
 const QString suppliers = u"frmmenu/Fornecedores1"_s;
 const QString customers = u"frmmenu/Clientes1"_s;
@@ -281,7 +247,7 @@ TEST_P(OtherScreens, OpenOrActOnlyWithTheirRight) {
         if (!given && !way.toldWithout.isEmpty())
             EXPECT_TRUE(answers.shown.contains(way.toldWithout)) << answers.shown.join(u" | "_s).toStdString();
         // Nobody is asked what he may not answer with Sim.
-        if (!given) EXPECT_FALSE(answers.asked(u"deseja cadastr"_s)) << answers.shown.join(u" | "_s).toStdString();
+        if (!given) EXPECT_FALSE(answers.showed(u"deseja cadastr"_s)) << answers.shown.join(u" | "_s).toStdString();
     }
 }
 
@@ -420,7 +386,7 @@ const RightWay rightWays[] = {
          auto account = accountWithAnEntry();
          QTest::keyClick(account->dbchq, Qt::Key_F8);
          // The write-off asks its payment; a refusal asks nothing.
-         return !answers.shown.isEmpty() && !answers.asked(u"permissão"_s);
+         return !answers.shown.isEmpty() && !answers.showed(u"permissão"_s);
      }},
     {"Alterar Pedido e Nota", "documents browser, Enter in the list", u"frmedorca/btnaceitar"_s, {},
      refusal(u"Alterar Pedido e Nota"_s), [](GoingAhead&) {

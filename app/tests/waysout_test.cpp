@@ -6,9 +6,9 @@
 
 #include "app/subsystems.h"
 #include "app/testing/datamodulefixture.h"
+#include "app/tests/goingahead.h"
 #include "app/tests/menuscreens.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/entryleaving.h"
 #include "platform/ui/mdishell.h"
 #include "platform/ui/modaldriver.h"
@@ -26,47 +26,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Answers as a person who wants to leave: Yes to a question, Ok to a
-// message, Cancel to a prompt, a chooser or a print dialog. Counts the
-// dialogs from `countFromHere()` on.
-class LeavingAnswers : public DialogService {
-public:
-    LeavingAnswers() : previous_(setDialogService(this)) {}
-    ~LeavingAnswers() override { setDialogService(previous_); }
-    LeavingAnswers(const LeavingAnswers&) = delete;
-    LeavingAnswers& operator=(const LeavingAnswers&) = delete;
-
-    void countFromHere() { asked.clear(); }
-
-    Answer showMessage(const MessageRequest& request) override {
-        asked << request.text;
-        return request.buttons == DialogButtons::Ok || request.buttons == DialogButtons::OkCancel ? Answer::Ok
-                                                                                                  : Answer::Yes;
-    }
-    std::optional<QString> promptText(const TextPrompt& prompt) override {
-        asked << prompt.prompt;
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFile(const FileRequest& request) override {
-        asked << request.title;
-        return std::nullopt;
-    }
-    bool choosePrinter(QPrinter&, const QString& title) override {
-        asked << title;
-        return false;
-    }
-
-    QStringList asked;
-
-private:
-    DialogService* previous_;
-};
-
 // Works the screen under test when its modal loop starts; any other modal
 // form (a picker, a question form) counts as a question and is closed.
 class LeavingDriver : public ModalDriver {
 public:
-    LeavingDriver(std::function<void(Form&)> work, LeavingAnswers& answers)
+    LeavingDriver(std::function<void(Form&)> work, GoingAhead& answers)
         : work_(std::move(work)), answers_(answers), previous_(Form::setModalDriver(this)) {}
     ~LeavingDriver() override { Form::setModalDriver(previous_); }
     LeavingDriver(const LeavingDriver&) = delete;
@@ -74,7 +38,7 @@ public:
 
     void modalStarted(Form& form) override {
         if (screenStarted_) {
-            answers_.asked << u"the screen "_s + QString::fromLatin1(form.metaObject()->className());
+            answers_.shown << u"the screen "_s + QString::fromLatin1(form.metaObject()->className());
             form.hide();
             return;
         }
@@ -85,7 +49,7 @@ public:
 
 private:
     std::function<void(Form&)> work_;
-    LeavingAnswers& answers_;
+    GoingAhead& answers_;
     ModalDriver* previous_;
     bool screenStarted_ = false;
 };
@@ -159,7 +123,7 @@ protected:
     // what went wrong, or nothing. No entry button: nothing to try.
     QStringList tryLeaving(Entry entry, Way way) {
         QStringList faults;
-        LeavingAnswers answers;
+        GoingAhead answers;
         bool reached = false;
         const auto work = [&](Form& form) {
             QApplication::processEvents();
@@ -177,7 +141,7 @@ protected:
             else leaveByKeyOrButton(form);
             QApplication::processEvents();
             if (form.isVisible()) faults << u"still open"_s;
-            if (answers.asked.size() > 1) faults << u"asked: "_s + answers.asked.join(u" / "_s);
+            if (answers.shown.size() > 1) faults << u"asked: "_s + answers.shown.join(u" / "_s);
             if (entry != Entry::None && tableRows() != before) faults << u"saved something"_s;
             if (const QStringList editing = datasetsInEntry(); !editing.isEmpty())
                 faults << u"left in entry: "_s + editing.join(u", "_s);
@@ -223,7 +187,7 @@ TEST_P(MainWindowScreens, EscClosesThem) {
     shell.resize(1280, 800);
     shell.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shell));
-    LeavingAnswers answers;
+    GoingAhead answers;
     QPointer<Form> form = openScreenModeless(className);
     ASSERT_TRUE(form);
     QApplication::processEvents();
@@ -233,7 +197,7 @@ TEST_P(MainWindowScreens, EscClosesThem) {
     QTest::keyClick(focused, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(form && form->isVisible());
-    EXPECT_TRUE(answers.asked.isEmpty()) << answers.asked.join(u" / "_s).toStdString();
+    EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u" / "_s).toStdString();
     if (form && form->mdiSubWindow()) delete form->mdiSubWindow();
     else delete form.data();
 }

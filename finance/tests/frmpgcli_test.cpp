@@ -771,6 +771,37 @@ TEST_F(ClientAccount, AnEntryNeedsAPositiveAmountKeptThroughARefusedSave) {
     EXPECT_EQ(form->btnincluir->text(), u"&Incluir"_s);
 }
 
+// "Baixa Parcial" with a credit below zero is refused where it was typed:
+// nothing is paid, no remainder owes more than the entry did, and the credit
+// mended is paid.
+TEST_F(ClientAccount, APartialWriteOffBelowZeroIsRefusedAndStaysOpen) {
+    const int lcto = addEntry({2026, 1, 31}, "100,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->BitBtn6->click();
+    QTest::keyClicks(form->edtcredito, u"-20"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"O valor em Crédito não pode ser negativo."_s});
+    }
+    EXPECT_TRUE(form->edtcredito->hasFocus());
+    EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+    EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 1);
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), Currency(100));
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_CREDITO"_s), Currency());
+    form->edtcredito->selectAll();
+    QTest::keyClicks(form->edtcredito, u"30"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{u"03 - CARTAO"_s, Answer::No};  // the form it came in; no receipt
+        form->btnincluir->click();
+    }
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_CREDITO"_s), Currency(30));
+    EXPECT_EQ(db->value(u"select sum(ctr_debito) from receber"_s).value<Currency>(), Currency(100));
+}
+
 // A save the database refuses (the row held by another terminal) keeps the
 // entry open as typed, and the next "Gravar" stores it.
 TEST_F(ClientAccount, AnEntryTheDatabaseRefusesStaysOpenAsTyped) {

@@ -84,6 +84,28 @@ protected:
              {u"c"_s, credit},
              {u"o"_s, text}});
     }
+    // The period from `firstDue` to `lastDue` typed over the screen's two
+    // dates as the operator does.
+    static void typePeriod(Tfrmrchq1& form) {
+        for (const auto& [edit, date] : {std::pair{form.edtdata1, firstDue}, std::pair{form.edtdata2, lastDue}}) {
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClick(edit, Qt::Key_Home);
+            QTest::keyClicks(edit, date.toString(u"dd/MM/yyyy"_s));
+        }
+    }
+    // The pages "Imprimir" shows in its preview.
+    static PageModel printed(Tfrmrchq1& form) {
+        PageModel pages;
+        ScriptedModals modals{modalStep<ReportPreview>([&pages](ReportPreview& preview) {
+            pages = preview.model();
+            preview.close();
+        })};
+        QTest::mouseClick(form.btnimprimir, Qt::LeftButton);
+        return pages;
+    }
 };
 
 TEST_F(PayablesReports, TheStatementWithAndWithoutACompany) {
@@ -155,20 +177,8 @@ TEST_F(PayablesReports, APagarTotalsAreTheSumsOfTheirColumns) {
     EmpresaPagar = u"1"_s;
     FormHandle<Tfrmrchq1> form(new Tfrmrchq1);
     showScreen(*form);
-    for (const auto& [edit, date] : {std::pair{form->edtdata1, firstDue}, std::pair{form->edtdata2, lastDue}}) {
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_End);
-        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClick(edit, Qt::Key_Home);
-        QTest::keyClicks(edit, date.toString(u"dd/MM/yyyy"_s));
-    }
-    PageModel pages;
-    ScriptedModals modals{modalStep<ReportPreview>([&pages](ReportPreview& preview) {
-        pages = preview.model();
-        preview.close();
-    })};
-    QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+    typePeriod(*form);
+    const PageModel pages = printed(*form);
     ASSERT_EQ(pages.pages.size(), 1u);
     const Page& page = pages.pages.front();
     EXPECT_EQ(clippedTexts(page), QStringList());
@@ -192,24 +202,8 @@ TEST_F(PayablesReports, PaidIsTheAmountAndAPagarSumsWhatIsOwed) {
 
     FormHandle<Tfrmrchq1> form(new Tfrmrchq1);
     showScreen(*form);
-    for (const auto& [edit, date] : {std::pair{form->edtdata1, firstDue}, std::pair{form->edtdata2, lastDue}}) {
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_End);
-        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClick(edit, Qt::Key_Home);
-        QTest::keyClicks(edit, date.toString(u"dd/MM/yyyy"_s));
-    }
-    const auto print = [&form] {
-        PageModel pages;
-        ScriptedModals modals{modalStep<ReportPreview>([&pages](ReportPreview& preview) {
-            pages = preview.model();
-            preview.close();
-        })};
-        QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
-        return pages;
-    };
-    const PageModel analytic = print();
+    typePeriod(*form);
+    const PageModel analytic = printed(*form);
     ASSERT_EQ(analytic.pages.size(), 1u);
     const Page& listing = analytic.pages.front();
     EXPECT_EQ(underColumn(listing, u"DEVOLVIDA"_s, u"Pagamento"_s), QString());
@@ -218,7 +212,7 @@ TEST_F(PayablesReports, PaidIsTheAmountAndAPagarSumsWhatIsOwed) {
     // "Sintético", clicked on its mark.
     QRadioButton* summary = form->rgtipo->button(1);
     QTest::mouseClick(summary, Qt::LeftButton, {}, QPoint(8, summary->height() / 2));
-    const PageModel byCategory = print();
+    const PageModel byCategory = printed(*form);
     ASSERT_EQ(byCategory.pages.size(), 1u);
     const Page& page = byCategory.pages.front();
     EXPECT_TRUE(page.texts().contains(u"Relação de Contas a Pagar"_s));

@@ -2,6 +2,7 @@
 #include "finance/tests/receivablefixture.h"
 #include "platform/db/databaseerror.h"
 
+#include <stdexcept>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -101,6 +102,25 @@ TEST_F(WriteOffs, PartOfTheCurrentEntryIsPaidAndTheRestIsANewEntry) {
     EXPECT_EQ(rest.value(u"CAX_TURNO"_s).toInt(), 2);
     // Still owed in the form the entry was sold in.
     EXPECT_EQ(rest.value(u"FPG_CODIGO"_s).toInt(), 5);
+}
+
+// A part paid below zero is no money received: refused, and the entry stays
+// as it was, with no remainder owing more than it did.
+TEST_F(WriteOffs, APartPaidBelowZeroIsRefusedAndWritesNothing) {
+    const int current = addEntry({2026, 2, 10}, "100,00");
+    Params edited = entry(current);
+    edited.insert(u"CTR_CREDITO"_s, currencyValue(money("-20,00")));
+    edited.insert(u"CTR_PGTO"_s, QDateTime(typed, QTime()));
+    try {
+        writeOff().payPart({1, current}, edited, money("100,00"));
+        FAIL() << "a negative part was paid";
+    } catch (const std::invalid_argument& refused) {
+        EXPECT_EQ(QString::fromUtf8(refused.what()), u"O valor em Crédito não pode ser negativo."_s);
+    }
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_EQ(amountOf(entry(current), u"CTR_DEBITO"_s), money("100,00"));
+    EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), Currency());
+    EXPECT_TRUE(entry(current).value(u"CTR_PGTO"_s).isNull());
 }
 
 TEST_F(WriteOffs, WithAnUnknownCompanyTheRestAndTheMoneyAboveTheDebtStayInTheEntrysCompany) {

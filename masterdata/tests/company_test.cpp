@@ -325,10 +325,7 @@ TEST_F(CompanyRegister, LateChargesGraceAndRatesOutsideWhatCanBeMeantAreRefused)
     ASSERT_TRUE(pages);
     const auto type = [&](DBEdit* edit, const QString& text) {
         pages->setCurrentWidget(edit->parentWidget());
-        edit->setFocus(Qt::TabFocusReason);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
+        typeInto(edit, text);
     };
     const struct {
         DBEdit* edit;

@@ -119,13 +119,7 @@ TEST_F(ProductRegisterTest, ATaxSituationOrCsosnOfOtherThanThreeDigitsIsRefused)
     form->btnincluirClick();
     set(u"DESCRICAO"_s, u"PARAFUSO"_s);
     set(u"GRU_CODIGO"_s, 9);
-    const auto type = [&](const QString& column, const QString& text) {
-        auto* field = qobject_cast<QLineEdit*>(form->fieldFor(column));
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Tab);
-    };
+    const auto type = [&](const QString& column, const QString& text) { typeInto(form->fieldFor(column), text); };
     const std::tuple<QString, QString, QString> refused[] = {
         {u"STRIB"_s, u"00"_s, u"A Sit. Tributária deve ter 3 dígitos: a origem e o CST (por exemplo 000)!"_s},
         {u"STRIB"_s, u"0A0"_s, u"A Sit. Tributária deve ter 3 dígitos: a origem e o CST (por exemplo 000)!"_s},
@@ -590,13 +584,7 @@ TEST_F(ProductRegisterTest, ANegativePriceOrCostIsRefusedAtTheSaveNamingTheField
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         const std::string variant = form->metaObject()->className();
-        const auto type = [&](const QString& column, const QString& text) {
-            auto* field = qobject_cast<QLineEdit*>(form->fieldFor(column));
-            field->setFocus(Qt::TabFocusReason);
-            field->selectAll();
-            QTest::keyClicks(field, text);
-            QTest::keyClick(field, Qt::Key_Tab);
-        };
+        const auto type = [&](const QString& column, const QString& text) { typeInto(form->fieldFor(column), text); };
         QTest::mouseClick(form->btnincluir, Qt::LeftButton);
         type(u"DESCRICAO"_s, u"PARAFUSO "_s + QString::number(saved + 1));
         if (form->variant() != ProductRegisterVariant::Produto1) {

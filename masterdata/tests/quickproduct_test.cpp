@@ -63,17 +63,11 @@ protected:
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        const auto type = [](QLineEdit* edit, const QString& text) {
-            edit->setFocus(Qt::TabFocusReason);
-            edit->selectAll();
-            QTest::keyClicks(edit, text);
-            QTest::keyClick(edit, Qt::Key_Tab);
-        };
-        type(form->edtdescricao, u"CANETA"_s);
+        typeInto(form->edtdescricao, u"CANETA"_s);
         form->cmbgrupo->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form->cmbgrupo, Qt::Key_Down);
         ASSERT_EQ(form->cmbgrupo->currentText(), u"GERAL"_s);
-        type(form->edtpreco, u"-2,5"_s);
+        typeInto(form->edtpreco, u"-2,5"_s);
         {
             ScriptedDialogs answers{Answer::Ok};
             form->btngravar->click();
@@ -82,7 +76,7 @@ protected:
         EXPECT_TRUE(form->edtpreco->hasFocus()) << screen;
         EXPECT_EQ(products().fieldByName(u"PRECO"_s).asCurrency(), *Currency::parse(u"-2,5")) << screen;
         EXPECT_EQ(count(u"select count(*) from produtos"_s), 0) << screen;
-        type(form->edtpreco, u"2,5"_s);
+        typeInto(form->edtpreco, u"2,5"_s);
         form->btngravar->click();
         EXPECT_EQ(db->value(u"select preco from produtos where descricao = 'CANETA'"_s).value<Currency>(),
                   *Currency::parse(u"2,5"))
