@@ -30,6 +30,9 @@ public:
 
     QString NomeArqRemessa;
     QString DirArqRemessa;
+    // Not empty: the file's records wait under its name with this appended,
+    // the name held empty, until putRemittanceInPlace (remittancefile.h).
+    QString SufixoArqPendente;
     int NumeroArquivo = 0;  // carried; the writers take the GerarRemessa argument
     QDateTime DataArquivo;  // carried; the writers date their headers with now
     TZEDuLayoutRemessa LayoutRemessa = TZEDuLayoutRemessa::c400;
