@@ -127,7 +127,10 @@ TEST_F(PayerCep, RemittanceFilesCarryEightDigitsInTheLayoutsColumnsOrRefuseThePa
             issue(customer, bank, true);
             ASSERT_GT(numarq(bankCode), fileBefore) << answers.texts().join(" / ").toStdString();
             const QStringList file = remittanceRecords(writtenFile(answers.texts()));
-            for (const QString& record : file) EXPECT_EQ(record.size(), layout.recordLength);
+            const BankReading reading = layout.read(file);
+            EXPECT_TRUE(reading.refusals.isEmpty()) << reading.refusals.join("; ").toStdString();
+            EXPECT_EQ(reading.titles, 1);
+            EXPECT_EQ(reading.cents, 15000);
             const QString payer = layout.payerOf(file);
             EXPECT_EQ(layout.name.of(payer), name(customer).leftJustified(layout.name.last - layout.name.first + 1));
             EXPECT_EQ(layout.cep.of(payer), QString::fromLatin1(c.digits));

@@ -109,13 +109,17 @@ TEST_F(RemittanceFiles, TwoBanksOfTheSameDayKeepTheirFilesEachNamed) {
     struct Expected {
         const RemittanceLayout& layout;
         QString path, payer, state, fileNumber;
+        qint64 cents;
     };
-    for (const Expected& e : {Expected{SicoobCnab400, file(1), "BETO MINEIRO", "MG", "0000001"},
-                              Expected{BancoDoBrasilCnab240, file(2), "ANA PAULA", "SP", "000001"}}) {
+    for (const Expected& e : {Expected{SicoobCnab400, file(1), "BETO MINEIRO", "MG", "0000001", 15000},
+                              Expected{BancoDoBrasilCnab240, file(2), "ANA PAULA", "SP", "000001", 8000}}) {
         SCOPED_TRACE(e.layout.configuration);
         const QStringList records = remittanceRecords(e.path);
-        for (const QString& record : records) EXPECT_EQ(record.size(), e.layout.recordLength);
-        EXPECT_EQ(e.layout.fileNumber.of(records.value(0)), e.fileNumber);
+        const BankReading reading = e.layout.read(records);
+        EXPECT_TRUE(reading.refusals.isEmpty()) << reading.refusals.join("; ").toStdString();
+        EXPECT_EQ(reading.fileNumber, e.fileNumber);
+        EXPECT_EQ(reading.titles, 1);
+        EXPECT_EQ(reading.cents, e.cents);
         const QString payer = e.layout.payerOf(records);
         EXPECT_EQ(e.layout.name.of(payer).trimmed(), e.payer);
         EXPECT_EQ(e.layout.state.of(payer), e.state);
@@ -176,17 +180,21 @@ TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
     // Customer 10's boleto of the dead run is issued again with the new entry.
     EXPECT_EQ(remit("756 - 1", 10), QStringList{written(file(2))});
     EXPECT_EQ(bytes(file(1)), QByteArray());
-    const QStringList records = remittanceRecords(file(2));
-    EXPECT_EQ(records.size(), 4);  // header, its two titles, trailer
-    EXPECT_EQ(SicoobCnab400.fileNumber.of(records.value(0)), "0000001");
     EXPECT_EQ(numarq("756").toInt(), 1);
     EXPECT_EQ(count("select count(*) from boleto where bol_status = 'E'"), 4);
     EXPECT_EQ(count("select count(*) from boleto where bol_status = 'S'"), 1);
-    // What the bank's upload can take: the one file of number 1.
-    QStringList bankFiles;
-    for (const QFileInfo& f : QDir(folder()).entryInfoList({"*.TXT"}, QDir::Files))
-        if (f.size() > 0) bankFiles << f.filePath();
-    EXPECT_EQ(bankFiles, QStringList{file(2)});
+    // What the bank takes of the folder: one file of number 1, with customer
+    // 10's two entries, the one of the stopped run issued again.
+    QStringList taken;
+    for (const QFileInfo& f : QDir(folder()).entryInfoList({"*.TXT"}, QDir::Files)) {
+        const BankReading reading = SicoobCnab400.read(remittanceRecords(f.filePath()));
+        if (!reading.refusals.isEmpty()) continue;
+        taken << f.filePath();
+        EXPECT_EQ(reading.fileNumber, "0000001");
+        EXPECT_EQ(reading.titles, 2);
+        EXPECT_EQ(reading.cents, 5000 + 2000);
+    }
+    EXPECT_EQ(taken, QStringList{file(2)});
 }
 
 // The run stops after its file number and boletos sent are stored and before
@@ -218,7 +226,7 @@ TEST_F(RemittanceFiles, AFileStoredButNotInPlaceIsPutThereByTheNextScreen) {
     // The next file takes the next free name and the next number.
     addReceivable(2, 10, "80,00", today);
     EXPECT_EQ(remit("756 - 1", 10), QStringList{written(file(2))});
-    EXPECT_EQ(SicoobCnab400.fileNumber.of(remittanceRecords(file(2)).value(0)), "0000002");
+    EXPECT_EQ(SicoobCnab400.read(remittanceRecords(file(2))).fileNumber, "0000002");
 }
 
 // The run stops after its boletos are stored and before its file is written
