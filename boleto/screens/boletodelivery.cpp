@@ -10,12 +10,14 @@
 
 using namespace Qt::StringLiterals;
 
-void markBoletosSent(Connection& db, const QList<qint64>& ids, const QDateTime& when, const QString& file) {
+qint64 markBoletosSent(Connection& db, const QList<qint64>& ids, const QDateTime& when, const QString& file) {
+    qint64 stamped = 0;
     for (qint64 id : ids)
-        db.execute(
+        stamped += db.execute(
             u"update boleto set bol_envio = :envio, bol_arquivo = :arquivo where id_boleto = :id "
-            "and bol_envio is null"_s,
+            "and bol_envio is null and bol_status = 'E'"_s,
             {{u"envio"_s, when}, {u"arquivo"_s, file.isEmpty() ? QVariant() : QVariant(file)}, {u"id"_s, id}});
+    return stamped;
 }
 
 void putStoppedRemittancesInPlace(Connection& db, const QString& remittanceBase) {

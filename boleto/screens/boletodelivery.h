@@ -15,7 +15,8 @@ class Connection;
 inline const QString ReplacedBoleto = QStringLiteral("S");
 
 // Stamps the boletos sent now; `file`: the remittance file they are in.
-void markBoletosSent(Connection& db, const QList<qint64>& ids, const QDateTime& when, const QString& file = {});
+// Answers how many were stamped: one sent before, or replaced, is not.
+qint64 markBoletosSent(Connection& db, const QList<qint64>& ids, const QDateTime& when, const QString& file = {});
 
 // The files of runs that stored their boletos as sent in them and stopped
 // before putting them in place, in the companies' remittance folders (under

@@ -1,5 +1,6 @@
 #include "boleto/screens/boletoemission.h"
 
+#include "boleto/engine/boletoerror.h"
 #include "boleto/engine/remittancefile.h"
 #include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/boletonumbering.h"
@@ -88,7 +89,13 @@ EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionReq
         const QString path = engines.writeRemittance(folder, numeroArquivo, request.today, pending);
         QList<qint64> ids;
         for (const StoredBoleto& b : boletos) ids << b.ID_BOLETO;
-        markBoletosSent(db, ids, QDateTime::currentDateTime(), QFileInfo(path).fileName());
+        // A boleto another terminal replaced (or sent) meanwhile must not
+        // reach the bank beside its successor: the file stays where the bank
+        // never takes it.
+        if (markBoletosSent(db, ids, QDateTime::currentDateTime(), QFileInfo(path).fileName()) != ids.size())
+            throw BoletoError(
+                u"Boletos desta remessa foram substituídos ou enviados em outro terminal enquanto o arquivo era "
+                "gravado: o arquivo não vale. Emita de novo os marcados \"N\"."_s);
         transaction.commit();
         putRemittanceInPlace(path, pending);
         result.remittancePath = path;
