@@ -49,7 +49,8 @@ public:
     // Checks bank and payee, then prints every title through the print driver.
     void Imprimir();
     // Writes the remittance file of every title and returns its path; never
-    // over a file already there (RemittanceFileTaken).
+    // over a file already there (RemittanceFileTaken). With a
+    // SufixoArqPendente the path is only held until the file is put in place.
     QString GerarRemessa(int numeroRemessa);
     // Appends the standard instruction sentences of a title.
     void AdicionarMensagensPadrao(const TZEDuTitulo& titulo, QStringList& linhas) const;
