@@ -81,7 +81,7 @@ TEST_F(StandAloneScreen, EachClickPrintsAtOnceOnLBAndStoresTheRowWithItsOwnNumbe
 
 // Bradesco, Banco do Brasil and SICOOB take the number in their own fields;
 // each boleto's bar code and line read as its bank's, of its due date and value.
-TEST_F(StandAloneScreen, BancoDoBrasilAndSicoobPrintTheirOwnNumber) {
+TEST_F(StandAloneScreen, EachBankPrintsCodesItsTellerReads) {
     for (const char* bank : {"237", "001", "756"}) {
         SCOPED_TRACE(bank);
         db->execute("delete from confboleto");
