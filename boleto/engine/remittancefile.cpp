@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <filesystem>
+
 using namespace Qt::StringLiterals;
 
 QStringList remittanceLines(const QStringList& items) {
@@ -26,28 +28,58 @@ QStringList remittanceLines(const QStringList& items) {
 RemittanceFileTaken::RemittanceFileTaken(const QString& path)
     : BoletoError(u"O arquivo de remessa %1 já existe e não será substituído."_s.arg(path)) {}
 
-void writeRemittanceFile(const QString& path, const QStringList& lines) {
+namespace {
+
+BoletoError cannotWrite(const QString& path, const QString& error) {
+    return BoletoError(u"Não foi possível gravar o arquivo de remessa:\r\n%1\r\n%2"_s.arg(path, error));
+}
+
+// Claims the name in one step: a file already there, even one another
+// terminal wrote a moment ago, is left alone.
+void claim(const QString& path) {
+    QFile claimed(path);
+    if (claimed.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
+    if (QFileInfo::exists(path)) throw RemittanceFileTaken(path);
+    throw cannotWrite(path, claimed.errorString());
+}
+
+}  // namespace
+
+void writeRemittanceFile(const QString& path, const QStringList& lines, const QString& pendingSuffix) {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += toWindows1252(line);
         bytes += "\r\n";
     }
-    const auto cannotWrite = [&path](const QString& error) {
-        return BoletoError(u"Não foi possível gravar o arquivo de remessa:\r\n%1\r\n%2"_s.arg(path, error));
+    const QString records = path + pendingSuffix;
+    QStringList claimed;  // given up again when the file cannot be written
+    const auto release = [&claimed] {
+        for (const QString& name : claimed) QFile::remove(name);
     };
-    // The name is claimed first, in one step: a file already there, even one
-    // another terminal wrote a moment ago, is left alone.
-    QFile claimed(path);
-    if (!claimed.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (QFileInfo::exists(path)) throw RemittanceFileTaken(path);
-        throw cannotWrite(claimed.errorString());
+    try {
+        for (const QString& name : {path, records})
+            if (!claimed.contains(name)) {
+                claim(name);
+                claimed << name;
+            }
+    } catch (...) {
+        release();
+        throw;
     }
-    claimed.close();
-    // The whole file then takes the place of that empty one at once.
-    QSaveFile file(path);
+    // The whole file then takes the place of its empty claim at once.
+    QSaveFile file(records);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         const QString error = file.errorString();
-        claimed.remove();
-        throw cannotWrite(error);
+        release();
+        throw cannotWrite(path, error);
     }
+}
+
+void putRemittanceInPlace(const QString& path, const QString& pendingSuffix) {
+    const QString records = path + pendingSuffix;
+    std::error_code error;
+    // Over the empty hold, which a rename in two steps would let another run take.
+    std::filesystem::rename(QFile(records).filesystemFileName(), QFile(path).filesystemFileName(), error);
+    if (!error || (!QFileInfo::exists(records) && QFileInfo(path).size() > 0)) return;
+    throw cannotWrite(path, QString::fromStdString(error.message()));
 }

@@ -21,4 +21,13 @@ public:
 // file: a remittance not yet sent to the bank must not be lost. Throws
 // RemittanceFileTaken when the name is taken, BoletoError when it cannot
 // write.
-void writeRemittanceFile(const QString& path, const QStringList& lines);
+// With a `pendingSuffix` the records wait whole under `path` + suffix, a name
+// no upload to the bank takes, and `path` is held by an empty file, which no
+// bank accepts, until putRemittanceInPlace: a program that stops between
+// the two leaves nothing the bank could take twice.
+void writeRemittanceFile(const QString& path, const QStringList& lines, const QString& pendingSuffix = {});
+
+// Moves the records waiting under `path` + `pendingSuffix` onto `path`, over
+// its empty hold, in one step. Done already (by another terminal finishing
+// the same file): nothing to do. Throws BoletoError when it cannot.
+void putRemittanceInPlace(const QString& path, const QString& pendingSuffix);

@@ -83,6 +83,6 @@ QString TZEDuBoleto::GerarRemessa(int numeroRemessa) {
     QStringList linhas = remittanceLines(itens);
     if (RemoveAcentosArqRemessa)
         for (QString& linha : linhas) linha = RemoverAcentos(linha);
-    writeRemittanceFile(caminho, linhas);
+    writeRemittanceFile(caminho, linhas, SufixoArqPendente);
     return caminho;
 }

@@ -30,6 +30,9 @@ public:
 
     QString NomeArqRemessa;
     QString DirArqRemessa;
+    // Not empty: the file's records wait under its name with this appended,
+    // the name held empty, until putRemittanceInPlace (remittancefile.h).
+    QString SufixoArqPendente;
     int NumeroArquivo = 0;  // carried; the writers take the GerarRemessa argument
     QDateTime DataArquivo;  // carried; the writers date their headers with now
     TZEDuLayoutRemessa LayoutRemessa = TZEDuLayoutRemessa::c400;
@@ -46,7 +49,8 @@ public:
     // Checks bank and payee, then prints every title through the print driver.
     void Imprimir();
     // Writes the remittance file of every title and returns its path; never
-    // over a file already there (RemittanceFileTaken).
+    // over a file already there (RemittanceFileTaken). With a
+    // SufixoArqPendente the path is only held until the file is put in place.
     QString GerarRemessa(int numeroRemessa);
     // Appends the standard instruction sentences of a title.
     void AdicionarMensagensPadrao(const TZEDuTitulo& titulo, QStringList& linhas) const;

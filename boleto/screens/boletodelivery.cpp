@@ -1,5 +1,6 @@
 #include "boleto/screens/boletodelivery.h"
 
+#include "boleto/engine/remittancefile.h"
 #include "boleto/screens/boletonumbering.h"
 #include "platform/db/connection.h"
 
@@ -9,12 +10,32 @@
 
 using namespace Qt::StringLiterals;
 
-void markBoletosSent(Connection& db, const QList<qint64>& ids, const QDateTime& when, const QString& file) {
+qint64 markBoletosSent(Connection& db, const QList<qint64>& ids, const QDateTime& when, const QString& file) {
+    qint64 stamped = 0;
     for (qint64 id : ids)
-        db.execute(
+        stamped += db.execute(
             u"update boleto set bol_envio = :envio, bol_arquivo = :arquivo where id_boleto = :id "
-            "and bol_envio is null"_s,
+            "and bol_envio is null and bol_status = 'E'"_s,
             {{u"envio"_s, when}, {u"arquivo"_s, file.isEmpty() ? QVariant() : QVariant(file)}, {u"id"_s, id}});
+    return stamped;
+}
+
+void putStoppedRemittancesInPlace(Connection& db, const QString& remittanceBase) {
+    const ResultSet companies = db.query(u"select distinct empresa from confboleto"_s);
+    for (const QVariantList& company : companies.rows) {
+        const int empresa = company.at(0).toInt();
+        const QDir folder(remittanceFolder(remittanceBase, empresa));
+        for (const QString& waiting : folder.entryList({u"CB*.pendente"_s}, QDir::Files, QDir::Name)) {
+            const std::optional<PendingRemittance> file = pendingRemittanceOf(waiting);
+            if (!file) continue;
+            const bool stored =
+                db.value(u"select count(*) from boleto where emp_codigo = :emp and bol_inicio = :run "
+                         "and bol_arquivo = :arquivo and bol_envio is not null"_s,
+                         {{u"emp"_s, empresa}, {u"run"_s, file->runMark}, {u"arquivo"_s, file->fileName}})
+                    .toInt() > 0;
+            if (stored) putRemittanceInPlace(folder.filePath(file->fileName), file->suffix);
+        }
+    }
 }
 
 QList<UnsentBoleto> unsentBoletos(Connection& db) {

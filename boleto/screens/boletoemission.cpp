@@ -1,5 +1,7 @@
 #include "boleto/screens/boletoemission.h"
 
+#include "boleto/engine/boletoerror.h"
+#include "boleto/engine/remittancefile.h"
 #include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/boletonumbering.h"
 #include "platform/db/connection.h"
@@ -71,19 +73,32 @@ EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionReq
 
     const QString folder = remittanceFolder(request.remittanceBase, request.conf.EMPRESA);
     try {
+        // A file an earlier run stored and never put in place goes first.
+        putStoppedRemittancesInPlace(db, request.remittanceBase);
         // The file number moves only with a file written whole, and the
         // boletos read as sent only with it: a failed write neither skips a
-        // number nor leaves half a file behind. A file written stays whatever
-        // follows: no later run takes its name.
+        // number nor leaves half a file behind. The file waits under a name
+        // the bank never takes until that is stored, so that a run stopped
+        // before, whose boletos are issued again, leaves nothing the bank
+        // could take with them.
         TransactionGuard transaction(db);
         const int numeroArquivo = advanceFileNumber(db, request.conf);
         if (zedu)
             for (const StoredBoleto& b : boletos) engines.addZEDuTitle(toPrint(db, request, payee, b), true);
-        result.remittancePath = engines.writeRemittance(folder, numeroArquivo, request.today);
+        const QString pending = pendingRemittanceSuffix(request.runMark);
+        const QString path = engines.writeRemittance(folder, numeroArquivo, request.today, pending);
         QList<qint64> ids;
         for (const StoredBoleto& b : boletos) ids << b.ID_BOLETO;
-        markBoletosSent(db, ids, QDateTime::currentDateTime(), QFileInfo(result.remittancePath).fileName());
+        // A boleto another terminal replaced (or sent) meanwhile must not
+        // reach the bank beside its successor: the file stays where the bank
+        // never takes it.
+        if (markBoletosSent(db, ids, QDateTime::currentDateTime(), QFileInfo(path).fileName()) != ids.size())
+            throw BoletoError(
+                u"Boletos desta remessa foram substituídos ou enviados em outro terminal enquanto o arquivo era "
+                "gravado: o arquivo não vale. Emita de novo os marcados \"N\"."_s);
         transaction.commit();
+        putRemittanceInPlace(path, pending);
+        result.remittancePath = path;
     } catch (const std::exception& e) {
         result.remittanceFailure = messageOf(e);
     }

@@ -108,9 +108,11 @@ void BoletoEngines::printNow(const BoletoToPrint& print) {
     }
 }
 
-QString BoletoEngines::writeRemittance(const QString& folder, int numeroArquivo, const QDate& date) {
+QString BoletoEngines::writeRemittance(const QString& folder, int numeroArquivo, const QDate& date,
+                                       const QString& pendingSuffix) {
     zedu.DataArquivo = QDateTime(date, QTime::currentTime());
     zedu.DirArqRemessa = folder;
+    zedu.SufixoArqPendente = pendingSuffix;
     zedu.LayoutRemessa = zedu.Banco().TipoCobranca() == TZEDuTipoCobranca::cobBancoDoBrasil ? TZEDuLayoutRemessa::c240
                                                                                             : TZEDuLayoutRemessa::c400;
     zedu.NumeroArquivo = numeroArquivo;

@@ -49,9 +49,10 @@ public:
     // Writes the remittance file of the ZEDu titles collected, numbered
     // `numeroArquivo` in its header: the account's own sequence. A name of
     // the day already taken (another bank's file, or one a run that died
-    // left) is passed over for the next free one; the number stays.
-    // Answers the file's path.
-    QString writeRemittance(const QString& folder, int numeroArquivo, const QDate& date);
+    // left) is passed over for the next free one; the number stays. The
+    // records wait under the name + `pendingSuffix` until put in place
+    // (putRemittanceInPlace). Answers the path the file is to have.
+    QString writeRemittance(const QString& folder, int numeroArquivo, const QDate& date, const QString& pendingSuffix);
 
     // Fills the LB title (an interest line when the rate is above zero).
     void fillLB(const BoletoToPrint& print);

@@ -3,6 +3,7 @@
 #include "boleto/screens/boletonumbering.h"
 #include "boleto/screens/boletodelivery.h"
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 
 #include <QHash>
 
@@ -26,12 +27,25 @@ Receivable readReceivable(Connection& db, const WorkListRow& row) {
 }
 
 // The receivable's earlier boleto, sent or not, is replaced by the new one:
-// one live boleto per receivable.
+// one live boleto per receivable. One sent since the list was read (by
+// another terminal) is replaced only from a list that showed it sent: the
+// bank would otherwise register the receivable twice unawares.
 void replaceEarlierBoleto(Connection& db, const WorkListRow& row) {
+    const Params key{{u"emp"_s, row.EMP_CODIGO}, {u"lcto"_s, row.CTR_LCTO}};
+    if (!row.listedSent &&
+        db.value(u"select count(*) from receber r join boleto b on b.id_boleto = r.ctr_idboleto "
+                 "where r.emp_codigo = :emp and r.ctr_lcto = :lcto and b.bol_status = 'E' "
+                 "and b.bol_envio is not null"_s,
+                 key)
+                .toInt() > 0)
+        throw DatabaseError(u"A conta %1 de %2 foi emitida e enviada em outro terminal depois que a lista foi "
+                            "lida: leia a lista de novo."_s.arg(row.CTR_LCTO).arg(row.CLI_NOME.trimmed()));
+    Params replace = key;
+    replace.insert(u"replaced"_s, ReplacedBoleto);
     db.execute(
         u"update boleto set bol_status = :replaced where bol_status = 'E' and id_boleto = "
         "(select ctr_idboleto from receber where emp_codigo = :emp and ctr_lcto = :lcto)"_s,
-        {{u"replaced"_s, ReplacedBoleto}, {u"emp"_s, row.EMP_CODIGO}, {u"lcto"_s, row.CTR_LCTO}});
+        replace);
 }
 
 void markReceivable(Connection& db, const WorkListRow& row, const IssueOptions& options, const IssuedBoleto& boleto) {

@@ -8,6 +8,9 @@ namespace {
 
 QString zeros(qint64 value, int width) { return QString::number(value).rightJustified(width, u'0'); }
 
+const QString RunMarkFormat = u"yyyyMMddHHmmsszzz"_s;
+const QString Pending = u".pendente"_s;
+
 }  // namespace
 
 BoletoEngine engineForBank(const QString& banco) {
@@ -33,6 +36,19 @@ QString remittanceFolder(const QString& baseFolder, int empresa) {
     QString base = baseFolder;
     while (base.endsWith(u'/') || base.endsWith(u'\\')) base.chop(1);
     return base + u"/remessa"_s + zeros(empresa, 2);
+}
+
+QString pendingRemittanceSuffix(const QDateTime& runMark) {
+    return u"."_s + runMark.toString(RunMarkFormat) + Pending;
+}
+
+std::optional<PendingRemittance> pendingRemittanceOf(const QString& waitingName) {
+    if (!waitingName.endsWith(Pending)) return std::nullopt;
+    const QString name = waitingName.chopped(Pending.size());
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QDateTime runMark = QDateTime::fromString(name.mid(dot + 1), RunMarkFormat);
+    if (dot <= 0 || !runMark.isValid()) return std::nullopt;
+    return PendingRemittance{name.left(dot), waitingName.mid(dot), runMark};
 }
 
 Currency interestPerDay(Currency valor, Currency percentPerDay) {

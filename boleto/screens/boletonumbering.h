@@ -6,6 +6,7 @@
 #include "platform/text/currency.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -31,6 +32,17 @@ QString seuNumeroAvulso(int cliente, int empresa);
 QString remittanceFileName(const QDate& date, int numeroArquivo);
 // "<base>/remessa" + the company with at least two digits.
 QString remittanceFolder(const QString& baseFolder, int empresa);
+
+// A run's file waits under its name + "." + the run mark + ".pendente", which
+// no upload to the bank takes, until its boletos are stored as sent in it.
+QString pendingRemittanceSuffix(const QDateTime& runMark);
+struct PendingRemittance {
+    QString fileName;  // the name it waits to take
+    QString suffix;
+    QDateTime runMark;
+};
+// A waiting file's name read back; nothing for any other name.
+std::optional<PendingRemittance> pendingRemittanceOf(const QString& waitingName);
 
 // "Juros ao dia" is a percentage of the boleto's value; the amount per day
 // keeps four decimals.

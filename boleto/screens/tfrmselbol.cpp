@@ -159,6 +159,7 @@ void Tfrmselbol::FormShow() {
     combo2->setFocus();
     // A run that stopped before its file or its print left boletos that
     // read as issued: the operator is told here, where they are issued again.
+    putStoppedRemittancesInPlace(*dmvend->zcon, remittanceBase());
     const QList<UnsentBoleto> unsent = unsentBoletos(*dmvend->zcon);
     if (unsent.isEmpty()) return;
     dialogs().warning(unsentBoletosNotice(unsent, leftRemittanceFiles(*dmvend->zcon, remittanceBase(), unsent)));

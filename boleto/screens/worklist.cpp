@@ -65,6 +65,7 @@ QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria
                                         : r[14].toInt() > 0 ? ReceivableBoleto::Sent
                                                             : ReceivableBoleto::NotSent;
         row.CTR_ENVIAR = workListMark(r[8].toString(), r[9].toDateTime().date(), boleto);
+        row.listedSent = row.CTR_ENVIAR == u"J"_s;
         row.CID_NOME = r[10].toString();
         row.CID_NOMECOB = r[11].toString();
         row.CTR_CREDITO = r[12].value<Currency>();

@@ -26,6 +26,7 @@ struct WorkListRow {
     QDate CTR_VENCTO;
     QString CTR_NOSSONUM;
     QString CTR_ENVIAR;
+    bool listedSent = false;  // listed "J": the operator saw it issued and sent
     QString CID_NOME;
     QString CID_NOMECOB;
 

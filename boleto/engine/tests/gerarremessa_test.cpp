@@ -130,6 +130,21 @@ TEST_F(Remessa, AFailingWriterOrATakenNameLeavesTheFileThereIntact) {
     EXPECT_EQ(QDir(boleto.DirArqRemessa).entryList(QDir::Files), QStringList{boleto.NomeArqRemessa});
 }
 
+// A file written to wait holds its name with an empty file, which no bank
+// accepts, until its records are put in place; put in place again (another
+// terminal finished it first) it stays as it is.
+TEST_F(Remessa, AWaitingFileHoldsItsNameEmptyUntilPutInPlace) {
+    titulo(u"1"_s, u"A"_s);
+    boleto.SufixoArqPendente = u".1.pendente"_s;
+    const QString caminho = boleto.GerarRemessa(7);
+    EXPECT_EQ(arquivo(), QByteArray());
+    for (int vez = 0; vez < 2; ++vez) {
+        putRemittanceInPlace(caminho, boleto.SufixoArqPendente);
+        EXPECT_EQ(arquivo(), QByteArray("H7\r\nD2 1 A\r\nT3\r\n")) << vez;
+        EXPECT_EQ(QDir(boleto.DirArqRemessa).entryList(QDir::Files), QStringList{boleto.NomeArqRemessa}) << vez;
+    }
+}
+
 TEST_F(Remessa, UnusableFolderIsRefused) {
     titulo(u"1"_s, u"A"_s);
     QFile bloqueio(tmp.filePath(u"arquivo"_s));

@@ -1,5 +1,6 @@
 #include "boleto/screens/boletoemission.h"
 #include "boleto/screens/boletoissue.h"
+#include "boleto/screens/boletonumbering.h"
 
 #include "app/testing/testdatabase.h"
 #include "boleto/banks/registration.h"
@@ -107,6 +108,23 @@ TEST_F(Emission, AFileThatCannotBeWrittenKeepsTheFileNumber) {
     EXPECT_NE(result.remittanceFailure, "");
     EXPECT_EQ(result.remittancePath, "");
     EXPECT_EQ(numarq(), 9);
+}
+
+// Another terminal issued the receivable again, replacing this run's boleto,
+// while the file was being made: the bank must not get a registration of
+// the replaced boleto besides its successor's. The file is not put where the
+// bank takes it, its number stays, and the boleto does not read as sent.
+TEST_F(Emission, ABoletoReplacedMeanwhileKeepsTheFileFromTheBank) {
+    const EmissionRequest request = issue(configure("756", "1", "123456"));
+    db->execute("update boleto set bol_status = 'S'");
+    const EmissionResult result = emitRun(*db, engines, request);
+    EXPECT_NE(result.remittanceFailure, "");
+    EXPECT_EQ(result.remittancePath, "");
+    EXPECT_EQ(numarq(), 9);
+    EXPECT_EQ(db->value("select count(*) from boleto where bol_envio is not null").toInt(), 0);
+    const QDir folder(remittanceFolder(database.folder(), 3));
+    for (const QFileInfo& file : folder.entryInfoList({"*.TXT"}, QDir::Files))
+        EXPECT_EQ(file.size(), 0) << file.fileName().toStdString();
 }
 
 TEST_F(Emission, SicoobRemitsInCnab400) {

@@ -188,6 +188,24 @@ TEST_F(BoletoRun, EachReceivableItsOwnBoletoAndItHoldsThatBoletosNossoNumero) {
     EXPECT_EQ(receivable(first, "ctr_nossonum"), "48");
 }
 
+// Another terminal issued and sent an entry after this list was read: the
+// run that listed it as never issued gives it no second boleto, which the
+// bank would register beside the first, and writes nothing. Listed again
+// ("J") and marked by hand, it is issued again.
+TEST_F(BoletoRun, AnEntrySentSinceTheListWasReadIsNotIssuedTwice) {
+    addReceivable(1, 10, "10,00", QDate(2024, 3, 2));
+    const QList<WorkListRow> stale = list();
+    const QList<IssuedBoleto> theirs = issueBoletos(*db, stale, options("756"));
+    markBoletosSent(*db, {theirs[0].ID_BOLETO}, QDateTime::currentDateTime(), "CB050301.TXT");
+    EXPECT_THROW(issueBoletos(*db, stale, options("756")), DatabaseError);
+    EXPECT_EQ(boletos(), 1);
+    QList<WorkListRow> again = list();
+    ASSERT_EQ(again[0].CTR_ENVIAR, "J");
+    again[0].CTR_ENVIAR = "T";
+    issueBoletos(*db, again, options("756"));
+    EXPECT_EQ(boletos(), 2);
+}
+
 TEST_F(BoletoRun, UnmarkedRowsAreLeftAlone) {
     const int marked = addReceivable(1, 10, "10,00", QDate(2024, 3, 2));
     const int unmarked = addReceivable(1, 10, "20,00", QDate(2024, 3, 3), "0", {}, {}, "F");

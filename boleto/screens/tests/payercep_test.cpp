@@ -11,6 +11,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/text/cep.h"
+#include "boletocodes.h"
 #include "remittancelayout.h"
 #include "screenfixture.h"
 
@@ -79,6 +80,18 @@ protected:
         form->btnimprimirClick();
     }
 
+    // The codes of the boleto being printed, from the engine printing it.
+    BoletoCodesReading codesOfThePrint(const QString& bank) {
+        BoletoEngines& engines = form->engines();
+        if (engineForBank(bank) == BoletoEngine::LB) {
+            const TRLCobCodBar codes = engines.lb.CodigoBarra();
+            return readBoletoCodes(codes.Codigo, codes.LinhaDigitavel());
+        }
+        const TZEDuTitulo& title = engines.zedu.ListadeBoletos()[0];
+        const QString barCode = engines.zedu.Banco().MontarCodigoBarras(title);
+        return readBoletoCodes(barCode, engines.zedu.Banco().MontarLinhaDigitavel(barCode, title));
+    }
+
     int numarq(const QString& bank) {
         return db->value("select coalesce(numarq, 0) from confboleto where banco = :b", {{"b", bank}}).toInt();
     }
@@ -94,9 +107,10 @@ protected:
     }
 };
 
-// Every payer page of the preview as one text.
-auto collectInto(QString& shown) {
-    return modalStep<ReportPreview>([&shown](ReportPreview& preview) {
+// Every payer page of the preview as one text; `look` sees the print first.
+auto collectInto(QString& shown, const std::function<void()>& look = {}) {
+    return modalStep<ReportPreview>([&shown, look](ReportPreview& preview) {
+        if (look) look();
         for (const Page& page : preview.model().pages) shown += page.texts().join(u'|');
         preview.setModalResult(mrOk);
     });
@@ -127,7 +141,10 @@ TEST_F(PayerCep, RemittanceFilesCarryEightDigitsInTheLayoutsColumnsOrRefuseThePa
             issue(customer, bank, true);
             ASSERT_GT(numarq(bankCode), fileBefore) << answers.texts().join(" / ").toStdString();
             const QStringList file = remittanceRecords(writtenFile(answers.texts()));
-            for (const QString& record : file) EXPECT_EQ(record.size(), layout.recordLength);
+            const BankReading reading = layout.read(file);
+            EXPECT_TRUE(reading.refusals.isEmpty()) << reading.refusals.join("; ").toStdString();
+            EXPECT_EQ(reading.titles, 1);
+            EXPECT_EQ(reading.cents, 15000);
             const QString payer = layout.payerOf(file);
             EXPECT_EQ(layout.name.of(payer), name(customer).leftJustified(layout.name.last - layout.name.first + 1));
             EXPECT_EQ(layout.cep.of(payer), QString::fromLatin1(c.digits));
@@ -155,11 +172,17 @@ TEST_F(PayerCep, PrintedBoletosOfEitherEngineShowTheCepOrRefuseThePayer) {
                 continue;
             }
             QString printed;
-            ScriptedModals preview{collectInto(printed)};
+            BoletoCodesReading read;
+            ScriptedModals preview{collectInto(printed, [&] { read = codesOfThePrint(QString(bank).left(3)); })};
             ScriptedDialogs answers{Answer::Yes};
             issue(customer, bank, false);
             EXPECT_TRUE(printed.contains(name(customer))) << printed.toStdString();
             EXPECT_TRUE(printed.contains(printedCep(QString::fromLatin1(c.digits)))) << printed.toStdString();
+            // Its codes read as its bank's, of its due date and value.
+            EXPECT_TRUE(read.refusals.isEmpty()) << read.refusals.join("; ").toStdString();
+            EXPECT_EQ(read.bank, QString(bank).left(3));
+            EXPECT_EQ(read.due, due);
+            EXPECT_EQ(read.cents, 15000);
         }
     }
 }

@@ -109,13 +109,17 @@ TEST_F(RemittanceFiles, TwoBanksOfTheSameDayKeepTheirFilesEachNamed) {
     struct Expected {
         const RemittanceLayout& layout;
         QString path, payer, state, fileNumber;
+        qint64 cents;
     };
-    for (const Expected& e : {Expected{SicoobCnab400, file(1), "BETO MINEIRO", "MG", "0000001"},
-                              Expected{BancoDoBrasilCnab240, file(2), "ANA PAULA", "SP", "000001"}}) {
+    for (const Expected& e : {Expected{SicoobCnab400, file(1), "BETO MINEIRO", "MG", "0000001", 15000},
+                              Expected{BancoDoBrasilCnab240, file(2), "ANA PAULA", "SP", "000001", 8000}}) {
         SCOPED_TRACE(e.layout.configuration);
         const QStringList records = remittanceRecords(e.path);
-        for (const QString& record : records) EXPECT_EQ(record.size(), e.layout.recordLength);
-        EXPECT_EQ(e.layout.fileNumber.of(records.value(0)), e.fileNumber);
+        const BankReading reading = e.layout.read(records);
+        EXPECT_TRUE(reading.refusals.isEmpty()) << reading.refusals.join("; ").toStdString();
+        EXPECT_EQ(reading.fileNumber, e.fileNumber);
+        EXPECT_EQ(reading.titles, 1);
+        EXPECT_EQ(reading.cents, e.cents);
         const QString payer = e.layout.payerOf(records);
         EXPECT_EQ(e.layout.name.of(payer).trimmed(), e.payer);
         EXPECT_EQ(e.layout.state.of(payer), e.state);
@@ -138,11 +142,12 @@ TEST_F(RemittanceFiles, AFailedFileLeavesTheFileOfItsNameAlone) {
 }
 
 // The run dies after its file is written whole and before the file number
-// is stored (here the commit fails at that point): the boletos stay issued
-// and read as not sent, the file stays whole and is named as one the bank
-// must not get, and the run started again on the same database writes a
-// file of its own under the next free name, named in its message, with the
-// number the bank has not had yet.
+// and the boletos sent are stored (here the commit fails at that point): the
+// boletos stay issued and read as not sent, and the file waits under a name
+// no upload to the bank takes, its own name held empty and told as one the
+// bank must not get. The run started again on the same database writes its
+// file under the next free name, with the number the bank has not had yet:
+// the bank can take one file of that number, holding the boletos live now.
 TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
     for (int customer : {10, 1234, 20}) addReceivable(2, customer, "50,00", today);
     // On the screen's own connection, whose commits it must see.
@@ -151,18 +156,18 @@ TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
     screens.execute(
         "create trigger STOP_BEFORE_THE_FILE_NUMBER on transaction commit as begin "
         "if (exists(select 1 from confboleto where numarq is not null)) then exception PROGRAM_STOPPED; end");
-    const QStringList died = remit("756 - 1", 0, {Answer::Yes, Answer::Ok, Answer::Ok});
-    ASSERT_EQ(died.size(), 2) << died.join(" / ").toStdString();
-    EXPECT_EQ(died[0], written(file(1)));
-    EXPECT_TRUE(died[1].contains("the program stopped here")) << died[1].toStdString();
+    const QStringList died = remit("756 - 1", 0, {Answer::Yes, Answer::Ok});
+    ASSERT_EQ(died.size(), 1) << died.join(" / ").toStdString();
+    EXPECT_TRUE(died[0].contains("the program stopped here")) << died[0].toStdString();
     EXPECT_TRUE(numarq("756").isNull());
     EXPECT_EQ(count("select count(*) from boleto"), 3);
-    const QByteArray first = bytes(file(1));
-    EXPECT_EQ(remittanceRecords(file(1)).size(), 5);  // header, three titles, trailer
+    const QDateTime run = db->value("select max(bol_inicio) from boleto").toDateTime();
+    EXPECT_EQ(remittanceRecords(file(1) + pendingRemittanceSuffix(run)).size(), 5);  // header, three titles, trailer
+    EXPECT_EQ(bytes(file(1)), QByteArray());
 
     screens.execute("drop trigger STOP_BEFORE_THE_FILE_NUMBER");
     {
-        // The boletos not sent, and the file their bank must not get.
+        // The boletos not sent, and the name their bank must not get.
         ScriptedDialogs notice{Answer::Ok};
         start();
         ASSERT_EQ(notice.texts().size(), 1);
@@ -174,13 +179,54 @@ TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
     addReceivable(2, 10, "20,00", today);
     // Customer 10's boleto of the dead run is issued again with the new entry.
     EXPECT_EQ(remit("756 - 1", 10), QStringList{written(file(2))});
-    EXPECT_EQ(bytes(file(1)), first);
-    const QStringList records = remittanceRecords(file(2));
-    EXPECT_EQ(records.size(), 4);  // header, its two titles, trailer
-    EXPECT_EQ(SicoobCnab400.fileNumber.of(records.value(0)), "0000001");
+    EXPECT_EQ(bytes(file(1)), QByteArray());
     EXPECT_EQ(numarq("756").toInt(), 1);
     EXPECT_EQ(count("select count(*) from boleto where bol_status = 'E'"), 4);
     EXPECT_EQ(count("select count(*) from boleto where bol_status = 'S'"), 1);
+    // What the bank takes of the folder: one file of number 1, with customer
+    // 10's two entries, the one of the stopped run issued again.
+    QStringList taken;
+    for (const QFileInfo& f : QDir(folder()).entryInfoList({"*.TXT"}, QDir::Files)) {
+        const BankReading reading = SicoobCnab400.read(remittanceRecords(f.filePath()));
+        if (!reading.refusals.isEmpty()) continue;
+        taken << f.filePath();
+        EXPECT_EQ(reading.fileNumber, "0000001");
+        EXPECT_EQ(reading.titles, 2);
+        EXPECT_EQ(reading.cents, 5000 + 2000);
+    }
+    EXPECT_EQ(taken, QStringList{file(2)});
+}
+
+// The run stops after its file number and boletos sent are stored and before
+// its file takes its name (as a stop there leaves it, set up here from a
+// whole run): the next screen puts the file in its place, whole, and a file
+// waiting from a run that stored nothing stays where the bank never takes it.
+TEST_F(RemittanceFiles, AFileStoredButNotInPlaceIsPutThereByTheNextScreen) {
+    addReceivable(2, 20, "150,00", today);
+    EXPECT_EQ(remit("756 - 1", 20), QStringList{written(file(1))});
+    const QByteArray whole = bytes(file(1));
+    const QDateTime run = db->value("select bol_inicio from boleto").toDateTime();
+    const QString stored = file(1) + pendingRemittanceSuffix(run);
+    const QString unstored = file(3) + pendingRemittanceSuffix(run.addSecs(-60));
+    ASSERT_TRUE(QFile::rename(file(1), stored));
+    for (const QString& path : {file(1), file(3), unstored}) {
+        QFile held(path);
+        ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+    }
+
+    {
+        ScriptedDialogs none;
+        start();
+    }
+    EXPECT_EQ(bytes(file(1)), whole);
+    EXPECT_FALSE(QFileInfo::exists(stored));
+    EXPECT_TRUE(QFileInfo::exists(unstored));
+    EXPECT_EQ(bytes(file(3)), QByteArray());
+
+    // The next file takes the next free name and the next number.
+    addReceivable(2, 10, "80,00", today);
+    EXPECT_EQ(remit("756 - 1", 10), QStringList{written(file(2))});
+    EXPECT_EQ(SicoobCnab400.read(remittanceRecords(file(2))).fileNumber, "0000002");
 }
 
 // The run stops after its boletos are stored and before its file is written

@@ -1,6 +1,6 @@
 #pragma once
-// Where the remittance layouts the issue screen writes keep the payer: a
-// bank file read back at its columns.
+// Where the remittance layouts the issue screen writes keep the payer, and
+// a whole file read back as its bank checks it on upload.
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +17,20 @@ struct Columns {
     QString of(const QString& record) const { return record.mid(first - 1, last - first + 1); }
 };
 
+// What the bank reads of a whole file, as it checks one on upload.
+struct BankReading {
+    QString fileNumber;  // the file's sequence number (NSA), as written
+    int titles = 0;
+    qint64 cents = 0;  // the titles' values together
+    QStringList refusals;  // why the bank would refuse the file; none: taken
+};
+
 // The record of a layout that holds the payer, and its fields.
 struct RemittanceLayout {
     const char* configuration;  // the "Carteira" box entry
-    int recordLength;
     std::function<bool(const QString&)> isPayerRecord;
     Columns name, cep, city, state;
-    Columns fileNumber;  // in the header, the first record
+    std::function<BankReading(const QStringList&)> read;
     QString payerOf(const QStringList& records) const {
         QStringList payers;
         for (const QString& r : records)
@@ -33,14 +40,72 @@ struct RemittanceLayout {
     }
 };
 
-// SICOOB CNAB 400: the detail record.
+inline QString sixDigits(qsizetype n) { return QString::number(n).rightJustified(6, u'0'); }
+// Every record of the layout's length; the refusal otherwise.
+inline void checkLengths(const QStringList& records, int length, BankReading& reading) {
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (records[i].size() != length)
+            reading.refusals << QStringLiteral("record %1 of %2 characters").arg(i + 1).arg(records[i].size());
+}
+
+// SICOOB CNAB 400: header "01REMESSA01" with the number at 101-107, one
+// detail "1" per title with its value at 127-139, trailer "9"; every record
+// numbered at 395-400 in file order.
 inline bool isCnab400Detail(const QString& r) { return r.startsWith(u'1'); }
-inline const RemittanceLayout SicoobCnab400{"756 - 1",  400,        isCnab400Detail, {235, 274},
-                                            {327, 334}, {335, 349}, {350, 351},      {101, 107}};
-// Banco do Brasil CNAB 240: segment Q of the batch.
+inline BankReading readCnab400(const QStringList& records) {
+    BankReading reading;
+    if (records.size() < 3) return {{}, 0, 0, {QStringLiteral("no header, title and trailer")}};
+    checkLengths(records, 400, reading);
+    if (!records.first().startsWith(QStringLiteral("01REMESSA01"))) reading.refusals << QStringLiteral("header");
+    if (!records.last().startsWith(u'9')) reading.refusals << QStringLiteral("trailer");
+    reading.fileNumber = Columns{101, 107}.of(records.first());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (Columns{395, 400}.of(records[i]) != sixDigits(i + 1))
+            reading.refusals << QStringLiteral("record %1 numbered %2").arg(i + 1).arg(Columns{395, 400}.of(records[i]));
+        if (i == 0 || i == records.size() - 1) continue;
+        if (!isCnab400Detail(records[i])) reading.refusals << QStringLiteral("record %1 is no detail").arg(i + 1);
+        ++reading.titles;
+        reading.cents += Columns{127, 139}.of(records[i]).toLongLong();
+    }
+    return reading;
+}
+inline const RemittanceLayout SicoobCnab400{"756 - 1",  isCnab400Detail, {235, 274}, {327, 334},
+                                            {335, 349}, {350, 351},      readCnab400};
+
+// Banco do Brasil CNAB 240: file header "0" with the number at 158-163,
+// one batch (header "1" with the same number at 184-191, segments "3"
+// numbered from 1 at 9-13, a P with the value at 86-100 per title, trailer
+// "5" counting the batch's records), file trailer "9" counting one batch and
+// every record. Segment Q holds the payer.
 inline bool isSegmentQ(const QString& r) { return r.mid(7, 1) == u"3" && r.mid(13, 1) == u"Q"; }
-inline const RemittanceLayout BancoDoBrasilCnab240{"001 - 17-19", 240,        isSegmentQ, {34, 73},
-                                                   {129, 136},    {137, 151}, {152, 153}, {158, 163}};
+inline BankReading readCnab240(const QStringList& records) {
+    BankReading reading;
+    if (records.size() < 5) return {{}, 0, 0, {QStringLiteral("no file and batch headers, title and trailers")}};
+    checkLengths(records, 240, reading);
+    const auto type = [](const QString& r) { return r.mid(7, 1); };
+    const QString batchTrailer = records[records.size() - 2];
+    const QString fileTrailer = records.last();
+    if (type(records[0]) != u"0" || type(records[1]) != u"1" || type(batchTrailer) != u"5" ||
+        type(fileTrailer) != u"9")
+        reading.refusals << QStringLiteral("headers and trailers");
+    reading.fileNumber = Columns{158, 163}.of(records[0]);
+    if (Columns{184, 191}.of(records[1]).toInt() != reading.fileNumber.toInt())
+        reading.refusals << QStringLiteral("batch number %1").arg(Columns{184, 191}.of(records[1]));
+    for (qsizetype i = 2; i < records.size() - 2; ++i) {
+        if (type(records[i]) != u"3" || Columns{9, 13}.of(records[i]).toInt() != i - 1)
+            reading.refusals << QStringLiteral("segment %1").arg(i - 1);
+        if (Columns{14, 14}.of(records[i]) != u"P") continue;
+        ++reading.titles;
+        reading.cents += Columns{86, 100}.of(records[i]).toLongLong();
+    }
+    if (Columns{18, 23}.of(batchTrailer) != sixDigits(records.size() - 2))
+        reading.refusals << QStringLiteral("batch count %1").arg(Columns{18, 23}.of(batchTrailer));
+    if (Columns{18, 29}.of(fileTrailer) != QStringLiteral("000001") + sixDigits(records.size()))
+        reading.refusals << QStringLiteral("file counts %1").arg(Columns{18, 29}.of(fileTrailer));
+    return reading;
+}
+inline const RemittanceLayout BancoDoBrasilCnab240{"001 - 17-19", isSegmentQ, {34, 73},   {129, 136},
+                                                   {137, 151},    {152, 153}, readCnab240};
 
 // The file the issue screen said it wrote; empty when it said none.
 inline QString writtenFile(const QStringList& said) {

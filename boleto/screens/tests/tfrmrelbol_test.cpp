@@ -9,6 +9,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/text/cep.h"
+#include "boletocodes.h"
 #include "screenfixture.h"
 
 #include <QDateEdit>
@@ -110,10 +111,20 @@ TEST_F(SentScreen, APrintSendsTheBoletoAndAReplacedOneIsRefused) {
                   QStringList{"Boleto 42 substituído por outro emitido depois: não pode ser emitido de novo."});
     }
     select(1);
-    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) { p.setModalResult(mrOk); })};
+    BoletoCodesReading read;
+    ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& p) {
+        const TRLCobCodBar codes = form->engines().lb.CodigoBarra();
+        read = readBoletoCodes(codes.Codigo, codes.LinhaDigitavel());
+        p.setModalResult(mrOk);
+    })};
     form->BitBtn2->click();
     EXPECT_EQ(db->value("select count(*) from boleto where bol_envio is not null").toInt(), 1);
     EXPECT_FALSE(db->value("select bol_envio from boleto where id_boleto = 43").isNull());
+    // What went out is the boleto as issued, as its bank reads it.
+    EXPECT_TRUE(read.refusals.isEmpty()) << read.refusals.join("; ").toStdString();
+    EXPECT_EQ(read.bank, "237");
+    EXPECT_EQ(read.due, day.addDays(30));
+    EXPECT_EQ(read.cents, 20000);
 }
 
 TEST_F(SentScreen, LBBanksShowTheInterestLineAndNoConfigurationIsRefused) {

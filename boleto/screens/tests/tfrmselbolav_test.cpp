@@ -1,6 +1,7 @@
 #include "boleto/screens/tfrmselbolav.h"
 
 #include "boleto/screens/boletoengines.h"
+#include "boletocodes.h"
 #include "platform/report/reportpreview.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
@@ -78,23 +79,28 @@ TEST_F(StandAloneScreen, EachClickPrintsAtOnceOnLBAndStoresTheRowWithItsOwnNumbe
     EXPECT_TRUE(rows.rows[0][6].isNull());
 }
 
-// Banco do Brasil and SICOOB take the number in their own fields too.
-TEST_F(StandAloneScreen, BancoDoBrasilAndSicoobPrintTheirOwnNumber) {
-    for (const char* bank : {"001", "756"}) {
+// Bradesco, Banco do Brasil and SICOOB take the number in their own fields;
+// each boleto's bar code and line read as its bank's, of its due date and value.
+TEST_F(StandAloneScreen, EachBankPrintsCodesItsTellerReads) {
+    for (const char* bank : {"237", "001", "756"}) {
         SCOPED_TRACE(bank);
         db->execute("delete from confboleto");
         open(bank, "17");
-        QStringList codes;
+        QList<BoletoCodesReading> read;
         auto step = modalStep<ReportPreview>([&](ReportPreview& p) {
-            codes << form->engines().lb.CodigoBarra().Codigo;
+            const TRLCobCodBar codes = form->engines().lb.CodigoBarra();
+            read << readBoletoCodes(codes.Codigo, codes.LinhaDigitavel());
             p.setModalResult(mrOk);
         });
         ScriptedModals modals{step};
         form->btnimprimirClick();
-        ASSERT_EQ(codes.size(), 1);
-        EXPECT_EQ(codes[0].size(), 44);
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_TRUE(read[0].refusals.isEmpty()) << read[0].refusals.join("; ").toStdString();
+        EXPECT_EQ(read[0].bank, bank);
+        EXPECT_EQ(read[0].due, QDate(2024, 5, 20));
+        EXPECT_EQ(read[0].cents, 9990);
     }
-    EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 2);
+    EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 3);
 }
 
 // A boleto the engine refuses stores nothing: no row is left behind by a
