@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/receivedmoney.h"
 #include "app/settings.h"
+#include "app/typedamount.h"
 #include "finance/cashshift.h"
 #include "finance/entryamounts.h"
 #include "finance/instalmentsplit.h"
@@ -717,6 +718,13 @@ void Tfrmpgcli::BitBtn2Click() {
     const std::optional<QString> typed = dialogs().input(u"Recebimento"_s, u"Digite o valor recebido (ex: 10,00)"_s);
     if (!typed) return;
     const Currency amount = Currency::parse(*typed).value_or(Currency());
+    // Money is received, never given back here: a negative figure would be
+    // written off as a payment and raise the debt by its rest.
+    if (const QString refusal = negativeAmountRefusal(amount); !refusal.isEmpty()) {
+        dialogs().error(refusal, u"Atenção"_s);
+        BitBtn2->setFocus();
+        return;
+    }
     const PaymentReceipt receipt{PaymentReceipt::Source::TypedAmount, amount,
                                  r.fieldByName(u"CTR_SALDO"_s).asCurrency()};
     const Currency debit = r.fieldByName(u"CTR_DEBITO"_s).asCurrency();

@@ -197,7 +197,7 @@ void Tfrmclirapido::btnincluirClick() {
         return;
     }
     Dataset& customers = quickCustomer();
-    if (edtnome->text().isEmpty()) {
+    if (edtnome->text().trimmed().isEmpty()) {
         dialogs().message(u"O nome deve ser digitado"_s);
         customers.cancel();
         backToBrowse();

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/nextcode.h"
+#include "app/typedamountfield.h"
 #include "masterdata/registerrules.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -207,6 +208,15 @@ void Tfrmformas::btngravarClick() {
     if (!isEditing(forms)) return;
     const bool existing = forms.state() == Dataset::State::Edit;
     const QVariant code = forms.fieldByName(u"FPG_CODIGO"_s).value();
+    // Days and instalments below zero would date a sale's instalments before
+    // the sale, late from the day it is made.
+    const auto typed = [&](DBEdit* edit, const QString& column) {
+        const Field& f = forms.fieldByName(column);
+        return TypedAmountField{edit, f.isNull() ? std::nullopt : std::optional(Currency(f.asInteger()))};
+    };
+    if (!typedAmountsAccepted({typed(edtdia, u"FPG_DIA"_s), typed(edtdifdia, u"FPG_DIFDIA"_s),
+                               typed(edtparcelas, u"FPG_PARCELAS"_s)}))
+        return;
     bool backToEdited = false;
     if (dialogs().ask(u"Deseja gravar este registro?"_s, u"Confirmação"_s, DialogButtons::YesNo,
                       DialogIcon::Question) == Answer::Yes) {

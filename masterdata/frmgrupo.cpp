@@ -187,7 +187,7 @@ void Tfrmgrupo::btnalterarClick() {
 void Tfrmgrupo::save() {
     Dataset& g = groups();
     setBrowsing(true);
-    if (edtnome->text().isEmpty()) {
+    if (edtnome->text().trimmed().isEmpty()) {
         dialogs().message(u"O nome do grupo deve ser digitado"_s);
         g.cancel();
     } else if (dialogs().ask(u"Confirma a Gravação?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {

@@ -248,12 +248,25 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     }
     EXPECT_EQ(dateOf(entry(older), u"CTR_PGTO"_s), QDate(2026, 3, 21));
     EXPECT_EQ(dateOf(entry(older), u"CAX_DATA"_s), today);
-    // A text that is not money changes nothing.
-    {
-        ScriptedDialogs answers{u"abc"_s, Answer::Ok};
+    // A text that is not money, or a negative figure, changes nothing: on the
+    // open rest of the current entry a negative one would be its payment.
+    const int rest = int(db->value(u"select max(ctr_lcto) from receber"_s).toInt());
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, rest);
+    const struct {
+        QString typed;
+        QString refusal;
+    } refused[] = {
+        {u"abc"_s, u"Valor inválido, verifique se colocou a vírgula corretamente!"_s},
+        {u"-20,00"_s, u"O valor não pode ser negativo."_s},
+    };
+    for (const auto& c : refused) {
+        ScriptedDialogs answers{c.typed, Answer::Ok};
         form->BitBtn2Click();
-        EXPECT_EQ(answers.texts().last(), u"Valor inválido, verifique se colocou a vírgula corretamente!"_s);
+        EXPECT_EQ(answers.texts().last(), c.refusal) << c.typed.toStdString();
+        EXPECT_EQ(amountOf(entry(rest), u"CTR_DEBITO"_s), *Currency::parse(u"60")) << c.typed.toStdString();
+        EXPECT_TRUE(entry(rest).value(u"CTR_PGTO"_s).isNull()) << c.typed.toStdString();
     }
+    EXPECT_EQ(dmvend->tblreceber->recordCount(), 3);
 }
 
 // F8 on an instalment paid already is refused before any question; nothing

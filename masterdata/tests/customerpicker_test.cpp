@@ -329,15 +329,18 @@ TEST_F(CustomerPickerTest, TheShortEntryKeepsTheDocumentSearchedFor) {
 }
 
 TEST_F(CustomerPickerTest, AnEmptyNameIsRefused) {
-    FormHandle<Tfrmclirapido> quick(new Tfrmclirapido);
-    quick->Tag = 3;
-    showScreen(*quick);
-    const int before = count(u"select count(*) from cliente"_s);
-    enterName(*quick);
-    ScriptedDialogs answers{Answer::Ok};
-    quick->btnincluir->click();
-    EXPECT_EQ(answers.texts(), QStringList{u"O nome deve ser digitado"_s});
-    EXPECT_EQ(count(u"select count(*) from cliente"_s), before);
+    for (const QString& typed : {QString(), u"   "_s}) {
+        FormHandle<Tfrmclirapido> quick(new Tfrmclirapido);
+        quick->Tag = 3;
+        showScreen(*quick);
+        const int before = count(u"select count(*) from cliente"_s);
+        enterName(*quick);
+        QTest::keyClicks(quick->edtnome, typed);
+        ScriptedDialogs answers{Answer::Ok};
+        quick->btnincluir->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"O nome deve ser digitado"_s}) << typed.size();
+        EXPECT_EQ(count(u"select count(*) from cliente"_s), before) << typed.size();
+    }
 }
 
 TEST_F(CustomerPickerTest, TwoTerminalsRegisteringAtOnceGetDifferentCodes) {

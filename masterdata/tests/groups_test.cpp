@@ -180,3 +180,15 @@ TEST_F(GroupsTest, ANewGroupIsStoredAsTheNameFieldShowsIt) {
     }
     EXPECT_EQ(db->value(u"select nome from grupo where codigo = 3"_s).toString(), u"FRIOS E LATICINIOS"_s);
 }
+
+TEST_F(GroupsTest, ANameOfSpacesIsNoNameAndStoresNothing) {
+    FormHandle<Tfrmgrupo> form(new Tfrmgrupo);
+    showScreen(*form);
+    form->btnincluir->click();
+    form->edtnome->setFocus();
+    QTest::keyClicks(form->edtnome, u"   "_s);
+    ScriptedDialogs answers{Answer::Ok};
+    form->btnincluir->click();
+    EXPECT_EQ(answers.texts(), QStringList{u"O nome do grupo deve ser digitado"_s});
+    EXPECT_EQ(count(u"select count(*) from grupo"_s), 2);
+}

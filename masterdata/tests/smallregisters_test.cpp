@@ -260,6 +260,35 @@ TEST_F(PaymentFormsTest, NoShowsTheLastFormAndClickingAnOptionEdits) {
     form->btncancelar->click();
 }
 
+TEST_F(PaymentFormsTest, NegativeDaysOrInstalmentsAreRefusedAndTheEntryStaysOpen) {
+    auto form = open<Tfrmformas>();
+    const int before = db->value(u"select count(*) from formapg"_s).toInt();
+    const struct {
+        DBEdit* edit;
+        const char* caption;
+    } cases[] = {{form->edtdia, "Carência"}, {form->edtdifdia, "Dif. Dia"}, {form->edtparcelas, "Parcelas"}};
+    form->btnincluir->click();
+    form->tblformas->fieldByName(u"FPG_DESCRICAO"_s).setValue(u"CREDIARIO"_s);
+    for (const auto& c : cases) {
+        c.edit->setFocus();
+        c.edit->selectAll();
+        QTest::keyClicks(c.edit, u"-2"_s);
+        ScriptedDialogs answers{Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"O valor em %1 não pode ser negativo."_s.arg(QString::fromUtf8(c.caption))});
+        EXPECT_EQ(db->value(u"select count(*) from formapg"_s).toInt(), before) << c.caption;
+        EXPECT_TRUE(form->btngravar->isEnabled()) << c.caption;
+        c.edit->selectAll();
+        QTest::keyClicks(c.edit, u"2"_s);
+    }
+    ScriptedDialogs answers{Answer::Yes};
+    form->btngravar->click();
+    EXPECT_EQ(db->value(u"select fpg_dia || '/' || fpg_difdia || '/' || fpg_parcelas from formapg "
+                        "where fpg_descricao = 'CREDIARIO'"_s)
+                  .toString(),
+              u"2/2/2"_s);
+}
+
 TEST_F(PaymentFormsTest, DeletingIsRefusedOnAnEmptyTableAndForFormsInUse) {
     db->execute(u"delete from formapg"_s);
     auto form = open<Tfrmformas>();

@@ -32,8 +32,7 @@ QCheckBox* checkBox(const QString& name, const QString& caption, bool checked, Q
 }  // namespace
 
 UCUserForm::UCUserForm(UCUserStore& store, const UCUser& user, QWidget* parent)
-    : Form(parent), store_(store), user_(user), edtNome(lineEdit(u"edtNome"_s, this)),
-      chkPrivilegiado(checkBox(u"chkPrivilegiado"_s, u"Privilegiado (todos os direitos)"_s, user.privileged, this)) {
+    : Form(parent), store_(store), user_(user), edtNome(lineEdit(u"edtNome"_s, this)) {
     const bool isNew = user.id == 0;
     setWindowTitle(user.profile ? (isNew ? u"Novo Perfil"_s : u"Perfil"_s)
                                 : (isNew ? u"Novo Usuário"_s : u"Usuário"_s));
@@ -51,7 +50,6 @@ UCUserForm::UCUserForm(UCUserStore& store, const UCUser& user, QWidget* parent)
         for (const UCUser& other : store.all())
             if (other.profile) cbPerfil->addItem(other.name, other.id);
         cbPerfil->setCurrentIndex(qMax(0, cbPerfil->findData(user.profileId)));
-        chkInativo = checkBox(u"chkInativo"_s, u"Inativo"_s, user.inactive, this);
         fields->addRow(u"Login:"_s, edtLogin);
         fields->addRow(u"E-mail:"_s, edtEmail);
         fields->addRow(u"Perfil:"_s, cbPerfil);
@@ -62,8 +60,15 @@ UCUserForm::UCUserForm(UCUserStore& store, const UCUser& user, QWidget* parent)
             fields->addRow(u"Confirme a senha:"_s, edtConfirmacao);
         }
     }
+    // The boxes are made after the fields above: Tab and Enter follow the
+    // order of making, and the one granting every right must not come
+    // straight after the name.
+    chkPrivilegiado = checkBox(u"chkPrivilegiado"_s, u"Privilegiado (todos os direitos)"_s, user.privileged, this);
     fields->addRow(chkPrivilegiado);
-    if (chkInativo) fields->addRow(chkInativo);
+    if (!user.profile) {
+        chkInativo = checkBox(u"chkInativo"_s, u"Inativo"_s, user.inactive, this);
+        fields->addRow(chkInativo);
+    }
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* save = buttons->addButton(u"Gravar"_s, QDialogButtonBox::AcceptRole);

@@ -27,7 +27,7 @@ private:
     QLineEdit* edtLogin = nullptr;
     QLineEdit* edtEmail = nullptr;
     QComboBox* cbPerfil = nullptr;
-    QCheckBox* chkPrivilegiado;
+    QCheckBox* chkPrivilegiado = nullptr;
     QCheckBox* chkInativo = nullptr;
     QLineEdit* edtSenha = nullptr;
     QLineEdit* edtConfirmacao = nullptr;

@@ -211,3 +211,16 @@ TEST_F(UserControlTest, RightsScreenKeepsFormsApartAndRightsItDoesNotOffer) {
     EXPECT_EQ(control->store().effectiveRights(maria),
               (QSet<QString>{u"frmantiga/btnvelho"_s, u"frmbalcao2/dbedit1"_s}));
 }
+
+TEST_F(UserControlTest, TabGoesThroughTheNewUsersFieldsAsTheyAreShown) {
+    UCUserForm form(control->store(), UCUser{});
+    QStringList order;
+    QWidget* widget = form.findChild<QLineEdit*>(u"edtNome"_s);
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().isEmpty()) order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != form.findChild<QLineEdit*>(u"edtNome"_s));
+    EXPECT_EQ(order, (QStringList{u"edtNome"_s, u"edtLogin"_s, u"edtEmail"_s, u"cbPerfil"_s, u"edtSenha"_s,
+                                  u"edtConfirmacao"_s, u"chkPrivilegiado"_s, u"chkInativo"_s, u"btnGravar"_s,
+                                  u"btnCancelar"_s}));
+}
