@@ -31,7 +31,9 @@ void centreWindow(QWidget& window, const QWidget* anchor) {
     const QRect free = screen->availableGeometry();
     const QRect area = over ? over->frameGeometry() : free;
     const QMargins frame = frameAround(over);
-    const QSize size = window.size();
+    // A layout grows a window that asked for less than its fields need as it
+    // shows: it is placed at the size it will open with.
+    const QSize size = window.size().expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize());
     const QSize outer = size.grownBy(frame);
     QPoint corner = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, area).topLeft();
     // A window larger than the one it opens over still stays on the screen,

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -275,6 +276,18 @@ TEST_F(ScreenKit, AFormOpensCentredOnTheWindowItOpensOverOrOnTheScreen) {
     alone.resize(400, 300);
     showScreen(alone);
     EXPECT_EQ(alone.geometry().center(), alone.screen()->availableGeometry().center());
+
+    // A form that asked for less than its fields need grows as it shows: it
+    // is placed at the size it opens with, wholly on the screen.
+    Form grown;
+    auto* fields = new QVBoxLayout(&grown);
+    auto* tall = new QWidget(&grown);
+    tall->setMinimumHeight(grown.screen()->availableGeometry().height() * 3 / 4);
+    fields->addWidget(tall);
+    grown.resize(300, 100);
+    showScreen(grown);
+    EXPECT_GE(grown.height(), tall->minimumHeight());
+    EXPECT_TRUE(grown.screen()->availableGeometry().contains(grown.geometry())) << grown.geometry().top();
 
     // A form that placed itself stays where it asked to be.
     Form placed;
