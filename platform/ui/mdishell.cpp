@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -29,6 +30,7 @@ MdiShell::~MdiShell() = default;
 MdiShell* MdiShell::current() { return currentShell(); }
 
 void MdiShell::openChild(Form* form) {
+    const std::optional<QSize> asked = form->testAttribute(Qt::WA_Resized) ? std::optional(form->size()) : std::nullopt;
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(form);
     // The form decides on close whether its window goes or stays hidden.
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -42,6 +44,12 @@ void MdiShell::openChild(Form* form) {
     // Screens open in the middle of the main window, not where the last one
     // was; placed before they show, so that none shows in a corner first.
     const QRect free = m_mdiArea->viewport()->rect();
+    // A screen opens at the size it asked for, not at the least its fields
+    // need, as far as the main window holds it.
+    if (asked) {
+        const QSize frame = sub->sizeHint() - form->sizeHint();
+        sub->resize((*asked + frame).expandedTo(sub->minimumSizeHint()).boundedTo(free.size()));
+    }
     sub->move(std::max(0, (free.width() - sub->width()) / 2), std::max(0, (free.height() - sub->height()) / 2));
     sub->show();
     form->show();

@@ -332,6 +332,20 @@ TEST(FormMdi, ChildFormsShowFirstInTheMiddle) {
     EXPECT_EQ(shown.places.value(window, QPoint(-1, -1)), window->pos());
 }
 
+// A screen opens at the size it asked for, not at the least its fields
+// need, so nothing on it is cut.
+TEST(FormMdi, ChildFormsOpenAtTheSizeTheyAskFor) {
+    MdiShell shell;
+    shell.resize(1280, 800);
+    shell.show();
+    auto* form = new Form;
+    (new QVBoxLayout(form))->addWidget(new QLineEdit(form));
+    form->resize(700, 500);
+    shell.openChild(form);
+    EXPECT_EQ(form->size(), QSize(700, 500));
+    EXPECT_TRUE(shell.mdiArea()->viewport()->rect().contains(form->mdiSubWindow()->geometry()));
+}
+
 TEST(FormMdi, ChildThatHidesOnCloseStaysAlive) {
     MdiShell shell;
     auto* child = new Tfrmguarded;
