@@ -76,7 +76,7 @@ protected:
     }
 
     // Order 700 (number 55), one unit of product 10 paid 30,00 in cash,
-    // closed on 01/03/2026.
+    // closed on 01/03/2026: its payment line and its instalment.
     void addClosedCashOrder() {
         db->execute(
             u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, orc_tipo, "
@@ -87,6 +87,9 @@ protected:
         db->execute(
             u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real) "
             "values (1, 700, 1, 1, 30, 30)"_s);
+        db->execute(
+            u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
+            "values (1, 700, 1, '2026-03-01', 30, 1)"_s);
     }
 
     int payments() {
@@ -125,6 +128,25 @@ TEST_F(CounterPayment, CashAboveTheTotalGivesChangeAndClosesTheSale) {
     EXPECT_EQ(QStringList({form->label40->text(), form->lblitens->text(), form->lblrecebido->text(),
                            form->lbltroco->text()}),
               QStringList({u"30,00"_s, u"001"_s, u"0,00 "_s, u"0,00 "_s}));
+}
+
+// A recalled cash order (30,00 taken at its closing) with one more unit:
+// past the discount the amount shown to pay is what is left (30,00), and
+// 40,00 received in cash give 10,00 of change, not the kept 30,00 on top.
+TEST_F(CounterPayment, TheChangeOfARecalledOrderIsOfWhatIsPaidNow) {
+    addClosedCashOrder();
+    auto form = openPrinting();
+    typeAndPress(*form, u"700"_s, Qt::Key_F6);
+    scan(*form, u"10"_s);
+    press(*form, form->editbar, Qt::Key_F9);
+    chooseForm(*form, 1);
+    form->jvdesconto->setFocus();
+    form->recebido->setFocus();
+    EXPECT_EQ(form->label40->text(), u"30,00"_s);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, Currency(40));
+    EXPECT_EQ(form->Troco, Currency(10));
+    EXPECT_EQ(form->lbltroco->text(), u"10,00 "_s);
 }
 
 TEST_F(CounterPayment, LargeChangeAndTheToleranceOfFourCents) {
@@ -657,9 +679,6 @@ TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
 // and due date, and it stays; a new instalment still goes.
 TEST_F(CounterPayment, TheInstalmentsARecalledOrderWasClosedWithStay) {
     addClosedCashOrder();
-    db->execute(
-        u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
-        "values (1, 700, 1, '2026-03-01', 30, 1)"_s);
     auto form = openPrinting();
     typeAndPress(*form, u"700"_s, Qt::Key_F6);
     scan(*form, u"10"_s);
