@@ -92,6 +92,14 @@ protected:
             "values (1, 700, 1, '2026-03-01', 30, 1)"_s);
     }
 
+    // Order 700 recalled (F6), one unit of product `code` added and the
+    // payment opened (F9).
+    void recallAndAdd(Tfrmbalcao0& form, const QString& code) {
+        typeAndPress(form, u"700"_s, Qt::Key_F6);
+        scan(form, code);
+        press(form, form.editbar, Qt::Key_F9);
+    }
+
     int payments() {
         return count(u"select count(*) from orcapg where orc_numero = :orc"_s, {{u"orc"_s, lastDocument()}});
     }
@@ -136,9 +144,7 @@ TEST_F(CounterPayment, CashAboveTheTotalGivesChangeAndClosesTheSale) {
 TEST_F(CounterPayment, TheChangeOfARecalledOrderIsOfWhatIsPaidNow) {
     addClosedCashOrder();
     auto form = openPrinting();
-    typeAndPress(*form, u"700"_s, Qt::Key_F6);
-    scan(*form, u"10"_s);
-    press(*form, form->editbar, Qt::Key_F9);
+    recallAndAdd(*form, u"10"_s);
     chooseForm(*form, 1);
     form->jvdesconto->setFocus();
     form->recebido->setFocus();
@@ -661,9 +667,7 @@ TEST_F(CounterPayment, DesistirCancelsANewSaleOrLeavesItByDesistirdel) {
 TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
     addClosedCashOrder();
     auto form = openPrinting();
-    typeAndPress(*form, u"700"_s, Qt::Key_F6);
-    scan(*form, u"11"_s);
-    press(*form, form->editbar, Qt::Key_F9);  // the payment start clears the payments
+    recallAndAdd(*form, u"11"_s);  // the payment start clears the payments
     press(*form, form->edit3, Qt::Key_Escape);
     form->btndesistir->click();
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 700"_s), 1);
@@ -680,9 +684,7 @@ TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
 TEST_F(CounterPayment, TheInstalmentsARecalledOrderWasClosedWithStay) {
     addClosedCashOrder();
     auto form = openPrinting();
-    typeAndPress(*form, u"700"_s, Qt::Key_F6);
-    scan(*form, u"10"_s);
-    press(*form, form->editbar, Qt::Key_F9);
+    recallAndAdd(*form, u"10"_s);
     chooseCustomer(*form, u"20"_s);
     chooseForm(*form, 3);
     press(*form, form->recebido, Qt::Key_F7);
