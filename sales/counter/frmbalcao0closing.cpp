@@ -151,10 +151,12 @@ void Tfrmbalcao0::BTNINCLUIRClick() {
 }
 
 // There is no holder with conditions.
-void Tfrmbalcao0::btnalterarClick() { editInstalment(instalmentEditors(), !variant_.conditionPlans); }
+void Tfrmbalcao0::btnalterarClick() {
+    editInstalment(instalmentEditors(), !variant_.conditionPlans, recalledOrder_.kept().lastInstalment);
+}
 
 void Tfrmbalcao0::btnexcluirClick() {
-    deleteInstalment(instalmentEditors(), [this] { showInstalmentsTotal(); });
+    deleteInstalment(instalmentEditors(), recalledOrder_.kept().lastInstalment, [this] { showInstalmentsTotal(); });
 }
 
 // ---- Closing ----------------------------------------------------------------

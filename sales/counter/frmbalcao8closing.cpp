@@ -214,10 +214,10 @@ void Tfrmbalcao8::BTNINCLUIRClick() {
                             [this] { showInstalmentsTotal(); });
 }
 
-void Tfrmbalcao8::btnalterarClick() { editInstalment(instalmentEditors(), true); }
+void Tfrmbalcao8::btnalterarClick() { editInstalment(instalmentEditors(), true, recalledOrder_.kept().lastInstalment); }
 
 void Tfrmbalcao8::btnexcluirClick() {
-    deleteInstalment(instalmentEditors(), [this] { showInstalmentsTotal(); });
+    deleteInstalment(instalmentEditors(), recalledOrder_.kept().lastInstalment, [this] { showInstalmentsTotal(); });
 }
 
 // ---- Finance screens and the drawer -------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "sales/counter/panelcontrols.h"
 #include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
+#include "sales/counter/recalledorder.h"
 #include "sales/counter/saleclosing.h"
 
 #include <QDateEdit>
@@ -168,8 +169,22 @@ void includeOrSaveInstalment(const InstalmentRowEditors& panel, int number, cons
     panel.grid->setFocus();
 }
 
-void editInstalment(const InstalmentRowEditors& panel, bool holderEditable) {
-    if (!instalmentsTable().isActive() || instalmentsTable().isEmpty()) return;
+namespace {
+
+// The current row is one a recalled order was closed with (its order up to
+// `lastKept`): it is refused, by its amount and due date.
+bool refusedAsKept(int lastKept) {
+    Dataset& rows = instalmentsTable();
+    if (rows.fieldByName(u"PAG_ORDEM"_s).asInteger() > lastKept) return false;
+    dialogs().error(keptInstalmentRefusal(rows.fieldByName(u"PAG_VALOR"_s).asCurrency(),
+                                          rows.fieldByName(u"PAG_VENCIMENTO"_s).asDate()));
+    return true;
+}
+
+}  // namespace
+
+void editInstalment(const InstalmentRowEditors& panel, bool holderEditable, int lastKept) {
+    if (!instalmentsTable().isActive() || instalmentsTable().isEmpty() || refusedAsKept(lastKept)) return;
     panel.include->setText(u"&Gravar"_s);
     panel.grid->setEnabled(false);
     for (DBEdit* field : {panel.dueDate, panel.amount, panel.document}) field->setEnabled(true);
@@ -178,7 +193,8 @@ void editInstalment(const InstalmentRowEditors& panel, bool holderEditable) {
     panel.dueDate->setFocus();
 }
 
-void deleteInstalment(const InstalmentRowEditors& panel, const std::function<void()>& deleted) {
+void deleteInstalment(const InstalmentRowEditors& panel, int lastKept, const std::function<void()>& deleted) {
+    if (instalmentsTable().isActive() && !instalmentsTable().isEmpty() && refusedAsKept(lastKept)) return;
     if (dialogs().confirm(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s) &&
         instalmentsTable().isActive() && !instalmentsTable().isEmpty())
         instalmentsTable().deleteRecord();

@@ -73,9 +73,12 @@ void includeOrSaveInstalment(const InstalmentRowEditors& panel, int number, cons
                              const std::function<void()>& posted);
 
 // "&Alterar": the current row in edit with its editors enabled, the holder
-// only when `holderEditable`. Nothing happens without rows.
-void editInstalment(const InstalmentRowEditors& panel, bool holderEditable);
+// only when `holderEditable`. Nothing happens without rows; a row a
+// recalled order was closed with (its order up to `lastKept`, -1 when
+// none) is refused.
+void editInstalment(const InstalmentRowEditors& panel, bool holderEditable, int lastKept);
 
 // "&Excluir": the current row goes once the operator confirms; `deleted`
-// runs whatever the answer, then "&Incluir" takes the focus.
-void deleteInstalment(const InstalmentRowEditors& panel, const std::function<void()>& deleted);
+// runs whatever the answer, then "&Incluir" takes the focus. A row a
+// recalled order was closed with (up to `lastKept`) is refused.
+void deleteInstalment(const InstalmentRowEditors& panel, int lastKept, const std::function<void()>& deleted);

@@ -183,7 +183,10 @@ Currency showChange(const PaymentPanelControls& panel, Currency received, Curren
         panel.received->setValue(counterHeader().fieldByName(u"ONF_TOTAL"_s).asCurrency() -
                                  counterHeader().fieldByName(u"ORC_DESCONTO"_s).asCurrency());
     amountToPayLabel->setText(formatFloat(u"##,##0.00", amountToPay) + u' ');
-    const Currency change = changeFor(panel.received->value(), amountToPay);
+    // Against the whole sale, as the received total is: on a recalled order
+    // it holds the payments its closing took, which the amount shown to pay
+    // (what is left of it) leaves out.
+    const Currency change = changeFor(panel.received->value(), panel.amountToPay->value());
     panel.receivedTotal->setText(formatFloat(u"##,##0.00", panel.received->value()) + u' ');
     changeLabel->setText(formatFloat(u"##,##0.00", change) + u' ');
     return change;

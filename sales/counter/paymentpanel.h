@@ -125,8 +125,9 @@ int recordAmountReceived(const PaymentPanelControls& panel, Dataset& formas, int
                          Currency& restante);
 
 // The paid sale's change: the amount received (the header's net total when
-// nothing was) against `amountToPay`, shown in `amountToPayLabel`, the
-// received total and `changeLabel`. Answers the change.
+// nothing was) against the sale's amount to pay (the panel's), shown in
+// `changeLabel` and the received total; `amountToPay` is shown in
+// `amountToPayLabel`. Answers the change.
 Currency showChange(const PaymentPanelControls& panel, Currency received, Currency amountToPay,
                     QLabel* amountToPayLabel, QLabel* changeLabel);
 

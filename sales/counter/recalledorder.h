@@ -54,3 +54,13 @@ KeptPayments keptPaymentsOf(const DocumentSnapshot& order);
 // The refusal of a new amount to pay below what the kept payments paid;
 // empty when it is not below.
 QString belowKeptRefusal(const KeptPayments& kept, Currency toPay);
+
+// The refusal to take out or change an instalment of `amount` due on `due`
+// that a recalled order was closed with.
+QString keptInstalmentRefusal(Currency amount, const QDate& due);
+
+// The refusal of an instalment `order` was closed with that is gone from, or
+// changed in, `now` (the document's instalment rows as they stand): it holds
+// money received or a receivable written, which the closing keeps as they
+// are. Empty when each stands as it was closed.
+QString changedKeptRefusal(const DocumentSnapshot& order, const ResultSet& now);

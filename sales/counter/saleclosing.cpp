@@ -55,6 +55,17 @@ void refuseBelowKept(Connection& db, const SaleClosingInput& input, const KeptPa
     if (!refused.isEmpty()) throw std::runtime_error(refused.toStdString());
 }
 
+// The instalments a recalled order was closed with hold the money it took
+// and the receivables it wrote, which stay: one taken out or changed would
+// charge the customer again for what he paid.
+void refuseChangedKept(Connection& db, const SaleClosingInput& input) {
+    if (!input.reopening) return;
+    const QString refused = changedKeptRefusal(
+        *input.reopening,
+        db.query(u"select * from pagamento where emp_numero = 1 and orc_numero = :orc"_s, {{u"orc"_s, input.number}}));
+    if (!refused.isEmpty()) throw std::runtime_error(refused.toStdString());
+}
+
 // Payment lines added to a recalled closed order are money of the shift that
 // takes them, not of the one the order was closed in.
 void stampAddedPayments(Connection& db, const SaleClosingInput& input, const KeptPayments& kept) {
@@ -319,6 +330,7 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
             "\"Desistir\" para deixar o pedido como estava."_s.toStdString());
     refuseDiscountAboveItems(db, input);
     refuseBelowKept(db, input, kept);
+    refuseChangedKept(db, input);
     const SaleCfop cfop = saleCfop(db, input.number);
     if (!quote) {
         refuseDeletedProducts(db, 1, input.number);

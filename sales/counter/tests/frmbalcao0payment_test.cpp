@@ -75,6 +75,31 @@ protected:
         ASSERT_TRUE(form.Panel5->isVisible());
     }
 
+    // Order 700 (number 55), one unit of product 10 paid 30,00 in cash,
+    // closed on 01/03/2026: its payment line and its instalment.
+    void addClosedCashOrder() {
+        db->execute(
+            u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, orc_tipo, "
+            "orc_pedobs, orc_data) values (1, 700, 1, 'CONSUMIDOR', 55, 1, 'O', 'ENTREGAR', '2026-03-01')"_s);
+        db->execute(
+            u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
+            "ite_total, orc_pedido) values (1, 700, 10, 1, 1, 30, 30, 55)"_s);
+        db->execute(
+            u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real) "
+            "values (1, 700, 1, 1, 30, 30)"_s);
+        db->execute(
+            u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
+            "values (1, 700, 1, '2026-03-01', 30, 1)"_s);
+    }
+
+    // Order 700 recalled (F6), one unit of product `code` added and the
+    // payment opened (F9).
+    void recallAndAdd(Tfrmbalcao0& form, const QString& code) {
+        typeAndPress(form, u"700"_s, Qt::Key_F6);
+        scan(form, code);
+        press(form, form.editbar, Qt::Key_F9);
+    }
+
     int payments() {
         return count(u"select count(*) from orcapg where orc_numero = :orc"_s, {{u"orc"_s, lastDocument()}});
     }
@@ -111,6 +136,23 @@ TEST_F(CounterPayment, CashAboveTheTotalGivesChangeAndClosesTheSale) {
     EXPECT_EQ(QStringList({form->label40->text(), form->lblitens->text(), form->lblrecebido->text(),
                            form->lbltroco->text()}),
               QStringList({u"30,00"_s, u"001"_s, u"0,00 "_s, u"0,00 "_s}));
+}
+
+// A recalled cash order (30,00 taken at its closing) with one more unit:
+// past the discount the amount shown to pay is what is left (30,00), and
+// 40,00 received in cash give 10,00 of change, not the kept 30,00 on top.
+TEST_F(CounterPayment, TheChangeOfARecalledOrderIsOfWhatIsPaidNow) {
+    addClosedCashOrder();
+    auto form = openPrinting();
+    recallAndAdd(*form, u"10"_s);
+    chooseForm(*form, 1);
+    form->jvdesconto->setFocus();
+    form->recebido->setFocus();
+    EXPECT_EQ(form->label40->text(), u"30,00"_s);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, Currency(40));
+    EXPECT_EQ(form->Troco, Currency(10));
+    EXPECT_EQ(form->lbltroco->text(), u"10,00 "_s);
 }
 
 TEST_F(CounterPayment, LargeChangeAndTheToleranceOfFourCents) {
@@ -623,19 +665,9 @@ TEST_F(CounterPayment, DesistirCancelsANewSaleOrLeavesItByDesistirdel) {
 }
 
 TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
-    db->execute(
-        u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, orc_tipo, "
-        "orc_pedobs, orc_data) values (1, 700, 1, 'CONSUMIDOR', 55, 1, 'O', 'ENTREGAR', '2026-03-01')"_s);
-    db->execute(
-        u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
-        "ite_total, orc_pedido) values (1, 700, 10, 1, 1, 30, 30, 55)"_s);
-    db->execute(
-        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real) "
-        "values (1, 700, 1, 1, 30, 30)"_s);
+    addClosedCashOrder();
     auto form = openPrinting();
-    typeAndPress(*form, u"700"_s, Qt::Key_F6);
-    scan(*form, u"11"_s);
-    press(*form, form->editbar, Qt::Key_F9);  // the payment start clears the payments
+    recallAndAdd(*form, u"11"_s);  // the payment start clears the payments
     press(*form, form->edit3, Qt::Key_Escape);
     form->btndesistir->click();
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = 700"_s), 1);
@@ -644,6 +676,44 @@ TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
     EXPECT_FALSE(value(u"select orc_datacancel from orcamento where orc_numero = 700"_s).isValid());
     EXPECT_EQ(value(u"select orc_pedobs from orcamento where orc_numero = 700"_s).toString(), u"ENTREGAR"_s);
     EXPECT_EQ(value(u"select orc_data from orcamento where orc_numero = 700"_s).toDateTime().date(), QDate(2026, 3, 1));
+}
+
+// The instalment a recalled order was closed with (its cash, paid) is listed
+// with the rest's: "Excluir" and "Alterar" on it are refused by its amount
+// and due date, and it stays; a new instalment still goes.
+TEST_F(CounterPayment, TheInstalmentsARecalledOrderWasClosedWithStay) {
+    addClosedCashOrder();
+    auto form = openPrinting();
+    recallAndAdd(*form, u"10"_s);
+    chooseCustomer(*form, u"20"_s);
+    chooseForm(*form, 3);
+    press(*form, form->recebido, Qt::Key_F7);
+    ASSERT_TRUE(form->Panel2->isVisible());
+    form->Edit6->setText(u"1"_s);
+    form->JvDateEdit2->setFocus();
+    form->DBGrid1->setFocus();
+    ASSERT_EQ(count(u"select count(*) from pagamento where orc_numero = 700"_s), 2);
+
+    const QString refusal = u"Este pedido já foi fechado com a parcela de R$ 30,00 com vencimento em 01/03/2026, que "
+                            "fica como está: ela não pode ser excluída nem alterada.\nTecle \"Desistir\" para deixar "
+                            "o pedido como estava."_s;
+    dmvend->tblpagamento->first();
+    for (QPushButton* button : {form->btnexcluir, form->btnalterar}) {
+        ScriptedDialogs answers{Answer::Ok};
+        button->click();
+        EXPECT_EQ(answers.texts(), QStringList{refusal});
+    }
+    EXPECT_EQ(valueconversion::toCurrency(
+                  value(u"select pag_valor from pagamento where orc_numero = 700 and pag_ordem = 1"_s)),
+              Currency(30));
+    dmvend->tblpagamento->last();
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btnexcluir->click();
+    }
+    EXPECT_EQ(count(u"select count(*) from pagamento where orc_numero = 700"_s), 1);
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    form->btndesistir->click();
 }
 
 TEST_F(CounterPayment, CashRecebimentoAndBalanceOpenTheirScreens) {

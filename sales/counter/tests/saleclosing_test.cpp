@@ -285,4 +285,51 @@ TEST_F(SaleClosing, ARecalledOrderClosedAgainKeepsWhatItWasClosedWith) {
     EXPECT_EQ(receivables(number), 4);
 }
 
+// The instalment a cash order was closed with (its paid entry) taken out or
+// changed in the instalments of the recall, the rest put on account to cover
+// the new total: the customer would owe what he paid. The closing is refused
+// and the order, its receivables and the customer's balance stay as closed.
+TEST_F(SaleClosing, ARecalledOrderKeepsTheInstalmentsItWasClosedWith) {
+    const struct {
+        const char* change;
+        const char16_t* sql;
+    } cases[] = {
+        {"kept instalment deleted", u"delete from pagamento where orc_numero = :orc and pag_ordem = 1"},
+        {"kept instalment lowered", u"update pagamento set pag_valor = 5 where orc_numero = :orc and pag_ordem = 1"},
+        {"kept instalment moved",
+         u"update pagamento set pag_vencimento = current_date + 30 "
+         "where orc_numero = :orc and pag_ordem = 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const int number = document(1);
+        closeSale(*dmvend->juxdados, input(number));
+        const DocumentSnapshot closed = DocumentSnapshot::take(*db, number);
+        db->execute(u"update itensorca set ite_quantidade = 3, ite_total = 30 where orc_numero = :orc"_s,
+                    {{u"orc"_s, number}});
+        recordPayment(*db, number, paymentFormTerms(*db, 3), Currency(10), Currency(10));
+        db->execute(QString::fromUtf16(c.sql), {{u"orc"_s, number}});
+        db->execute(
+            u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
+            "values (1, :orc, 2, current_date + 30, "
+            "30 - (select coalesce(sum(pag_valor), 0) from pagamento where orc_numero = :orc), 3)"_s,
+            {{u"orc"_s, number}});
+
+        SaleClosingInput in = input(number);
+        in.reopening = &closed;
+        try {
+            closeSale(*dmvend->juxdados, in);
+            ADD_FAILURE() << "closed with a kept instalment changed";
+        } catch (const std::runtime_error& refused) {
+            EXPECT_TRUE(QString::fromUtf8(refused.what())
+                            .startsWith(u"Este pedido já foi fechado com a parcela de R$ 20,00 com vencimento em "_s))
+                << refused.what();
+        }
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orc and ctr_debito > ctr_credito"_s,
+                        {{u"orc"_s, number}}),
+                  0);
+        EXPECT_EQ(balance(20), Currency());
+    }
+}
+
 }  // namespace
