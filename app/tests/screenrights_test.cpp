@@ -32,6 +32,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/amountedit.h"
 #include "platform/testing/scriptedmodals.h"
+#include "sales/counter/frmbalcao5.h"
 #include "sales/counter/frmbalcao8.h"
 #include "masterdata/frmcodbar.h"
 #include "finance/plans/frmreneg.h"
@@ -398,16 +399,17 @@ bool debtRenegotiatedDown() {
     return lowered;
 }
 
-// ARROZ sold at the weighing counter: its code and quantity, Enter on every
-// field the operator reaches, typing 1,00 in "Unitário" and 50 in "% Desc"
-// where they take it. The item is sold either way; its unit price and
-// discount are answered.
-struct WeighedItem {
+// ARROZ sold at a counter: its code and quantity, Enter on every field the
+// operator reaches, typing 1,00 in "Unitário" and 50 in "% Desc" where they
+// take it. The item is sold either way; its unit price and discount are
+// answered.
+struct SoldItem {
     Currency unit, percent;
 };
-WeighedItem riceWeighed() {
+template <class Counter>
+SoldItem riceSold() {
     riceOnSale();
-    auto counter = openScreen<Tfrmbalcao8>();
+    auto counter = openScreen<Counter>();
     counter->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(counter.get()));
     counter->editbar->setFocus();
@@ -428,6 +430,25 @@ WeighedItem riceWeighed() {
         u"select first 1 ite_unitario, ite_perdesc from itensorca order by orc_numero desc, ite_item desc"_s);
     if (item.rows.isEmpty()) return {};
     return {item.rows.front()[0].value<Currency>(), item.rows.front()[1].value<Currency>()};
+}
+
+// The instalment panel asked for with F7 on the payment panel of the
+// weighing counter, after ARROZ: whether it opened.
+bool weighingInstalmentsOpened() {
+    riceOnSale();
+    auto counter = openScreen<Tfrmbalcao8>();
+    counter->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(counter.get()));
+    counter->editbar->setFocus();
+    QTest::keyClicks(counter->editbar, u"1"_s);
+    QTest::keyClick(counter->editbar, Qt::Key_Return);
+    QTest::keyClicks(counter->dbeqtd, u"1"_s);
+    for (int field = 0; field < 6 && QApplication::focusWidget() != counter->editbar; ++field)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(counter->editbar, Qt::Key_F9);
+    EXPECT_TRUE(counter->Panel5->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    return counter->Panel2->isVisible();
 }
 
 const RightWay rightWays[] = {
@@ -613,9 +634,15 @@ const RightWay rightWays[] = {
          });
      }},
     {"Altera Preço Unitário", "weighing counter, Unitário", u"frmbalcao/dbeunit"_s, {u"frmbalcao/DBEdit1"_s}, {},
-     [](GoingAhead&) { return riceWeighed().unit == Currency(1); }},
+     [](GoingAhead&) { return riceSold<Tfrmbalcao8>().unit == Currency(1); }},
     {"Desconto Percentual", "weighing counter, % Desc", u"frmbalcao/DBEdit1"_s, {u"frmbalcao/dbeunit"_s}, {},
-     [](GoingAhead&) { return riceWeighed().percent == Currency(50); }},
+     [](GoingAhead&) { return riceSold<Tfrmbalcao8>().percent == Currency(50); }},
+    {"Parcelas de Pagamento", "weighing counter's payment panel F7", u"frmbalcao/GroupBox3"_s, {},
+     refusal(u"Parcelas de Pagamento"_s), [](GoingAhead&) { return weighingInstalmentsOpened(); }},
+    {"Valor Unitário - Venda Balcão", "pharmacy counter, Unitário", u"frmbalcao0/dbeunit"_s,
+     {u"frmbalcao5/DBEdit2"_s}, {}, [](GoingAhead&) { return riceSold<Tfrmbalcao5>().unit == Currency(1); }},
+    {"Desconto Percentual por Item (Farmácia)", "pharmacy counter, % Desc", u"frmbalcao5/DBEdit2"_s,
+     {u"frmbalcao0/dbeunit"_s}, {}, [](GoingAhead&) { return riceSold<Tfrmbalcao5>().percent == Currency(50); }},
     {"Relação das Vendas", "reseller quote screen › R.Vendas", u"frmmenu/RelacaodasVendas1"_s, {},
      refusal(u"Relação das Vendas"_s), [](GoingAhead&) {
          return opens(u"Tfrmrelven"_s, [] { click(openScreen<Tfrmorcares>()->BitBtn5); });
