@@ -66,9 +66,11 @@ QList<GovernedScreen> buildGovernedScreens() {
     const QStringList productRegisters{u"TFrmproduto"_s, u"Tfrmprodrap1"_s, u"Tfrmproduto1"_s};
     follow(u"Tfrmcodbar"_s, productRegisters);
     follow(u"Tfrmdadosprod"_s, productRegisters);
-    // The client account is where receivables are received and changed: it
-    // opens, from a counter's balance or any other screen, as "Recebimentos".
+    // The accounts are where receivables are received and payables paid:
+    // from a counter's balance or any other screen, the client's opens as
+    // "Recebimentos" and the supplier's as "Pagamentos".
     follow(u"Tfrmpgcli"_s, {u"Tfrmpgto"_s});
+    follow(u"Tfrmpgfor"_s, {u"Tfrmpagfor"_s});
     QList<GovernedScreen> screens = governed.values();
     std::sort(screens.begin(), screens.end(), [](const GovernedScreen& a, const GovernedScreen& b) {
         return a.className.compare(b.className, Qt::CaseInsensitive) < 0;

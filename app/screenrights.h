@@ -5,8 +5,8 @@
 // registrations need the right of what they register. The item screens'
 // product pickers serve item entry and stay open to all; what they open
 // beside picking (extra bar codes, the data sheet) asks the product
-// registers' rights, and the client account, wherever it opens from,
-// "Recebimentos".
+// registers' rights, and the accounts, wherever they open from, the right of
+// the screen they belong to ("Recebimentos", "Pagamentos").
 
 #include "platform/ui/screens.h"
 
