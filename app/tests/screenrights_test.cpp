@@ -401,13 +401,9 @@ bool debtRenegotiatedDown() {
 
 // ARROZ sold at a counter: its code and quantity, Enter on every field the
 // operator reaches, typing 1,00 in "Unitário" and 50 in "% Desc" where they
-// take it. The item is sold either way; its unit price and discount are
-// answered.
-struct SoldItem {
-    Currency unit, percent;
-};
+// take it. The item is sold either way.
 template <class Counter>
-SoldItem riceSold() {
+FormHandle<Counter> riceSoldAt() {
     riceOnSale();
     auto counter = openScreen<Counter>();
     counter->activateWindow();
@@ -426,6 +422,16 @@ SoldItem riceSold() {
         QTest::keyClick(at, Qt::Key_Return);
     }
     EXPECT_EQ(QApplication::focusWidget(), counter->editbar) << "the item was not sold";
+    return counter;
+}
+
+// The unit price and discount of ARROZ sold at a counter.
+struct SoldItem {
+    Currency unit, percent;
+};
+template <class Counter>
+SoldItem riceSold() {
+    riceSoldAt<Counter>();
     const ResultSet item = dmvend->juxdados->query(
         u"select first 1 ite_unitario, ite_perdesc from itensorca order by orc_numero desc, ite_item desc"_s);
     if (item.rows.isEmpty()) return {};
@@ -435,16 +441,7 @@ SoldItem riceSold() {
 // The instalment panel asked for with F7 on the payment panel of the
 // weighing counter, after ARROZ: whether it opened.
 bool weighingInstalmentsOpened() {
-    riceOnSale();
-    auto counter = openScreen<Tfrmbalcao8>();
-    counter->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(counter.get()));
-    counter->editbar->setFocus();
-    QTest::keyClicks(counter->editbar, u"1"_s);
-    QTest::keyClick(counter->editbar, Qt::Key_Return);
-    QTest::keyClicks(counter->dbeqtd, u"1"_s);
-    for (int field = 0; field < 6 && QApplication::focusWidget() != counter->editbar; ++field)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto counter = riceSoldAt<Tfrmbalcao8>();
     QTest::keyClick(counter->editbar, Qt::Key_F9);
     EXPECT_TRUE(counter->Panel5->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
