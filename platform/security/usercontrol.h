@@ -132,12 +132,11 @@ public:
     // Whether the current user may use the component of the form: privileged
     // users may use everything, others what they or their profile were given.
     bool allowed(const QString& formName, const QString& componentName) const;
-    // Hides and disables (or only disables) the form's controls and actions
-    // that a right holds on, in the form `formName`, when the current user may
-    // not use that right; they
-    // stay disabled whatever the screen does later. Allowed controls are left
-    // as they are. `formName` defaults to the form's class name without its
-    // leading "T" ("Tfrmbalcao0" -> "frmbalcao0").
+    // Hides and disables (or only disables) the controls and actions of the
+    // form, named `formName`, that a right the current user may not use holds
+    // on; they stay disabled whatever the screen does later. Allowed controls
+    // are left as they are. `formName` defaults to the form's class name
+    // without its leading "T" ("Tfrmbalcao0" -> "frmbalcao0").
     void applyRights(QWidget* form, NotAllowed how = NotAllowed::Hide, const QString& formName = {});
 
     // Activity log entry by the current user, when the log is active.
