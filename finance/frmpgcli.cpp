@@ -1047,6 +1047,12 @@ void Tfrmpgcli::renegotiate() {
         u"Renegociação"_s, DialogButtons::YesNoCancel, DialogIcon::Question, Answer::No);
     ModoRenegociacao = answer == Answer::Yes ? u"S"_s : answer == Answer::No ? u"N"_s : u"V"_s;
     if (receivables().isEmpty() || receivables().fieldByName(u"CTR_DATA"_s).isNull()) ModoRenegociacao = u"X"_s;
+    // Renegotiating deletes the debt and writes it anew; viewing asks nothing.
+    const bool renegotiating = ModoRenegociacao == u"S" || ModoRenegociacao == u"N";
+    if (renegotiating && !(mayPress(btneditar) && mayPress(btndeletar))) {
+        dbchq->setFocus();
+        return;
+    }
     openScreen(u"Tfrmreneg"_s, this);
     dbchq->setFocus();
 }
@@ -1088,7 +1094,8 @@ bool Tfrmpgcli::FormKeyDown(QKeyEvent& event) {
         if (mayPress(BitBtn5) && BitBtn5->isEnabled()) BitBtn5Click();
         return true;
     case Qt::Key_F4:
-        splitCurrent();
+        // A split alters the instalment it divides.
+        if (mayPress(btneditar)) splitCurrent();
         return true;
     case Qt::Key_F7:
         showHistory();

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/subsystems.h"
+#include "app/testing/operatorlogin.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -148,6 +149,27 @@ TEST_F(WeighingCounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNex
     sellOneItem(steps, *counter, 2);
     walk(steps);
     EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
+}
+
+// A cashier given no price or discount right: the line's price and discount
+// boxes stay in sight, disabled; Enter takes her past them and the item is
+// sold at its price.
+TEST_F(WeighingCounterOnDisplay, ACashierWithoutPriceOrDiscountRightsEntersPastThemAndSellsAtThePrice) {
+    OperatorLogin cashier({u"frmmenu/PedidodeVenda1"_s});
+    FormHandle<Tfrmbalcao8> counter = openScreen<Tfrmbalcao8>();
+    ASSERT_TRUE(counter);
+    Walkthrough steps;
+    sellOneItem(steps, *counter, 1);
+    walk(steps);
+    for (QWidget* box : std::initializer_list<QWidget*>{counter->dbeunit, counter->DBEdit1, counter->DBEdit2}) {
+        EXPECT_TRUE(box->isVisible()) << box->objectName().toStdString();
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+    }
+    const ResultSet item = db->query(u"select ite_unitario, ite_perdesc, ite_total from itensorca"_s);
+    ASSERT_EQ(item.rows.size(), 1u);
+    EXPECT_EQ(item.rows[0][0].value<Currency>(), Currency(10));
+    EXPECT_EQ(item.rows[0][1].value<Currency>(), Currency());
+    EXPECT_EQ(item.rows[0][2].value<Currency>(), Currency(10));
 }
 
 }  // namespace

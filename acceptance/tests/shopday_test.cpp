@@ -3558,14 +3558,48 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             EXPECT_EQ(answers.texts(), QStringList{u"Produto não encontrado no cadastro!"_s});
             f.close();
         });
+        // The product lookup of her counter picks, but registers no bar code.
+        const int barCodes = count(u"select count(*) from barras"_s);
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            thenModal<Tfrmcpro>([&](Tfrmcpro& lookup) {
+                op::type(lookup.Edit1, u"BISCOITO"_s);
+                ScriptedDialogs answers{Answer::Ok};
+                op::key(Qt::Key_F7);
+                EXPECT_EQ(answers.texts(), QStringList{u"Seu usuário não tem permissão para \"Produtos\"."_s});
+                op::click(lookup.btnignorar);
+            });
+            op::key(Qt::Key_F5, f.editbar);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const auto receivables = [&] {
+            return value(u"select list(ctr_lcto || ':' || ctr_debito || ':' || ctr_vencto) from receber"_s).toString();
+        };
+        const QString owed = receivables();
+        const int copies = count(u"select count(*) from renegocia"_s);
         fromMenu<Tfrmpgto>("Recebimentos1", [&](Tfrmpgto& f) {
             op::fill(f.Edit1, u"2"_s);
-            ScriptedDialogs answers{Answer::Ok};
-            op::key(Qt::Key_F11);
-            EXPECT_EQ(answers.texts(),
-                      QStringList{u"Seu usuário não tem permissão para \"Extrato Simples a Receber\"."_s});
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::key(Qt::Key_F11);
+                EXPECT_EQ(answers.texts(),
+                          QStringList{u"Seu usuário não tem permissão para \"Extrato Simples a Receber\"."_s});
+            }
+            // She receives; she neither splits nor renegotiates a debt.
+            thenModal<Tfrmpgcli>([&](Tfrmpgcli& account) {
+                const QString refused = u"Seu usuário não tem permissão para \"Alterar Contas a Receber\"."_s;
+                ScriptedDialogs answers{Answer::Ok, Answer::Yes, Answer::Ok};
+                op::key(Qt::Key_F4, account.dbchq);
+                op::key(Qt::Key_F11, account.dbchq);
+                EXPECT_EQ(answers.texts().value(0), refused);
+                EXPECT_EQ(answers.texts().value(2), refused);
+                op::click(account.btnsair);
+            });
+            op::click(f.btnpagamentos);
             op::click(f.btnsair);
         });
+        EXPECT_EQ(count(u"select count(*) from barras"_s), barCodes);
+        EXPECT_EQ(receivables(), owed);
+        EXPECT_EQ(count(u"select count(*) from renegocia"_s), copies);
         EXPECT_EQ(count(u"select count(*) from fornecedor"_s), suppliers);
         EXPECT_EQ(count(u"select count(*) from produtos"_s), products);
 

@@ -131,6 +131,9 @@ InstalmentPlanScreen::InstalmentPlanScreen(Variant variant, QWidget* parent) : F
     btnconfirmar = button(u"btnconfirmar"_s, u"&Confirmar"_s);
     buttons->addStretch();
     layout->addLayout(buttons);
+    // The renegotiation calculates when its first due date is left for
+    // "&Incluir", which the keys reach next.
+    if (!serviceOrder()) setTabOrder(edtvencto, btnincluir);
 
     GroupBox1 = make<QGroupBox>(this, u"GroupBox1"_s);
     auto* fields = new QGridLayout(GroupBox1);

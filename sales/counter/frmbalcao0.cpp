@@ -1,6 +1,7 @@
 #include "sales/counter/frmbalcao0.h"
 
 #include "app/datamodule.h"
+#include "app/formrights.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
@@ -90,6 +91,8 @@ Tfrmbalcao0::Tfrmbalcao0(const CounterVariant& variant, QWidget* parent)
     setEnterAsTab(true);
     setReleaseOnClose(true);
     if (frmmenu) userControl = frmmenu->UserControl2;
+    // Its own rights component: what the operator may not use stays in sight, disabled.
+    make<UCControls>(this, u"UCControls1"_s);
 
     // Items read again, removed, or written other than by GravaItem may hold
     // what the sums do not know of.

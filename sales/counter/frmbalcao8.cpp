@@ -1,6 +1,7 @@
 #include "sales/counter/frmbalcao8.h"
 
 #include "app/datamodule.h"
+#include "app/formrights.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/menurules.h"
@@ -87,6 +88,8 @@ Tfrmbalcao8::Tfrmbalcao8(QWidget* parent) : Form(parent) {
     setKeyPreview(true);
     setEnterAsTab(true);
     if (frmmenu) userControl = frmmenu->UserControl2;
+    // Its own rights component: what the operator may not use stays in sight, disabled.
+    make<UCControls>(this, u"UCControls1"_s);
     dtsitens = new DataSource(dmvend->tblitensorca, this);
     tblformas = make<Dataset>(this, u"tblformas"_s, dmvend->juxdados.get());
     tblformas->setSql(u"select FORMAPG.*, BAN_CODIGO from FORMAPG LEFT JOIN CATEGORIA ON CODIGO = FPG_CATEG"_s);

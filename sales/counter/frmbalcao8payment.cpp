@@ -168,7 +168,9 @@ bool Tfrmbalcao8::paymentKey(QKeyEvent& event) {
     const PaymentKeyActions actions{CheckBox1,
                                     editbar,
                                     DBGrid1,
-                                    [this] { btparcelaClick(); },
+                                    [this] {
+                                        if (mayPress(btparcela)) btparcelaClick();
+                                    },
                                     [this] { SpeedButton1Click(); },
                                     [this] { pickCustomerForForm(); },
                                     [this] { DBGrid1Return(); }};
@@ -393,8 +395,8 @@ void Tfrmbalcao8::jvdescontoExit(QWidget* next) {
             return;
     }
     // Back to the payment form nothing is planned: the form is being changed,
-    // or was refused.
-    if (onAccount() && gCaderno == u"N" && next != edit3) btparcelaClick();
+    // or was refused. Without the instalments' right the closing plans them.
+    if (onAccount() && gCaderno == u"N" && next != edit3 && !isWithheld(btparcela)) btparcelaClick();
 }
 
 void Tfrmbalcao8::showAmountToPay() {
