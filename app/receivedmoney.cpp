@@ -13,7 +13,9 @@ using namespace valueconversion;
 
 namespace {
 
-const QString Paid = u"(coalesce(r.ctr_credito, 0) <> 0 or r.ctr_pgto is not null)"_s;
+// A payment date on an entry of 0,00 is no money received.
+const QString Paid =
+    u"(coalesce(r.ctr_credito, 0) <> 0 or (r.ctr_pgto is not null and coalesce(r.ctr_debito, 0) <> 0))"_s;
 
 const QString SaleForm =
     u"coalesce(case when r.ctr_ordem is null then "

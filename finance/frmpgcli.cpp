@@ -14,6 +14,7 @@
 #include "finance/receivablerows.h"
 #include "finance/receivablewriteoff.h"
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
@@ -459,6 +460,10 @@ bool Tfrmpgcli::guarded(const std::function<void()>& change, bool keepEntry) {
         if (!keepEntry && receivables().state() != Dataset::State::Browse) receivables().cancel();
         appendErrorLog(text);
         dialogs().error(text, u"Atenção"_s);
+        // Another terminal at work on these entries: they are shown as it leaves them.
+        const auto* database = dynamic_cast<const DatabaseError*>(&error);
+        if (!keepEntry && database && database->reason() == DatabaseError::Reason::LockConflict)
+            showAccountAsStored();
         return false;
     }
 }
@@ -656,7 +661,13 @@ void Tfrmpgcli::markCurrent() {
         selected_.insert(entry,
                          r.fieldByName(u"CTR_DEBITO"_s).asCurrency() - r.fieldByName(u"CTR_CREDITO"_s).asCurrency());
     else selected_.remove(entry);
-    setWindowTitle(DescricaoCliFor + u" - Valor selecionado: R$"_s + paymentMoney(selectionTotal()));
+    showSelectionTotal();
+}
+
+void Tfrmpgcli::showSelectionTotal() {
+    setWindowTitle(selected_.isEmpty() ? DescricaoCliFor
+                                       : DescricaoCliFor + u" - Valor selecionado: R$"_s +
+                                             paymentMoney(selectionTotal()));
 }
 
 Currency Tfrmpgcli::selectionTotal() const {
@@ -819,7 +830,19 @@ void Tfrmpgcli::payInFull(ReceivableWriteOff& writeOff, const EntryKey& entry, c
 }
 
 void Tfrmpgcli::refusePaidEntry(const QDate& due) {
+    showAccountAsStored();
     dialogs().warning(ReceivableWriteOff::paidMessage(due), u"Atenção"_s);
+}
+
+void Tfrmpgcli::showAccountAsStored() {
+    Dataset& r = receivables();
+    const QVariant entry = r.isActive() && !r.isEmpty() ? r.fieldByName(u"CTR_LCTO"_s).value() : QVariant();
+    reopen();
+    locateEntry(entry);
+    if (selected_.isEmpty()) return;
+    for (const Params& row : loadClientEntries(accountDb(), client(), selected_.keys()))
+        if (hasPayment(row)) selected_.remove(row.value(u"CTR_LCTO"_s).toInt());
+    showSelectionTotal();
 }
 
 // The due date of a marked instalment already paid, as stored.

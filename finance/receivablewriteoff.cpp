@@ -53,17 +53,23 @@ void ReceivableWriteOff::requireShownDebit(const Params& row, std::optional<Curr
             formatFloat(u"###,##0.00", debit)));
 }
 
-bool ReceivableWriteOff::payInFull(const EntryKey& entry, std::optional<Currency> shownDebit) {
-    TransactionGuard transaction(db_);
-    const Params row = lockReceivable(db_, entry.company, entry.entry);
-    if (hasPayment(row)) return false;
-    requireShownDebit(row, shownDebit);
+// An instalment the cash desk pays in full now: the shift, terminal and
+// moment that took the money stamped on it.
+Params ReceivableWriteOff::paidInFullHere(const Params& row) const {
     Params changes = paidInFull(row);
     stampShift(changes, payment_.shift.date);
     changes.insert(u"CTR_TERM"_s, payment_.terminal);
     changes.insert(u"CTR_HORA"_s, QTime::currentTime());
     changes.insert(u"DTLCT"_s, dayValue(QDate::currentDate()));
-    updateReceivable(db_, entry.company, entry.entry, changes);
+    return changes;
+}
+
+bool ReceivableWriteOff::payInFull(const EntryKey& entry, std::optional<Currency> shownDebit) {
+    TransactionGuard transaction(db_);
+    const Params row = lockReceivable(db_, entry.company, entry.entry);
+    if (hasPayment(row)) return false;
+    requireShownDebit(row, shownDebit);
+    updateReceivable(db_, entry.company, entry.entry, paidInFullHere(row));
     recomputeClientBalance(db_, client_);
     transaction.commit();
     return true;
@@ -149,7 +155,7 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
         if (hasPayment(row)) continue;  // paid by another terminal since the list was read
         if (result.firstEntry.isNull()) result.firstEntry = key[1];
         const Currency debit = amountOf(row, u"CTR_DEBITO"_s);
-        Params changes = paidInFull(row);
+        Params changes = paidInFullHere(row);
         if (rest >= debit) {
             updateReceivable(db_, key[0], key[1], changes);
             rest -= debit;
@@ -160,10 +166,9 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
         changes.insert(u"CTR_DEBITO"_s, currencyValue(rest));
         updateReceivable(db_, key[0], key[1], changes);
         result.settled += rest;
+        // The rest carries the paid part's notes, the operator named once.
         Params copy = row;
         copy.insert(changes);
-        copy.insert(u"CTR_HORA"_s, QTime::currentTime());
-        copy.insert(u"CTR_OBSV"_s, notesWithName(changes.value(u"CTR_OBSV"_s), payment_.operatorName));
         addRemainder(copy, debit - rest, row.value(u"FPG_CODIGO"_s));
         rest = Currency();
     }

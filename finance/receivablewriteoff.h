@@ -102,6 +102,7 @@ public:
 
 private:
     Params paidInFull(const Params& row) const;
+    Params paidInFullHere(const Params& row) const;
     static void requireShownDebit(const Params& row, std::optional<Currency> shownDebit);
     void stampShift(Params& row, const QVariant& cashDate) const;
     bool companyExists(const QVariant& company);

@@ -6,6 +6,8 @@
 #include "app/settings.h"
 #include "app/subsystems.h"
 #include "app/testing/operatorlogin.h"
+#include "app/testing/standinscreen.h"
+#include "platform/security/usercontrol.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -14,6 +16,7 @@
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/tests/counterfixture.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -112,13 +115,16 @@ protected:
             d->close();
             d->open();
         }
-        QFile parecf(QDir(database.folder()).filePath(u"parecf.ini"_s));
-        ASSERT_TRUE(parecf.open(QIODevice::WriteOnly));
-        parecf.write("[PARAM]\nSIMOUNAO=0\n");
+        writeParecf("SIMOUNAO=0\n");
         gViasBobina = 1;
         gTipoLoja.clear();
     }
     int items() { return db->value(u"select count(*) from itensorca"_s).toInt(); }
+    void writeParecf(const QByteArray& lines) {
+        QFile parecf(QDir(database.folder()).filePath(u"parecf.ini"_s));
+        ASSERT_TRUE(parecf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        parecf.write("[PARAM]\n" + lines);
+    }
 
     // Types the product and Enter through the line until it is posted.
     void sellOneItem(Walkthrough& steps, Tfrmbalcao8& counter, int itemsAfter) {
@@ -170,6 +176,134 @@ TEST_F(WeighingCounterOnDisplay, ACashierWithoutPriceOrDiscountRightsEntersPastT
     EXPECT_EQ(item.rows[0][0].value<Currency>(), Currency(10));
     EXPECT_EQ(item.rows[0][1].value<Currency>(), Currency());
     EXPECT_EQ(item.rows[0][2].value<Currency>(), Currency(10));
+}
+
+// A paid order chosen in "Procurar" and its reversal refused with Esc: the
+// screen is as before the recall, with none of its items in sight, and Del
+// in the empty code box, a supervisor's password given, deletes nothing.
+TEST_F(WeighingCounterOnDisplay, ARefusedReversalLeavesNoItemToDelete) {
+    writeParecf("SIMOUNAO=3\n");
+    UserControlSettings settings;
+    settings.initialAdminPassword = u"adm"_s;
+    UserControl users(*dmvend->juxdados, settings);
+    ASSERT_TRUE(users.prepare());
+    FormHandle<Tfrmbalcao8> counter = openScreen<Tfrmbalcao8>();
+    ASSERT_TRUE(counter);
+    counter->userControl = &users;
+    int order = 0;
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([&order](Form&) {
+        NumeroOrcamento = order;
+        EmpresaOrcamento = 1;
+    });
+    Walkthrough steps;
+    sellOneItem(steps, *counter, 1);
+    steps
+        .then(
+            u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); })
+        .then(
+            u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
+            [&] { x.typeOver(u"1\t"_s); })
+        .then(
+            u"the payment form taken"_s, [&] { return !counter->edit3->hasFocus(); },
+            [&] { x.click(counter->recebido); })
+        .then(
+            u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
+            [&] { x.typeOver(u"10,00\t"_s); })
+        .then(
+            u"the sale closed, back in the code box"_s,
+            [&] { return !counter->Panel5->isVisible() && screen::hasKeys(counter->editbar); },
+            [&] {
+                order = db->value(u"select max(orc_numero) from orcamento where orc_pedido > 0"_s).toInt();
+                x.click(counter->btnprocurar);
+            })
+        .then(
+            u"the question to reverse it"_s,
+            [] { return screen::question(u"Deseja realmente estornar este pedido?"_s) != nullptr; },
+            [&] { x.key(XK_Escape); })
+        .then(
+            u"back in the empty code box, no item in sight"_s,
+            [&] { return screen::hasKeys(counter->editbar) && counter->dbgitens->model()->rowCount() == 0; },
+            [&] { x.key(XK_Delete); })
+        .then(
+            u"the supervisor's password with the keys"_s, [&] { return screen::hasKeys(counter->Edit10); },
+            [&] { x.type(u"adm\n"_s); })
+        .then(u"back in the code box"_s,
+              [&] { return !counter->Panel10->isVisible() && screen::hasKeys(counter->editbar); });
+    walk(steps);
+    EXPECT_GT(order, 0);
+    EXPECT_EQ(items(), 1);
+    EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
+}
+
+// JOAO's tab closed with F9 under its form (CREDIARIO, 2), brought back with
+// his code and F2, one more item, F11 and at once F7, three instalments and
+// Enter through: what the instalments and the payment line record is the
+// form "Forma Pagto" showed.
+TEST_F(WeighingCounterOnDisplay, TheFormRecordedIsTheFormShown) {
+    writeParecf("SIMOUNAO=3\nCONVENIENCIA=2\n");
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N')"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (21, 'JOAO', 'N', 0)"_s);
+    FormHandle<Tfrmbalcao8> counter = openScreen<Tfrmbalcao8>();
+    ASSERT_TRUE(counter);
+    const auto customerKey = [&](Walkthrough& steps, const QString& what) {
+        steps.then(
+            what,
+            [&] {
+                // The last sale wholly left: its items too, which a closed tab leaves last.
+                return screen::hasKeys(counter->editbar) && DocumentoAberto == 0 &&
+                       counter->dbgitens->model()->rowCount() == 0;
+            },
+            [&] {
+                x.type(u"21"_s);
+                x.key(XK_F2);
+            });
+    };
+    QString shown;
+    int keptLine = 0, keptInstalment = 0;
+    Walkthrough steps;
+    customerKey(steps, u"JOAO's code for a new tab"_s);
+    sellOneItem(steps, *counter, 1);
+    steps.then(
+        u"the item in the tab"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); });
+    customerKey(steps, u"the tab closed, JOAO's code to bring it back"_s);
+    sellOneItem(steps, *counter, 2);
+    steps
+        .then(
+            u"the item added"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F11); })
+        .then(
+            u"the payment panel"_s, [&] { return screen::hasKeys(counter->Edit9); },
+            [&] {
+                shown = counter->edit3->text();
+                keptLine = db->value(u"select max(opg_ordem) from orcapg"_s).toInt();
+                keptInstalment = db->value(u"select max(pag_ordem) from pagamento"_s).toInt();
+                x.key(XK_F7);
+            })
+        .then(
+            u"the instalments' count with the keys"_s, [&] { return screen::hasKeys(counter->Edit6); },
+            [&] { x.typeOver(u"3\t"_s); })
+        .then(
+            u"the grace days with the keys"_s, [&] { return screen::hasKeys(counter->Edit7); },
+            [&] { x.typeOver(u"0\t"_s); })
+        .then(
+            u"the first due date with the keys"_s, [&] { return screen::hasKeys(counter->JvDateEdit2); },
+            [&] { x.key(XK_Return); })
+        .then(
+            u"the instalments planned"_s, [&] { return screen::hasKeys(counter->DBGrid1); },
+            [&] { x.key(XK_Return); })
+        .then(
+            u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
+            [&] { x.key(XK_Return); })
+        .then(u"the tab closed again"_s, [&] { return !counter->Panel5->isVisible(); });
+    walk(steps);
+    const Params key{{u"line"_s, keptLine}, {u"instalment"_s, keptInstalment}};
+    EXPECT_EQ(db->value(u"select list(fpg_codigo) from orcapg where opg_ordem > :line"_s, key).toString(), shown);
+    EXPECT_EQ(db->value(u"select count(*) || '/' || list(distinct fpg_codigo) from pagamento "
+                        "where pag_ordem > :instalment"_s,
+                        key)
+                  .toString(),
+              u"3/"_s + shown);
+    EXPECT_EQ(db->value(u"select orc_formapg from orcamento where orc_pedido > 0"_s).toString(), shown);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "finance/frmpgto.h"
 #include "finance/registration.h"
 #include "finance/receivablerows.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/itemroles.h"
@@ -289,6 +290,69 @@ TEST_F(ClientAccount, F8PaysTheCurrentInstalmentOnceAndRefusesItPaid) {
         EXPECT_EQ(answers.texts(), QStringList{u"A parcela com vencimento em 10/02/2026 já está paga!"_s});
     }
     EXPECT_EQ(entry(lcto), paid);
+}
+
+// Another terminal pays the instalments this account listed open: F8 on one
+// and "Baixar Seleção" on a marked one are refused, and after the OK the
+// account shows them paid and nothing marked, not the debt listed before.
+TEST_F(ClientAccount, AWriteOffRefusedAsPaidShowsTheAccountAsStored) {
+    const int first = addEntry({2026, 1, 10}, "10,00");
+    const int second = addEntry({2026, 2, 10}, "15,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto paidElsewhere = [&](int lcto) {
+        db->execute(u"update receber set ctr_credito = ctr_debito, ctr_pgto = current_date, selecionado = 'N' "
+                    "where ctr_lcto = :l"_s,
+                    {{u"l"_s, lcto}});
+    };
+    const auto listedPaid = [&](int lcto) {
+        EXPECT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto));
+        return dmvend->tblreceber->fieldByName(u"CTR_CREDITO"_s).asCurrency() ==
+               dmvend->tblreceber->fieldByName(u"CTR_DEBITO"_s).asCurrency();
+    };
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, first);
+    paidElsewhere(first);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+        EXPECT_EQ(answers.texts(), QStringList{u"A parcela com vencimento em 10/01/2026 já está paga!"_s});
+    }
+    EXPECT_TRUE(listedPaid(first));
+
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, second);
+    QTest::keyClick(form->dbchq, Qt::Key_Space);
+    ASSERT_EQ(form->selectionTotal(), *Currency::parse(u"15"));
+    paidElsewhere(second);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->BitBtn8, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"A parcela com vencimento em 10/02/2026 já está paga!"_s});
+    }
+    EXPECT_TRUE(listedPaid(second));
+    EXPECT_EQ(form->selectionTotal(), Currency());
+    EXPECT_EQ(form->windowTitle(), DescricaoCliFor);
+}
+
+// Another terminal is paying the marked instalment right now: "Baixar
+// Seleção" is refused in the operator's words alone (the database's report
+// goes to the log), writes nothing, and the account is read again (showing
+// the entry the other terminal added meanwhile).
+TEST_F(ClientAccount, AWriteOffMeetingAnotherTerminalsIsToldInOneLine) {
+    const int lcto = addEntry({2026, 1, 10}, "10,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto);
+    QTest::keyClick(form->dbchq, Qt::Key_Space);
+    const int added = addEntry({2026, 2, 10}, "20,00");
+    {
+        TransactionGuard otherTerminal(*db);
+        db->execute(u"update receber set ctr_obsv = 'PAGANDO' where ctr_lcto = :l"_s, {{u"l"_s, lcto}});
+        ScriptedDialogs answers{u"10,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::Ok};
+        QTest::mouseClick(form->BitBtn8, Qt::LeftButton);
+        EXPECT_EQ(answers.texts().last(), LockConflictText);
+    }
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_CREDITO"_s), Currency());
+    EXPECT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, added));
 }
 
 // Late charges written as entries of their own when the account opens, with

@@ -35,6 +35,11 @@ TEST_F(WriteOffs, AnAmountIsSpreadFromTheOldestAndTheRestOfTheLastGoesToANewEntr
     expectPaid(entry(january), "100,00", "100,00", typed);
     EXPECT_EQ(entry(january).value(u"CTR_OBSV"_s).toString(), u"VENDA - ANA"_s);
     expectPaid(entry(february), "50,00", "50,00", typed);
+    // Each stamped, as a payment in full is, with the shift's day and the terminal that took it.
+    for (int paid : {january, february}) {
+        EXPECT_EQ(dateOf(entry(paid), u"CAX_DATA"_s), QDate(2026, 3, 19));
+        EXPECT_EQ(entry(paid).value(u"CTR_TERM"_s).toInt(), 4);
+    }
     const QList<Params> all = entries();
     ASSERT_EQ(all.size(), 4);
     const Params& rest = all.back();
@@ -43,7 +48,7 @@ TEST_F(WriteOffs, AnAmountIsSpreadFromTheOldestAndTheRestOfTheLastGoesToANewEntr
     EXPECT_EQ(amountOf(rest, u"CTR_CREDITO"_s), Currency());
     EXPECT_EQ(dateOf(rest, u"CTR_VENCTO"_s), QDate(2026, 2, 10));
     EXPECT_TRUE(rest.value(u"CTR_PGTO"_s).isNull());
-    EXPECT_EQ(rest.value(u"CTR_OBSV"_s).toString(), u"VENDA - ANA - ANA"_s);
+    EXPECT_EQ(rest.value(u"CTR_OBSV"_s).toString(), u"VENDA - ANA"_s);  // the operator named once
     // The balance procedure ran: nothing but the new entry is owed.
     EXPECT_EQ(amountOf(all.back(), u"CTR_SALDO"_s), money("-50,00"));
 }

@@ -49,6 +49,11 @@ SaleClosingResult closeSaleOffGrid(SaleClosingInput& input, DBGrid* grid, DataSo
 // log.
 QString closingFailureMessage(const std::exception& error);
 
+// Whether the closing failed because the server could not be reached: what
+// the panel recorded before it stays as stored until the sale is paid again
+// or given up, for nothing can be undone meanwhile.
+bool closingCutOff(const std::exception& error);
+
 // The closed sale's customer read again and its name shown in `nameField`.
 // Answers the customer's document (the CNPJ when filled, else the CPF);
 // nothing without a customer.

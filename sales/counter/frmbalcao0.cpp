@@ -695,8 +695,7 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
             dialogs().error(u"Esta venda não contém itens para ser fechada!"_s, u"Atenção"_s);
             editbar->setFocus();
         } else {
-            startPayment(false);
-            if (settings_.convenienceAccounts()) closeComanda();
+            if (startPayment(false) && settings_.convenienceAccounts()) closeComanda();
         }
         return true;
     case Qt::Key_F11:

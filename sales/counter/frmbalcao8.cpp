@@ -599,7 +599,8 @@ void Tfrmbalcao8::abandonDocument() {
     DocumentoAberto = 0;
     leaveDocument();
     clearAmountLabels({lbltotal, lbldesc});
-    if (ClienteBalcao == 0) ClienteBalcao = 1;
+    // The next sale is a walk-in's, as after "&Desistir".
+    ClienteBalcao = 1;
     LiberaBotoes();
     if (hasFocus(editbar)) editbarEnter();
     else editbar->setFocus();
@@ -1278,7 +1279,9 @@ void Tfrmbalcao8::ExcluiItem() {
     Dataset& d = items();
     if (!d.isActive()) return;
     d.cancel();
-    if (d.isEmpty()) return;
+    // Only an item of the document being entered goes: rows left in sight of
+    // a document not open (a closed order whose recall was refused) stay.
+    if (d.isEmpty() || !documentOpen() || d.fieldByName(u"ORC_NUMERO"_s).asInteger() != NumeroOrcamento) return;
     if (dialogs().ask(u"Deseja excluir este item?"_s, u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question,
                       Answer::No) != Answer::Yes)
         return;
