@@ -52,7 +52,7 @@ void BM_BoletosSentInAMonth(benchmark::State& state) {
     FirebirdConnection& db = database();
     const QDate from = Start.addYears(5);
     for (auto _ : state) {
-        const QList<SentBoleto> rows = boletosSent(db, from, from.addMonths(1).addDays(-1));
+        const QList<StoredBoleto> rows = boletosSent(db, from, from.addMonths(1).addDays(-1));
         qsizetype count = rows.size();
         benchmark::DoNotOptimize(count);
         state.counters["rows"] = double(count);

@@ -2,6 +2,7 @@
 // Tfrmselbol, "Emissão de boletos bancários": turns a company's open
 // receivables of a period into boletos, printed or remitted to the bank.
 
+#include "boleto/screens/boletoissue.h"
 #include "boleto/screens/confboleto.h"
 #include "boleto/screens/worklist.h"
 #include "platform/ui/form.h"
@@ -66,6 +67,9 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusMoved(QWidget* from, QWidget* to);
     void sendPreview(const PageModel& pages);
+    // Prints the run's boletos, or writes its remittance file with the
+    // write-offs due, and tells what came of it.
+    void runEmission(const ConfBoleto& conf, const IssueOptions& options);
 
     WorkListModel* model_;
     std::unique_ptr<BoletoEngines> engines_;
