@@ -139,6 +139,12 @@ Tfrmselbol::Tfrmselbol(QWidget* parent)
     resize(900, 680);
 
     connect(qApp, &QApplication::focusChanged, this, &Tfrmselbol::focusMoved);
+    // The list shown is of the boxes as they were when it was loaded.
+    for (QDateEdit* date : {maskdatain, maskdatafin}) connect(date, &QDateEdit::dateChanged, this, &Tfrmselbol::dropList);
+    for (QComboBox* box : {combo2, DBLookupComboBox1})
+        connect(box, &QComboBox::currentIndexChanged, this, &Tfrmselbol::dropList);
+    connect(CheckBox1, &QCheckBox::toggled, this, &Tfrmselbol::dropList);
+    connect(Edit3, &QLineEdit::textChanged, this, &Tfrmselbol::dropList);
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrmselbol::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tfrmselbol::BitBtn2Click);
     connect(btnimprimir, &QPushButton::clicked, this, &Tfrmselbol::btnimprimirClick);
@@ -218,6 +224,13 @@ bool Tfrmselbol::loadList() {
     wwDBGrid1->selectRow(0);
     wwDBGrid1->setFocus();
     return true;
+}
+
+void Tfrmselbol::dropList() {
+    if (model_->rowCount() == 0 && !criteria_) return;
+    model_->setRows({});
+    criteria_.reset();
+    BitBtn1->setText(SelecionarTodos);
 }
 
 void Tfrmselbol::Edit3Exit() {

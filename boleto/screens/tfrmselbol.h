@@ -57,6 +57,9 @@ public:
     void btnimprimirClick();
     void toggleCurrentRow();
     void flipCurrentCustomer();
+    // A period, company, portfolio, date kind or customer changed: the list
+    // of the old ones is dropped, and loaded again for the new.
+    void dropList();
 
     WorkListModel& workList() const { return *model_; }
     BoletoEngines& engines() const { return *engines_; }
