@@ -43,6 +43,9 @@ Tfrmrelbol::Tfrmrelbol(QWidget* parent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     model_->setHorizontalHeaderLabels({u"Emissão"_s, u"Cliente"_s, u"Valor"_s, u"Vencimento"_s, u"Situação"_s});
+    // One line a boleto: every column as wide as its texts, the name taking the rest.
+    DBGrid1->setWordWrap(false);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"Excluir"_s);
     BitBtn2 = make<QPushButton>(this, u"BitBtn2"_s, u"Emitir"_s);
@@ -61,7 +64,7 @@ Tfrmrelbol::Tfrmrelbol(QWidget* parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
     setTabOrder(JvDateEdit2, DBGrid1);
-    resize(760, 520);
+    resize(940, 520);
 
     connect(qApp, &QApplication::focusChanged, this, &Tfrmrelbol::focusMoved);
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrmrelbol::BitBtn1Click);
