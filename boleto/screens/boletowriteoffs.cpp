@@ -8,7 +8,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString PendingWriteOff = u"where b.bol_baixa is not null and b.bol_baixaarq is null "_s;
+// A range on BOL_BAIXA, which its index serves, where "is not null" would
+// read every boleto ever issued.
+const QString PendingWriteOff = u"where b.bol_baixa >= :since and b.bol_baixaarq is null "_s;
+const QDateTime Since(QDate(2000, 1, 1), QTime(0, 0));
 
 QString numbered(const QList<StoredBoleto>& boletos) {
     QStringList named;
@@ -24,13 +27,14 @@ QList<StoredBoleto> pendingWriteOffs(Connection& db, const ConfBoleto& conf) {
                          PendingWriteOff +
                              u"and b.emp_codigo = :emp and trim(b.bol_banco) = :banco and "
                              "trim(b.bol_carteira) = :carteira order by b.bol_baixa, b.id_boleto"_s,
-                         {{u"emp"_s, conf.EMPRESA},
+                         {{u"since"_s, Since},
+                          {u"emp"_s, conf.EMPRESA},
                           {u"banco"_s, conf.BANCO.left(3).trimmed()},
                           {u"carteira"_s, conf.CARTEIRA.left(5).trimmed()}});
 }
 
 QList<StoredBoleto> pendingWriteOffs(Connection& db) {
-    return storedBoletos(db, PendingWriteOff + u"order by b.bol_baixa, b.id_boleto"_s);
+    return storedBoletos(db, PendingWriteOff + u"order by b.bol_baixa, b.id_boleto"_s, {{u"since"_s, Since}});
 }
 
 qint64 markWriteOffsSent(Connection& db, const QList<qint64>& ids, const QString& file, const QDateTime& runMark) {

@@ -7,5 +7,6 @@
 alter table BOLETO add BOL_BAIXA TIMESTAMP;
 alter table BOLETO add BOL_BAIXAARQ VARCHAR(60);
 alter table BOLETO add BOL_BAIXAREM TIMESTAMP;
--- The receivables a boleto stands for.
+-- The receivables a boleto stands for; the few boletos with a write-off.
 create index IDX_RECEBER_IDBOLETO on RECEBER (CTR_IDBOLETO);
+create index IDX_BOLETO_BAIXA on BOLETO (BOL_BAIXA);
