@@ -26,30 +26,6 @@ BoletoToPrint newStandAlone(Connection& db, const StandAloneRequest& request) {
     return storedBoletoToPrint(db, request.conf, b);
 }
 
-void recordStandAlone(Connection& db, const BoletoToPrint& print) {
-    const StoredBoleto& b = print.boleto;
-    db.execute(
-        u"insert into boleto (id_boleto, bol_boleto, bol_codigo, bol_valor, bo_data, bol_desconto, bol_vencto, "
-        "emp_codigo, ctr_lcto, bol_inicio, bol_status, bol_ins1, bol_ins2, bol_banco, bol_carteira, cid_nome, "
-        "cid_nomecob) values (:id, :numero, :cli, :valor, :hoje, 0, :vencto, :emp, 0, :inicio, :status, :ins1, "
-        ":ins2, :banco, :carteira, :cid, :cidcob)"_s,
-        {{u"id"_s, b.ID_BOLETO},
-         {u"numero"_s, b.BOL_BOLETO},
-         {u"cli"_s, b.BOL_CODIGO},
-         {u"valor"_s, currencyValue(b.BOL_VALOR)},
-         {u"hoje"_s, b.BO_DATA},
-         {u"vencto"_s, b.BOL_VENCTO},
-         {u"emp"_s, b.EMP_CODIGO},
-         {u"inicio"_s, b.BOL_INICIO},
-         {u"status"_s, b.BOL_STATUS},
-         {u"ins1"_s, b.BOL_INS1},
-         {u"ins2"_s, b.BOL_INS2},
-         {u"banco"_s, b.BOL_BANCO},
-         {u"carteira"_s, b.BOL_CARTEIRA},
-         {u"cid"_s, b.CID_NOME.left(40)},
-         {u"cidcob"_s, b.CID_NOMECOB.left(40)}});
-}
-
 std::optional<StoredBoleto> sameStandAlone(Connection& db, const StandAloneRequest& request) {
     const QList<StoredBoleto> same = storedBoletos(
         db,

@@ -22,12 +22,10 @@ struct StandAloneRequest {
     QDate today;
 };
 
-// The new boleto of the request, not yet stored, as the LB title gets it: a
-// nosso número of its own, the next value of the boleto generator, so that
-// no two boletos share one, and its payer's cities.
+// The new boleto of the request, not yet stored (insertBoleto stores it), as
+// the LB title gets it: a nosso número of its own, the next value of the
+// boleto generator, so that no two boletos share one, and its payer's cities.
 BoletoToPrint newStandAlone(Connection& db, const StandAloneRequest& request);
-// Stores the row of the boleto about to print, live and not yet sent.
-void recordStandAlone(Connection& db, const BoletoToPrint& print);
 
 // The live stand-alone boleto stored for the same charge (company, customer,
 // value, due date, bank and portfolio), the latest; nothing when none.

@@ -56,6 +56,33 @@ QList<StoredBoleto> storedBoletos(Connection& db, const QString& whereAndOrder, 
     return list;
 }
 
+void insertBoleto(Connection& db, const StoredBoleto& b) {
+    db.execute(
+        u"insert into boleto (id_boleto, bol_boleto, bol_codigo, bol_valor, bo_data, bol_vencto, bol_status, "
+        "bol_desconto, emp_codigo, ctr_lcto, cid_nome, cid_nomecob, bol_inicio, bol_ins1, bol_ins2, "
+        "bol_moradia, bol_banco, bol_carteira, bol_ndoc) values (:id, :numero, :cli, :valor, :hoje, :vencto, :live, "
+        ":desconto, :emp, :lcto, :cid, :cidcob, :inicio, :ins1, :ins2, :mora, :banco, :carteira, :ndoc)"_s,
+        {{u"id"_s, b.ID_BOLETO},
+         {u"numero"_s, b.BOL_BOLETO},
+         {u"cli"_s, b.BOL_CODIGO},
+         {u"valor"_s, currencyValue(b.BOL_VALOR)},
+         {u"hoje"_s, b.BO_DATA},
+         {u"vencto"_s, b.BOL_VENCTO},
+         {u"live"_s, LiveBoleto},
+         {u"desconto"_s, currencyValue(b.BOL_DESCONTO)},
+         {u"emp"_s, b.EMP_CODIGO},
+         {u"lcto"_s, b.CTR_LCTO},
+         {u"cid"_s, b.CID_NOME.left(40)},
+         {u"cidcob"_s, b.CID_NOMECOB.left(40)},
+         {u"inicio"_s, b.BOL_INICIO},
+         {u"ins1"_s, b.BOL_INS1},
+         {u"ins2"_s, b.BOL_INS2},
+         {u"mora"_s, currencyValue(b.BOL_MORADIA)},
+         {u"banco"_s, b.BOL_BANCO.left(3)},
+         {u"carteira"_s, b.BOL_CARTEIRA.left(5)},
+         {u"ndoc"_s, b.BOL_NDOC.isEmpty() ? QVariant() : QVariant(b.BOL_NDOC.left(10))}});
+}
+
 QList<StoredBoleto> boletosOfRun(Connection& db, const QDateTime& runMark) {
     return storedBoletos(db, u"where b.bol_inicio = :inicio order by b.id_boleto"_s, {{u"inicio"_s, runMark}});
 }

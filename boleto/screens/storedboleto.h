@@ -19,6 +19,7 @@ struct StoredBoleto {
     int BOL_BOLETO = 0;
     int BOL_CODIGO = 0;
     Currency BOL_VALOR;
+    Currency BOL_DESCONTO;
     QDate BO_DATA;
     QDate BOL_VENCTO;
     int EMP_CODIGO = 0;
@@ -49,6 +50,9 @@ struct StoredBoleto {
 // The boletos of "boleto b left join cliente c" that `whereAndOrder`
 // ("where ... order by ...") selects.
 QList<StoredBoleto> storedBoletos(Connection& db, const QString& whereAndOrder, const QVariantMap& params = {});
+
+// Stores a new boleto as it is filled: live, not yet sent.
+void insertBoleto(Connection& db, const StoredBoleto& boleto);
 
 // The boletos of one run, in ascending number.
 QList<StoredBoleto> boletosOfRun(Connection& db, const QDateTime& runMark);

@@ -197,7 +197,7 @@ void Tfrmselbolav::btnimprimirClick() {
         const BoletoToPrint print = stored ? storedBoletoToPrint(db, *conf, *stored) : newStandAlone(db, request);
         engines_->fillLB(print);
         engines_->checkLB();  // a boleto the bank would refuse is not stored
-        if (!stored) recordStandAlone(db, print);
+        if (!stored) insertBoleto(db, print.boleto);
         engines_->printLB(*conf);
         markBoletosSent(db, {print.boleto.ID_BOLETO}, QDateTime::currentDateTime());
     } catch (const LBAbort&) {
