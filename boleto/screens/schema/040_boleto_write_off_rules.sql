@@ -9,15 +9,18 @@ begin
     new.bol_baixa = current_timestamp;
 end^
 
--- A receivable paid here, in whole or in part, deleted or taken back no
--- longer owes what its boleto asks for: the boleto is cancelled, whatever
--- screen did it.
+-- A receivable paid here, in whole or in part, split, given another amount,
+-- deleted or taken back no longer owes what its boleto asks for: the boleto
+-- is cancelled, whatever screen did it. The shop's own late charges
+-- (CTR_ACRESCIMO, which the debit carries) change nothing the boleto asks.
 create or alter trigger TRIG_RECEBER_BOLETO for RECEBER active after update or delete position 20 as
 begin
   if (old.ctr_idboleto is null) then exit;
   if (updating) then
     if (coalesce(new.ctr_credito, 0) = coalesce(old.ctr_credito, 0)
-        and new.ctr_pgto is not distinct from old.ctr_pgto) then exit;
+        and new.ctr_pgto is not distinct from old.ctr_pgto
+        and coalesce(new.ctr_debito, 0) - coalesce(new.ctr_acrescimo, 0)
+          = coalesce(old.ctr_debito, 0) - coalesce(old.ctr_acrescimo, 0)) then exit;
   update boleto set bol_status = 'C' where id_boleto = old.ctr_idboleto and bol_status = 'E';
 end^
 

@@ -1,9 +1,10 @@
-// Whatever path ends the debt a boleto stands for (a write-off at the
-// counter in whole or in part, a payment spread on the account, a sale's
-// receivables taken back or deleted), the boleto stops being live; one the
-// bank registered is asked off, one only printed is not. The rest of a debt
-// paid in part is no debt the old boleto asks for. What leaves the debt as
-// it was (the account's late charges, a note) leaves the boleto live.
+// Whatever path ends or changes the debt a boleto stands for (a write-off at
+// the counter in whole or in part, a payment spread on the account, a split,
+// another amount typed, a sale's receivables taken back or deleted), the
+// boleto stops being live; one the bank registered is asked off, one only
+// printed is not. The rest of a debt paid in part, or split off it, is no
+// debt the old boleto asks for. What leaves the debt as it was (the
+// account's late charges, a note) leaves the boleto live.
 
 #include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/boletoissue.h"
@@ -11,6 +12,7 @@
 
 #include "app/receivedmoney.h"
 #include "app/testing/testdatabase.h"
+#include "finance/instalmentsplit.h"
 #include "finance/latecharges.h"
 #include "finance/receivablewriteoff.h"
 
@@ -92,6 +94,10 @@ TEST_F(DebtEnded, EveryPathThatEndsTheDebtCancelsTheBoletoAndAsksTheBankOff) {
              writeOff().payPart({1, entry}, {{"CTR_CREDITO", currencyValue(reais("40,00"))}}, reais("100,00"));
          }},
         {"a payment spread on the account", [&](int entry) { writeOff().spread(reais("30,00"), {1, entry}); }},
+        {"F4, split in two", [&](int entry) { splitInstalments(*db, 10, {{1, entry}}, 2, today.addDays(-40)); }},
+        {"another amount typed", [&](int entry) {
+             db->execute("update receber set ctr_debito = 90 where ctr_lcto = :l", {{"l", entry}});
+         }},
         {"the sale's receivables taken back", [&](int) { deleteDocumentReceivables(*db, 1, 7); }},
     };
     for (const Case& c : cases) {
@@ -105,10 +111,11 @@ TEST_F(DebtEnded, EveryPathThatEndsTheDebtCancelsTheBoletoAndAsksTheBankOff) {
         const QList<StoredBoleto> due = pendingWriteOffs(*db);
         ASSERT_FALSE(due.isEmpty());
         EXPECT_EQ(due.last().ID_BOLETO, boleto);
-        // The rest still owed carries no boleto: it is listed to be issued.
+        // What is still owed is listed to be issued: the entry whose boleto
+        // was cancelled "N", a rest or a part split off it "F".
         for (const WorkListRow& row :
-             loadWorkList(*db, {1, today.addDays(-40), today.addDays(-40), false, std::nullopt}))
-            EXPECT_EQ(row.CTR_ENVIAR, "F") << row.CTR_LCTO;
+             loadWorkList(*db, {1, today.addDays(-40), today.addDays(40), false, std::nullopt}))
+            EXPECT_EQ(row.CTR_ENVIAR, row.CTR_LCTO == entry ? "N" : "F") << row.CTR_LCTO;
         EXPECT_EQ(db->value("select count(*) from receber where ctr_idboleto is null and ctr_envio is not null")
                       .toInt(),
                   0);
