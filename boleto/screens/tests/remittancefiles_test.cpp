@@ -390,6 +390,43 @@ TEST_F(RemittanceFiles, AReplacedBoletoTheBankRegisteredIsAskedOffInItsNextFile)
     }
 }
 
+// The run that replaces a boleto the bank registered fails at its file (here
+// a payee without its account digit): the write-off was asked in no file and
+// stays due, named on the next opening, and the next file that is written
+// asks for it.
+TEST_F(RemittanceFiles, AWriteOffOfAFileThatFailedGoesInTheNextFile) {
+    const int entry = addReceivable(2, 20, "150,00", today);
+    ASSERT_FALSE(writtenFile(remit("756 - 1", 20)).isEmpty());
+    const qint64 first = db->value("select ctr_idboleto from receber where ctr_lcto = :l", {{"l", entry}}).toLongLong();
+    db->execute("update confboleto set digconta = null where banco = '756'");
+    markForRemittance("756 - 1", 20);
+    op::key(Qt::Key_Space, form->wwDBGrid1);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        op::click(form->btnimprimir);
+        EXPECT_EQ(answers.texts().value(1), "Dígito da conta não informado");
+    }
+    EXPECT_EQ(db->value("select bol_status from boleto where id_boleto = :b", {{"b", first}}).toString(), "S");
+    db->execute("update confboleto set digconta = '6' where banco = '756'");
+    {
+        ScriptedDialogs notice{Answer::Ok};
+        start();
+        ASSERT_EQ(notice.texts().size(), 1);
+        EXPECT_TRUE(notice.texts()[0].contains(QString("%1 (BETO MINEIRO)").arg(first))) << notice.texts()[0].toStdString();
+    }
+    markForRemittance("756 - 1", 20);  // the successor, not sent: "N", marked by Selecionar Todos
+    QStringList said;
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        op::click(form->btnimprimir);
+        said = answers.texts();
+    }
+    const QList<QStringList> titles = SicoobCnab400.titlesOf(remittanceRecords(writtenFile(said)));
+    ASSERT_EQ(titles.size(), 2) << said.join(" / ").toStdString();
+    EXPECT_EQ(SicoobCnab400.movement.of(titles[0][0]), "01");
+    EXPECT_EQ(SicoobCnab400.movement.of(titles[1][0]), "02");
+}
+
 // An entry with a boleto at the bank is deleted (as the documents' "Excluir"
 // and the NF-e screen's recall of a sale do): the screen tells, on opening,
 // which boletos the bank still holds for no debt, and with nothing marked it
