@@ -44,9 +44,9 @@ QString reissueRefusal(const StoredBoleto& boleto) {
 
 QString deleteRefusal(const StoredBoleto& boleto) {
     if (const QString refusal = sentBoletoRefusal(boleto); !refusal.isEmpty()) return refusal;
-    if (boleto.writeOffPending())
-        return u"Boleto %1 registrado no banco: fica na relação até que o pedido de baixa vá no próximo arquivo de "
-               "remessa."_s.arg(boleto.ID_BOLETO);
+    // What the bank had stays on record.
+    if (boleto.atTheBank() && !boleto.live())
+        return u"Boleto %1 registrado no banco: fica na relação, com o seu pedido de baixa."_s.arg(boleto.ID_BOLETO);
     return {};
 }
 
@@ -58,9 +58,9 @@ Deletion deleteSentBoleto(Connection& db, qint64 id) {
     // The bank would go on charging a boleto deleted here.
     const bool cancel = boleto->live() && boleto->atTheBank();
     if (cancel) cancelBoleto(db, id);
-    else
-        db.execute(u"delete from boleto where id_boleto = :id and bol_envio is not distinct from :envio"_s,
-                   {{u"id"_s, id}, {u"envio"_s, boleto->BOL_ENVIO}});
+    else  // nor one another terminal has sent to the bank meanwhile
+        db.execute(u"delete from boleto where id_boleto = :id and bol_arquivo is null"_s,
+                   {{u"id"_s, id}});
     transaction.commit();
     return {cancel, {}};
 }

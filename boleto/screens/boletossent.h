@@ -25,7 +25,8 @@ bool outAndLive(const StoredBoleto& boleto);
 QString sentBoletoRefusal(const StoredBoleto& boleto);
 // Why it cannot be issued again: as above, or no longer live.
 QString reissueRefusal(const StoredBoleto& boleto);
-// Why it cannot be deleted: as above, or a write-off the bank has not had yet.
+// Why it cannot be deleted: as above, or one the bank registered, no longer
+// live, which stays on record with its write-off.
 QString deleteRefusal(const StoredBoleto& boleto);
 
 // "Excluir", on the boleto as stored now: one the bank registered and still

@@ -229,12 +229,13 @@ TEST_F(SentScreen, TheListShowsWhatWentOutAsItStandsAndTotalsTheLive) {
 }
 
 // "Excluir" of a boleto the bank registered and holds live keeps it,
-// cancelled, and its write-off goes in the next file of its bank; until it
-// has, the boleto cannot be deleted. One that went out printed only is
+// cancelled, and its write-off goes in the next file of its bank; it stays
+// on record then. One that went out printed only, or never went out, is
 // deleted.
 TEST_F(SentScreen, DeletingABoletoTheBankHoldsAsksItOff) {
     addBoleto(44, 44, 10, "100,00", "756", "0");
     addBoleto(45, 45, 1234, "500,00", "756", "0");
+    addBoleto(46, 46, 1234, "70,00", "756", "0", "1", 2, false);
     db->execute("update boleto set bol_arquivo = 'CB050301.TXT' where id_boleto = 44");
     open();
     ASSERT_TRUE(op::clickRow(form->DBGrid1, "Remessa CB050301.TXT"));
@@ -251,11 +252,11 @@ TEST_F(SentScreen, DeletingABoletoTheBankHoldsAsksItOff) {
     {
         ScriptedDialogs answers{Answer::Ok};
         op::click(form->BitBtn1);
-        EXPECT_EQ(answers.texts(), QStringList{"Boleto 44 registrado no banco: fica na relação até que o pedido de "
-                                               "baixa vá no próximo arquivo de remessa."});
+        EXPECT_EQ(answers.texts(),
+                  QStringList{"Boleto 44 registrado no banco: fica na relação, com o seu pedido de baixa."});
     }
-    ASSERT_TRUE(op::clickRow(form->DBGrid1, "Impresso"));
-    {
+    for (const char* state : {"Impresso", "Não enviado"}) {
+        ASSERT_TRUE(op::clickRow(form->DBGrid1, state));
         ScriptedDialogs answers{Answer::Yes};
         op::click(form->BitBtn1);
     }
