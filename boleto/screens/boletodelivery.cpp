@@ -25,17 +25,19 @@ namespace {
 
 // Whether a run stored boletos, or write-off requests, as sent in the file.
 bool storedIn(Connection& db, int empresa, const QDateTime& run, const QString& file) {
-    return db.value(u"select count(*) from boleto where emp_codigo = :emp and ((bol_inicio = :run and "
-                    "bol_arquivo = :arquivo and bol_envio is not null) or (bol_baixarem = :run and "
-                    "bol_baixaarq = :arquivo))"_s,
-                    {{u"emp"_s, empresa}, {u"run"_s, run}, {u"arquivo"_s, file}})
+    return db.value(
+                 u"select count(*) from boleto where emp_codigo = :emp and ((bol_inicio = :run and "
+                 "bol_arquivo = :arquivo and bol_envio is not null) or (bol_baixarem = :run and "
+                 "bol_baixaarq = :arquivo))"_s,
+                 {{u"emp"_s, empresa}, {u"run"_s, run}, {u"arquivo"_s, file}})
                .toInt() > 0;
 }
 
 bool namedByABoleto(Connection& db, int empresa, const QString& file) {
-    return db.value(u"select count(*) from boleto where emp_codigo = :emp and "
-                    "(bol_arquivo = :arquivo or bol_baixaarq = :arquivo)"_s,
-                    {{u"emp"_s, empresa}, {u"arquivo"_s, file}})
+    return db.value(
+                 u"select count(*) from boleto where emp_codigo = :emp and "
+                 "(bol_arquivo = :arquivo or bol_baixaarq = :arquivo)"_s,
+                 {{u"emp"_s, empresa}, {u"arquivo"_s, file}})
                .toInt() > 0;
 }
 

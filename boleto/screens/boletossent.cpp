@@ -59,8 +59,7 @@ Deletion deleteSentBoleto(Connection& db, qint64 id) {
     const bool cancel = boleto->live() && boleto->atTheBank();
     if (cancel) cancelBoleto(db, id);
     else  // nor one another terminal has sent to the bank meanwhile
-        db.execute(u"delete from boleto where id_boleto = :id and bol_arquivo is null"_s,
-                   {{u"id"_s, id}});
+        db.execute(u"delete from boleto where id_boleto = :id and bol_arquivo is null"_s, {{u"id"_s, id}});
     transaction.commit();
     return {cancel, {}};
 }

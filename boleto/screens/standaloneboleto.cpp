@@ -44,12 +44,11 @@ std::optional<StoredBoleto> sameStandAlone(Connection& db, const StandAloneReque
 }
 
 QString sameStandAloneQuestion(const StoredBoleto& stored) {
-    const QString state = stored.BOL_ENVIO.isValid() ? u"impresso em "_s +
-                                                           stored.BOL_ENVIO.toString(u"dd/MM/yyyy hh:mm"_s)
-                                                     : u"emitido em "_s +
-                                                           stored.BOL_INICIO.toString(u"dd/MM/yyyy hh:mm"_s) +
-                                                           u" e não impresso"_s;
+    const QString state =
+        stored.BOL_ENVIO.isValid()
+            ? u"impresso em "_s + stored.BOL_ENVIO.toString(u"dd/MM/yyyy hh:mm"_s)
+            : u"emitido em "_s + stored.BOL_INICIO.toString(u"dd/MM/yyyy hh:mm"_s) + u" e não impresso"_s;
     return u"Este cliente já tem o boleto avulso %1 deste valor e vencimento, %2.\n"
            "Sim: imprime o mesmo boleto. Não: emite outro boleto, com outro nosso número."_s.arg(stored.ID_BOLETO)
-        .arg(state);
+               .arg(state);
 }

@@ -97,10 +97,9 @@ void Tfrmrelbol::showList() {
     for (const StoredBoleto& b : boletos_) {
         auto* value = new QStandardItem(b.BOL_VALOR.format(2));
         value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        model_->appendRow({new QStandardItem(b.BOL_INICIO.toString(u"dd/MM/yyyy hh:mm:ss"_s)),
-                           new QStandardItem(b.CLI_NOME), value,
-                           new QStandardItem(b.BOL_VENCTO.toString(u"dd/MM/yyyy"_s)),
-                           new QStandardItem(boletoSituation(b))});
+        model_->appendRow(
+            {new QStandardItem(b.BOL_INICIO.toString(u"dd/MM/yyyy hh:mm:ss"_s)), new QStandardItem(b.CLI_NOME), value,
+             new QStandardItem(b.BOL_VENCTO.toString(u"dd/MM/yyyy"_s)), new QStandardItem(boletoSituation(b))});
     }
     if (!boletos_.isEmpty()) DBGrid1->selectRow(0);
 }
@@ -125,8 +124,9 @@ void Tfrmrelbol::BitBtn1Click() {
     const Deletion deletion = deleteSentBoleto(*dmvend->zcon, id);
     if (!deletion.refusal.isEmpty()) dialogs().warning(deletion.refusal);
     if (deletion.cancelled)
-        dialogs().info(u"O boleto %1 foi registrado no banco: fica cancelado na relação, e o pedido de baixa vai "
-                       "no próximo arquivo de remessa do seu banco."_s.arg(id));
+        dialogs().info(
+            u"O boleto %1 foi registrado no banco: fica cancelado na relação, e o pedido de baixa vai "
+            "no próximo arquivo de remessa do seu banco."_s.arg(id));
     boletos_ = boletosSent(*dmvend->zcon, JvDateEdit1->date(), JvDateEdit2->date());
     showList();
     if (!boletos_.isEmpty()) DBGrid1->selectRow(std::min(row, int(boletos_.size()) - 1));

@@ -140,7 +140,8 @@ Tfrmselbol::Tfrmselbol(QWidget* parent)
 
     connect(qApp, &QApplication::focusChanged, this, &Tfrmselbol::focusMoved);
     // The list shown is of the boxes as they were when it was loaded.
-    for (QDateEdit* date : {maskdatain, maskdatafin}) connect(date, &QDateEdit::dateChanged, this, &Tfrmselbol::dropList);
+    for (QDateEdit* date : {maskdatain, maskdatafin})
+        connect(date, &QDateEdit::dateChanged, this, &Tfrmselbol::dropList);
     for (QComboBox* box : {combo2, DBLookupComboBox1})
         connect(box, &QComboBox::currentIndexChanged, this, &Tfrmselbol::dropList);
     connect(CheckBox1, &QCheckBox::toggled, this, &Tfrmselbol::dropList);

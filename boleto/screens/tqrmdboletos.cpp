@@ -76,8 +76,7 @@ TQRMDboletos::TQRMDboletos(const QList<StoredBoleto>& boletos, const QDate& de, 
 
     ReportBand summary(BandType::Summary, u"sumario"_s, 8);
     summary.add(ReportElement::line({0, 0.5, width, 0}));
-    ReportElement total =
-        ReportElement::label(u"QRLabel8"_s, {width - 110, 2, 70, 5}, u"Total dos boletos válidos"_s);
+    ReportElement total = ReportElement::label(u"QRLabel8"_s, {width - 110, 2, 70, 5}, u"Total dos boletos válidos"_s);
     total.alignment = Qt::AlignRight | Qt::AlignVCenter;
     total.font = bold(9);
     summary.add(total);

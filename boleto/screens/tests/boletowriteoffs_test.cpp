@@ -68,9 +68,10 @@ protected:
     }
     QVariantList boletoOf(int entry) {
         return db
-            ->query("select b.bol_status, b.bol_baixa from boleto b join receber r on r.ctr_idboleto = b.id_boleto "
-                    "where r.ctr_lcto = :l",
-                    {{"l", entry}})
+            ->query(
+                "select b.bol_status, b.bol_baixa from boleto b join receber r on r.ctr_idboleto = b.id_boleto "
+                "where r.ctr_lcto = :l",
+                {{"l", entry}})
             .rows.value(0);
     }
     ReceivableWriteOff writeOff() {
@@ -88,14 +89,24 @@ TEST_F(DebtEnded, EveryPathThatEndsTheDebtCancelsTheBoletoAndAsksTheBankOff) {
         std::function<void(int entry)> end;
     };
     const Case cases[] = {
-        {"F8, Baixa por Total", [&](int entry) { EXPECT_TRUE(writeOff().payInFull({1, entry})); }},
+        {"F8, Baixa por Total",
+         [&](int entry) {
+             EXPECT_TRUE(writeOff().payInFull({1, entry}));
+         }},
         {"Baixa Parcial",
          [&](int entry) {
              writeOff().payPart({1, entry}, {{"CTR_CREDITO", currencyValue(reais("40,00"))}}, reais("100,00"));
          }},
-        {"a payment spread on the account", [&](int entry) { writeOff().spread(reais("30,00"), {1, entry}); }},
-        {"F4, split in two", [&](int entry) { splitInstalments(*db, 10, {{1, entry}}, 2, today.addDays(-40)); }},
-        {"another amount typed", [&](int entry) {
+        {"a payment spread on the account",
+         [&](int entry) {
+             writeOff().spread(reais("30,00"), {1, entry});
+         }},
+        {"F4, split in two",
+         [&](int entry) {
+             splitInstalments(*db, 10, {{1, entry}}, 2, today.addDays(-40));
+         }},
+        {"another amount typed",
+         [&](int entry) {
              db->execute("update receber set ctr_debito = 90 where ctr_lcto = :l", {{"l", entry}});
          }},
         {"the sale's receivables taken back", [&](int) { deleteDocumentReceivables(*db, 1, 7); }},
@@ -104,8 +115,8 @@ TEST_F(DebtEnded, EveryPathThatEndsTheDebtCancelsTheBoletoAndAsksTheBankOff) {
         SCOPED_TRACE(c.path);
         db->execute("delete from receber");
         const int entry = issuedEntry();
-        const qint64 boleto = db->value("select ctr_idboleto from receber where ctr_lcto = :l", {{"l", entry}})
-                                  .toLongLong();
+        const qint64 boleto =
+            db->value("select ctr_idboleto from receber where ctr_lcto = :l", {{"l", entry}}).toLongLong();
         c.end(entry);
         EXPECT_EQ(db->value("select bol_status from boleto where id_boleto = :b", {{"b", boleto}}).toString(), "C");
         const QList<StoredBoleto> due = pendingWriteOffs(*db);
@@ -116,9 +127,8 @@ TEST_F(DebtEnded, EveryPathThatEndsTheDebtCancelsTheBoletoAndAsksTheBankOff) {
         for (const WorkListRow& row :
              loadWorkList(*db, {1, today.addDays(-40), today.addDays(40), false, std::nullopt}))
             EXPECT_EQ(row.CTR_ENVIAR, row.CTR_LCTO == entry ? "N" : "F") << row.CTR_LCTO;
-        EXPECT_EQ(db->value("select count(*) from receber where ctr_idboleto is null and ctr_envio is not null")
-                      .toInt(),
-                  0);
+        EXPECT_EQ(
+            db->value("select count(*) from receber where ctr_idboleto is null and ctr_envio is not null").toInt(), 0);
     }
 }
 

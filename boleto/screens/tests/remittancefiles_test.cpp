@@ -356,7 +356,8 @@ TEST_F(RemittanceFiles, AReplacedBoletoTheBankRegisteredIsAskedOffInItsNextFile)
         }
         const QString second = writtenFile(said);
         ASSERT_FALSE(second.isEmpty()) << said.join(" / ").toStdString();
-        EXPECT_TRUE(said.value(1).endsWith(QString("\nPedidos de baixa no arquivo: %1 (%2).").arg(replaced).arg(c.name)))
+        EXPECT_TRUE(
+            said.value(1).endsWith(QString("\nPedidos de baixa no arquivo: %1 (%2).").arg(replaced).arg(c.name)))
             << said.value(1).toStdString();
 
         const QStringList registered = remittanceRecords(first);
@@ -383,10 +384,10 @@ TEST_F(RemittanceFiles, AReplacedBoletoTheBankRegisteredIsAskedOffInItsNextFile)
         const QList<QStringList> next = c.layout.titlesOf(remittanceRecords(third));
         ASSERT_EQ(next.size(), 1);
         EXPECT_EQ(c.layout.movement.of(next[0][0]), "01");
-        EXPECT_EQ(db->value("select bol_status || ' ' || bol_baixaarq from boleto where id_boleto = :b",
-                            {{"b", replaced}})
-                      .toString(),
-                  "S " + QFileInfo(second).fileName());
+        EXPECT_EQ(
+            db->value("select bol_status || ' ' || bol_baixaarq from boleto where id_boleto = :b", {{"b", replaced}})
+                .toString(),
+            "S " + QFileInfo(second).fileName());
     }
 }
 
@@ -412,7 +413,8 @@ TEST_F(RemittanceFiles, AWriteOffOfAFileThatFailedGoesInTheNextFile) {
         ScriptedDialogs notice{Answer::Ok};
         start();
         ASSERT_EQ(notice.texts().size(), 1);
-        EXPECT_TRUE(notice.texts()[0].contains(QString("%1 (BETO MINEIRO)").arg(first))) << notice.texts()[0].toStdString();
+        EXPECT_TRUE(notice.texts()[0].contains(QString("%1 (BETO MINEIRO)").arg(first)))
+            << notice.texts()[0].toStdString();
     }
     markForRemittance("756 - 1", 20);  // the successor, not sent: "N", marked by Selecionar Todos
     QStringList said;
@@ -435,7 +437,8 @@ TEST_F(RemittanceFiles, AWriteOffIsToldAndGoesAloneWhenNothingIsMarked) {
     const int entry = addReceivable(2, 20, "150,00", today);
     const QString first = writtenFile(remit("756 - 1", 20));
     ASSERT_FALSE(first.isEmpty());
-    const qint64 boleto = db->value("select ctr_idboleto from receber where ctr_lcto = :l", {{"l", entry}}).toLongLong();
+    const qint64 boleto =
+        db->value("select ctr_idboleto from receber where ctr_lcto = :l", {{"l", entry}}).toLongLong();
     db->execute("delete from receber where ctr_lcto = :l", {{"l", entry}});
     {
         ScriptedDialogs notice{Answer::Ok};
@@ -457,8 +460,9 @@ TEST_F(RemittanceFiles, AWriteOffIsToldAndGoesAloneWhenNothingIsMarked) {
         said = answers.texts();
     }
     ASSERT_EQ(said.size(), 2);
-    EXPECT_EQ(said[0], "Não há contas marcadas. Gravar o arquivo de remessa só com os pedidos de baixa de 1 "
-                       "boleto(s) que não valem mais?");
+    EXPECT_EQ(said[0],
+              "Não há contas marcadas. Gravar o arquivo de remessa só com os pedidos de baixa de 1 "
+              "boleto(s) que não valem mais?");
     const QStringList records = remittanceRecords(writtenFile(said));
     const BankReading reading = SicoobCnab400.read(records);
     EXPECT_TRUE(reading.refusals.isEmpty()) << reading.refusals.join("; ").toStdString();

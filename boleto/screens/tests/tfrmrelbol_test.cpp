@@ -216,9 +216,9 @@ TEST_F(SentScreen, TheListShowsWhatWentOutAsItStandsAndTotalsTheLive) {
     for (int row = 0; row < form->DBGrid1->model()->rowCount(); ++row)
         listed << form->DBGrid1->model()->index(row, 2).data().toString() + " " +
                       form->DBGrid1->model()->index(row, 4).data().toString();
-    EXPECT_EQ(listed, QStringList({"100,00 Substituído: baixa a pedir", "100,00 Remessa CB050301.TXT",
-                                   "500,00 Impresso", "80,00 Cancelado, já impresso", "30,00 Não enviado",
-                                   "55,50 Impresso"}));
+    EXPECT_EQ(listed,
+              QStringList({"100,00 Substituído: baixa a pedir", "100,00 Remessa CB050301.TXT", "500,00 Impresso",
+                           "80,00 Cancelado, já impresso", "30,00 Não enviado", "55,50 Impresso"}));
     saveScreenshot(*form, "boletos_sent_states");
 
     const QStringList texts = TQRMDboletos(form->boletos(), day, day, "LOJA UM").pages().pages.at(0).texts();

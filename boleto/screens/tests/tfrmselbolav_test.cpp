@@ -209,8 +209,9 @@ TEST_F(StandAloneScreen, ABoletoCutOffAtItsPrintIsPrintedAgainNotDoubled) {
         ScriptedDialogs answers{Answer::Yes, printed.filePath("again.pdf")};
         op::click(form->btnimprimir);
         ASSERT_FALSE(answers.texts().isEmpty());
-        EXPECT_TRUE(answers.texts()[0].startsWith("Este cliente já tem o boleto avulso 42 deste valor e vencimento, "
-                                                  "impresso em "))
+        EXPECT_TRUE(
+            answers.texts()[0].startsWith("Este cliente já tem o boleto avulso 42 deste valor e vencimento, "
+                                          "impresso em "))
             << answers.texts()[0].toStdString();
     }
     EXPECT_EQ(form->engines().lb.NossoNumero, "42");
@@ -238,8 +239,7 @@ TEST_F(StandAloneScreen, AValueOfZeroOrLessIsRefused) {
     open("237");
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    for (const auto& [typed, refusal] : {std::pair{"0", "Informe o valor."},
-                                         std::pair{"", "Informe o valor."},
+    for (const auto& [typed, refusal] : {std::pair{"0", "Informe o valor."}, std::pair{"", "Informe o valor."},
                                          std::pair{"-10", "O valor não pode ser negativo."}}) {
         form->cured1->setFocus();
         form->cured1->selectAll();
