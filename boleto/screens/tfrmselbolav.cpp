@@ -191,7 +191,10 @@ void Tfrmselbolav::btnimprimirClick() {
         if (stored) {
             const Answer answer = dialogs().ask(sameStandAloneQuestion(*stored), u"Boleto avulso"_s,
                                                 DialogButtons::YesNoCancel, DialogIcon::Question, Answer::Yes);
-            if (answer == Answer::Cancel) return;
+            if (answer == Answer::Cancel) {
+                cured1->setFocus();
+                return;
+            }
             if (answer == Answer::No) stored.reset();
         }
         const BoletoToPrint print = stored ? storedBoletoToPrint(db, *conf, *stored) : newStandAlone(db, request);
