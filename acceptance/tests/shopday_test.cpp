@@ -3248,6 +3248,119 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(count(u"select count(*) from boleto where bol_envio is null"_s), 0);
     });
 
+    // Boletos the banks registered that no longer stand for a debt: ARMAZEM
+    // CAMPINEIRO's 15,00 entry, registered at Banco do Brasil, is issued
+    // again, and the file of its successor asks the bank to write the first
+    // off; the entry registered at SICOOB is paid at the counter (F8), and the
+    // issue screen, on opening, names its boleto, which a file of its own
+    // asks SICOOB to write off. Each request names the title as its bank
+    // registered it.
+    step("boletos replaced or paid at the counter asked off in their banks' next files", [&] {
+        const QString customer =
+            value(u"select cli_codigo from cliente where cli_nome = 'ARMAZEM CAMPINEIRO LTDA'"_s).toString();
+        const auto records = [](const QString& path) {
+            QFile file(path);
+            QList<QByteArray> lines = file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+            if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+            for (QByteArray& line : lines) line.chop(1);  // its CR
+            return lines;
+        };
+        const QString written = u"O arquivo foi gerado com sucesso.\r"_s;
+        const auto fileSaid = [&](const QStringList& said) {
+            for (const QString& text : said)
+                if (text.startsWith(written)) return QDir::fromNativeSeparators(text.mid(written.size()).section(u'\n', 0, 0));
+            return QString();
+        };
+        const auto fileOf = [&](const QString& boleto) {
+            return QDir(QDir(folder()).filePath(u"remessa01"_s))
+                .filePath(value(u"select bol_arquivo from boleto where id_boleto = :b"_s, {{u"b"_s, boleto}})
+                              .toString()
+                              .trimmed());
+        };
+        const QString atBancoDoBrasil = value(
+            u"select b.id_boleto from boleto b join receber r on r.ctr_idboleto = b.id_boleto "
+            "where r.cli_codigo = :c and r.ctr_debito = 15 and trim(b.bol_banco) = '001'"_s,
+            {{u"c"_s, customer}}).toString();
+        const QString atSicoob = value(
+            u"select b.id_boleto from boleto b join receber r on r.ctr_idboleto = b.id_boleto "
+            "where r.cli_codigo = :c and trim(b.bol_banco) = '756'"_s,
+            {{u"c"_s, customer}}).toString();
+        ASSERT_FALSE(atBancoDoBrasil.isEmpty());
+        ASSERT_FALSE(atSicoob.isEmpty());
+        // Banco do Brasil's segment P: movement at 16-17, nosso número at 38-57.
+        const QList<QByteArray> registeredP = records(fileOf(atBancoDoBrasil));
+        QByteArray registration;
+        for (const QByteArray& line : registeredP)
+            if (line.mid(7, 1) == "3" && line.mid(13, 1) == "P") registration = line;
+        ASSERT_EQ(registration.mid(15, 2), "01");
+
+        QStringList said;
+        fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
+            EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
+            op::tab();
+            EXPECT_TRUE(op::pick(f.DBLookupComboBox1, u"001 - 17-19"_s));
+            op::click(f.CheckBox1);  // by the day of the sale: today
+            op::fill(f.Edit3, customer);
+            op::fill(f.Edit2, f.Edit2->text());  // on to the list: it loads
+            ASSERT_TRUE(op::clickRow(f.wwDBGrid1, u"15,00"_s));
+            op::key(Qt::Key_Space, f.wwDBGrid1);  // "J": issued and sent; marked again
+            op::click(f.CheckBox5);
+            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+            op::click(f.btnimprimir);
+            said = answers.texts();
+            op::click(f.btnsair);
+        });
+        ASSERT_EQ(said.size(), 2);
+        EXPECT_TRUE(said[1].endsWith(u"\nPedidos de baixa no arquivo: %1 (ARMAZEM CAMPINEIRO LTDA)."_s.arg(atBancoDoBrasil)))
+            << said[1].toStdString();
+        QList<QByteArray> segmentsP;
+        for (const QByteArray& line : records(fileSaid(said)))
+            if (line.mid(7, 1) == "3" && line.mid(13, 1) == "P") segmentsP << line;
+        ASSERT_EQ(segmentsP.size(), 2);
+        EXPECT_EQ(segmentsP[0].mid(15, 2), "01");  // the successor registered
+        EXPECT_EQ(segmentsP[1].mid(15, 2), "02");  // the first asked off
+        EXPECT_EQ(segmentsP[1].mid(17, 40), registration.mid(17, 40));  // account and nosso número
+        EXPECT_EQ(segmentsP[1].mid(77, 23), registration.mid(77, 23));  // due date and value
+
+        const QDate due =
+            value(u"select ctr_vencto from receber where ctr_idboleto = :b"_s, {{u"b"_s, atSicoob}}).toDate();
+        fromMenu<Tfrmpgto>("Recebimentos1", [&](Tfrmpgto& f) {
+            op::type(f.Edit1, u"ARMAZEM"_s);
+            thenModal<Tfrmpgcli>([&](Tfrmpgcli& account) {
+                ASSERT_TRUE(op::clickRow(account.dbchq, due.toString(u"dd/MM/yyyy"_s)));
+                ScriptedDialogs answers{u"01 - DINHEIRO"_s, today.toString(u"dd/MM/yyyy"_s), u"ANA"_s, Answer::No};
+                op::key(Qt::Key_F8, account.dbchq);
+                op::click(account.btnsair);
+            });
+            op::click(f.btnpagamentos);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(value(u"select bol_status from boleto where id_boleto = :b"_s, {{u"b"_s, atSicoob}}).toString(),
+                  u"C"_s);
+        const QByteArray sicoobRegistration = records(fileOf(atSicoob)).value(1);
+        {
+            ScriptedDialogs answers{Answer::Ok, Answer::Yes, Answer::Ok};
+            fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
+                EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
+                op::tab();
+                EXPECT_TRUE(op::pick(f.DBLookupComboBox1, u"756 - 1"_s));
+                op::click(f.CheckBox5);
+                op::click(f.btnimprimir);  // nothing marked: the write-off alone
+                op::click(f.btnsair);
+            });
+            said = answers.texts();
+        }
+        ASSERT_EQ(said.size(), 3);
+        EXPECT_TRUE(said[0].contains(u"%1 (ARMAZEM CAMPINEIRO LTDA)"_s.arg(atSicoob))) << said[0].toStdString();
+        // SICOOB's detail: command at 109-110, nosso número at 63-74.
+        const QList<QByteArray> asked = records(fileSaid(said));
+        ASSERT_EQ(asked.size(), 3);
+        EXPECT_EQ(asked[1].mid(108, 2), "02");
+        EXPECT_EQ(asked[1].mid(62, 12), sicoobRegistration.mid(62, 12));
+        EXPECT_EQ(asked[1].mid(17, 14), sicoobRegistration.mid(17, 14));  // agency and account
+        EXPECT_EQ(count(u"select count(*) from boleto where bol_baixa is not null and bol_baixaarq is null"_s), 0);
+    });
+
     // The operator's Del and Esc: the reseller's empty line deleted alone,
     // the price check and the quick product registration left at once.
     step("Del drops only the line being typed, Esc leaves the price check and the quick registration", [&] {
