@@ -55,5 +55,6 @@ void writeGridWorkbook(const QString& text, const QString& path) {
         for (int column = 0; column < cells.size(); ++column)
             if (!cells.at(column).isEmpty()) sheet.write(row, column, cells.at(column));
     }
+    sheet.fitColumns();
     if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("workbook");
 }

@@ -138,6 +138,61 @@ TEST_F(ReportOutput, SpreadsheetKeepsAmountsQuantitiesAndDatesAsNumbersAndDates)
     }
 }
 
+// A heading set a millimetre off its column, amounts aligned right under a
+// heading of another width, a title across the page and a total beside the
+// columns: each stands over or under its figures, and every column is as
+// wide as its longest text.
+TEST_F(ReportOutput, SpreadsheetHeadingsStandOverTheirColumnsWideEnoughForTheirTexts) {
+    PageModel printed;
+    printed.pages.emplace_back();
+    auto add = [&](BandType band, QRectF rect, const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
+        PageItem item;
+        item.band = band;
+        item.rect = rect;
+        item.text = text;
+        item.alignment = alignment | Qt::AlignVCenter;
+        printed.pages.back().items.push_back(item);
+    };
+    add(BandType::PageHeader, {0, 0, 277, 8}, u"LOJA EXEMPLO LTDA - RELAÇÃO DAS VENDAS DE MARÇO DE 2026"_s,
+        Qt::AlignHCenter);
+    add(BandType::PageHeader, {1, 22, 18, 5}, u"Data"_s);
+    add(BandType::PageHeader, {93, 22, 52, 5}, u"Cliente"_s);
+    add(BandType::PageHeader, {182, 22, 20, 5}, u"Total"_s, Qt::AlignRight);
+    add(BandType::PageHeader, {203, 22, 16, 5}, u"Desc."_s, Qt::AlignRight);
+    for (int row = 0; row < 2; ++row) {
+        const double top = 30 + 5 * row;
+        add(BandType::Detail, {0, top, 18, 5}, u"05/03/2026"_s);
+        add(BandType::Detail, {92, top, 52, 5}, row ? u"ANA"_s : u"MARIA DA CONCEIÇÃO SILVA"_s);
+        add(BandType::Detail, {181, top, 20, 5}, u"1.234,56"_s, Qt::AlignRight);
+        add(BandType::Detail, {202, top, 16, 5}, u"0,00"_s, Qt::AlignRight);
+    }
+    add(BandType::Summary, {19, 45, 60, 5}, u"Total do Período"_s);
+    add(BandType::Summary, {170, 45, 31, 5}, u"2.469,12"_s, Qt::AlignRight);
+
+    const QString xlsx = dir.filePath(u"vendas.xlsx"_s);
+    writeXlsx(printed, xlsx);
+    const QByteArray sheet = zipEntry(xlsx, "xl/worksheets/sheet1.xml");
+    const QMap<QString, StoredCell> cells =
+        storedCells(sheet, zipEntry(xlsx, "xl/sharedStrings.xml"), zipEntry(xlsx, "xl/styles.xml"));
+    const QStringList expected[] = {
+        {u"A2"_s, u"Data"_s},  {u"A3"_s, u"46086"_s},  {u"B2"_s, u"Cliente"_s}, {u"B3"_s, u"MARIA DA CONCEIÇÃO SILVA"_s},
+        {u"C2"_s, u"Total"_s}, {u"C4"_s, u"1234.56"_s}, {u"D2"_s, u"Desc."_s},   {u"D3"_s, u"0"_s},
+        {u"A1"_s, u"LOJA EXEMPLO LTDA - RELAÇÃO DAS VENDAS DE MARÇO DE 2026"_s},
+        {u"A5"_s, u"Total do Período"_s},  {u"C5"_s, u"2469.12"_s},
+    };
+    for (const QStringList& cell : expected) EXPECT_EQ(cells.value(cell[0]).text, cell[1]) << cell[0].toStdString();
+    EXPECT_EQ(cells.size(), 15);
+    const QMap<int, double> widths = columnWidths(sheet);
+    EXPECT_EQ(widths.keys(), (QList<int>{0, 1, 2, 3}));
+    // The dates size the first column; the title and the total's label run
+    // over the empty cells beside them.
+    EXPECT_GE(widths.value(0), QString(u"05/03/2026"_s).size());
+    EXPECT_LT(widths.value(0), 20);
+    EXPECT_GE(widths.value(1), QString(u"MARIA DA CONCEIÇÃO SILVA"_s).size());
+    EXPECT_GE(widths.value(2), QString(u"1.234,56"_s).size());
+    EXPECT_GE(widths.value(3), QString(u"Desc."_s).size());
+}
+
 TEST_F(ReportOutput, HtmlPlacesEveryPage) {
     const QString html = dir.filePath(u"clientes.html"_s);
     writeHtml(model, html);
@@ -186,6 +241,15 @@ TEST_F(ReportOutput, ASpreadsheetStoppedHalfWayLeavesTheFileThatWasThere) {
     }
     EXPECT_EQ(zipEntry(xlsx, "xl/worksheets/sheet1.xml"), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"clientes.xlsx"_s});
+}
+
+// A workbook is a file of the user's like the PDF beside it, not a private
+// temporary one.
+TEST_F(ReportOutput, AWorkbookHasThePermissionsOfThePdfBesideIt) {
+    const QString pdf = dir.filePath(u"clientes.pdf"_s), xlsx = dir.filePath(u"clientes.xlsx"_s);
+    writePdf(model, pdf);
+    writeXlsx(model, xlsx);
+    EXPECT_EQ(QFile::permissions(xlsx), QFile::permissions(pdf));
 }
 
 TEST_F(ReportOutput, UnwritableFilesAndUnknownPrintersAreErrors) {
