@@ -1,6 +1,8 @@
 #include "app/globals.h"
 #include "app/menucatalog.h"
 #include "app/settings.h"
+#include "app/testing/loggedinowner.h"
+#include "platform/mail/tests/smtpsinkthread.h"
 #include "platform/db/dataset.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
@@ -224,6 +226,49 @@ TEST_F(SalesScreens, ProductsSoldOnTheReceiptPrinterAsksFirst) {
     form->BitBtn3Click();
     const QByteArray roll = fileBytes(rollFile());
     EXPECT_TRUE(roll.startsWith("\x1b!\x09\r\nLOJA UM" + QByteArray(33, ' ') + "\r\n"));
+}
+
+// "Extrato" with "Enviar e-mail em Excel" for a company that mails through
+// the program: the workbook reaches the company's SMTP server, to the
+// address of destvendas.txt, and stays in its folder; without an address
+// the operator is told where to write it and where the workbook is.
+TEST_F(SalesScreens, ProductsWorkbookGoesThroughTheCompanysMailServer) {
+    const LoggedInOwner owner;
+    SinkOnThread sink(SmtpSink::Mode::Plain, {}, {});  // no login
+    module->zsqlite->execute(
+        "insert into confnfe (emp_codigo, cfg_smtp, cfg_porta, cfg_ssl) values (1, '127.0.0.1', :p, 'N')",
+        {{"p", QString::number(sink.port())}});
+    db->execute("update empresa set emp_email = 'loja@exemplo.com.br', emp_lotes = 'N' where emp_empresa = 1");
+    dmvend->tblempresa->refresh();
+    QFile destinations(gPastaSistema + u"destvendas.txt"_s);
+    ASSERT_TRUE(destinations.open(QIODevice::WriteOnly));
+    destinations.write("gerente@loja.com.br\r\n");
+    destinations.close();
+    gTipoTela = u"TOUCH"_s;  // "Extrato" and the mail preset
+    FormHandle<Tfrmrprv> form = openScreen<Tfrmrprv>();
+    setTypedDate(form->maskdatain, day);
+    setTypedDate(form->maskdatafin, day);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+        EXPECT_EQ(answers.texts().join(u'|').toStdString(), "O e-mail foi enviado com sucesso!");
+    }
+    const QList<QByteArray> mails = sink.messages();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].contains("To: gerente@loja.com.br")) << mails[0].left(400).toStdString();
+    const QStringList kept = QDir(gPastaSistema + u"exporta"_s).entryList({u"PROD*"_s}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].endsWith(u".xlsx"_s));
+    EXPECT_TRUE(mails[0].contains(("filename=\"" + kept[0] + "\"").toUtf8()));
+
+    QFile::remove(destinations.fileName());
+    ScriptedDialogs answers{Answer::Ok};
+    QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts()[0].startsWith(u"O e-mail não foi enviado!\nFalta o destinatário: "_s))
+        << answers.texts()[0].toStdString();
+    EXPECT_TRUE(answers.texts()[0].contains(u"A planilha está em "_s + QDir::toNativeSeparators(gPastaSistema)));
+    EXPECT_EQ(sink.messages().size(), 1);
 }
 
 TEST_F(SalesScreens, DailyTotalsScreenSelectsAndCloses) {
