@@ -6,6 +6,9 @@
 #include "platform/db/dataset.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/xlsxexport.h"
+#include "platform/net/ziparchive.h"
+#include "platform/testing/sheetcells.h"
 #include "platform/report/textmeasure.h"
 #include "platform/testing/screenshot.h"
 #include "platform/ui/amountedit.h"
@@ -30,8 +33,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +76,30 @@ QStringList overruns(const PageModel& model) {
                     found << u"\"%1\" meets \"%2\""_s.arg(texts[a]->text, texts[b]->text);
     }
     return found;
+}
+
+// The report saved as a spreadsheet: under each heading of the row of
+// column headings, the first document's cell as a spreadsheet holds it ("d"
+// a date, "n" a number, else the text).
+QMap<QString, QString> underHeadings(const PageModel& model) {
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(u"vendas.xlsx"_s);
+    writeXlsx(model, xlsx);
+    const QMap<QString, StoredCell> cells =
+        storedCells(readZipEntry(xlsx, u"xl/worksheets/sheet1.xml"_s), readZipEntry(xlsx, u"xl/sharedStrings.xml"_s),
+                    readZipEntry(xlsx, u"xl/styles.xml"_s));
+    static const QRegularExpression reference(u"^([A-Z]+)(\\d+)$"_s);
+    int headingRow = 0;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        if (it->text == u"Data"_s) headingRow = reference.match(it.key()).captured(2).toInt();
+    QMap<QString, QString> under;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        const auto m = reference.match(it.key());
+        if (m.captured(2).toInt() != headingRow) continue;
+        const StoredCell below = cells.value(m.captured(1) + QString::number(headingRow + 1));
+        under[it->text] = below.isDate() ? u"d"_s : below.isNumber() ? u"n"_s : below.text;
+    }
+    return under;
 }
 
 class SalesScreens : public SalesFixture {
@@ -325,6 +354,14 @@ TEST_F(SalesScreens, SalesReportCountsEachSaleOnceInColumnsThatDoNotMeet) {
     EXPECT_TRUE(all.contains(u"|09:48:14|01|2|"_s)) << all.toStdString();
     QStringList overrun = overruns(plain);
     EXPECT_TRUE(overrun.isEmpty()) << overrun.join(u'\n').toStdString();
+    const QMap<QString, QString> expectedUnder{{u"Data"_s, u"d"_s},      {u"Hora"_s, u"09:48:14"_s},
+                                               {u"Ven"_s, u"01"_s},      {u"Pedido"_s, u"1"_s},
+                                               {u"Cliente"_s, u"0010  ANA PAULA"_s},
+                                               {u"Forma de Pagto"_s, u"DINHEIRO"_s},
+                                               {u"Total"_s, u"n"_s},     {u"Desc."_s, u"n"_s}};
+    QMap<QString, QString> under = underHeadings(plain);
+    for (auto it = expectedUnder.cbegin(); it != expectedUnder.cend(); ++it)
+        EXPECT_EQ(under.value(it.key()), it.value()) << it.key().toStdString();
 
     // With the products and the costs, every column the report has.
     for (QCheckBox* option : {form->CheckBox3, form->CheckBox8}) {
@@ -334,8 +371,16 @@ TEST_F(SalesScreens, SalesReportCountsEachSaleOnceInColumnsThatDoNotMeet) {
                           option->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, option).center());
         ASSERT_TRUE(option->isChecked()) << option->text().toStdString();
     }
-    overrun = overruns(print(u"relacao_das_vendas_com_custo"_s));
+    const PageModel withCost = print(u"relacao_das_vendas_com_custo"_s);
+    overrun = overruns(withCost);
     EXPECT_TRUE(overrun.isEmpty()) << overrun.join(u'\n').toStdString();
+    // The items under each document have columns of their own; the
+    // documents' headings stay over the documents' figures.
+    under = underHeadings(withCost);
+    for (auto it = expectedUnder.cbegin(); it != expectedUnder.cend(); ++it)
+        EXPECT_EQ(under.value(it.key()), it.value()) << it.key().toStdString();
+    for (const QString& figure : {u"Custo"_s, u"Diferença"_s, u"Margem"_s})
+        EXPECT_EQ(under.value(figure), u"n"_s) << figure.toStdString();
 }
 
 }  // namespace
