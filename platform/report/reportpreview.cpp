@@ -101,9 +101,9 @@ void ReportPreview::printClick() {
 void ReportPreview::saveClick() {
     QString proposed = printSettings_.pdfFileName;
     if (!proposed.isEmpty() && QFileInfo(proposed).suffix().isEmpty()) proposed += u".pdf"_s;
+    // The chooser gives the name the extension of the type chosen.
     const auto path = dialogs().saveFile(
-        u"Salvar como"_s, u"Arquivos PDF (*.pdf);;Páginas HTML (*.html *.htm);;Planilhas do Excel (*.xlsx)"_s, proposed,
-        u"pdf"_s);
+        u"Salvar como"_s, u"Arquivos PDF (*.pdf);;Páginas HTML (*.html *.htm);;Planilhas do Excel (*.xlsx)"_s, proposed);
     if (!path) return;
     try {
         const QString suffix = QFileInfo(*path).suffix().toLower();

@@ -42,7 +42,8 @@ public:
     void zoomOut() { setZoom(zoom_ / 1.25); }
 
     void printClick();
-    // Saves as PDF, HTML or spreadsheet, by the suffix of the chosen name.
+    // Saves as PDF, HTML or spreadsheet, by the type chosen, which gives the
+    // name its extension.
     void saveClick();
     void sendClick();
 

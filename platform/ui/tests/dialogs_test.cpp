@@ -1,5 +1,7 @@
+#include "platform/testing/realdialogs.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/filetype.h"
 #include "platform/ui/qtdialogservice.h"
 
 #include <QAbstractButton>
@@ -20,20 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs `work` on the real dialog once it is up (polling, as exec() blocks).
-void whenDialogShows(std::function<void(QWidget*)> work) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, work] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            work(dialog);
-        }
-    });
-    timer->start();
-}
 
 QStringList buttonTexts(QMessageBox* box) {
     QStringList texts;
@@ -304,4 +292,28 @@ TEST(QtDialogs, OpenFileChooserReturnsTheChosenFile) {
         static_cast<QDialog*>(chooser)->accept();
     });
     EXPECT_EQ(qtDialogs.openFile(u"Selecione o XML"_s, u"XML (*.xml)"_s, dir.path()), path);
+}
+
+// The type chosen gives the name its extension, whatever the caller proposed.
+TEST(QtDialogs, SaveChooserGivesTheNameTheExtensionOfTheTypeChosen) {
+    QTemporaryDir dir;
+    const QString types = u"Arquivos PDF (*.pdf);;Páginas HTML (*.html *.htm);;Planilhas do Excel (*.xlsx)"_s;
+    const struct {
+        const char16_t* type;
+        const char16_t* typed;
+        const char16_t* saved;
+    } cases[] = {
+        {u"Planilhas do Excel (*.xlsx)", u"vendas2", u"vendas2.xlsx"},
+        {u"Páginas HTML (*.html *.htm)", u"vendas2", u"vendas2.html"},
+        {u"Páginas HTML (*.html *.htm)", u"vendas2.htm", u"vendas2.htm"},
+        {u"Planilhas do Excel (*.xlsx)", u"vendas2.pdf", u"vendas2.pdf.xlsx"},
+        {u"Arquivos PDF (*.pdf)", u"Relatorio 1.5", u"Relatorio 1.5.pdf"},
+    };
+    for (const auto& c : cases) {
+        whenDialogShows([&](QWidget* dialog) { saveInChooser(dialog, QString::fromUtf16(c.type), QString::fromUtf16(c.typed)); });
+        EXPECT_EQ(qtDialogs.saveFile(u"Salvar como"_s, types, dir.path(), u"pdf"_s), dir.filePath(QString::fromUtf16(c.saved)))
+            << QString::fromUtf16(c.typed).toStdString();
+    }
+    EXPECT_EQ(typeSuffixes(u"Todos (*)"_s), QStringList());
+    EXPECT_EQ(pathForType(u"/t/notas"_s, u"Todos (*)"_s, u"zip"_s), u"/t/notas.zip"_s);
 }
