@@ -353,11 +353,8 @@ bool Tfrmpgcli::surchargeCompany() const {
     return dmvend->tblempresa->fieldByName(u"EMP_JURLOCAL"_s).asString() == u"P"_s;
 }
 
-// A company that keeps late charges as entries of their own has them written
-// when the account opens; surcharging the instalments after a write-off as
-// well would charge the same days twice.
 ChargeOptions Tfrmpgcli::chargesAfterWriteOff() const {
-    return {chargesOn() && surchargeCompany(), gTela == u"PGPX"_s, QDate::currentDate()};
+    return {chargesOn(), !surchargeCompany(), gTela == u"PGPX"_s, QDate::currentDate()};
 }
 
 void Tfrmpgcli::FormShow() {
@@ -940,7 +937,8 @@ void Tfrmpgcli::splitCurrent() {
         entries.append({r.fieldByName(u"EMP_CODIGO"_s).value(), current});
     }
     std::optional<PaidEntryInSplit> paid;
-    if (!guarded([&] { paid = splitInstalments(accountDb(), client(), entries, count, *first); })) return;
+    const ChargeOptions charges = chargesAfterWriteOff();
+    if (!guarded([&] { paid = splitInstalments(accountDb(), client(), entries, count, *first, charges); })) return;
     if (paid) {
         dialogs().warning(u"A parcela com vencimento em %1 já tem pagamento e não pode ser dividida."_s.arg(
                               formatShortDate(paid->dueDate)),
