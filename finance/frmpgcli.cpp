@@ -802,7 +802,7 @@ void Tfrmpgcli::payCurrentInFull() {
         BitBtn2->setFocus();
         return;
     }
-    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, {});
+    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff());
     payInFull(writeOff, current, receipt);
 }
 
@@ -850,7 +850,7 @@ void Tfrmpgcli::BitBtn8Click() {
     if (!payment) return;
     if (!guarded([&] {
             paid =
-                ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {})
+                ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff())
                     .paySelection(selected_.keys(), selected_.values());
         }))
         return;
@@ -880,7 +880,7 @@ void Tfrmpgcli::payGroup() {
     SpreadResult result;
     if (payment) {
         guarded([&] {
-            result = ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {})
+            result = ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff())
                          .spread(amount,
                                  {receivables().fieldByName(u"EMP_CODIGO"_s).value(),
                                   receivables().fieldByName(u"CTR_LCTO"_s).value()},

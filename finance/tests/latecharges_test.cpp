@@ -358,6 +358,20 @@ TEST_F(ShopCharges, APartPaymentKeepsTheChargeEntryCountedUpToIt) {
     EXPECT_EQ(owed(), money("53,05"));
 }
 
+// Two instalments of one due date, one of them paid whole: the charge
+// counted on it up to its payment stays on the due date's charge entry.
+TEST_F(ShopCharges, AnInstalmentOfADueDatePaidWholeKeepsItsChargeCounted) {
+    shopRates(true);
+    const int first = addEntry({2026, 12, 7}, "100,00");
+    addEntry({2026, 12, 7}, "100,00");
+    openOn(today, true);
+    ASSERT_EQ(chargeDebits(), QList<Currency>{money("2,00")});  // 10 days on 200,00
+    const PaymentDetails payment{1, today, u"ANA"_s, {7, 1, QDateTime(today, QTime())}, 1};
+    EXPECT_TRUE(ReceivableWriteOff(*db, client, payment, u"01"_s, options(today, true)).payInFull({1, first}));
+    openOn({2026, 12, 18}, true);
+    EXPECT_EQ(chargeDebits(), QList<Currency>{money("2,10")});  // and a day on the 100,00 owed
+}
+
 // F4 on a late instalment: principal and charges are divided apart, the
 // parts add up to what was owed, and each is charged on its own principal
 // from then on.
