@@ -129,7 +129,7 @@ bool applySurcharges(Connection& db, int client, QDate today, bool wholeReais) {
 namespace {
 
 // The client's due dates still owing, for charge entries: company, due date,
-// what they owe and their last entry.
+// what they owe and their last entry; with `due`, only that one of `company`.
 ResultSet owingDueDates(Connection& db, int client, const QVariant& company = {}, const QVariant& due = {}) {
     Params params{{u"cli"_s, client}};
     QString only;
@@ -215,7 +215,9 @@ bool chargeOnOpening(Connection& db, int client, bool surchargeVariant, QDate to
 }
 
 void settleChargeEntry(Connection& db, const Params& instalment, const ChargeOptions& options) {
-    if (!options.keepsChargeEntries() || instalment.value(u"CTR_TIPO"_s).toInt() == 1) return;
+    if (!options.keepsChargeEntries() || instalment.value(u"CTR_TIPO"_s).toInt() == 1 ||
+        instalment.value(u"CTR_VENCTO"_s).isNull())
+        return;
     const ResultSet group = owingDueDates(db, instalment.value(u"CLI_CODIGO"_s).toInt(),
                                           instalment.value(u"EMP_CODIGO"_s), instalment.value(u"CTR_VENCTO"_s));
     if (!group.rows.isEmpty())
