@@ -11,15 +11,10 @@
 
 #include "app/globals.h"
 #include "finance/billing/frmgerafat.h"
-#include "finance/frmcaixa.h"
 #include "finance/frmpgcli.h"
 #include "finance/frmpgto.h"
-#include "masterdata/frmclientes.h"
 #include "masterdata/frmempresas.h"
 #include "masterdata/frmformas.h"
-#include "masterdata/frmgrupo.h"
-#include "masterdata/frmproduto.h"
-#include "masterdata/frmvendedor.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
@@ -75,31 +70,9 @@ TEST_F(ShopDay, ALateCustomerPaysInPartSplitsAndHasHerBillingRedone) {
     });
 
     step("group, salesperson, a product, a form billed later and the customer", [&] {
-        fromMenu<Tfrmgrupo>("Grupos1", [&](Tfrmgrupo& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtnome, u"MERCEARIA"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);
-            op::click(f.btnsair);
-        });
-        fromMenu<Tfrmvendedor>("Vendedores1", [&](Tfrmvendedor& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtnome, u"BIA CAIXA"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);
-            op::click(f.btnsair);
-        });
-        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
-            op::click(f.btnincluir);
-            op::fill(f.fieldFor(u"DESCRICAO"_s), u"FARINHA DE TRIGO 5KG"_s);
-            EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
-            op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
-            op::fill(f.fieldFor(u"PRECO"_s), u"5,00"_s);
-            op::fill(f.fieldFor(u"QTDATUAL"_s), u"100"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);
-            op::click(f.btnsair);
-        });
+        registerGroup(u"MERCEARIA"_s);
+        registerSalesperson(u"BIA CAIXA"_s);
+        registerProduct(u"FARINHA DE TRIGO 5KG"_s, u"MERCEARIA"_s, u"5,00"_s, u"100"_s);
         // Sold now, billed at the end of the period: no money at the closing.
         fromMenu<Tfrmformas>("FormasdePagamento1", [&](Tfrmformas& f) {
             op::click(f.btnincluir);
@@ -111,28 +84,9 @@ TEST_F(ShopDay, ALateCustomerPaysInPartSplitsAndHasHerBillingRedone) {
             op::click(f.btnsair);
         });
         EXPECT_EQ(value(u"select fpg_credito from formapg where fpg_descricao = 'FATURA'"_s).toString(), u"C"_s);
-        fromMenu<TFrmClientes1>("Clientes1", [&](TFrmClientes1& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtnome, u"MARTA ROCHA"_s);
-            op::fill(f.edtendereco, u"RUA TRES"_s);
-            op::fill(f.edtnumero, u"30"_s);
-            op::fill(f.edtbairro, u"CENTRO"_s);
-            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
-            op::fill(f.edtcpf, u"52998224725"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);
-            op::click(f.btnsair);
-        });
+        registerCustomer(u"MARTA ROCHA"_s, u"RUA TRES"_s, u"30"_s);
         EXPECT_EQ(value(u"select cli_cobrarjuros from cliente where cli_codigo = :cli"_s, marta).toString(), u"S"_s);
-        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtturno, u"1"_s);
-            EXPECT_TRUE(op::pick(f.cmbcaixa, u"BIA CAIXA"_s));
-            op::fill(f.edtinicial, u"50,00"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btngravar);
-            f.close();
-        });
+        openCash(u"BIA CAIXA"_s, u"50,00"_s);
     });
 
     // Works MARTA's account, opened from "Recebimentos".

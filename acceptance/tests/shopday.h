@@ -45,6 +45,16 @@ protected:
     }
     void trigger(const char* action);
 
+    // Registers typed on their screens as an operator does: a group, a
+    // salesperson, a product of `group` with its price and stock, a customer
+    // of FRANCA (CENTRO, a valid CPF; `cep` when given).
+    void registerGroup(const QString& name);
+    void registerSalesperson(const QString& name);
+    void registerProduct(const QString& name, const QString& group, const QString& price, const QString& stock);
+    void registerCustomer(const QString& name, const QString& street, const QString& number, const QString& cep = {});
+    // "Abertura do Caixa": shift 1 opened by `cashier`, `drawer` in the drawer.
+    void openCash(const QString& cashier, const QString& drawer);
+
     // Reads of the checks, on a connection of their own.
     QVariant value(const QString& sql, const Params& params = {});
     int count(const QString& sql, const Params& params = {});
