@@ -48,23 +48,8 @@ TEST_F(ShopDay, ALateCustomerPaysInPartSplitsAndHasHerBillingRedone) {
     };
 
     step("a company that charges late instalments in the instalment", [&] {
-        fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
-            op::fill(f.edtempresa, u"1"_s);
-            op::fill(f.edtdescricao, u"MERCEARIA DA RUA LTDA"_s);
-            op::fill(f.edtendereco, u"RUA UM"_s);
-            op::fill(f.edtnumero, u"10"_s);
-            op::fill(f.edtbairro, u"CENTRO"_s);
-            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
-            op::fill(f.edtcep, u"14400000"_s);
-            op::fill(f.edtcgc, u"11222333000181"_s);
-            op::fill(f.edtmulta, u"2"_s);
-            op::fill(f.edtjuros, u"0,1"_s);
-            op::fill(f.edtcarencia, u"3"_s);
-            EXPECT_TRUE(op::choose(f.rgjurlocal, u"Na Parcela"_s));
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btngravar);
-            op::click(f.btnsair);
-        });
+        registerCompany(u"MERCEARIA DA RUA LTDA"_s,
+                        [](Tfrmempresas& f) { EXPECT_TRUE(op::choose(f.rgjurlocal, u"Na Parcela"_s)); });
         EXPECT_EQ(value(u"select emp_jurlocal from empresa where emp_empresa = 1"_s).toString(), u"P"_s);
         EXPECT_EQ(value(u"select emp_carencia from empresa where emp_empresa = 1"_s).toInt(), 3);
     });

@@ -39,25 +39,10 @@ TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
     const QString date = today.toString(u"dd/MM/yyyy"_s);
 
     step("1. the registers: company, group, salesperson, product, customer", [&] {
-        fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
-            op::fill(f.edtempresa, u"1"_s);
-            op::fill(f.edtdescricao, u"MERCEARIA DO LEITOR"_s);
-            op::fill(f.edtendereco, u"RUA UM"_s);
-            op::fill(f.edtnumero, u"10"_s);
-            op::fill(f.edtbairro, u"CENTRO"_s);
-            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
-            op::fill(f.edtcep, u"14400000"_s);
-            op::fill(f.edtcgc, u"11222333000181"_s);
-            // The page "Notas e Financeiro".
-            op::fill(f.edtmulta, u"2"_s);
-            op::fill(f.edtjuros, u"0,1"_s);
-            op::fill(f.edtcarencia, u"3"_s);
+        registerCompany(u"MERCEARIA DO LEITOR"_s, [](Tfrmempresas& f) {
             op::fill(f.edtmodelonota, u"55"_s);
             EXPECT_TRUE(op::choose(f.rgnfe, u"Sim"_s));
             EXPECT_TRUE(op::choose(f.rgtipopedido, u"A4"_s));
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btngravar);
-            op::click(f.btnsair);
         });
         EXPECT_EQ(money(u"select emp_multa from empresa where emp_empresa = 1"_s), u"2,00"_s);
         EXPECT_EQ(value(u"select emp_carencia from empresa where emp_empresa = 1"_s).toInt(), 3);

@@ -7,6 +7,7 @@
 #include "app/subsystems.h"
 #include "finance/frmcaixa.h"
 #include "masterdata/frmclientes.h"
+#include "masterdata/frmempresas.h"
 #include "masterdata/frmgrupo.h"
 #include "masterdata/frmproduto.h"
 #include "masterdata/frmvendedor.h"
@@ -88,6 +89,27 @@ int ShopDay::count(const QString& sql, const Params& params) { return value(sql,
 QString ShopDay::money(const QString& sql, const Params& params) {
     const QVariant v = value(sql, params);
     return v.isNull() ? u"null"_s : valueconversion::toCurrency(v).format(2);
+}
+
+void ShopDay::registerCompany(const QString& name, const std::function<void(Tfrmempresas&)>& more) {
+    fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
+        op::fill(f.edtempresa, u"1"_s);
+        op::fill(f.edtdescricao, name);
+        op::fill(f.edtendereco, u"RUA UM"_s);
+        op::fill(f.edtnumero, u"10"_s);
+        op::fill(f.edtbairro, u"CENTRO"_s);
+        EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
+        op::fill(f.edtcep, u"14400000"_s);
+        op::fill(f.edtcgc, u"11222333000181"_s);
+        // The page "Notas e Financeiro".
+        op::fill(f.edtmulta, u"2"_s);
+        op::fill(f.edtjuros, u"0,1"_s);
+        op::fill(f.edtcarencia, u"3"_s);
+        if (more) more(f);
+        ScriptedDialogs answers{Answer::Yes};
+        op::click(f.btngravar);
+        op::click(f.btnsair);
+    });
 }
 
 void ShopDay::registerGroup(const QString& name) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <ostream>
 
+class Tfrmempresas;
 class Tfrmmenu;
 
 // Texts in the failures as they read.
@@ -45,6 +46,10 @@ protected:
     }
     void trigger(const char* action);
 
+    // "Empresas": company 1 named `name`, in FRANCA, with the README's late
+    // charges (2 %, 0,1 % a day, 3 days of grace); `more` types the rest
+    // before it is saved.
+    void registerCompany(const QString& name, const std::function<void(Tfrmempresas&)>& more = {});
     // Registers typed on their screens as an operator does: a group, a
     // salesperson, a product of `group` with its price and stock, a customer
     // of FRANCA (CENTRO, a valid CPF; `cep` when given).
