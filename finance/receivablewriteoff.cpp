@@ -222,6 +222,7 @@ Params ReceivableWriteOff::paymentRowFrom(const Params& entry, QDate today) {
     Params row;
     for (const QString& column : receivableColumnsUpToHora()) row.insert(column, entry.value(column));
     row.insert(u"CTR_DEBITO"_s, currencyValue(Currency()));
+    row.insert(u"CTR_ACRESCIMO"_s, currencyValue(Currency()));  // a payment owes no charge
     row.insert(u"CTR_DATA"_s, dayValue(today));
     row.insert(u"CTR_PGTO"_s, dayValue(today));
     return row;

@@ -87,7 +87,7 @@ public:
     static QString paidMessage(const QDate& due);
 
     // A payment row as "Incluir Pagto - F2" starts it: a copy of the entry
-    // with no debit, dated today.
+    // with no debit nor surcharge, dated today.
     static Params paymentRowFrom(const Params& entry, QDate today);
 
     // The notes with " - " and the name appended, cut to the column's 50 characters.

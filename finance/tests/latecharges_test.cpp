@@ -335,6 +335,22 @@ TEST_F(ShopCharges, AnAmountSpreadOverLateInstalmentsPaysTheChargesOfTheLastFirs
     EXPECT_EQ(amountOf(entry(rest), u"CTR_DEBITO"_s), money("60,46"));
 }
 
+// Money above every late instalment stays as a payment row: it owes nothing,
+// so it carries no surcharge of the instalment it was copied from.
+TEST_F(ShopCharges, MoneyAboveTheDebtIsAPaymentRowWithoutSurcharge) {
+    shopRates(false);
+    const int late = addEntry({2026, 12, 7}, "100,00");
+    openOn(today, false);
+    const PaymentDetails payment{1, today, u"ANA"_s, {7, 1, QDateTime(today, QTime())}, 1};
+    ReceivableWriteOff(*db, client, payment, u"01"_s, options(today, false)).spread(money("110,00"), {1, late});
+    const QList<Params> all = entries();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(amountOf(all[0], u"CTR_ACRESCIMO"_s), money("2,70"));
+    EXPECT_EQ(amountOf(all[1], u"CTR_CREDITO"_s), money("7,30"));
+    EXPECT_EQ(amountOf(all[1], u"CTR_ACRESCIMO"_s), Currency());
+    EXPECT_EQ(owed(), money("-7,30"));
+}
+
 // With charge entries of their own, the charge counted on the whole
 // instalment up to the payment stays; from then on it runs on what is owed.
 TEST_F(ShopCharges, APartPaymentKeepsTheChargeEntryCountedUpToIt) {
