@@ -354,11 +354,8 @@ bool Tfrmpgcli::surchargeCompany() const {
     return dmvend->tblempresa->fieldByName(u"EMP_JURLOCAL"_s).asString() == u"P"_s;
 }
 
-// A company that keeps late charges as entries of their own has them written
-// when the account opens; surcharging the instalments after a write-off as
-// well would charge the same days twice.
 ChargeOptions Tfrmpgcli::chargesAfterWriteOff() const {
-    return {chargesOn() && surchargeCompany(), gTela == u"PGPX"_s, QDate::currentDate()};
+    return {chargesOn(), !surchargeCompany(), gTela == u"PGPX"_s, QDate::currentDate()};
 }
 
 void Tfrmpgcli::FormShow() {
@@ -816,7 +813,7 @@ void Tfrmpgcli::payCurrentInFull() {
         BitBtn2->setFocus();
         return;
     }
-    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, {});
+    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff());
     payInFull(writeOff, current, receipt);
 }
 
@@ -876,7 +873,7 @@ void Tfrmpgcli::BitBtn8Click() {
     if (!payment) return;
     if (!guarded([&] {
             paid =
-                ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {})
+                ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff())
                     .paySelection(selected_.keys(), selected_.values());
         }))
         return;
@@ -906,7 +903,7 @@ void Tfrmpgcli::payGroup() {
     SpreadResult result;
     if (payment) {
         guarded([&] {
-            result = ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {})
+            result = ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff())
                          .spread(amount,
                                  {receivables().fieldByName(u"EMP_CODIGO"_s).value(),
                                   receivables().fieldByName(u"CTR_LCTO"_s).value()},
@@ -963,7 +960,8 @@ void Tfrmpgcli::splitCurrent() {
         entries.append({r.fieldByName(u"EMP_CODIGO"_s).value(), current});
     }
     std::optional<PaidEntryInSplit> paid;
-    if (!guarded([&] { paid = splitInstalments(accountDb(), client(), entries, count, *first); })) return;
+    const ChargeOptions charges = chargesAfterWriteOff();
+    if (!guarded([&] { paid = splitInstalments(accountDb(), client(), entries, count, *first, charges); })) return;
     if (paid) {
         dialogs().warning(u"A parcela com vencimento em %1 já tem pagamento e não pode ser dividida."_s.arg(
                               formatShortDate(paid->dueDate)),

@@ -69,6 +69,7 @@ bool ReceivableWriteOff::payInFull(const EntryKey& entry, std::optional<Currency
     const Params row = lockReceivable(db_, entry.company, entry.entry);
     if (hasPayment(row)) return false;
     requireShownDebit(row, shownDebit);
+    settleChargeEntry(db_, row, charges_);
     updateReceivable(db_, entry.company, entry.entry, paidInFullHere(row));
     recomputeClientBalance(db_, client_);
     transaction.commit();
@@ -85,11 +86,11 @@ QVariant ReceivableWriteOff::companyForNewRow(const QVariant& entryCompany) {
     return companyExists(companyForNewRows_) ? QVariant(companyForNewRows_.toInt()) : entryCompany;
 }
 
-void ReceivableWriteOff::addRemainder(Params copy, Currency remainder, const QVariant& form) {
+void ReceivableWriteOff::addRemainder(Params copy, Currency remainder, const QVariant& form, const Params& charges) {
     copy.insert(u"EMP_CODIGO"_s, companyForNewRow(copy.value(u"EMP_CODIGO"_s)));
     copy.insert(u"CTR_DEBITO"_s, currencyValue(remainder));
     copy.insert(u"CTR_CREDITO"_s, currencyValue(Currency()));
-    copy.insert(u"CTR_ACRESCIMO"_s, currencyValue(Currency()));
+    copy.insert(charges);
     copy.insert(u"CTR_DESCONTO"_s, currencyValue(Currency()));
     copy.insert(u"CTR_PGTO"_s, QVariant());
     copy.insert(u"CAX_DATA"_s, QVariant());
@@ -99,8 +100,10 @@ void ReceivableWriteOff::addRemainder(Params copy, Currency remainder, const QVa
     chargeAfterRemainder();
 }
 
+// A company that keeps its charges in entries of their own writes them when
+// the account opens: surcharging the rest too would charge its days twice.
 void ReceivableWriteOff::chargeAfterRemainder() {
-    if (charges_.chargeClient) applySurcharges(db_, client_, charges_.today, charges_.wholeReais);
+    if (charges_.surchargesInstalments()) applySurcharges(db_, client_, charges_.today, charges_.wholeReais);
 }
 
 void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency oldDebit) {
@@ -116,8 +119,11 @@ void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency 
     if (const QString refusal = negativeAmountRefusal(credit, u"Crédito"); !refusal.isEmpty())
         throw std::invalid_argument(refusal.toStdString());
     const Currency remainder = oldDebit - credit;
+    settleChargeEntry(db_, stored, charges_);
+    const PartPaymentCharges charges = chargesOfPartPayment(db_, stored, credit);
     if (credit > Currency()) stampShift(edited, payment_.shift.date);
     edited.insert(u"CTR_DEBITO"_s, currencyValue(credit));
+    edited.insert(u"CTR_ACRESCIMO"_s, currencyValue(charges.paidSurcharge));
     edited.insert(u"CTR_DESCONTO"_s, currencyValue(Currency()));
     edited.remove(u"CTR_SALDO"_s);  // the balance procedure's
     updateReceivable(db_, entry.company, entry.entry, edited);
@@ -125,7 +131,7 @@ void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency 
         const Params paid = loadReceivable(db_, entry.company, entry.entry);
         Params copy;
         for (const QString& column : receivableColumnsUpToHora()) copy.insert(column, paid.value(column));
-        addRemainder(copy, remainder, stored.value(u"FPG_CODIGO"_s));
+        addRemainder(copy, remainder, stored.value(u"FPG_CODIGO"_s), charges.rest);
     }
     recomputeClientBalance(db_, client_);
     transaction.commit();
@@ -155,6 +161,7 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
         if (hasPayment(row)) continue;  // paid by another terminal since the list was read
         if (result.firstEntry.isNull()) result.firstEntry = key[1];
         const Currency debit = amountOf(row, u"CTR_DEBITO"_s);
+        settleChargeEntry(db_, row, charges_);
         Params changes = paidInFullHere(row);
         if (rest >= debit) {
             updateReceivable(db_, key[0], key[1], changes);
@@ -162,14 +169,16 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
             result.settled += debit;
             continue;
         }
+        const PartPaymentCharges charges = chargesOfPartPayment(db_, row, rest);
         changes.insert(u"CTR_CREDITO"_s, currencyValue(rest));
         changes.insert(u"CTR_DEBITO"_s, currencyValue(rest));
+        changes.insert(u"CTR_ACRESCIMO"_s, currencyValue(charges.paidSurcharge));
         updateReceivable(db_, key[0], key[1], changes);
         result.settled += rest;
         // The rest carries the paid part's notes, the operator named once.
         Params copy = row;
         copy.insert(changes);
-        addRemainder(copy, debit - rest, row.value(u"FPG_CODIGO"_s));
+        addRemainder(copy, debit - rest, row.value(u"FPG_CODIGO"_s), charges.rest);
         rest = Currency();
     }
     // Money received above every open instalment stays on the account as a
@@ -202,6 +211,7 @@ std::optional<QDate> ReceivableWriteOff::paySelection(const QList<int>& entries,
         if (at < shown.size()) requireShownDebit(row, shown[at]);
     }
     for (const Params& row : rows) {
+        settleChargeEntry(db_, row, charges_);
         Params changes = paidInFull(row);
         changes.insert(u"CTR_OBSV"_s, row.value(u"CTR_OBSV"_s));
         changes.insert(u"SELECIONADO"_s, u"N"_s);
@@ -217,6 +227,7 @@ Params ReceivableWriteOff::paymentRowFrom(const Params& entry, QDate today) {
     Params row;
     for (const QString& column : receivableColumnsUpToHora()) row.insert(column, entry.value(column));
     row.insert(u"CTR_DEBITO"_s, currencyValue(Currency()));
+    row.insert(u"CTR_ACRESCIMO"_s, currencyValue(Currency()));  // a payment owes no charge
     row.insert(u"CTR_DATA"_s, dayValue(today));
     row.insert(u"CTR_PGTO"_s, dayValue(today));
     return row;

@@ -13,11 +13,7 @@
 #include "finance/frmpgcli.h"
 #include "finance/frmpgto.h"
 #include "finance/frmrelcaixa.h"
-#include "masterdata/frmclientes.h"
 #include "masterdata/frmempresas.h"
-#include "masterdata/frmgrupo.h"
-#include "masterdata/frmproduto.h"
-#include "masterdata/frmvendedor.h"
 #include "platform/report/reportpreview.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -43,82 +39,25 @@ TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
     const QString date = today.toString(u"dd/MM/yyyy"_s);
 
     step("1. the registers: company, group, salesperson, product, customer", [&] {
-        fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
-            op::fill(f.edtempresa, u"1"_s);
-            op::fill(f.edtdescricao, u"MERCEARIA DO LEITOR"_s);
-            op::fill(f.edtendereco, u"RUA UM"_s);
-            op::fill(f.edtnumero, u"10"_s);
-            op::fill(f.edtbairro, u"CENTRO"_s);
-            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
-            op::fill(f.edtcep, u"14400000"_s);
-            op::fill(f.edtcgc, u"11222333000181"_s);
-            // The page "Notas e Financeiro".
-            op::fill(f.edtmulta, u"2"_s);
-            op::fill(f.edtjuros, u"0,1"_s);
-            op::fill(f.edtcarencia, u"3"_s);
+        registerCompany(u"MERCEARIA DO LEITOR"_s, [](Tfrmempresas& f) {
             op::fill(f.edtmodelonota, u"55"_s);
             EXPECT_TRUE(op::choose(f.rgnfe, u"Sim"_s));
             EXPECT_TRUE(op::choose(f.rgtipopedido, u"A4"_s));
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btngravar);
-            op::click(f.btnsair);
         });
         EXPECT_EQ(money(u"select emp_multa from empresa where emp_empresa = 1"_s), u"2,00"_s);
         EXPECT_EQ(value(u"select emp_carencia from empresa where emp_empresa = 1"_s).toInt(), 3);
         EXPECT_EQ(value(u"select emp_nfe from empresa where emp_empresa = 1"_s).toString(), u"S"_s);
 
-        fromMenu<Tfrmgrupo>("Grupos1", [&](Tfrmgrupo& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtnome, u"MERCEARIA"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);  // "Gravar"
-            op::click(f.btnsair);
-        });
-        fromMenu<Tfrmvendedor>("Vendedores1", [&](Tfrmvendedor& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtnome, u"BIA CAIXA"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);
-            op::click(f.btnsair);
-        });
-        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
-            op::click(f.btnincluir);
-            op::fill(f.fieldFor(u"DESCRICAO"_s), u"ARROZ 5KG"_s);
-            EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
-            op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
-            op::fill(f.fieldFor(u"PRECO"_s), u"25,00"_s);
-            op::fill(f.fieldFor(u"QTDATUAL"_s), u"40"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);
-            op::click(f.btnsair);
-        });
+        registerGroup(u"MERCEARIA"_s);
+        registerSalesperson(u"BIA CAIXA"_s);
+        registerProduct(u"ARROZ 5KG"_s, u"MERCEARIA"_s, u"25,00"_s, u"40"_s);
         EXPECT_EQ(count(u"select count(*) from produtos where gru_codigo = 1"_s), 1);
-        fromMenu<TFrmClientes1>("Clientes1", [&](TFrmClientes1& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtnome, u"CARLA MENDES"_s);
-            op::fill(f.edtendereco, u"RUA DOIS"_s);
-            op::fill(f.edtnumero, u"20"_s);
-            op::fill(f.edtbairro, u"CENTRO"_s);
-            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
-            op::fill(f.edtcep, u"14401000"_s);
-            op::fill(f.edtcpf, u"52998224725"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);
-            op::click(f.btnsair);
-        });
+        registerCustomer(u"CARLA MENDES"_s, u"RUA DOIS"_s, u"20"_s, u"14401000"_s);
         EXPECT_EQ(value(u"select cli_codigo from cliente where cli_nome = 'CARLA MENDES'"_s).toInt(), 2);
     });
 
     step("2. the cash opened", [&] {
-        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtturno, u"1"_s);
-            EXPECT_TRUE(op::pick(f.cmbcaixa, u"BIA CAIXA"_s));
-            op::fill(f.edtinicial, u"50,00"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btngravar);
-            f.close();
-        });
+        openCash(u"BIA CAIXA"_s, u"50,00"_s);
         EXPECT_EQ(count(u"select count(*) from caixa where cax_data = current_date"_s), 1);
     });
 

@@ -24,6 +24,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/screens.h"
+#include "platform/text/dates.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -450,6 +451,53 @@ TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const QVariant payment = db->value(u"select ctr_lcto from receber where ctr_debito = 0"_s);
     EXPECT_EQ(entry(payment.toInt()).value(u"CAX_TURNO"_s).toInt(), 2);
     EXPECT_EQ(amountOf(entry(payment.toInt()), u"CTR_CREDITO"_s), *Currency::parse(u"15"));
+}
+
+// Charges in the instalment (fine 2 %, 0,1 % a day, 3 days of grace): 100,00
+// ten days late reads 102,70 and 300,00 twenty days late 311,10. Paid in
+// part, or split with F4, and the account opened again the same day: what
+// is owed stays what was due.
+TEST_F(ClientAccount, ALateInstalmentPaidInPartOrSplitOwesWhatWasDueWhenOpenedAgain) {
+    db->execute(u"update cliente set cli_cobrarjuros = 'S' where cli_codigo = 10"_s);
+    db->execute(u"update empresa set emp_carencia = 3, emp_multa = 2, emp_juros = 0.1, emp_jurlocal = 'P'"_s);
+    dmvend->tblempresa->refresh();
+    const int paidInPart = addEntry(today.addDays(-10), "100,00");
+    const int split = addEntry(today.addDays(-20), "300,00");
+    const auto owed = [&] {
+        return amountOf(
+            db->value(u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where cli_codigo = 10"_s));
+    };
+    {
+        auto form = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_EQ(amountOf(entry(paidInPart), u"CTR_DEBITO"_s), *Currency::parse(u"102,70"));
+        ASSERT_EQ(amountOf(entry(split), u"CTR_DEBITO"_s), *Currency::parse(u"311,10"));
+        ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, paidInPart));
+        form->BitBtn6->click();
+        QTest::keyClicks(form->edtcredito, u"50"_s);
+        QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+        {
+            ScriptedDialogs answers{u"01 - DINHEIRO"_s, Answer::No};
+            form->btnincluir->click();
+        }
+        ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, split));
+        {
+            ScriptedDialogs answers{u"3"_s, formatShortDate(today.addDays(-20))};
+            press(*form, Qt::Key_F4);
+        }
+        form->close();
+    }
+    EXPECT_EQ(owed(), *Currency::parse(u"363,80"));  // 52,70 and 3 × 103,70
+    auto again = open();
+    const ResultSet open = db->query(
+        u"select ctr_debito, ctr_acrescimo from receber where cli_codigo = 10 and coalesce(ctr_credito, 0) = 0 "
+        "order by ctr_vencto, ctr_lcto"_s);
+    ASSERT_EQ(open.rows.size(), 4);
+    const char* debits[] = {"103,70", "52,70", "103,70", "103,70"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(amountOf(open.rows[i][0]), *Currency::parse(QString::fromLatin1(debits[i]))) << i;
+    EXPECT_EQ(amountOf(entry(paidInPart), u"CTR_ACRESCIMO"_s), *Currency::parse(u"2,70"));
+    EXPECT_EQ(owed(), *Currency::parse(u"363,80"));
 }
 
 TEST_F(ClientAccount, WithACompanyThatDoesNotExistNoRestOfAPaymentIsLost) {

@@ -81,7 +81,11 @@ ModalDriver* Form::setModalDriver(ModalDriver* driver) {
 }
 
 int Form::showModal(Form* opener) {
-    if (m_modalLoop || isVisible()) throw std::logic_error("showModal: the form is already showing");
+    // Hidden and shown again at once, a window can stay unmapped under a
+    // window manager while it blocks every other window.
+    const bool shownModal = isVisible() && windowModality() == Qt::ApplicationModal;
+    if (m_modalLoop || (isVisible() && !shownModal))
+        throw std::logic_error("showModal: the form is already showing");
     QPointer<Form> self(this);
     QPointer<Form> back(opener ? opener : formactivation::activeForm());
     if (back == this) back = nullptr;
@@ -91,7 +95,7 @@ int Form::showModal(Form* opener) {
     m_modalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);
     formactivation::modalStarted(this);
-    centreWindow(*this, anchorOf(back));
+    if (!shownModal) centreWindow(*this, anchorOf(back));
     show();  // FormShow may close it at once; it is then hidden already
     if (self && isVisible()) {
         activateWindow();  // a window just shown is on top already
