@@ -57,6 +57,8 @@ PaidReceivables listed(const ResultSet& rows, const QString& prefix = {}) {
 
 QString saleFormOfReceivable() { return SaleForm; }
 
+QString receivedBeyondTheSale() { return ReceivedOnSale; }
+
 PaidReceivables paidOnServiceOrder(Connection& db, int company, int order) {
     return listed(
         db.query(u"select r.ctr_lcto, r.ctr_vencto, r.ctr_debito, r.ctr_credito from receber r "
