@@ -4,6 +4,7 @@
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/parcelas.h"
 #include "nfe/screens/reabrepedido.h"
+#include "nfe/screens/vendafaturada.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "sales/counter/recalledorder.h"
@@ -258,6 +259,7 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
     if (salvo.estoqueMovido && p.movimentaEstoque) p.movimentaEstoque();
 
     if (p.emitir) {
+        RecusaVendaFaturada(db, p.empresa, p.orcamento);
         const QString serie = empresa.trimmed(u"EMP_SERIENF"_s);
         const bool reservada = doc.integer(u"ONF_NOTA"_s) <= 0 && !p.notaDigitada;
         salvo.nota = doc.integer(u"ONF_NOTA"_s) > 0 ? int(doc.integer(u"ONF_NOTA"_s))

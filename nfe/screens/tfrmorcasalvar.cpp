@@ -25,6 +25,7 @@
 #include "nfe/screens/reabrepedido.h"
 #include "nfe/screens/salvanota.h"
 #include "nfe/screens/transportenota.h"
+#include "nfe/screens/vendafaturada.h"
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
@@ -451,6 +452,12 @@ void Tfrmorca::btnprocurarClick() {
 }
 
 void Tfrmorca::recupera() {
+    // A sale a note of Shift+F9 invoices is not invoiced again, nor reopened.
+    if (const auto nota = NotaQueFaturou(db(), EmpresaOrcamento, NumeroOrcamento)) {
+        dialogs().message(MensagemVendaFaturada(db(), EmpresaOrcamento, NumeroOrcamento, nota->nota));
+        BitBtn3Click();
+        return;
+    }
     if (texto("ORC_UF") != dmvend->tblempresa->fieldByName(u"EMP_UF"_s).asString()) Interestadual = u"S"_s;
     if (tblformas->locate(u"FPG_CODIGO"_s, orca().fieldByName(u"ORC_FORMAPG"_s).value())) mostraCondicao(false);
     else
