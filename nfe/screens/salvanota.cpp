@@ -196,6 +196,21 @@ void gravaLinhasDoRetido(Connection& db, const PedidoSalvar& p, Currency total) 
 
 }  // namespace
 
+std::optional<TurnoCaixa> UltimoTurno(Connection& db, int terminal) {
+    const DocumentRow turno = DocumentRow::first(
+        db,
+        u"select first 1 cax_codigo, cax_data, cax_terminal, cax_turno from caixa where cax_terminal = :term "
+        "order by cax_id desc"_s,
+        {{u"term"_s, terminal}});
+    if (!turno.found()) return std::nullopt;
+    return TurnoCaixa{int(turno.integer(u"CAX_CODIGO"_s)), turno.date(u"CAX_DATA"_s),
+                      int(turno.integer(u"CAX_TERMINAL"_s)), int(turno.integer(u"CAX_TURNO"_s))};
+}
+
+bool NotaDeVenda(const QString& tipoDoCfop, const QString& tipoDoDocumento) {
+    return tipoDoCfop.trimmed() == u"S" && tipoDoDocumento.trimmed() != u"A";
+}
+
 QString TotalAbaixoDoRetido(const RecalledOrder* retido, Currency total) {
     return retido ? belowKeptRefusal(retido->kept(), total.rounded(2)) : QString();
 }
@@ -229,7 +244,7 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
     } else {
         db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, chave);
         insereLinha(db, p, parcelas.isEmpty() ? 1 : int(parcelas.first().integer(u"PAG_ORDEM"_s)),
-                    doc.money(u"ONF_TOTAL"_s), {});
+                    doc.money(u"ONF_TOTAL"_s), p.turno);
     }
 
     QStringList obs = linhas(doc.text(u"ONF_OBS"_s));
@@ -277,10 +292,13 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
             chave);
         const QString cfopUnico =
             cfops.size() < 2 && !cfops.isEmpty() ? cfops.first().trimmed(u"CFO_CODIGO"_s) : QString();
+        // The note is dated as it is emitted, on the state's clock its dhEmi
+        // reads, also when it invoices an older sale.
         db.execute(
-            u"update orcamento set onf_nota = :nota, onf_dtentrsai = orc_data, "
+            u"update orcamento set onf_nota = :nota, orc_data = :hoje, onf_dtentrsai = :hoje, "
             "cfo_codigo = coalesce(:cfop, cfo_codigo) where emp_codigo = :emp and orc_numero = :orc"_s,
             {{u"nota"_s, salvo.nota},
+             {u"hoje"_s, p.hoje},
              {u"cfop"_s, cfopUnico.isEmpty() ? QVariant() : QVariant(cfopUnico)},
              {u"emp"_s, p.empresa},
              {u"orc"_s, p.orcamento}});

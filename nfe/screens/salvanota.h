@@ -5,6 +5,7 @@
 // (header, payment line, order and invoice numbers, stock, receivables), all
 // in one transaction. The screen asks its questions before and prints after.
 
+#include "nfe/screens/cuponsnota.h"
 #include "nfe/screens/receber.h"
 #include "platform/text/currency.h"
 #include "sales/counter/receivablemapping.h"
@@ -55,10 +56,17 @@ extern const QString NumeroDeNotaInvalido;
 // transaction.
 int ReservaNota(Connection& db, int empresa, const QString& serie);
 
+// This terminal's last cash-register shift, read afresh; none when it never
+// opened one.
+std::optional<TurnoCaixa> UltimoTurno(Connection& db, int terminal);
+// A note of sale (a CFOP of sale, a note that is not standalone) takes its
+// money in a shift: its payment line counts in that shift's cash closing.
+bool NotaDeVenda(const QString& tipoDoCfop, const QString& tipoDoDocumento);
+
 struct PedidoSalvar {
     int empresa = 0;
     int orcamento = 0;
-    QDate hoje;
+    QDate hoje;  // on the issuing state's clock: the day the note is emitted
     // The operator did not answer No to the stock question.
     bool estoqueConfirmado = true;
     // TRGESTOQUE "N": the program moves the stock itself.
@@ -75,7 +83,9 @@ struct PedidoSalvar {
     // items of now are written off.
     const RecalledOrder* retido = nullptr;
     std::function<void()> estornaEstoque;
-    ReceivableShift turno;  // CAX_CODIGO and CAX_TURNO of the shift saving, and its day
+    // CAX_CODIGO and CAX_TURNO of the shift saving, and its day: the payment
+    // line of the document counts in that shift's cash closing.
+    ReceivableShift turno;
     bool emitir = false;  // "Deseja emitir a nota fiscal?" answered Yes
     std::optional<int> notaDigitada;  // ABRENUMNOTA: the number the operator typed
     PedidoReceber receber;  // its `substituir` is answered before the save

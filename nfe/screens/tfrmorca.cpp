@@ -327,7 +327,9 @@ void Tfrmorca::dblempresaExit(QWidget* destino) {
     const DocumentRow empresaRow = DocumentRow::first(
         *dmvend->juxdados, u"select * from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}});
     if (!empresaConfigurada()) return;
-    NumeroOrcamento = CriaCabecalho(*dmvend->juxdados, empresaRow, QDate::currentDate(), agoraNoEstado().date());
+    // Emission and exit on the state's clock, as the note declares them.
+    const QDate hoje = agoraNoEstado().date();
+    NumeroOrcamento = CriaCabecalho(*dmvend->juxdados, empresaRow, hoje, hoje);
     DocumentoNovo = 1;
     orca().reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     if (!orca().isEmpty()) orca().edit();

@@ -6,6 +6,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/menurules.h"
 #include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "app/stockmovement.h"
@@ -134,6 +135,18 @@ void Tfrmorca::btnpedidoClick() {
     if (!emEntrada_ || !orca().isActive() || orca().isEmpty()) return;
     if (itens().isActive() && itens().state() != Dataset::State::Browse) itens().post();
     editaCabecalho();
+    // A sale's money is counted in the shift that takes it: as at the
+    // counters, none is taken before the shift is opened.
+    const std::optional<TurnoCaixa> turno = turnoDoCaixa();
+    localizaCfop(texto("CFO_CODIGO"));
+    const QString tipoDoCfop =
+        dmvend->tblcfo->isEmpty() ? QString() : dmvend->tblcfo->fieldByName(u"CFO_TIPO"_s).asString();
+    if (NotaDeVenda(tipoDoCfop, texto("ORC_TIPO")) &&
+        saleNeedsShiftOpened(gTerminal, turno ? std::optional<QDate>(turno->data) : std::nullopt,
+                             QDate::currentDate())) {
+        dialogs().error(u"Falta Abrir o Caixa!!"_s, u"Atenção"_s);
+        return;
+    }
     bool estoqueConfirmado = true;
     if (texto("ORC_TIPO") != u"A") {
         if (sim(dialogs().ask(PerguntaEstoque, u"A T E N Ç Ã O !"_s, DialogButtons::YesNo, DialogIcon::Warning,
@@ -168,12 +181,7 @@ void Tfrmorca::btnpedidoClick() {
                             texto("ORC_MANUPED"));
         if (manual) orca().fieldByName(u"ORC_MANUPED"_s).setValue(manual->trimmed().toUpper());
     }
-    const Dataset& caixa = *dmvend->tblcaixa;
-    if (caixa.isActive() && !caixa.isEmpty()) {
-        orca().fieldByName(u"ORC_CAIXA"_s).setValue(caixa.fieldByName(u"CAX_CODIGO"_s).value());
-        for (const QString& coluna : {u"CAX_DATA"_s, u"CAX_TERMINAL"_s, u"CAX_TURNO"_s})
-            orca().fieldByName(coluna).setValue(caixa.fieldByName(coluna).value());
-    }
+    carimbaTurno(turno);
     const Dataset& empresa = *dmvend->tblempresa;
     if (texto("ONF_TRANSP").trimmed().isEmpty())
         orca().fieldByName(u"ONF_TRANSP"_s).setValue(empresa.fieldByName(u"TRANSPORTADOR"_s).value());
@@ -183,12 +191,22 @@ void Tfrmorca::btnpedidoClick() {
         gravaCabecalho();
         return;
     }
-    salva(estoqueConfirmado);
+    salva(estoqueConfirmado, turno);
+}
+
+std::optional<TurnoCaixa> Tfrmorca::turnoDoCaixa() const { return UltimoTurno(db(), gTerminal); }
+
+void Tfrmorca::carimbaTurno(const std::optional<TurnoCaixa>& turno) {
+    if (!turno || !cabecalhoEmEdicao()) return;
+    aplica(orca(), {{u"ORC_CAIXA"_s, turno->caixa},
+                    {u"CAX_DATA"_s, turno->data},
+                    {u"CAX_TERMINAL"_s, turno->terminal},
+                    {u"CAX_TURNO"_s, turno->turno}});
 }
 
 // The save once the checks passed: the questions first, then every write
 // in one transaction, then the papers and the emission.
-void Tfrmorca::salva(bool estoqueConfirmado) {
+void Tfrmorca::salva(bool estoqueConfirmado, const std::optional<TurnoCaixa>& turno) {
     // A recalled quote has no exit date until "Saída" is passed: today, as
     // passing it gives, or its instalments and its note have none.
     DBEdit24Enter();
@@ -204,7 +222,7 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     PedidoSalvar pedido;
     pedido.empresa = EmpresaOrcamento = empresa.fieldByName(u"EMP_EMPRESA"_s).asInteger();
     pedido.orcamento = NumeroOrcamento;
-    pedido.hoje = QDate::currentDate();
+    pedido.hoje = agoraNoEstado().date();
     pedido.estoqueConfirmado = estoqueConfirmado;
     pedido.programaMoveEstoque = gTrgEstoque == u"N";
     pedido.movimentaEstoque = [this] {
@@ -218,15 +236,13 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
                                           DialogIcon::Question));
     if (pedido.emitir && orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0 && gAbreNumNota == u"S")
         pedido.notaDigitada = numeroDaNotaDigitado(pedido.empresa, serie);
-    pedido.receber = {pedido.empresa, NumeroOrcamento, caixaAtual(), gFatura == u"S", {}};
+    pedido.receber = {pedido.empresa, NumeroOrcamento, turno ? turno->caixa : 0, gFatura == u"S", {}};
     pedido.retido = retido();
     pedido.estornaEstoque = [this] {
         abreItens();
         EstornaEstoque();
     };
-    if (const Dataset& caixa = *dmvend->tblcaixa; caixa.isActive() && !caixa.isEmpty())
-        pedido.turno = {caixa.fieldByName(u"CAX_CODIGO"_s).value(), caixa.fieldByName(u"CAX_TURNO"_s).value(),
-                        QDateTime(pedido.hoje, QTime())};
+    if (turno) pedido.turno = {turno->caixa, turno->turno, QDateTime(turno->data, QTime())};
     // A held order keeps its receivables without asking.
     const bool receberExistentes =
         !pedido.retido && db().value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s,
@@ -285,11 +301,6 @@ std::optional<int> Tfrmorca::numeroDaNotaDigitado(int empresa, const QString& se
         dialogs().warning(numero ? NumeroInutilizado.arg(*numero) : NumeroDeNotaInvalido, u"Atenção"_s);
         texto = digitado->trimmed();
     }
-}
-
-int Tfrmorca::caixaAtual() const {
-    const Dataset& caixa = *dmvend->tblcaixa;
-    return caixa.isActive() && !caixa.isEmpty() ? caixa.fieldByName(u"CAX_CODIGO"_s).asInteger() : 0;
 }
 
 void Tfrmorca::BitBtn7Click() {
@@ -396,15 +407,11 @@ QList<Cupom> Tfrmorca::cuponsListados() const {
 void Tfrmorca::NotaDeCupons() {
     if (itens().isActive() && itens().state() != Dataset::State::Browse) itens().cancel();
     gravaCabecalho();
-    const Dataset& caixa = *dmvend->tblcaixa;
-    const bool turno = caixa.isActive() && !caixa.isEmpty();
     PedidoCupons pedido{EmpresaOrcamento,
                         NumeroOrcamento,
                         cuponsListados(),
                         dmvend->tblempresa->fieldByName(u"EMP_SIMPLES"_s).asString() == u"1",
-                        {caixaAtual(), turno ? caixa.fieldByName(u"CAX_DATA"_s).asDate() : QDate(),
-                         turno ? caixa.fieldByName(u"CAX_TERMINAL"_s).asInteger() : 0,
-                         turno ? caixa.fieldByName(u"CAX_TURNO"_s).asInteger() : 0},
+                        turnoDoCaixa().value_or(TurnoCaixa{}),
                         gTipoLoja};
     ::NotaDeCupons(db(), pedido);
     orca().refresh();
