@@ -257,6 +257,8 @@ private:
     QStringList problemasDaNota();
     bool copiaDestinatario();
     void salva(bool estoqueConfirmado, const std::optional<TurnoCaixa>& turno);
+    // The days of grace "Carência" shows for the current payment form.
+    QString carenciaDaForma(const QString& dias) const;
     // This terminal's last cash-register shift, read afresh.
     std::optional<TurnoCaixa> turnoDoCaixa() const;
     // The header stamped with the shift that takes the document's money.

@@ -442,6 +442,8 @@ void Tfrmorca::btnprocurarClick() {
     Tag = TagDocumento;
     largaDocumento();
     openScreen(u"Tfrmedorca"_s, this);
+    // The browser opened from elsewhere later is not told it serves a note.
+    OrigemChamada.clear();
     dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaOrcamento);
     dblempresa->setCurrentIndex(dblempresa->findData(EmpresaOrcamento));
     orca().close();

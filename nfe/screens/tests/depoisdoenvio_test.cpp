@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/acoesnfe.h"
 #include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/eventosnfe.h"
@@ -369,7 +370,8 @@ TEST_F(DepoisDoEnvio, CancellingAnAuthorisedNoteReachesTheAuthorityFirst) {
             << respostas.texts()[2].toStdString();
     }
     EXPECT_EQ(julgadora.Nota(chave)->situacao, 101);
-    EXPECT_EQ(valor(cancelada).toDate(), QDate::currentDate());
+    // Cancelled on São Paulo's day, as the note was emitted, whatever the computer's.
+    EXPECT_EQ(valor(cancelada).toDate(), AgoraNoEstado(u"SP"_s).date());
     // The note's row reads cancelled, with the justification and the authority's answer.
     EXPECT_EQ(nfe("nfe_status").trimmed(), SituacaoCancelada);
     EXPECT_EQ(nfe("nfe_justificativa"), justificativa);

@@ -153,9 +153,9 @@ TEST_F(EventosNFeTeste, LocalCancellationIsWhollyDoneOrNotAtAll) {
     db->executeDirect("create exception cancelamento_recusado 'recusado'");
     db->executeDirect(
         "create trigger orcamento_falha for orcamento before update as begin exception cancelamento_recusado; end");
-    EXPECT_ANY_THROW(CancelamentoLocal(*db, 1, 100, agora.date()));
+    EXPECT_ANY_THROW(CancelamentoLocal(*db, 1, 100, Cancelamento{agora.date()}));
     EXPECT_TRUE(intocado());
-    EXPECT_FALSE(CancelamentoLocal(*db, 1, 999, agora.date()));
+    EXPECT_FALSE(CancelamentoLocal(*db, 1, 999, Cancelamento{agora.date()}));
 }
 
 // The customer paid the receivable in part, then whole (on account), or the
@@ -184,13 +184,15 @@ TEST_F(EventosNFeTeste, MoneyReceivedKeepsTheNoteFromBeingCancelled) {
         db->execute(
             "update receber set fpg_codigo = :f, ctr_credito = :c, ctr_data = :d, ctr_pgto = '2024-05-17'",
             {{u"f"_s, caso.forma}, {u"c"_s, currencyValue(Currency(caso.pago))}, {u"d"_s, QString::fromLatin1(caso.data)}});
-        ScriptedDialogs respostas{Answer::Ok};
+        // Not to be issued again: the sale is cancelled with it, which its money refuses.
+        ScriptedDialogs respostas{Answer::Yes, Answer::No, Answer::Ok};
         eventos->CancelaNFe(1, 100);
-        EXPECT_EQ(respostas.texts(), QStringList{u"Este pedido tem recebimentos que não podem ser apagados:\n"
+        ASSERT_EQ(respostas.texts().size(), 3);
+        EXPECT_EQ(respostas.texts().mid(2), QStringList{u"Este pedido tem recebimentos que não podem ser apagados:\n"
                                                  "Lcto 1, venc. 18/06/2024, valor 50,00, pago %1,00\n"
                                                  "Estorne esses recebimentos antes de continuar."_s.arg(caso.pago)});
         EXPECT_TRUE(intocado());
-        EXPECT_THROW(CancelamentoLocal(*db, 1, 100, agora.date()), PaidReceivablesRefusal);
+        EXPECT_THROW(CancelamentoLocal(*db, 1, 100, Cancelamento{agora.date()}), PaidReceivablesRefusal);
         EXPECT_TRUE(intocado());
         EXPECT_TRUE(valor(u"select orc_datacancel from orcamento where orc_numero = 100"_s).isNull());
         EXPECT_EQ(contagem(u"select count(*) from orcapg where orc_numero = 100 and opg_real = 50"_s), 1);
