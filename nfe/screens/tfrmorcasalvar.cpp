@@ -489,6 +489,7 @@ void Tfrmorca::recupera() {
     pagamento().setParam(u"orc"_s, NumeroOrcamento);
     pagamento().open();
     totalParcelado_ = SomaParcelas(db(), EmpresaOrcamento, NumeroOrcamento);
+    Label40->setText(totalParcelado_.format(2));
     completaItens();
     const TotaisItens totais = LerTotaisItens(db(), EmpresaOrcamento, NumeroOrcamento);
     if (totais.desconto.isZero() && orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency() > Currency()) {

@@ -532,14 +532,6 @@ TEST_F(EmissaoDeImpostos, ARecalledDocumentTakesItsAddressFromTheRegisterAtTheFi
     }
 }
 
-// The text of the first element `tag` of `xml`; empty when it has none.
-QString campo(const QString& xml, const QString& tag) {
-    const QString abre = u'<' + tag + u'>', fecha = u"</"_s + tag + u'>';
-    const qsizetype inicio = xml.indexOf(abre);
-    if (inicio < 0) return {};
-    return xml.mid(inicio + abre.size(), xml.indexOf(fecha, inicio) - inicio - abre.size());
-}
-
 // The ICMS group of each item of the note's XML.
 QStringList gruposIcms(const QString& xml) {
     QStringList grupos;

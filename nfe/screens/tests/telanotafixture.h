@@ -43,6 +43,14 @@
 
 using namespace Qt::StringLiterals;
 
+// The text of the first element `tag` of `xml`; empty when it has none.
+inline QString campo(const QString& xml, const QString& tag) {
+    const QString abre = u'<' + tag + u'>', fecha = u"</"_s + tag + u'>';
+    const qsizetype inicio = xml.indexOf(abre);
+    if (inicio < 0) return {};
+    return xml.mid(inicio + abre.size(), xml.indexOf(fecha, inicio) - inicio - abre.size());
+}
+
 // A product of the case: its code, price and tax data on its register.
 struct Produto {
     int codigo;
