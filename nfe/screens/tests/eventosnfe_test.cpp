@@ -414,3 +414,52 @@ TEST_F(InutilizacaoTeste, TheNumberOfANoteCancelledBeforeTheAuthorityIsVoided) {
 }
 
 }  // namespace
+
+namespace {
+
+// A justification the authority would refuse is asked again, as typed; the
+// event carries the one it takes.
+TEST_F(EventosNFeTeste, AJustificationOutsideFifteenTo255CharactersIsAskedAgain) {
+    emitida();
+    financeiro();
+    eventosRespondem({135});
+    ScriptedDialogs respostas{Answer::Yes, u"erro"_s, Answer::Ok, QString(256, u'x'), Answer::Ok, Justificativa,
+                              Answer::Ok};
+    eventos->CancelaNFe(1, 100);
+    ASSERT_EQ(respostas.texts().size(), 7);
+    EXPECT_EQ(respostas.texts()[2], u"A justificativa deve ter de 15 a 255 caracteres (esta tem 4)."_s);
+    EXPECT_EQ(respostas.texts()[4], u"A justificativa deve ter de 15 a 255 caracteres (esta tem 256)."_s);
+    EXPECT_EQ(eventosEnviados.size(), 1);
+    EXPECT_EQ(eventoEnviado().detEvento.xJust, Justificativa);
+    EXPECT_TRUE(cancelado());
+}
+
+// The sale cancelled with its note gives its stock back when its save moved
+// it, and once, however often it is cancelled here.
+TEST_F(EventosNFeTeste, TheStockOfASaleCancelledWithItsNoteGoesBackOnce) {
+    const struct {
+        const char* caso;
+        const char* tipo;
+        const char* estoque;  // ORC_ESTOQUE: "N" when its save did not move it
+        bool programaMove;  // TRGESTOQUE "N"
+        int vezes;
+    } casos[] = {{"moved", "O", "S", true, 1},
+                 {"standalone", "A", "S", true, 0},
+                 {"not moved", "O", "N", true, 0},
+                 {"by the database", "O", "S", false, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        financeiro();
+        db->execute("update orcamento set orc_tipo = :t, orc_estoque = :e where orc_numero = 100",
+                    {{u"t"_s, QString::fromLatin1(c.tipo)}, {u"e"_s, QString::fromLatin1(c.estoque)}});
+        int vezes = 0;
+        Cancelamento cancelamento{agora.date()};
+        cancelamento.programaMoveEstoque = c.programaMove;
+        cancelamento.estornaEstoque = [&] { ++vezes; };
+        ASSERT_TRUE(CancelamentoLocal(*db, 1, 100, cancelamento));
+        ASSERT_TRUE(CancelamentoLocal(*db, 1, 100, cancelamento));
+        EXPECT_EQ(vezes, c.vezes);
+    }
+}
+
+}  // namespace
