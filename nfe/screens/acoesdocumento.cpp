@@ -4,6 +4,7 @@
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/rateio.h"
 #include "nfe/screens/reabrepedido.h"
+#include "nfe/screens/salvanota.h"
 #include "platform/db/connection.h"
 #include "sales/counter/instalmentschedule.h"
 
@@ -150,15 +151,8 @@ int PassaVendaParaCopia(Connection& db, int empresa, int orcamento, const QDateT
     const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
     const int novo = copiaDocumento(db, empresa, orcamento, datasDaCopia(agora), false);
     if (novo == 0) return 0;
-    // Its payment lines keep counting in the shift and on the day that took them.
-    Params turno = chave;
-    turno.insert({{u"caixa"_s, doc.value(u"ORC_CAIXA"_s)},
-                  {u"turno"_s, doc.value(u"CAX_TURNO"_s)},
-                  {u"data"_s, doc.value(u"ORC_DATA"_s)}});
-    db.execute(
-        u"update orcapg set opg_caixa = :caixa, opg_turno = :turno, opg_data = :data "
-        "where emp_codigo = :emp and orc_numero = :orc and opg_data is null"_s,
-        turno);
+    CarimbaLinhasNoTurno(db, empresa, orcamento,
+                         {doc.value(u"ORC_CAIXA"_s), doc.value(u"CAX_TURNO"_s), doc.value(u"ORC_DATA"_s)});
     Params mover = chave;
     mover.insert(u"novo"_s, novo);
     for (const QString& tabela : {u"orcapg"_s, u"receber"_s, u"recebido"_s, u"itenslote"_s})

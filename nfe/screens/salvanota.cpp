@@ -9,6 +9,8 @@
 #include "platform/db/databaseerror.h"
 #include "sales/counter/recalledorder.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 const int MarcaCupom = 99999999;
@@ -182,14 +184,10 @@ void gravaLinhasDoRetido(Connection& db, const PedidoSalvar& p, Currency total) 
     const DocumentSnapshot& fechado = *p.retido->asClosed();
     const Params chave{{u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}, {u"mantida"_s, mantidos.lastPayment}};
     db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc and opg_ordem > :mantida"_s, chave);
-    Params turno = chave;
-    turno.insert({{u"caixa"_s, fechado.headerValue(u"ORC_CAIXA"_s)},
-                  {u"turno"_s, fechado.headerValue(u"CAX_TURNO"_s)},
-                  {u"data"_s, fechado.headerValue(u"ORC_DATA"_s)}});
-    db.execute(
-        u"update orcapg set opg_caixa = :caixa, opg_turno = :turno, opg_data = :data "
-        "where emp_codigo = :emp and orc_numero = :orc and opg_ordem <= :mantida and opg_data is null"_s,
-        turno);
+    CarimbaLinhasNoTurno(db, p.empresa, p.orcamento,
+                         {fechado.headerValue(u"ORC_CAIXA"_s), fechado.headerValue(u"CAX_TURNO"_s),
+                          fechado.headerValue(u"ORC_DATA"_s)},
+                         mantidos.lastPayment);
     const Currency resto = total.rounded(2) - mantidos.amount;
     if (resto > Currency()) insereLinha(db, p, mantidos.lastPayment + 1, resto, p.turno);
 }
@@ -209,6 +207,18 @@ std::optional<TurnoCaixa> UltimoTurno(Connection& db, int terminal) {
 
 bool NotaDeVenda(const QString& tipoDoCfop, const QString& tipoDoDocumento) {
     return tipoDoCfop.trimmed() == u"S" && tipoDoDocumento.trimmed() != u"A";
+}
+
+void CarimbaLinhasNoTurno(Connection& db, int empresa, int orcamento, const ReceivableShift& turno,
+                          std::optional<int> ateOrdem) {
+    db.execute(u"update orcapg set opg_caixa = :caixa, opg_turno = :turno, opg_data = :data "
+               "where emp_codigo = :emp and orc_numero = :orc and opg_data is null and opg_ordem <= :ate"_s,
+               {{u"caixa"_s, turno.codigo},
+                {u"turno"_s, turno.turno},
+                {u"data"_s, turno.data},
+                {u"emp"_s, empresa},
+                {u"orc"_s, orcamento},
+                {u"ate"_s, ateOrdem.value_or(std::numeric_limits<int>::max())}});
 }
 
 QString TotalAbaixoDoRetido(const RecalledOrder* retido, Currency total) {

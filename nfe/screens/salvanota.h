@@ -63,6 +63,12 @@ std::optional<TurnoCaixa> UltimoTurno(Connection& db, int terminal);
 // money in a shift: its payment line counts in that shift's cash closing.
 bool NotaDeVenda(const QString& tipoDoCfop, const QString& tipoDoDocumento);
 
+// The document's payment lines not stamped with a shift yet (those up to
+// `ateOrdem`, when given) keep counting in `turno`'s cash closing: the shift
+// and the day that took them, whatever becomes of the document's own.
+void CarimbaLinhasNoTurno(Connection& db, int empresa, int orcamento, const ReceivableShift& turno,
+                          std::optional<int> ateOrdem = std::nullopt);
+
 struct PedidoSalvar {
     int empresa = 0;
     int orcamento = 0;
