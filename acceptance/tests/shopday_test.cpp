@@ -1377,6 +1377,22 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
     };
 
+    // "Salvar" answered Sim to the stock and to the note: the note authorised,
+    // then "Desistir" and the screen closed. The note's key.
+    const auto emitAndLeave = [&](Tfrmorca& f) {
+        QString key;
+        {
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
+            op::click(f.btnpedido);
+        }
+        EXPECT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
+        TNotasFiscais& notes = f.emissao().ZEDuNFe1().NotasFiscais();
+        if (notes.Count() > 0) key = notes[0].NumID();
+        op::click(f.BitBtn3);  // "Desistir"
+        f.close();
+        return key;
+    };
+
     step("NF-e of a sale", [&] {
         // The accountant hands over the company's A1 certificate: a PFX file
         // in the program's folder. The computer's own store holds none.
@@ -2625,12 +2641,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             sefaz.Configura(f.emissao());
             EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
             procureForReversal(f.btnprocurar, order);
-            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
-            op::click(f.btnpedido);
-            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
-            key = f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
-            op::click(f.BitBtn3);  // "Desistir"
-            f.close();
+            key = emitAndLeave(f);
         });
         const auto kept = sefaz.julgadora.Nota(key);
         ASSERT_TRUE(kept) << "not authorised: " << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString() << " "
@@ -3477,11 +3488,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 op::click(f.btnprocurar);
             }
             EXPECT_EQ(cash(), closed);  // nothing of its money reopened
-            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
-            op::click(f.btnpedido);
-            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
-            op::click(f.BitBtn3);  // "Desistir"
-            f.close();
+            emitAndLeave(f);
         });
         EXPECT_GT(value(u"select onf_nota from orcamento where orc_numero = :n"_s, sale).toInt(), 0);
         EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, sale).toInt(), order);
@@ -3551,12 +3558,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 op::click(f.btnprocurar);
             }
             ASSERT_EQ(NumeroOrcamento, copy);
-            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
-            op::click(f.btnpedido);
-            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
-            key = f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
-            op::click(f.BitBtn3);  // "Desistir"
-            f.close();
+            key = emitAndLeave(f);
         });
         const auto kept = sefaz.julgadora.Nota(key);
         ASSERT_TRUE(kept) << "not authorised";
