@@ -15,6 +15,8 @@ using namespace Qt::StringLiterals;
 
 const int MarcaCupom = 99999999;
 
+int NumeroDaNota(qint64 onfNota) { return onfNota > 0 && onfNota != MarcaCupom ? int(onfNota) : 0; }
+
 namespace {
 
 // A document number another save holds when the key collides: Firebird
@@ -286,10 +288,12 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
     if (p.emitir) {
         RecusaVendaFaturada(db, p.empresa, p.orcamento);
         const QString serie = empresa.trimmed(u"EMP_SERIENF"_s);
-        const bool reservada = doc.integer(u"ONF_NOTA"_s) <= 0 && !p.notaDigitada;
-        salvo.nota = doc.integer(u"ONF_NOTA"_s) > 0 ? int(doc.integer(u"ONF_NOTA"_s))
-                     : p.notaDigitada               ? *p.notaDigitada
-                                                    : ReservaNota(db, p.empresa, serie);
+        // A sale still marked for a note of Shift+F9 has no number yet: it takes one.
+        const int numerada = NumeroDaNota(doc.integer(u"ONF_NOTA"_s));
+        const bool reservada = numerada == 0 && !p.notaDigitada;
+        salvo.nota = numerada > 0      ? numerada
+                     : p.notaDigitada ? *p.notaDigitada
+                                      : ReservaNota(db, p.empresa, serie);
         const QList<DocumentRow> grupos = DocumentRow::all(
             db,
             u"select g.gru_texto from grupo g where g.gru_fixatexto = 'S' and g.codigo in (select p.gru_codigo from "

@@ -38,6 +38,8 @@ QStringList LinhasDeVencimento(const QList<DocumentRow>& parcelas, int modeloNot
 
 // ONF_NOTA of a counter sale marked to be brought into a note: no invoice number.
 extern const int MarcaCupom;
+// The invoice number ONF_NOTA holds: 0 for none and for the mark.
+int NumeroDaNota(qint64 onfNota);
 
 // The highest invoice number of the company's series, the coupon mark
 // ignored, plus 1, past any range the authority voided.

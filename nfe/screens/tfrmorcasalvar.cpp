@@ -234,7 +234,7 @@ void Tfrmorca::salva(bool estoqueConfirmado, const std::optional<TurnoCaixa>& tu
     if (sonota == u"S" || sonota == u"N")
         pedido.emitir = sim(dialogs().ask(u"Deseja emitir a nota fiscal?"_s, u"Confirmação"_s, DialogButtons::YesNo,
                                           DialogIcon::Question));
-    if (pedido.emitir && orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0 && gAbreNumNota == u"S")
+    if (pedido.emitir && NumeroDaNota(orca().fieldByName(u"ONF_NOTA"_s).asInteger()) == 0 && gAbreNumNota == u"S")
         pedido.notaDigitada = numeroDaNotaDigitado(pedido.empresa, serie);
     pedido.receber = {pedido.empresa, NumeroOrcamento, turno ? turno->caixa : 0, gFatura == u"S", {}};
     pedido.retido = retido();
@@ -509,7 +509,7 @@ void Tfrmorca::recupera() {
         return;
     }
     const int modelo = dmvend->tblempresa->fieldByName(u"EMP_MODELONOTA"_s).asInteger();
-    if (modelo > 3 && orca().fieldByName(u"ONF_NOTA"_s).asInteger() > 0) {
+    if (modelo > 3 && NumeroDaNota(orca().fieldByName(u"ONF_NOTA"_s).asInteger()) > 0) {
         if (sim(dialogs().ask(PerguntaXml, {}, DialogButtons::YesNo, DialogIcon::Question, Answer::No)))
             emissao().GeraNFe({EmpresaOrcamento, NumeroOrcamento, orca().fieldByName(u"ONF_NOTA"_s).asInteger(),
                                texto("ONF_SERIE"), true, false});
@@ -595,7 +595,7 @@ void Tfrmorca::completaItens() {
     // Brought in from a counter sale, a quote or order, a service order or a
     // transfer, its items are taxed as the products typed here are; a note
     // already emitted keeps what it was authorised with.
-    if (orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0)
+    if (NumeroDaNota(orca().fieldByName(u"ONF_NOTA"_s).asInteger()) == 0)
         RecalculaImpostos(db(), EmpresaOrcamento, NumeroOrcamento, FonteDasAliquotas::Produto);
     abreItens();
 }
