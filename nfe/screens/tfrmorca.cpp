@@ -650,9 +650,10 @@ void Tfrmorca::dblfinExit() {
 void Tfrmorca::mostraCondicao(bool comIntervalo) {
     condicoesDaForma();
     Dataset& condicoes = *dmvend->tblcondic;
-    // A form without a condition of its own keeps its own days of grace,
-    // not those of the form shown before it.
+    // A form without a condition of its own is paid in one instalment at
+    // least, after its own days of grace, not those of the form shown before it.
     if (condicoes.isEmpty()) {
+        if (Edit1->text().trimmed().toInt() < 1) Edit1->setText(u"1"_s);
         if (!tblformas->isEmpty()) Edit2->setText(carenciaDaForma(tblformas->fieldByName(u"FPG_DIA"_s).asString()));
         return;
     }

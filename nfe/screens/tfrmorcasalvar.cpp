@@ -144,7 +144,12 @@ void Tfrmorca::btnpedidoClick() {
     if (NotaDeVenda(tipoDoCfop, texto("ORC_TIPO")) &&
         saleNeedsShiftOpened(gTerminal, turno ? std::optional<QDate>(turno->data) : std::nullopt,
                              QDate::currentDate())) {
-        dialogs().error(u"Falta Abrir o Caixa!!"_s, u"Atenção"_s);
+        // What was typed is kept, to be brought back once the cash is opened.
+        gravaCabecalho();
+        CabecalhoNovo = 0;
+        dialogs().error(u"Falta Abrir o Caixa!!\r\n\r\nO documento %1 fica guardado: traga-o com \"Procurar\" "
+                        "depois de abrir o caixa."_s.arg(NumeroOrcamento),
+                        u"Atenção"_s);
         return;
     }
     bool estoqueConfirmado = true;

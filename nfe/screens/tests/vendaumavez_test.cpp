@@ -230,7 +230,9 @@ TEST_F(EmissaoDeImpostos, CashIsTakenOnlyInAnOpenShift) {
     {
         ScriptedDialogs respostas{Answer::Ok};
         op::click(f.btnpedido);
-        EXPECT_EQ(respostas.texts(), QStringList{u"Falta Abrir o Caixa!!"_s});
+        EXPECT_EQ(respostas.texts(),
+                  QStringList{u"Falta Abrir o Caixa!!\r\n\r\nO documento %1 fica guardado: traga-o com \"Procurar\" "
+                              "depois de abrir o caixa."_s.arg(documento)});
     }
     const QString escritos =
         u"select (select count(*) from orcapg where orc_numero = :n) + (select count(*) from receber where "
@@ -238,11 +240,20 @@ TEST_F(EmissaoDeImpostos, CashIsTakenOnlyInAnOpenShift) {
         "where orc_numero = :n) from rdb$database"_s;
     EXPECT_EQ(db->value(escritos, {{u"n"_s, documento}}).toInt(), 0);
     EXPECT_TRUE(f.btnpedido->isEnabled());
-
+    // The screen left to open the cash: the note typed is kept, and comes back.
+    f.close();
+    ASSERT_EQ(valor(u"select count(*) from itensorca where orc_numero = %1"_s.arg(documento)).toInt(), 1);
     AbreTurnoDeHoje(*db, 3, 9, 2);
-    salvaAutorizada(f);
+    FormHandle<Tfrmorca> outra = abreTela();
+    ASSERT_TRUE(outra && outra->isActiveWindow());
+    procura(*outra, documento);
+    salvaAutorizada(*outra);
     EXPECT_EQ(loadCashClosing(*db, QDate::currentDate(), 9, 2).salesTotal(), Currency(30));
-    EXPECT_EQ(valor(u"select cax_codigo from receber where orc_numero = %1"_s.arg(documento)).toInt(), 9);
+    // Paid as typed: one entry of the cash, settled, with the cashier of that shift.
+    EXPECT_EQ(valor(u"select list(cax_codigo || ':' || ctr_debito || ':' || ctr_credito) from receber "
+                    "where orc_numero = %1"_s.arg(documento))
+                  .toString(),
+              u"9:30.00:30.00"_s);
 }
 
 // A customer without a payment form of their own: Enter from the customer
