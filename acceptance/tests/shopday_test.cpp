@@ -3507,7 +3507,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // before and after counts the sale once; the copy is no cancelled note.
     step("a cash sale's note cancelled and issued again keeps its cash once", [&] {
         const int order = value(u"select max(orc_pedido) from orcamento where cli_codigo = 3"_s).toInt();
-        const Params sale{{u"n"_s, value(u"select orc_numero from orcamento where orc_pedido = :p"_s, {{u"p"_s, order}})}};
+        const Params sale{
+            {u"n"_s, value(u"select orc_numero from orcamento where orc_pedido = :p"_s, {{u"p"_s, order}})}};
         const int number = value(u"select onf_nota from orcamento where orc_numero = :n"_s, sale).toInt();
         ASSERT_GT(number, 0);
         const QString before = closingReport();

@@ -123,9 +123,15 @@ int copiaDocumento(Connection& db, int empresa, int orcamento, Params trocas, bo
 // cancelled note and no customer's comanda tab.
 Params datasDaCopia(const QDateTime& agora) {
     const QDateTime dia(agora.date(), QTime());
-    return {{u"ONF_NOTA"_s, QVariant()},        {u"ONF_SERIE"_s, QVariant()},      {u"ORC_COMANDA"_s, QVariant()},
-            {u"ORC_DATACANCEL"_s, QVariant()},  {u"ORC_REEMISSAO"_s, QVariant()},  {u"ONF_DTENTRSAI"_s, QVariant()},
-            {u"ORC_DATA"_s, dia},               {u"ONF_SAIDA"_s, dia},             {u"ONF_HORASAIDA"_s, agora.time()}};
+    return {{u"ONF_NOTA"_s, QVariant()},
+            {u"ONF_SERIE"_s, QVariant()},
+            {u"ORC_COMANDA"_s, QVariant()},
+            {u"ORC_DATACANCEL"_s, QVariant()},
+            {u"ORC_REEMISSAO"_s, QVariant()},
+            {u"ONF_DTENTRSAI"_s, QVariant()},
+            {u"ORC_DATA"_s, dia},
+            {u"ONF_SAIDA"_s, dia},
+            {u"ONF_HORASAIDA"_s, agora.time()}};
 }
 
 }  // namespace
@@ -163,8 +169,9 @@ int PassaVendaParaCopia(Connection& db, int empresa, int orcamento, const QDateT
 }
 
 int DocumentoDaReemissao(Connection& db, int empresa, int orcamento) {
-    return db.value(u"select orc_reemissao from orcamento where emp_codigo = :emp and orc_numero = :orc"_s,
-                    chaveDoDocumento(empresa, orcamento))
+    return db
+        .value(u"select orc_reemissao from orcamento where emp_codigo = :emp and orc_numero = :orc"_s,
+               chaveDoDocumento(empresa, orcamento))
         .toInt();
 }
 

@@ -286,8 +286,7 @@ int EventosNFe::CancelaNFe(int empresa, int orcamento) {
         // Money received on the sale stays with it, the cash its closing took
         // too: the sale is not cancelled before it is given back, but its
         // note may be, to be issued again.
-        const PaidReceivables recebido =
-            receivedOnDocument(db_, empresa, orcamento, ReceivedScope::AnyPayment);
+        const PaidReceivables recebido = receivedOnDocument(db_, empresa, orcamento, ReceivedScope::AnyPayment);
         const bool reemitir = !recebido.isEmpty();
         if (reemitir && dialogs().ask(PerguntaReemissao.arg(recebido.lines.join(u"\r\n"_s)), u"Cancelamento"_s,
                                       DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes) {

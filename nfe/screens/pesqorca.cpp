@@ -105,13 +105,14 @@ Tfrmedorca::~Tfrmedorca() = default;
 
 bool Tfrmedorca::temLinha() const { return Query1->isActive() && !Query1->isEmpty(); }
 int Tfrmedorca::empresa() const { return temLinha() ? Query1->fieldByName(u"EMP_CODIGO"_s).asInteger() : 0; }
+int Tfrmedorca::numero() const { return temLinha() ? Query1->fieldByName(u"ORC_NUMERO"_s).asInteger() : 0; }
 
 // Now on the clock of the selected document's company's state, as its notes are dated.
 QDateTime Tfrmedorca::agoraDaEmpresa() const {
-    const QString uf = dmvend->juxdados
-                           ->value(u"select emp_uf from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa()}})
-                           .toString()
-                           .trimmed();
+    const QString uf =
+        dmvend->juxdados->value(u"select emp_uf from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa()}})
+            .toString()
+            .trimmed();
     return AgoraNoEstado(uf);
 }
 
@@ -121,7 +122,6 @@ void Tfrmedorca::estornaEstoque(int emp, int orc) {
     itens.reopen({{u"emp"_s, emp}, {u"orca"_s, orc}});
     EstornaEstoque();
 }
-int Tfrmedorca::numero() const { return temLinha() ? Query1->fieldByName(u"ORC_NUMERO"_s).asInteger() : 0; }
 
 void Tfrmedorca::buildLayout() {
     auto* raiz = new QVBoxLayout(this);
@@ -470,8 +470,9 @@ void Tfrmedorca::btnaceitarClick() {
     // invoiced as it was closed: nothing of it is reversed, nothing to authorise.
     const bool nadaEstornado =
         pedido > 0 && OrigemChamada == u"NF" && PedidoComRecebimento(*dmvend->juxdados, empresa(), numero());
-    if (pedido > 0 && !nadaEstornado && dialogs().ask(u"Deseja estornar este pedido?"_s, u"Atenção!!"_s, DialogButtons::YesNo,
-                                    DialogIcon::Question, Answer::No) != Answer::Yes)
+    if (pedido > 0 && !nadaEstornado &&
+        dialogs().ask(u"Deseja estornar este pedido?"_s, u"Atenção!!"_s, DialogButtons::YesNo, DialogIcon::Question,
+                      Answer::No) != Answer::Yes)
         return;
     if (temLinha()) {
         const QDate hoje = QDate::currentDate();

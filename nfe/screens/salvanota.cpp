@@ -186,10 +186,10 @@ void gravaLinhasDoRetido(Connection& db, const PedidoSalvar& p, Currency total) 
     const DocumentSnapshot& fechado = *p.retido->asClosed();
     const Params chave{{u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}, {u"mantida"_s, mantidos.lastPayment}};
     db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc and opg_ordem > :mantida"_s, chave);
-    CarimbaLinhasNoTurno(db, p.empresa, p.orcamento,
-                         {fechado.headerValue(u"ORC_CAIXA"_s), fechado.headerValue(u"CAX_TURNO"_s),
-                          fechado.headerValue(u"ORC_DATA"_s)},
-                         mantidos.lastPayment);
+    CarimbaLinhasNoTurno(
+        db, p.empresa, p.orcamento,
+        {fechado.headerValue(u"ORC_CAIXA"_s), fechado.headerValue(u"CAX_TURNO"_s), fechado.headerValue(u"ORC_DATA"_s)},
+        mantidos.lastPayment);
     const Currency resto = total.rounded(2) - mantidos.amount;
     if (resto > Currency()) insereLinha(db, p, mantidos.lastPayment + 1, resto, p.turno);
 }
@@ -213,14 +213,15 @@ bool NotaDeVenda(const QString& tipoDoCfop, const QString& tipoDoDocumento) {
 
 void CarimbaLinhasNoTurno(Connection& db, int empresa, int orcamento, const ReceivableShift& turno,
                           std::optional<int> ateOrdem) {
-    db.execute(u"update orcapg set opg_caixa = :caixa, opg_turno = :turno, opg_data = :data "
-               "where emp_codigo = :emp and orc_numero = :orc and opg_data is null and opg_ordem <= :ate"_s,
-               {{u"caixa"_s, turno.codigo},
-                {u"turno"_s, turno.turno},
-                {u"data"_s, turno.data},
-                {u"emp"_s, empresa},
-                {u"orc"_s, orcamento},
-                {u"ate"_s, ateOrdem.value_or(std::numeric_limits<int>::max())}});
+    db.execute(
+        u"update orcapg set opg_caixa = :caixa, opg_turno = :turno, opg_data = :data "
+        "where emp_codigo = :emp and orc_numero = :orc and opg_data is null and opg_ordem <= :ate"_s,
+        {{u"caixa"_s, turno.codigo},
+         {u"turno"_s, turno.turno},
+         {u"data"_s, turno.data},
+         {u"emp"_s, empresa},
+         {u"orc"_s, orcamento},
+         {u"ate"_s, ateOrdem.value_or(std::numeric_limits<int>::max())}});
 }
 
 QString TotalAbaixoDoRetido(const RecalledOrder* retido, Currency total) {
@@ -291,9 +292,7 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
         // A sale still marked for a note of Shift+F9 has no number yet: it takes one.
         const int numerada = NumeroDaNota(doc.integer(u"ONF_NOTA"_s));
         const bool reservada = numerada == 0 && !p.notaDigitada;
-        salvo.nota = numerada > 0      ? numerada
-                     : p.notaDigitada ? *p.notaDigitada
-                                      : ReservaNota(db, p.empresa, serie);
+        salvo.nota = numerada > 0 ? numerada : p.notaDigitada ? *p.notaDigitada : ReservaNota(db, p.empresa, serie);
         const QList<DocumentRow> grupos = DocumentRow::all(
             db,
             u"select g.gru_texto from grupo g where g.gru_fixatexto = 'S' and g.codigo in (select p.gru_codigo from "

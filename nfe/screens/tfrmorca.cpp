@@ -570,8 +570,7 @@ void Tfrmorca::dbeclienteExit() {
         dblvendedor->setEnabled(d.vendedor < 1);
         Edit1->setText(u"1"_s);
         // The grace of the customer's own form; none chosen yet, none.
-        Edit2->setText(formaDoCliente ? carenciaDaForma(tblformas->fieldByName(u"FPG_DIA"_s).asString())
-                                      : u"0"_s);
+        Edit2->setText(formaDoCliente ? carenciaDaForma(tblformas->fieldByName(u"FPG_DIA"_s).asString()) : u"0"_s);
         Edit3->setText(u"0"_s);
     } else {
         seguinte = digito ? static_cast<QWidget*>(editbar) : dblfin;

@@ -147,9 +147,10 @@ void Tfrmorca::btnpedidoClick() {
         // What was typed is kept, to be brought back once the cash is opened.
         gravaCabecalho();
         CabecalhoNovo = 0;
-        dialogs().error(u"Falta Abrir o Caixa!!\r\n\r\nO documento %1 fica guardado: traga-o com \"Procurar\" "
-                        "depois de abrir o caixa."_s.arg(NumeroOrcamento),
-                        u"Atenção"_s);
+        dialogs().error(
+            u"Falta Abrir o Caixa!!\r\n\r\nO documento %1 fica guardado: traga-o com \"Procurar\" "
+            "depois de abrir o caixa."_s.arg(NumeroOrcamento),
+            u"Atenção"_s);
         return;
     }
     bool estoqueConfirmado = true;

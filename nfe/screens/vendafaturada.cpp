@@ -58,7 +58,7 @@ QString MensagemVendaFaturada(Connection& db, int empresa, int orcamento, int no
     const QString venda = pedido > 0 ? u"O pedido %1"_s.arg(pedido) : u"O documento %1"_s.arg(orcamento);
     return u"%1 já está na nota fiscal %2: uma venda entra em uma nota só, enquanto essa nota não for "
            "cancelada."_s.arg(venda)
-        .arg(nota);
+               .arg(nota);
 }
 
 void RecusaVendaFaturada(Connection& db, int notaEmpresa, int notaOrcamento) {

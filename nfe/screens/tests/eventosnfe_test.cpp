@@ -188,9 +188,10 @@ TEST_F(EventosNFeTeste, MoneyReceivedKeepsTheNoteFromBeingCancelled) {
         ScriptedDialogs respostas{Answer::Yes, Answer::No, Answer::Ok};
         eventos->CancelaNFe(1, 100);
         ASSERT_EQ(respostas.texts().size(), 3);
-        EXPECT_EQ(respostas.texts().mid(2), QStringList{u"Este pedido tem recebimentos que não podem ser apagados:\n"
-                                                 "Lcto 1, venc. 18/06/2024, valor 50,00, pago %1,00\n"
-                                                 "Estorne esses recebimentos antes de continuar."_s.arg(caso.pago)});
+        EXPECT_EQ(respostas.texts().mid(2),
+                  QStringList{u"Este pedido tem recebimentos que não podem ser apagados:\n"
+                              "Lcto 1, venc. 18/06/2024, valor 50,00, pago %1,00\n"
+                              "Estorne esses recebimentos antes de continuar."_s.arg(caso.pago)});
         EXPECT_TRUE(intocado());
         EXPECT_THROW(CancelamentoLocal(*db, 1, 100, Cancelamento{agora.date()}), PaidReceivablesRefusal);
         EXPECT_TRUE(intocado());
@@ -423,8 +424,8 @@ TEST_F(EventosNFeTeste, AJustificationOutsideFifteenTo255CharactersIsAskedAgain)
     emitida();
     financeiro();
     eventosRespondem({135});
-    ScriptedDialogs respostas{Answer::Yes, u"erro"_s, Answer::Ok, QString(256, u'x'), Answer::Ok, Justificativa,
-                              Answer::Ok};
+    ScriptedDialogs respostas{Answer::Yes, u"erro"_s,     Answer::Ok, QString(256, u'x'),
+                              Answer::Ok,  Justificativa, Answer::Ok};
     eventos->CancelaNFe(1, 100);
     ASSERT_EQ(respostas.texts().size(), 7);
     EXPECT_EQ(respostas.texts()[2], u"A justificativa deve ter de 15 a 255 caracteres (esta tem 4)."_s);

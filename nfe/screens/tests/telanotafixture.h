@@ -316,7 +316,8 @@ protected:
         return loadCashClosing(*db, QDate::currentDate(), caixa, turno).salesTotal();
     }
     Currency estoque() const {
-        return valueconversion::toCurrency(valor(u"select qtdatual from produtos where pro_codigo = %1"_s.arg(p.codigo)));
+        return valueconversion::toCurrency(
+            valor(u"select qtdatual from produtos where pro_codigo = %1"_s.arg(p.codigo)));
     }
     QVariant daVenda(const char* coluna) const {
         return valor(u"select %1 from orcamento where orc_numero = %2"_s.arg(QString::fromLatin1(coluna)).arg(Venda));

@@ -334,8 +334,7 @@ TEST_F(EmissaoDeImpostos, TheDatesANoteStoresAreThoseItsXmlDeclares) {
             ScriptedDialogs respostas{Answer::Yes, Answer::Yes, u"Nota emitida com erro no cadastro"_s, Answer::Ok};
             op::click(browser->BitBtn6);
         }
-        const int copia =
-            valor(u"select orc_reemissao from orcamento where orc_numero = %1"_s.arg(documento)).toInt();
+        const int copia = valor(u"select orc_reemissao from orcamento where orc_numero = %1"_s.arg(documento)).toInt();
         ASSERT_GT(copia, 0);
         const DocumentRow datas = DocumentRow::first(
             *db,
