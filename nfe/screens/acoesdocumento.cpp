@@ -116,6 +116,14 @@ int copiaDocumento(Connection& db, int empresa, int orcamento, Params trocas, bo
         item.insert(u"ORC_NUMERO"_s, novo);
         copiaLinha(db, u"ITENSORCA"_s, itens, i, item);
     }
+    // A copy of a note of counter sales holds the same sales: it is numbered
+    // only while no other note invoices them.
+    Params vendas = chave;
+    vendas.insert(u"novo"_s, novo);
+    db.execute(
+        u"insert into notacupom (emp_codigo, orc_numero, not_empresa, not_orcamento) select emp_codigo, orc_numero, "
+        "not_empresa, :novo from notacupom where not_empresa = :emp and not_orcamento = :orc"_s,
+        vendas);
     return novo;
 }
 

@@ -1,4 +1,5 @@
 #include "nfe/screens/cuponsnota.h"
+#include "nfe/screens/acoesdocumento.h"
 #include "nfe/screens/salvanota.h"
 #include "nfe/screens/vendafaturada.h"
 
@@ -188,9 +189,15 @@ TEST_F(NotaDeCuponsTeste, ASaleBroughtIntoTwoNotesIsNumberedInOneOnly) {
     terceira.orcamento = 210;
     EXPECT_THROW(NotaDeCupons(*db, terceira), VendaJaFaturada);
 
+    // "Duplicar Nota" of the note: the copy holds the same sale.
+    const int copia = DuplicaDocumento(*db, 1, 200, QDateTime(QDate(2026, 5, 20), QTime(15, 0)));
+    EXPECT_THROW(numera(copia), VendaJaFaturada);
+
     db->execute("update orcamento set orc_datacancel = '2026-05-21' where orc_numero = 200");
     EXPECT_FALSE(NotaQueFaturou(*db, 1, 301));
-    EXPECT_GT(numera(210), primeira);
+    const int segunda = numera(210);
+    EXPECT_GT(segunda, primeira);
+    EXPECT_THROW(numera(copia), VendaJaFaturada);
 }
 
 }  // namespace
