@@ -724,6 +724,12 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         op::click(browser.btnaceitar);
         EXPECT_FALSE(browser.Panel3->isVisible());
     };
+    // "Procurar" on the invoice screen brings `order`, paid, asking nothing.
+    const auto procureAsPaid = [&](QAbstractButton* procurar, int order) {
+        thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallAsPaid(browser, order); });
+        ScriptedDialogs none;
+        op::click(procurar);
+    };
     // "Procurar" on a screen brings `order` back for reversal, its question
     // answered Sim.
     const auto procureForReversal = [&](QAbstractButton* procurar, int order) {
@@ -3482,11 +3488,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             sefaz.Configura(f.emissao());
             EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallAsPaid(browser, order); });
-            {
-                ScriptedDialogs none;
-                op::click(f.btnprocurar);
-            }
+            procureAsPaid(f.btnprocurar, order);
             EXPECT_EQ(cash(), closed);  // nothing of its money reopened
             emitAndLeave(f);
         });
@@ -3553,11 +3555,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             sefaz.Configura(f.emissao());
             EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallAsPaid(browser, order); });
-            {
-                ScriptedDialogs none;
-                op::click(f.btnprocurar);
-            }
+            procureAsPaid(f.btnprocurar, order);
             ASSERT_EQ(NumeroOrcamento, copy);
             key = emitAndLeave(f);
         });

@@ -187,9 +187,9 @@ TEST_F(VendaUmaVez, ACashSalesNoteCancelledAndIssuedAgainCarriesItsMoneyOnce) {
     EXPECT_EQ(estoque(), Currency(1000));
 }
 
-// A sale on account cancelled with its note gives its stock back once; its
+// A sale on account cancelled with its note gives its stock back; its
 // open receivables and instalments go with it.
-TEST_F(EmissaoDeImpostos, ASaleCancelledWithItsNoteGivesItsStockBackOnce) {
+TEST_F(EmissaoDeImpostos, ASaleCancelledWithItsNoteGivesItsStockBack) {
     const Produto p{670, "000", "", 18, 0, 0, 0};
     produto(p);
     db->execute("update formapg set fpg_credito = 'N' where fpg_codigo = 2");
