@@ -169,6 +169,9 @@ QString writeSupplierNfe(const QString& folder, const QString& name, NfeXmlInvoi
 // leaves what the next one works on, so the day is one test; a failure names
 // its step.
 TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
+    // The shop's computer keeps the shop's clock, São Paulo's, as its notes
+    // do; the notes of a computer on another clock have tests of their own.
+    ZonaDoComputador zone("America/Sao_Paulo");
     step("company", [&] {
         fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
             op::fill(f.edtempresa, u"1"_s);  // the company the first start made
@@ -713,6 +716,19 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         op::click(browser.btnaceitar);
         ASSERT_TRUE(browser.Panel3->isVisible());
         op::scan(browser.Edit1, supervisorPassword());
+    };
+    // Accepted there for a note: an order holding money received is invoiced
+    // as it was closed, nothing reversed, and nothing is asked.
+    const auto recallAsPaid = [&](Tfrmedorca& browser, int order) {
+        findOrder(browser, order);
+        op::click(browser.btnaceitar);
+        EXPECT_FALSE(browser.Panel3->isVisible());
+    };
+    // "Procurar" on the invoice screen brings `order`, paid, asking nothing.
+    const auto procureAsPaid = [&](QAbstractButton* procurar, int order) {
+        thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallAsPaid(browser, order); });
+        ScriptedDialogs none;
+        op::click(procurar);
     };
     // "Procurar" on a screen brings `order` back for reversal, its question
     // answered Sim.
@@ -1367,6 +1383,22 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
     };
 
+    // "Salvar" answered Sim to the stock and to the note: the note authorised,
+    // then "Desistir" and the screen closed. The note's key.
+    const auto emitAndLeave = [&](Tfrmorca& f) {
+        QString key;
+        {
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
+            op::click(f.btnpedido);
+        }
+        EXPECT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
+        TNotasFiscais& notes = f.emissao().ZEDuNFe1().NotasFiscais();
+        if (notes.Count() > 0) key = notes[0].NumID();
+        op::click(f.BitBtn3);  // "Desistir"
+        f.close();
+        return key;
+    };
+
     step("NF-e of a sale", [&] {
         // The accountant hands over the company's A1 certificate: a PFX file
         // in the program's folder. The computer's own store holds none.
@@ -1705,12 +1737,12 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     step("a sale with money received is neither recalled for a note nor deleted", [&] {
         const QString before = joseOrderAsClosed();
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
-            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, joseOrder); });
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallAsPaid(browser, joseOrder); });
             {
-                ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+                ScriptedDialogs answers{Answer::Ok};
                 op::click(f.btnprocurar);
-                ASSERT_EQ(answers.texts().size(), 2) << answers.texts().join(u" | "_s).toStdString();
-                refusesPaidEntries(answers.texts()[1]);
+                ASSERT_EQ(answers.texts().size(), 1) << answers.texts().join(u" | "_s).toStdString();
+                refusesPaidEntries(answers.texts()[0]);
             }
             // Nothing of the order is left on the screen to save.
             EXPECT_FALSE(f.btnpedido->isEnabled());
@@ -2615,12 +2647,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             sefaz.Configura(f.emissao());
             EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
             procureForReversal(f.btnprocurar, order);
-            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
-            op::click(f.btnpedido);
-            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
-            key = f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
-            op::click(f.BitBtn3);  // "Desistir"
-            f.close();
+            key = emitAndLeave(f);
         });
         const auto kept = sefaz.julgadora.Nota(key);
         ASSERT_TRUE(kept) << "not authorised: " << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString() << " "
@@ -3574,13 +3601,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             sefaz.Configura(f.emissao());
             EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            procureForReversal(f.btnprocurar, order);
+            procureAsPaid(f.btnprocurar, order);
             EXPECT_EQ(cash(), closed);  // nothing of its money reopened
-            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
-            op::click(f.btnpedido);
-            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
-            op::click(f.BitBtn3);  // "Desistir"
-            f.close();
+            emitAndLeave(f);
         });
         EXPECT_GT(value(u"select onf_nota from orcamento where orc_numero = :n"_s, sale).toInt(), 0);
         EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, sale).toInt(), order);
@@ -3589,6 +3612,77 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         for (const QString& caption : {u"DINHEIRO"_s, u"Total das Vendas"_s, u"Total do Caixa"_s})
             EXPECT_EQ(figure(after, caption), figure(before, caption) + Currency::parse(total).value())
                 << caption.toStdString();
+    });
+
+    // The note of that cash sale had a mistake: the shop cancels it to issue
+    // it again the same day. The cash is not given back: only the note is
+    // cancelled, the sale with its money and stock passes to a new document,
+    // "Duplicar Nota" points at it, and "Procurar" brings it, asking nothing,
+    // for the corrected note, paid as the sale was. The cash closing printed
+    // before and after counts the sale once; the copy is no cancelled note.
+    step("a cash sale's note cancelled and issued again keeps its cash once", [&] {
+        const int order = value(u"select max(orc_pedido) from orcamento where cli_codigo = 3"_s).toInt();
+        const Params sale{
+            {u"n"_s, value(u"select orc_numero from orcamento where orc_pedido = :p"_s, {{u"p"_s, order}})}};
+        const int number = value(u"select onf_nota from orcamento where orc_numero = :n"_s, sale).toInt();
+        ASSERT_GT(number, 0);
+        const QString before = closingReport();
+        const QString stock = u"select qtdatual from produtos where pro_codigo = :p"_s;
+        const Currency sodas = valueconversion::toCurrency(value(stock, {{u"p"_s, soda}}));
+        const QString money =
+            u"select count(*) || ':' || sum(r.ctr_credito) from receber r join orcamento o on o.emp_codigo = "
+            "r.emp_codigo and o.orc_numero = r.orc_numero where o.orc_pedido = :p"_s;
+        const QString paid = value(money, {{u"p"_s, order}}).toString();
+        int copy = 0;
+        fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
+            sefaz.Configura(f.emissao());
+            findOrder(f, order);
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Yes, u"Nota emitida com o nome errado do cliente"_s,
+                                        Answer::Ok};
+                op::click(f.BitBtn6);
+                ASSERT_EQ(answers.texts().size(), 4) << answers.texts().join(u" | "_s).toStdString();
+                EXPECT_TRUE(answers.texts()[1].contains(u"Esta venda tem dinheiro recebido"_s));
+                EXPECT_TRUE(answers.texts()[3].startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s))
+                    << answers.texts()[3].toStdString();
+            }
+            copy = value(u"select orc_reemissao from orcamento where orc_numero = :n"_s, sale).toInt();
+            ASSERT_GT(copy, 0);
+            // "Duplicar Nota" on the cancelled note, found by its number, makes no second sale.
+            op::click(f.btnselecao);
+            op::fill(f.edpedido, u"0"_s);
+            op::fill(f.ednota, QString::number(number));
+            op::click(f.btnconfirma);
+            ASSERT_EQ(f.DBGrid1->model()->rowCount(), 1);
+            ASSERT_EQ(f.Query1->fieldByName(u"ORC_NUMERO"_s).asInteger(), sale.value(u"n"_s).toInt());
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+                op::click(f.btnduplicar);
+                EXPECT_TRUE(answers.texts().value(1).contains(u"passou para o documento %1"_s.arg(copy)));
+            }
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(figure(closingReport(), u"DINHEIRO"_s), figure(before, u"DINHEIRO"_s));
+        EXPECT_EQ(value(money, {{u"p"_s, order}}).toString(), paid);
+        QString key;
+        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
+            sefaz.Configura(f.emissao());
+            EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+            procureAsPaid(f.btnprocurar, order);
+            ASSERT_EQ(NumeroOrcamento, copy);
+            key = emitAndLeave(f);
+        });
+        const auto kept = sefaz.julgadora.Nota(key);
+        ASSERT_TRUE(kept) << "not authorised";
+        EXPECT_TRUE(kept->xml.contains(u"<tPag>01</tPag>"_s)) << kept->xml.toStdString();
+        const Params copied{{u"n"_s, copy}};
+        EXPECT_GT(value(u"select onf_nota from orcamento where orc_numero = :n"_s, copied).toInt(), number);
+        EXPECT_TRUE(value(u"select orc_datacancel from orcamento where orc_numero = :n"_s, copied).isNull());
+        EXPECT_EQ(value(money, {{u"p"_s, order}}).toString(), paid);
+        const QString after = closingReport();
+        for (const QString& caption : {u"DINHEIRO"_s, u"Total das Vendas"_s, u"Total do Caixa"_s})
+            EXPECT_EQ(figure(after, caption), figure(before, caption)) << caption.toStdString();
+        EXPECT_EQ(valueconversion::toCurrency(value(stock, {{u"p"_s, soda}})), sodas);
     });
 
     // Negative prices: a product typed with a price below zero is refused
