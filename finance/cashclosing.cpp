@@ -25,7 +25,8 @@ QString closingText(const QVariant& value) { return value.toString(); }
 // A receipt is one the shift took in cash terms: paid later than issued, an
 // entry its sale left on account (the sale's own form for it paid later; an
 // entry of a form settled at once is the sale's own payment, counted with
-// the sales), or paying more than it owed; never a down payment. It counts
+// the sales), an entry of no document (typed on the account, paid the day it
+// was typed), or paying more than it owed; never a down payment. It counts
 // once, whatever the payment lines of its sale, unless every one of them
 // settled at once (form "S"); a receipt whose document has no payment line
 // (a payment row, a billing) counts too.
@@ -38,7 +39,8 @@ QString receiptsSql() {
            "and (r.ctr_data <> r.ctr_pgto "
            "or exists (select 1 from formapg fo where fo.fpg_credito = 'N' and fo.fpg_codigo = "_s +
            saleFormOfReceivable() +
-           u") or coalesce(r.ctr_debito, 0) < coalesce(r.ctr_credito, 0)) "
+           u") or (coalesce(r.orc_numero, 0) = 0 and coalesce(r.ord_numero, 0) = 0) "
+           "or coalesce(r.ctr_debito, 0) < coalesce(r.ctr_credito, 0)) "
            "and coalesce(r.ctr_titular, '') <> 'Entrada' "
            "and (exists (select 1 from orcapg op join formapg fp on fp.fpg_codigo = op.fpg_codigo "
            "where op.emp_codigo = r.emp_codigo and op.orc_numero = r.orc_numero and fp.fpg_credito <> 'S') "

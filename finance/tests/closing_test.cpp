@@ -140,6 +140,15 @@ TEST_F(Closing, TheShiftsFiguresAgainstHandTotals) {
     EXPECT_EQ(forms, (QStringList{u"CONDICIONAL=75"_s, u"CARTAO=40"_s, u"DINHEIRO=160"_s, u"CHEQUE=25"_s}));
 }
 
+// An entry typed on the client account and paid in part in cash the same
+// day: no sale settled it, so it is money the shift took.
+TEST_F(Closing, AnEntryOfNoDocumentPaidTheDayItWasTypedIsAReceipt) {
+    const Currency before = load().receiptsTotal();
+    receipt(0, 21, 40, 1, today);
+    EXPECT_EQ(load().receiptsTotal(), before + Currency(40));
+    EXPECT_EQ(load().cashTotal(Currency(100)), Currency(255));
+}
+
 TEST_F(Closing, TheRollText) {
     gCompacta = 1;
     ReceiptRoll roll(closingRollStart(gCompacta));
