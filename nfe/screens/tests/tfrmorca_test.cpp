@@ -183,6 +183,15 @@ TEST_F(TelaDeEmissao, RumoAProcurarOuSairNadaSeCria) {
     EXPECT_EQ(cabecalhos(), 0);
 }
 
+// The screen closed with the focus in "Empresa" (where it returns after a
+// note) left an empty header behind, made as the focus left the field.
+TEST_F(TelaDeEmissao, FechadaComOFocoNaEmpresaNadaSeCria) {
+    escolheEmpresa(0);
+    ASSERT_EQ(tela->focusWidget(), tela->dblempresa);
+    tela->close();
+    EXPECT_EQ(cabecalhos(), 0);
+}
+
 TEST_F(TelaDeEmissao, AtivacaoTomaOResultadoDeCadaSeletor) {
     novoCabecalho();
     StandInScreen clientes(u"Tfrmccli"_s), fornecedores(u"Tfrmcfor"_s), cfops(u"TFRMCFO"_s),
