@@ -9,24 +9,42 @@ using namespace Qt::StringLiterals;
 
 QString invariantName(Invariant invariant) {
     switch (invariant) {
-    case Invariant::Stock: return u"stock = movements"_s;
-    case Invariant::CustomerBalance: return u"customer balance = receivables"_s;
-    case Invariant::ZeroAmount: return u"no entry of 0,00"_s;
-    case Invariant::PaidAboveDebit: return u"nothing paid above its debit"_s;
-    case Invariant::ReceivableOfGoneDocument: return u"no open receivable of a cancelled or deleted document"_s;
-    case Invariant::ShiftClosing: return u"shift closing = money rows of the shift"_s;
-    case Invariant::MoneyWithoutShift: return u"no money without a shift on a day that had one"_s;
-    case Invariant::ClosedShiftChanged: return u"a closed shift's closing stays"_s;
-    case Invariant::SalePayments: return u"sale payments = sale total"_s;
-    case Invariant::SaleTotal: return u"sale total = items - discount + freight"_s;
-    case Invariant::OrphanRows: return u"no lines without header, no header without lines"_s;
-    case Invariant::NotesPerSale: return u"one authorised note per sale"_s;
-    case Invariant::NoteNumbers: return u"note numbers used once, none voided"_s;
-    case Invariant::LiveBoletos: return u"one live boleto per debt"_s;
-    case Invariant::BoletoFiles: return u"a remittance file holds one bank"_s;
-    case Invariant::BoletoWriteOff: return u"a boleto gone after it was sent is asked off"_s;
-    case Invariant::OrderReceived: return u"an order line received at most as ordered"_s;
-    case Invariant::ReceiptPayables: return u"a whole receipt's payables = its total"_s;
+    case Invariant::Stock:
+        return u"stock = movements"_s;
+    case Invariant::CustomerBalance:
+        return u"customer balance = receivables"_s;
+    case Invariant::ZeroAmount:
+        return u"no entry of 0,00"_s;
+    case Invariant::PaidAboveDebit:
+        return u"nothing paid above its debit"_s;
+    case Invariant::ReceivableOfGoneDocument:
+        return u"no open receivable of a cancelled or deleted document"_s;
+    case Invariant::ShiftClosing:
+        return u"shift closing = money rows of the shift"_s;
+    case Invariant::MoneyWithoutShift:
+        return u"no money without a shift on a day that had one"_s;
+    case Invariant::ClosedShiftChanged:
+        return u"a closed shift's closing stays"_s;
+    case Invariant::SalePayments:
+        return u"sale payments = sale total"_s;
+    case Invariant::SaleTotal:
+        return u"sale total = items - discount + freight"_s;
+    case Invariant::OrphanRows:
+        return u"no lines without header, no header without lines"_s;
+    case Invariant::NotesPerSale:
+        return u"one authorised note per sale"_s;
+    case Invariant::NoteNumbers:
+        return u"note numbers used once, none voided"_s;
+    case Invariant::LiveBoletos:
+        return u"one live boleto per debt"_s;
+    case Invariant::BoletoFiles:
+        return u"a remittance file holds one bank"_s;
+    case Invariant::BoletoWriteOff:
+        return u"a boleto gone after it was sent is asked off"_s;
+    case Invariant::OrderReceived:
+        return u"an order line received at most as ordered"_s;
+    case Invariant::ReceiptPayables:
+        return u"a whole receipt's payables = its total"_s;
     }
     return {};
 }
@@ -88,9 +106,16 @@ void addRowFindings(Connection& db, const QList<RowCheck>& checks, QList<BooksFi
     }
 }
 
+bool Books::firstTold(const BooksFinding& finding) {
+    const QString told = invariantName(finding.invariant) + u'\n' + finding.row;
+    if (told_.contains(told)) return false;
+    told_.insert(told);
+    return true;
+}
+
 void expectBooksAgree(Books& books, const QList<Invariant>& exempt) {
     for (const BooksFinding& finding : books.check())
-        if (!exempt.contains(finding.invariant))
+        if (!exempt.contains(finding.invariant) && books.firstTold(finding))
             ADD_FAILURE() << "The books disagree: " << invariantName(finding.invariant).toStdString() << ": "
                           << finding.row.toStdString();
 }

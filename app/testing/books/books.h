@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class Connection;
@@ -74,12 +75,16 @@ public:
     // terminal has opened a later shift after, or of an earlier day) is
     // compared with its closing at the previous check of this object.
     QList<BooksFinding> check();
+    // Whether `finding` is told for the first time by this object.
+    bool firstTold(const BooksFinding& finding);
 
 private:
     Connection& db_;
     QHash<QString, QString> closedShifts_;  // closing by shift, as last seen
+    QSet<QString> told_;
 };
 
 // Fails the running test with one line per finding whose invariant is not in
-// `exempt`.
+// `exempt`, each told once: a day checked after every step names a row at the
+// step that broke it.
 void expectBooksAgree(Books& books, const QList<Invariant>& exempt = {});

@@ -54,20 +54,21 @@ QList<RowCheck> documentChecks() {
                       u"items of document %1/%2, which is gone"_s),
         withoutHeader(u"orcapg"_s, u"orcamento"_s, lineKey, u"l.emp_codigo, l.orc_numero"_s,
                       u"payment lines of document %1/%2, which is gone"_s),
-        withoutHeader(u"pagamento"_s, u"orcamento"_s,
-                      u"h.emp_codigo = l.emp_numero and h.orc_numero = l.orc_numero"_s,
+        withoutHeader(u"pagamento"_s, u"orcamento"_s, u"h.emp_codigo = l.emp_numero and h.orc_numero = l.orc_numero"_s,
                       u"l.emp_numero, l.orc_numero"_s, u"instalments of document %1/%2, which is gone"_s),
-        withoutHeader(u"itpedcompra"_s, u"pedcompra"_s, u"h.emp_codigo = l.emp_codigo and h.pco_numero = l.pco_numero"_s,
-                      u"l.emp_codigo, l.pco_numero"_s, u"lines of purchase order %1/%2, which is gone"_s),
+        withoutHeader(u"itpedcompra"_s, u"pedcompra"_s,
+                      u"h.emp_codigo = l.emp_codigo and h.pco_numero = l.pco_numero"_s, u"l.emp_codigo, l.pco_numero"_s,
+                      u"lines of purchase order %1/%2, which is gone"_s),
         withoutHeader(u"itenscompra"_s, u"compra"_s,
                       u"h.emp_codigo = l.emp_codigo and h.for_codigo = l.for_codigo and h.com_nota = l.com_nota "
                       "and h.com_serie = l.com_serie"_s,
                       u"l.for_codigo, l.com_nota || '/' || l.com_serie"_s,
                       u"lines of the receipt of note %2 of supplier %1, which is gone"_s),
         {Invariant::OrphanRows,
-         u"select o.emp_codigo, o.orc_numero, o.orc_pedido, null from orcamento o where not exists "
+         u"select o.emp_codigo, o.orc_numero, o.orc_pedido, coalesce(o.onf_nota, 0) || ', kind ' || "
+         "coalesce(o.orc_tipo, '-') || ', model ' || coalesce(o.onf_modelo, '-') from orcamento o where not exists "
          "(select 1 from itensorca i where i.emp_codigo = o.emp_codigo and i.orc_numero = o.orc_numero)"_s,
-         u"document %1/%2 (order %3) has no item"_s},
+         u"document %1/%2 (order %3, note %4) has no item"_s},
         {Invariant::OrphanRows,
          u"select p.emp_codigo, p.pco_numero, null, null from pedcompra p where not exists "
          "(select 1 from itpedcompra i where i.emp_codigo = p.emp_codigo and i.pco_numero = p.pco_numero)"_s,

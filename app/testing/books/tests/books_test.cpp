@@ -57,9 +57,7 @@ protected:
             "values (1, :n, :f, 1, :t, :t)",
             p);
     }
-    void balance() {
-        db->executeProcedure(u"PRC_GRAVAREC"_s, {{u"CLI_CODIGO"_s, 20}});
-    }
+    void balance() { db->executeProcedure(u"PRC_GRAVAREC"_s, {{u"CLI_CODIGO"_s, 20}}); }
     // What the check finds of `invariant`, a line each.
     std::string found(Invariant invariant) {
         QStringList rows;
@@ -69,7 +67,8 @@ protected:
     }
     std::string everything() {
         QStringList rows;
-        for (const BooksFinding& finding : books.check()) rows << invariantName(finding.invariant) + u": "_s + finding.row;
+        for (const BooksFinding& finding : books.check())
+            rows << invariantName(finding.invariant) + u": "_s + finding.row;
         return rows.join(u'\n').toStdString();
     }
     std::string entry(int document) {
@@ -149,7 +148,7 @@ TEST_F(BooksFaults, AnOpenReceivableOfACancelledSale) {
 // A give-up that left the header of a sale, and a discount lost from the total.
 TEST_F(BooksFaults, AHeaderLeftByAGiveUpAndATotalWithoutItsDiscount) {
     run("insert into orcamento (emp_codigo, orc_numero, orc_pedido) values (1, 102, 0)");
-    EXPECT_EQ(found(Invariant::OrphanRows), "document 1/102 (order 0) has no item");
+    EXPECT_EQ(found(Invariant::OrphanRows), "document 1/102 (order 0, note 0, kind -, model -) has no item");
     run("update orcamento set orc_desconto = 5 where orc_numero = 100");
     EXPECT_EQ(found(Invariant::SaleTotal), "sale 1/100 totals 30.0000, its items less discount plus freight 25.0000");
     run("update orcapg set opg_real = 25 where orc_numero = 100");
@@ -165,6 +164,24 @@ TEST_F(BooksFaults, ANoteNumberUsedTwiceAndOneVoided) {
     EXPECT_EQ(found(Invariant::NoteNumbers), "document 1/101 holds number 8, voided in 8-9");
 }
 
+// A counter sale brought into a note by Shift+F9 and, while that note stood,
+// recalled by "Procurar" into a note of its own.
+TEST_F(BooksFaults, ASecondAuthorisedNoteForOneSale) {
+    run("insert into orcamento (emp_codigo, orc_numero, orc_pedido, orc_tipo, onf_nota, onf_serie, onf_modelo, "
+        "onf_total) values (1, 200, 0, 'A', 1, '1', 55, 30)");
+    run("insert into itensorca (emp_codigo, orc_numero, ite_item, pro_codigo, ite_quantidade, ite_unitario, ite_total) "
+        "values (1, 200, 1, 1, 1, 30, 30)");
+    run("insert into nfe (emp_codigo, orc_numero, nfe_status, nfe_protocolo) values (1, 200, 'E', '135240000000001')");
+    run("insert into notacupom (emp_codigo, orc_numero, not_empresa, not_orcamento) values (1, 100, 1, 200)");
+    EXPECT_EQ(everything(), "");
+    run("update orcamento set onf_nota = 2, onf_serie = '1', onf_modelo = 55 where orc_numero = 100");
+    run("insert into nfe (emp_codigo, orc_numero, nfe_status, nfe_protocolo) values (1, 100, 'E', '135240000000002')");
+    const std::string notes = found(Invariant::NotesPerSale);
+    EXPECT_TRUE(notes.starts_with("sale 1/100 is invoiced by the authorised notes of documents ")) << notes;
+    EXPECT_TRUE(notes.find("100 (number 2)") != std::string::npos && notes.find("200 (number 1)") != std::string::npos)
+        << notes;
+}
+
 // A boleto left live at the bank for a debt paid at the shop, and one
 // replaced after it went out that nobody asked off.
 TEST_F(BooksFaults, BoletosLiveForADebtNoLongerHeld) {
@@ -177,8 +194,10 @@ TEST_F(BooksFaults, BoletosLiveForADebtNoLongerHeld) {
     run("insert into boleto (bol_boleto, id_boleto, emp_codigo, ctr_lcto, bol_valor, bol_status, bol_banco) "
         "values (2, 2, 1, :lcto, 50, 'E', '001')",
         p);
-    EXPECT_EQ(found(Invariant::LiveBoletos), "receivable 1/" + entry(101) + " has live boletos 1,2\n"
-                                             "boleto 2 of receivable 1/" + entry(101) + " (no file) is live for no open debt");
+    EXPECT_EQ(found(Invariant::LiveBoletos), "receivable 1/" + entry(101) +
+                                                 " has live boletos 1,2\n"
+                                                 "boleto 2 of receivable 1/" +
+                                                 entry(101) + " (no file) is live for no open debt");
     run("delete from boleto where id_boleto = 2");
     // Paid here past the trigger that cancels its boleto.
     db->executeDirect(u"alter trigger TRIG_RECEBER_BOLETO inactive"_s);
@@ -189,7 +208,8 @@ TEST_F(BooksFaults, BoletosLiveForADebtNoLongerHeld) {
     // Replaced past the trigger that makes its write-off due.
     run("update boleto set bol_status = 'S' where id_boleto = 1");
     run("update boleto set bol_baixa = null where id_boleto = 1");
-    EXPECT_EQ(found(Invariant::BoletoWriteOff), "boleto 1 (status S) went to the bank in CB010101.REM and is not asked off");
+    EXPECT_EQ(found(Invariant::BoletoWriteOff),
+              "boleto 1 (status S) went to the bank in CB010101.REM and is not asked off");
     run("insert into boleto (bol_boleto, id_boleto, emp_codigo, ctr_lcto, bol_valor, bol_status, bol_banco, "
         "bol_envio, bol_arquivo) values (3, 3, 1, 0, 50, 'E', '237', :d, 'CB010101.REM')",
         p);
@@ -209,8 +229,9 @@ TEST_F(BooksFaults, APartialOrderReceivedWholeAgain) {
         "values (1, 8, '123', '1', 1, 10, 1)");
     run("insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_nota, ctp_serie, ctp_debito) "
         "values (1, 1, 8, '123', '1', 60)");
-    EXPECT_EQ(found(Invariant::ReceiptPayables), "receipt of note 123/1 of supplier 8 is whole, totals 100.00, its "
-                                                 "payables 60.0000");
+    EXPECT_EQ(found(Invariant::ReceiptPayables),
+              "receipt of note 123/1 of supplier 8 is whole, totals 100.00, its "
+              "payables 60.0000");
 }
 
 }  // namespace
