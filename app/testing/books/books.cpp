@@ -1,5 +1,6 @@
 #include "app/testing/books/books.h"
 
+#include "app/globals.h"
 #include "app/testing/books/booksqueries.h"
 #include "platform/db/connection.h"
 
@@ -53,7 +54,8 @@ Books::Books(Connection& db) : db_(db) {}
 
 QList<BooksFinding> Books::check() {
     QList<RowCheck> checks;
-    checks << receivableChecks() << documentChecks() << fiscalChecks() << boletoChecks() << purchaseChecks();
+    checks << receivableChecks() << documentChecks(DocumentoAberto == 1 ? NumeroOrcamento : 0) << fiscalChecks()
+           << boletoChecks() << purchaseChecks();
     QList<BooksFinding> findings;
     addRowFindings(db_, checks, findings);
     addCashFindings(db_, closedShifts_, findings);

@@ -24,7 +24,9 @@ struct RowCheck {
 };
 
 QList<RowCheck> receivableChecks();
-QList<RowCheck> documentChecks();
+// `inEntry`: the document a screen is still entering, whose header comes
+// before its lines (0 for none).
+QList<RowCheck> documentChecks(int inEntry);
 QList<RowCheck> fiscalChecks();
 QList<RowCheck> boletoChecks();
 QList<RowCheck> purchaseChecks();

@@ -7,10 +7,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A sale closed and standing: an order number, not cancelled, of the kinds
-// the cash closing counts; a service order's bill follows the order.
+// the cash closing counts; a service order's bill follows the order. Every
+// closing writes the total: a document without one was written by hand.
 const QString ClosedSale =
     u"coalesce(o.orc_pedido, 0) > 0 and (o.orc_datacancel is null or o.orc_datacancel < '1900-01-01') "
-    "and coalesce(trim(o.orc_tipo), 'O') in ('O', 'S') and coalesce(o.ord_numero, 0) = 0"_s;
+    "and coalesce(trim(o.orc_tipo), 'O') in ('O', 'S') and coalesce(o.ord_numero, 0) = 0 "
+    "and o.onf_total is not null"_s;
 
 // Rows of `lines` whose header in `headers` is gone; `key` pairs the columns.
 RowCheck withoutHeader(const QString& lines, const QString& headers, const QString& key, const QString& shown,
@@ -23,15 +25,16 @@ RowCheck withoutHeader(const QString& lines, const QString& headers, const QStri
 
 }  // namespace
 
-QList<RowCheck> documentChecks() {
+QList<RowCheck> documentChecks(int inEntry) {
     const QString lineKey = u"h.emp_codigo = l.emp_codigo and h.orc_numero = l.orc_numero"_s;
     return {
+        // The counters take a payment up to four cents short of the total.
         {Invariant::SalePayments,
          u"select o.emp_codigo, o.orc_numero, o.onf_total, sum(p.opg_real) from orcamento o "
          "join orcapg p on p.emp_codigo = o.emp_codigo and p.orc_numero = o.orc_numero where "_s +
              ClosedSale +
              u" group by o.emp_codigo, o.orc_numero, o.onf_total "
-             "having abs(coalesce(o.onf_total, 0) - coalesce(sum(p.opg_real), 0)) >= 0.01"_s,
+             "having abs(coalesce(o.onf_total, 0) - coalesce(sum(p.opg_real), 0)) >= 0.05"_s,
          u"sale %1/%2 totals %3, its payment lines %4"_s},
         {Invariant::SalePayments,
          u"select o.emp_codigo, o.orc_numero, o.onf_total, null from orcamento o where "_s + ClosedSale +
@@ -64,10 +67,12 @@ QList<RowCheck> documentChecks() {
                       "and h.com_serie = l.com_serie"_s,
                       u"l.for_codigo, l.com_nota || '/' || l.com_serie"_s,
                       u"lines of the receipt of note %2 of supplier %1, which is gone"_s),
+        // A sale given up is kept marked cancelled, as it was left.
         {Invariant::OrphanRows,
          u"select o.emp_codigo, o.orc_numero, o.orc_pedido, coalesce(o.onf_nota, 0) || ', kind ' || "
          "coalesce(o.orc_tipo, '-') || ', model ' || coalesce(o.onf_modelo, '-') from orcamento o where not exists "
-         "(select 1 from itensorca i where i.emp_codigo = o.emp_codigo and i.orc_numero = o.orc_numero)"_s,
+         "(select 1 from itensorca i where i.emp_codigo = o.emp_codigo and i.orc_numero = o.orc_numero) "
+         "and o.orc_numero <> %1 and (o.orc_datacancel is null or o.orc_datacancel < '1900-01-01')"_s.arg(inEntry),
          u"document %1/%2 (order %3, note %4) has no item"_s},
         {Invariant::OrphanRows,
          u"select p.emp_codigo, p.pco_numero, null, null from pedcompra p where not exists "

@@ -108,14 +108,15 @@ TEST_F(BooksFaults, ATabsCashErasedOnReclose) {
                   "(CREDIARIO 50,00)");
 }
 
-// A recalled order closed again moved to the day it was closed on again,
-// leaving its shift's closing without the money the shift holds.
-TEST_F(BooksFaults, ASaleMovedOutOfTheDayOfItsShift) {
-    run("update orcamento set orc_data = :d where orc_numero = 100", {{u"d"_s, today.addDays(1)}});
+// A recalled order closed again losing the day of the shift that took its
+// money: the closing counts it by the sale's own day, its money rows name no
+// shift's day.
+TEST_F(BooksFaults, ASaleThatLostTheDayOfItsShift) {
+    run("update orcamento set cax_data = null where orc_numero = 100");
     EXPECT_EQ(found(Invariant::ShiftClosing),
               "shift 1 of cashier 7 on " + today.toString(u"dd/MM/yyyy"_s).toStdString() +
-                  ": the closing counts sales 50,00 and cash 10,00; its money rows sales 80,00 and cash 40,00 "
-                  "(opening 10,00, movements 0,00, supplier payments 0,00, sales in the drawer 30,00, receipts 0,00)");
+                  ": the closing counts sales 80,00 and cash 40,00; its money rows sales 50,00 and cash 10,00 "
+                  "(opening 10,00, movements 0,00, supplier payments 0,00, sales in the drawer 0,00, receipts 0,00)");
 }
 
 // Cash taken on a screen that opened no shift.
