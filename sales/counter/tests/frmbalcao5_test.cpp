@@ -796,6 +796,9 @@ TEST_F(PharmacyClosedOrder, AReversalFailingHalfWayChangesNothing) {
 
 // Two terminals starting sales at once.
 TEST_F(PharmacyCounter, TwoConnectionsStartingSalesGetDifferentNumbers) {
+    // Two sales started by the rule alone, no item typed.
+    exemptFromBooks(Invariant::OrphanRows);
+
     auto other = database.connect();
     NewDocument document;
     document.created = QDateTime::currentDateTime();

@@ -271,8 +271,8 @@ void expectTabClosedYesterdayKeepsItsDay(const ComandaCounter& c) {
     c.customerKey(Qt::Key_F2);
     c.sell();
     c.key(Qt::Key_F9);
-    c.value(u"update orcamento set orc_data = current_date - 1 where orc_numero = (select max(orc_numero) from orcamento) "
-            "returning orc_numero"_s);
+    c.value(u"update orcamento set orc_data = current_date - 1, cax_data = current_date - 1 "
+            "where orc_numero = (select max(orc_numero) from orcamento) returning orc_numero"_s);
     c.customerKey(c.recallKey);
     c.sell();
     c.key(Qt::Key_F9);  // any question fails the test
@@ -630,6 +630,10 @@ TEST_F(GivenUpSale, ADocumentCancelledMeanwhileIsNotClosed) {
 // is refused naming the entry, with the refusal taking the focus as a real
 // message box does, and leaves no document behind nor takes a number.
 TEST_F(GivenUpSale, ARefusedReopeningLeavesNothingBehind) {
+    // The payment is written by hand, in no shift and past the balance.
+    exemptFromBooks(Invariant::CustomerBalance);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     addClosedOrder();
     db->execute(
         u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
@@ -690,6 +694,10 @@ TEST_F(GivenUpSale, ARefusedReopeningLeavesNothingBehind) {
 // starts a document only for a customer without one; a tab with money
 // received on it is no longer open: it stays as it is and a new tab starts.
 TEST_F(GivenUpSale, AComandaStartsOneDocumentAndATabWithMoneyReceivedGivesWayToANewOne) {
+    // The payment is written by hand, in no shift and past the balance.
+    exemptFromBooks(Invariant::CustomerBalance);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     auto form = openWithComandas();
     const auto f2 = [&] {
         form->editbar->setText(u"20"_s);
@@ -790,6 +798,10 @@ TEST_F(GivenUpSale, ARecalledTabGivenUpStaysAsItWasClosed) {
 }
 
 TEST_F(GivenUpSale, OnlyTheCustomersTabIsRecalled) {
+    // The tabs and their payment are written by hand.
+    exemptFromBooks(Invariant::SalePayments);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     auto form = openWithComandas();
     expectOnlyTabsAreRecalled(comanda(*form), *db);
 }
@@ -1023,6 +1035,10 @@ TEST_F(WeighingGivenUp, ADocumentGivenUpIsNotRecalledFromTheBrowser) {
 // behind. As a comanda's tab it is no longer open: the customer's code
 // starts a new tab and leaves it as it is.
 TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
+    // The payment is written by hand, in no shift and past the balance.
+    exemptFromBooks(Invariant::CustomerBalance);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     auto form = openWithComandas();
     const auto f2 = [&] {
         form->editbar->setFocus();
@@ -1127,6 +1143,10 @@ TEST_F(WeighingGivenUp, ARecalledTabGivenUpStaysAsItWasClosed) {
 }
 
 TEST_F(WeighingGivenUp, OnlyTheCustomersTabIsRecalled) {
+    // The tabs and their payment are written by hand.
+    exemptFromBooks(Invariant::SalePayments);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     auto form = openWithComandas();
     expectOnlyTabsAreRecalled(comanda(*form), *db);
 }
