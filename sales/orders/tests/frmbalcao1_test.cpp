@@ -580,6 +580,9 @@ TEST_F(KeyboardQuote, ACancelledDocumentIsNeitherLoadedNorClosed) {
 }
 
 TEST_F(KeyboardQuote, F6FindsTheNewestOpenQuoteOfTheCustomer) {
+    // Quotes written by hand, without lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     storeDocument(600, 15);
     moveTo(form->editbar);
     form->editbar->setText(QString::number(Client));

@@ -21,6 +21,8 @@ namespace {
 
 class ConditionalBrowser : public QuoteFixture {
 protected:
+    // Documents written by hand, some without lines.
+    ConditionalBrowser() { exemptFromBooks(Invariant::OrphanRows); }
     void SetUp() override {
         QuoteFixture::SetUp();
         registerSalesOrders();

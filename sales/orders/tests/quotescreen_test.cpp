@@ -32,6 +32,9 @@ namespace {
 class QuoteScreenTest : public QuoteScreenFixture {};
 
 TEST_F(QuoteScreenTest, FocusMovesRunTheLeaveHandlers) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     open(QuoteVariant::Reseller);
     const int number = newDocument();
     EXPECT_GT(number, 0);
@@ -39,6 +42,9 @@ TEST_F(QuoteScreenTest, FocusMovesRunTheLeaveHandlers) {
 }
 
 TEST_F(QuoteScreenTest, DocumentsByTheCompanyFieldOverBothVariants) {
+    // The furniture screen keeps an abandoned header, and the last one is left in entry.
+    exemptFromBooks(Invariant::OrphanRows);
+
     for (const QuoteVariant variant : variants) {
         SCOPED_TRACE(int(variant));
         open(variant);
@@ -58,6 +64,9 @@ TEST_F(QuoteScreenTest, DocumentsByTheCompanyFieldOverBothVariants) {
 }
 
 TEST_F(QuoteScreenTest, AnAbandonedHeaderGoesWithItsLinesButARecalledOneStays) {
+    // The recalled document is written by hand, without lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     open(QuoteVariant::Reseller);
     const int number = newDocument();
     enterProduct(u"10"_s);
@@ -93,6 +102,10 @@ TEST_F(QuoteScreenTest, AMissingLabelFileIsWrittenByTheResellerScreen) {
 }
 
 TEST_F(QuoteScreenTest, RecallOverBothVariants) {
+    // Receivables written by hand, outside the balance row, some for quotes.
+    exemptFromBooks(Invariant::CustomerBalance);
+    exemptFromBooks(Invariant::ReceivableOfGoneDocument);
+
     struct Case {
         const char* name;
         QuoteVariant variant;
@@ -363,6 +376,9 @@ TEST_F(QuoteScreenTest, DeletingTheLineBeingTypedLeavesThePostedOne) {
 }
 
 TEST_F(QuoteScreenTest, ACashPriceFormProposesThePrice) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     db->execute(u"update formapg set fpg_preco = 'V' where fpg_codigo = :fpg"_s, {{u"fpg"_s, OnAccount}});
     db->execute(u"update cliente set fpg_formapg = :fpg where cli_codigo = :cli"_s,
                 {{u"fpg"_s, OnAccount}, {u"cli"_s, Client}});
@@ -430,6 +446,9 @@ TEST_F(QuoteScreenTest, AUnitPriceBelowZeroIsRefusedWhereTyped) {
 }
 
 TEST_F(QuoteScreenTest, AnEmptyLastPricesPanelSetsZero) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     open(QuoteVariant::Reseller);
     newDocument();
     enterProduct(u"10"_s);
@@ -444,6 +463,9 @@ TEST_F(QuoteScreenTest, AnEmptyLastPricesPanelSetsZero) {
 }
 
 TEST_F(QuoteScreenTest, FurnitureSizeAndFitting) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     open(QuoteVariant::Furniture);
     newDocument();
     enterProduct(u"10"_s);
@@ -459,6 +481,10 @@ TEST_F(QuoteScreenTest, FurnitureSizeAndFitting) {
 }
 
 TEST_F(QuoteScreenTest, ARefusedClientKeepsTheFocus) {
+    // The screen is left with its document in entry; the balance row is written by hand, for receivables the test does not write.
+    exemptFromBooks(Invariant::OrphanRows);
+    exemptFromBooks(Invariant::CustomerBalance);
+
     db->execute(u"update cliente set cli_limite = 1000 where cli_codigo = :cli"_s, {{u"cli"_s, Client}});
     db->execute(u"insert into saldocli (cli_codigo, saldo) values (:cli, 1000)"_s, {{u"cli"_s, Client}});
     open(QuoteVariant::Reseller);
