@@ -357,6 +357,8 @@ TEST_F(ServiceDesk, TheInstalmentPlanIsWrittenWithTheClosingOrNotAtAll) {
 // An order closed on account for 50,00 of which 20,00 were received.
 class ClosedOrderDesk : public ServiceDesk {
 protected:
+    // The payment is written by hand, outside the balance row.
+    ClosedOrderDesk() { exemptFromBooks(Invariant::CustomerBalance); }
     void SetUp() override {
         ServiceDesk::SetUp();
         storeOrder(1);
