@@ -113,6 +113,9 @@ TEST_F(TransferScreen, LeavingTheCompanyStartsADocumentAndReenteringDropsANamele
 }
 
 TEST_F(TransferScreen, AnotherWindowBeforeTheRecipientTakesThePickedClientAndAsksForAProduct) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     start();
     form->dblfin->setCurrentIndex(form->dblfin->findData(AtCash));
     StandInScreen lookup(u"Tfrmcpro"_s);
@@ -129,6 +132,10 @@ TEST_F(TransferScreen, AnotherWindowBeforeTheRecipientTakesThePickedClientAndAsk
 }
 
 TEST_F(TransferScreen, RecipientRefusals) {
+    // The screen is left with its document in entry; the balance row is written by hand, for receivables the test does not write.
+    exemptFromBooks(Invariant::OrphanRows);
+    exemptFromBooks(Invariant::CustomerBalance);
+
     start();
     db->execute(u"update cliente set cli_limite = 100 where cli_codigo = 20"_s);
     db->execute(u"insert into saldocli (cli_codigo, saldo) values (20, 100)"_s);
@@ -266,6 +273,9 @@ TEST_F(TransferScreen, AConfirmedTransferWithoutItsFileGetsItAtTheNextOpening) {
 }
 
 TEST_F(TransferScreen, RefusedWithoutPaymentForm) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     const int number = start();
     recipient(u"20"_s);
     form->dblfin->setCurrentIndex(0);

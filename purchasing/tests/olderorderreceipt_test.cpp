@@ -6,6 +6,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/scripteddialogs.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr int Ordered = 1;  // 4 on the order's line, 10 in stock
 constexpr int Typed = 2;  // 3 typed on the receipt, 13 in stock
 
-class OlderOrderReceipt : public DataModuleFixture {
+class OlderOrderReceipt : public BooksChecked<DataModuleFixture> {
 protected:
     void SetUp() override {
         makeOlderDatabase();
