@@ -1,4 +1,5 @@
 #include "app/confnfefile.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/testing/standinscreen.h"
@@ -31,7 +32,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // "&Salvar" and "&Imprimir Danfe" of the screen against the loopback tax authority.
-class EmissaoPelaTela : public NFeFixture {
+class EmissaoPelaTela : public BooksChecked<NFeFixture> {
 protected:
     void SetUp() override {
         NFeFixture::SetUp();

@@ -1,4 +1,5 @@
 #include "nfe/screens/tfrmorca.h"
+#include "app/testing/books/bookschecked.h"
 
 #include "masterdata/frmcfo.h"
 #include "masterdata/frmcpro.h"
@@ -43,8 +44,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TelaDeEmissao : public EmissaoFixture {
+class TelaDeEmissao : public BooksChecked<EmissaoFixture> {
 protected:
+    // Most tests leave the screen with its note in entry, its header before its lines.
+    TelaDeEmissao() { exemptFromBooks(Invariant::OrphanRows); }
     void SetUp() override {
         EmissaoFixture::SetUp();
         module->zsqlite->execute(u"insert into confnfe (emp_codigo, cfg_danfe, cfg_ambiente) values (1, 'R', 'H')"_s);
@@ -369,6 +372,9 @@ TEST_F(TelaDeEmissao, DestinatarioDeOutroEstadoTrocaOCfop) {
 }
 
 TEST_F(TelaDeEmissao, LimiteDeCreditoNoDestinatario) {
+    // The balance row is written by hand, for receivables the test does not write.
+    exemptFromBooks(Invariant::CustomerBalance);
+
     db->execute("update cliente set cli_limite = 1000 where cli_codigo = 10");
     db->execute("insert into saldocli (cli_codigo, saldo) values (10, 1000)");
     novoCabecalho();
