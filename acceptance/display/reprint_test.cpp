@@ -77,6 +77,8 @@ TEST_F(DocumentsBrowserOnDisplay, TheA4ReprintLeavesTheBrowserTakingKeys) {
 
 class PharmacyBrowserOnDisplay : public CounterFixture {
 protected:
+    // The sale reprinted is written by hand, without payment lines.
+    PharmacyBrowserOnDisplay() { exemptFromBooks(Invariant::SalePayments); }
     void SetUp() override {
         CounterFixture::SetUp();
         registerSubsystems();
