@@ -484,6 +484,8 @@ TEST_F(ClosedOrderDesk, AClosingRefusedOrFailingHalfWayLeavesItAsItWasClosed) {
 // received: a deletion that would leave less is refused and changes nothing.
 TEST_F(ClosedOrderDesk, AnItemThePaidMoneyNeedsIsNotDeleted) {
     typeItemsAndShow();
+    EXPECT_EQ(toCurrency(db->value(u"select ord_total from ordemserv"_s)), Currency(60));  // the lines' sum
+    closed = snapshot();
     ASSERT_TRUE(dmvend->tblitos->locate(u"ITE_NITEM"_s, 1));  // the 50,00 closed with
     form->dbgitens->setFocus();
     {
