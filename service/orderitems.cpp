@@ -34,8 +34,7 @@ const QString itemWhere = u" where ord_numero = :ord and pro_codigo = :pro and i
 // An order whose money was received keeps items worth at least that much;
 // its total follows its items.
 void afterItemsChanged(Connection& db, int order) {
-    const ResultSet os =
-        db.query(u"select ord_desconto from ordemserv where ord_numero = :ord"_s, {{u"ord"_s, order}});
+    const ResultSet os = db.query(u"select ord_desconto from ordemserv where ord_numero = :ord"_s, {{u"ord"_s, order}});
     if (os.rows.isEmpty()) return;
     const Currency total = orderTotal(db, order, toCurrency(os.rows[0][0]));
     paidWithin(db, order, total, u"alterar seus itens"_s);

@@ -48,11 +48,10 @@ PageModel Tfrmtermo::pages() {
     clients.open();
     // The order's company, read by its code: the shared company row may
     // stand on any company.
-    const QString companyName = dmvend->juxdados
-                                    ->value(u"select emp_descricao from empresa where emp_empresa = :emp"_s,
-                                            {{u"emp"_s, empresa}})
-                                    .toString()
-                                    .trimmed();
+    const QString companyName =
+        dmvend->juxdados->value(u"select emp_descricao from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa}})
+            .toString()
+            .trimmed();
 
     Report report;
     report.title = u"Termo de Garantia"_s;

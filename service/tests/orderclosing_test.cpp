@@ -117,13 +117,15 @@ TEST_F(OrderClosing, ClosingAgainOwesTheRestOnceWhateverCompanyItStoodIn) {
     addItem(1, Part, 1, Currency(140));
     close(1, OnAccount);
     const QVariant entry = receivable("ctr_lcto");
-    db->execute(u"insert into receber (emp_codigo, ctr_lcto, ord_numero, his_codigo, orc_numero, cli_codigo, "
-                "ctr_data, ctr_vencto, ctr_debito, ctr_credito) select 1, gen_id(gctrlcto, 1), ord_numero, "
-                "his_codigo, orc_numero, cli_codigo, ctr_data, ctr_vencto, 100, 0 from receber where ctr_lcto = :l"_s,
-                {{u"l"_s, entry}});
-    db->execute(u"update receber set ctr_debito = 40, ctr_credito = 40, ctr_pgto = current_date "
-                "where ctr_lcto = :l"_s,
-                {{u"l"_s, entry}});
+    db->execute(
+        u"insert into receber (emp_codigo, ctr_lcto, ord_numero, his_codigo, orc_numero, cli_codigo, "
+        "ctr_data, ctr_vencto, ctr_debito, ctr_credito) select 1, gen_id(gctrlcto, 1), ord_numero, "
+        "his_codigo, orc_numero, cli_codigo, ctr_data, ctr_vencto, 100, 0 from receber where ctr_lcto = :l"_s,
+        {{u"l"_s, entry}});
+    db->execute(
+        u"update receber set ctr_debito = 40, ctr_credito = 40, ctr_pgto = current_date "
+        "where ctr_lcto = :l"_s,
+        {{u"l"_s, entry}});
     EXPECT_EQ(owedOnClosing(*db, 1, Currency()), Currency(100));
     close(1, OnAccount);
     const ResultSet rows =

@@ -89,17 +89,18 @@ protected:
     // on account: one receivable of 140,00 owed.
     void closeOnAccount() {
         storeOrder(1);
-        db->execute(u"update ordemserv set emp_codigo = 2, cli_codigo = 5, ord_cliente = 'MARIA DA SILVA', "
-                    "ord_formapg = :fpg where ord_numero = 1"_s,
-                    {{u"fpg"_s, OnAccount}});
+        db->execute(
+            u"update ordemserv set emp_codigo = 2, cli_codigo = 5, ord_cliente = 'MARIA DA SILVA', "
+            "ord_formapg = :fpg where ord_numero = 1"_s,
+            {{u"fpg"_s, OnAccount}});
         addItem(1, Part, 1, Currency(140));
         closeServiceOrder(*db, 1, QDate::currentDate(), paymentFormFor(*db, OnAccount));
     }
     Currency owedInReceivables(int customer) {
-        return toCurrency(db->value(
-            u"select coalesce(sum(coalesce(ctr_debito, 0) - coalesce(ctr_credito, 0)), 0) from receber "
-            "where cli_codigo = :cli"_s,
-            {{u"cli"_s, customer}}));
+        return toCurrency(
+            db->value(u"select coalesce(sum(coalesce(ctr_debito, 0) - coalesce(ctr_credito, 0)), 0) from receber "
+                      "where cli_codigo = :cli"_s,
+                      {{u"cli"_s, customer}}));
     }
     Currency balance(int customer) {
         return toCurrency(db->value(u"select saldo from saldocli where cli_codigo = :cli"_s, {{u"cli"_s, customer}}));
@@ -168,7 +169,8 @@ TEST_F(TwoCompanyDesk, APartPaidLeavesTheRestInTheOrdersCompanyAndClosingAgainOw
     {
         ScriptedDialogs answers{Answer::No, Answer::No};  // no plan, no print
         QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
-        EXPECT_EQ(answers.texts(), (QStringList{u"Deseja lançar as parcelas de pagamento?"_s, u"Deseja emitir a OS?"_s}));
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{u"Deseja lançar as parcelas de pagamento?"_s, u"Deseja emitir a OS?"_s}));
     }
     rows = db->query(byCompany);
     ASSERT_EQ(rows.rows.size(), 1);
@@ -226,8 +228,9 @@ TEST_F(TwoCompanyDesk, AnUnknownCustomerIsNeitherStoredNorBilled) {
     // An order that holds an unknown code from before is not closed on account.
     storeOrder(2);
     addItem(2, Part, 1);
-    db->execute(u"update ordemserv set cli_codigo = 99, ord_formapg = 2, ord_entregue = current_date "
-                "where ord_numero = 2"_s);
+    db->execute(
+        u"update ordemserv set cli_codigo = 99, ord_formapg = 2, ord_entregue = current_date "
+        "where ord_numero = 2"_s);
     show(2);
     {
         ScriptedDialogs refused{Answer::Ok};
