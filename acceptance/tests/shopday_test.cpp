@@ -3615,13 +3615,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
             op::fill(f.edtempresa, u"2"_s);
             op::fill(f.edtdescricao, u"BOA VISTA ASSISTENCIA TECNICA LTDA"_s);
-            op::fill(f.edtendereco, u"RUA DAS FLORES"_s);
-            op::fill(f.edtnumero, u"122"_s);
-            op::fill(f.edtbairro, u"CENTRO"_s);
             EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
             op::fill(f.edtuf, u"SP"_s);
-            op::fill(f.edtcep, u"14400000"_s);
-            op::fill(f.edtcgc, u"11222333000262"_s);
             ScriptedDialogs answers{Answer::Yes};
             op::click(f.btngravar);
             op::click(f.btnsair);

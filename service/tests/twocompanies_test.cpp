@@ -3,24 +3,18 @@
 // that company and closing again owes it once, no customer outside the
 // register is billed, and "Cancelar" leaves nothing that can write.
 
-#include "service/tests/serviceorderfixture.h"
+#include "service/tests/servicedesk.h"
 
-#include "app/globals.h"
 #include "finance/frmpgcli.h"
 #include "finance/registration.h"
-#include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
-#include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
-#include "platform/ui/screens.h"
 #include "service/frmedos.h"
-#include "service/frmos1.h"
 #include "service/orderclosing.h"
-#include "service/registration.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,57 +27,23 @@ using namespace valueconversion;
 
 namespace {
 
-class TwoCompanyDesk : public ServiceOrderFixture {
+class TwoCompanyDesk : public ServiceDesk {
 protected:
     static constexpr int Second = 2, Customer = 5;
 
     void SetUp() override {
-        ServiceOrderFixture::SetUp();
+        ServiceDesk::SetUp();
         db->execute(u"insert into empresa (emp_empresa, emp_descricao) values (2, 'FILIAL DOIS')"_s);
         db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao) values (5, 'MARIA DA SILVA', 'N')"_s);
-        registerService();
         registerFinance();
-        form = openScreen<Tfrmos1>();
-    }
-    Field& field(const char* name) { return dmvend->tblos->fieldByName(QLatin1String(name)); }
-    static void typeOver(QWidget* control, const QString& text) {
-        control->setFocus();
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), control);
-        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(control, text);
-        QTest::keyClick(control, Qt::Key_Tab);
-        QApplication::processEvents();
+        // The desk's lists show what was registered after it opened.
+        for (Dataset* list : {dmvend->tblempresa, dmvend->tblvendedor, dmvend->tblformas}) list->refresh();
     }
     // A list box's item chosen with the keyboard, by the first letter of its text.
     static void choose(QWidget* list, const QString& letter) {
         list->setFocus();
         QApplication::processEvents();
         QTest::keyClicks(list, letter);
-    }
-    // The code and the quantity typed; the focus left in "Unitário".
-    void typeCodeAndQuantity(const QString& code, const QString& quantity) {
-        form->editbar->setFocus();
-        QApplication::processEvents();
-        QTest::keyClicks(form->editbar, code);
-        QTest::keyClick(form->editbar, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), form->dbeqtd);
-        QTest::keyClicks(form->dbeqtd, quantity);
-    }
-    void typeItem(const QString& code, const QString& quantity) {
-        typeCodeAndQuantity(code, quantity);
-        QTest::keyClick(form->dbeqtd, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), form->dbeunit);
-        QTest::keyClick(form->dbeunit, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-    // Shown on the desk, as the search or the list of open orders hands it over.
-    void show(int order) {
-        NumeroOrdem = order;
-        form->Tag = 2;
-        form->FormActivate();
     }
     // Order 1 of the second company for MARIA, one part of 140,00, closed
     // on account: one receivable of 140,00 owed.
@@ -105,8 +65,6 @@ protected:
     Currency balance(int customer) {
         return toCurrency(db->value(u"select saldo from saldocli where cli_codigo = :cli"_s, {{u"cli"_s, customer}}));
     }
-
-    FormHandle<Tfrmos1> form;
 };
 
 // The technician chosen after the company leaves the company as chosen,
@@ -164,7 +122,7 @@ TEST_F(TwoCompanyDesk, APartPaidLeavesTheRestInTheOrdersCompanyAndClosingAgainOw
     EXPECT_EQ(toCurrency(rows.rows[0][1]), Currency(140));
     EXPECT_EQ(toCurrency(rows.rows[0][2]), Currency(40));
 
-    show(1);
+    showOrder(1);
     ASSERT_EQ(form->label17->text(), u"000001"_s);
     {
         ScriptedDialogs answers{Answer::No, Answer::No};  // no plan, no print
@@ -231,7 +189,7 @@ TEST_F(TwoCompanyDesk, AnUnknownCustomerIsNeitherStoredNorBilled) {
     db->execute(
         u"update ordemserv set cli_codigo = 99, ord_formapg = 2, ord_entregue = current_date "
         "where ord_numero = 2"_s);
-    show(2);
+    showOrder(2);
     {
         ScriptedDialogs refused{Answer::Ok};
         QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
@@ -255,7 +213,7 @@ TEST_F(TwoCompanyDesk, AnUnknownCustomerIsNeitherStoredNorBilled) {
 TEST_F(TwoCompanyDesk, CancelLeavesNothingThatCanWrite) {
     storeOrder(1);
     addItem(1, Part, 1);
-    show(1);
+    showOrder(1);
     typeCodeAndQuantity(QString::number(Part), u"5"_s);
     QTest::mouseClick(form->BitBtn5, Qt::LeftButton);  // "Cancelar"
     EXPECT_FALSE(dmvend->tblos->isActive());
