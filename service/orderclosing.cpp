@@ -90,13 +90,8 @@ void writeDocumentItems(Connection& db, int order, const ClosedDocument& documen
 // Answers what the kept ones carry, or throws when they carry more than the
 // order's new total.
 Currency keepPaidReceivables(Connection& db, int order, Currency total) {
-    const Params key{{u"ord"_s, order}};
     const PaidReceivables paid = paidWithin(db, order, total, ClosingAction);
-    const QString unpaid =
-        u"from receber where ord_numero = :ord and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s;
-    const ResultSet owners = db.query(u"select distinct cli_codigo, emp_codigo "_s + unpaid, key);
-    db.execute(u"delete "_s + unpaid, key);
-    for (const QVariantList& owner : owners.rows) recomputeBalance(db, owner.at(0), int(toInt64(owner.at(1))));
+    deleteOrderReceivables(db, order, OrderReceivables::Unpaid);
     return paid.debit;
 }
 

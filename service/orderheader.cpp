@@ -99,11 +99,12 @@ void deleteOrderDocuments(Connection& db, int order) {
     }
 }
 
-void deleteOrderReceivables(Connection& db, int order) {
+void deleteOrderReceivables(Connection& db, int order, OrderReceivables which) {
     std::optional<TransactionGuard> own;
     if (!db.inTransaction()) own.emplace(db);
-    // In whatever company they stand: the order's number is its own in every one.
-    const QString ofTheOrder = u"from receber where ord_numero = :ord"_s;
+    // The order's number is its own in every company.
+    QString ofTheOrder = u"from receber where ord_numero = :ord"_s;
+    if (which == OrderReceivables::Unpaid) ofTheOrder += u" and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s;
     const Params key{{u"ord"_s, order}};
     const ResultSet owners = db.query(u"select distinct cli_codigo, emp_codigo "_s + ofTheOrder, key);
     db.execute(u"delete "_s + ofTheOrder, key);

@@ -54,6 +54,9 @@ bool customerBlocked(Connection& db, int customer);
 // caller's transaction.
 void deleteOrderDocuments(Connection& db, int order);
 
-// Deletes the receivables written for the order by closing it and recomputes
-// their customers' balances, in the caller's transaction or in one of its own.
-void deleteOrderReceivables(Connection& db, int order);
+// Which of the order's receivables: all, or those with no money received.
+enum class OrderReceivables { All, Unpaid };
+// Deletes the receivables written for the order by closing it, in whatever
+// company they stand, and recomputes their customers' balances, in the
+// caller's transaction or in one of its own.
+void deleteOrderReceivables(Connection& db, int order, OrderReceivables which = OrderReceivables::All);
