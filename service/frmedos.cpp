@@ -282,7 +282,9 @@ void Tfrmedos::btnpagamentoClick() {
     Dataset& os = *dmvend->tblos;
     os.reopen({{u"ordem"_s, highlighted()}});
     OrigemChamada = u"CLI"_s;
-    EmpresaReceber = u"01"_s;
+    // What is entered on the order's account belongs to the order's company.
+    const int company = tblos->fieldByName(u"EMP_CODIGO"_s).asInteger();
+    EmpresaReceber = QString::number(company > 0 ? company : 1).rightJustified(2, u'0');
     CodigoSelecionado = os.isEmpty() ? 0 : os.fieldByName(u"CLI_CODIGO"_s).asInteger();
     DescricaoCliFor = tblos->fieldByName(u"ORD_CLIENTE"_s).asString();
     openScreen(u"Tfrmpgcli"_s, this, [](Form& receivables) { receivables.Tag = 79; });

@@ -3813,6 +3813,84 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         logIn(u"Admin"_s, supervisorPassword());
         EXPECT_TRUE(menu().menuAction(u"Fornecedores1"_s)->isVisible());
     });
+
+    // The shop opens a repair branch as its second company. An order of it
+    // on crediário, 10,00 of it received from the orders search, then the
+    // order reopened and closed again unchanged: JOSE owes the rest once, in
+    // the branch, and his balance is what his receivables leave owed.
+    step("a second company's service order paid in part and closed again owes the rest once, in its company", [&] {
+        fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
+            op::fill(f.edtempresa, u"2"_s);
+            op::fill(f.edtdescricao, u"BOA VISTA ASSISTENCIA TECNICA LTDA"_s);
+            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
+            op::fill(f.edtuf, u"SP"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            op::click(f.btnsair);
+        });
+        ASSERT_EQ(value(u"select emp_descricao from empresa where emp_empresa = 2"_s).toString(),
+                  u"BOA VISTA ASSISTENCIA TECNICA LTDA"_s);
+        int order = 0;
+        fromMenu<Tfrmos1>("OSSimplificada1", [&](Tfrmos1& f) {
+            op::click(f.btnnova);
+            EXPECT_TRUE(op::pick(f.dblempr, u"BOA VISTA ASSISTENCIA"_s));
+            op::fill(f.dbecliente, u"2"_s);
+            EXPECT_TRUE(op::pick(f.dblock1, u"ANA CAIXA"_s));  // after the company: it stays the branch
+            EXPECT_TRUE(op::pick(f.dblforma, u"CREDIARIO"_s));
+            op::scan(f.editbar, u"1"_s);  // the first item stores the order
+            op::scan(f.dbeqtd, u"4"_s);
+            op::tab();
+            order = f.label17->text().toInt();
+            ASSERT_GT(order, 0);
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.BitBtn3);  // the delivery date proposed
+            }
+            {
+                ScriptedDialogs answers{Answer::No, Answer::No};  // one receivable, no print
+                op::click(f.BitBtn3);
+            }
+
+            thenModal<Tfrmedos>([&](Tfrmedos& search) {
+                ASSERT_EQ(search.tblos->fieldByName(u"ORD_NUMERO"_s).asInteger(), order);  // the newest
+                thenModal<Tfrmpgcli>([&](Tfrmpgcli& account) {
+                    op::click(account.BitBtn6);  // "Baixa Parcial"
+                    op::fill(account.edtcredito, u"10,00"_s);
+                    ScriptedDialogs answers{u"01 - DINHEIRO"_s, Answer::No};  // no receipt
+                    op::click(account.btnincluir);  // "Gravar"
+                    op::click(account.btnsair);
+                });
+                op::click(search.btnpagamento);
+                {
+                    ScriptedDialogs answers{Answer::Yes};
+                    op::click(search.btnaceitar);  // closed: reopened
+                }
+                op::fill(search.Edit1, supervisorPassword());
+            });
+            op::click(f.btnprocurar);
+            ASSERT_EQ(f.label17->text().toInt(), order);
+            {
+                ScriptedDialogs answers{Answer::No, Answer::No};
+                op::click(f.BitBtn3);  // "Fechar OS", nothing changed
+                EXPECT_EQ(answers.texts(),
+                          (QStringList{u"Deseja lançar as parcelas de pagamento?"_s, u"Deseja emitir a OS?"_s}));
+            }
+            op::click(f.btnsair);
+        });
+        const Params ofOrder{{u"ord"_s, order}};
+        EXPECT_EQ(value(u"select emp_codigo from ordemserv where ord_numero = :ord"_s, ofOrder).toInt(), 2);
+        EXPECT_EQ(money(u"select ord_total from ordemserv where ord_numero = :ord"_s, ofOrder), u"30,00"_s);
+        EXPECT_EQ(count(u"select count(*) from receber where ord_numero = :ord and emp_codigo <> 2"_s, ofOrder), 0);
+        EXPECT_EQ(money(u"select sum(ctr_credito) from receber where ord_numero = :ord"_s, ofOrder), u"10,00"_s);
+        const QString open =
+            u"select %1 from receber where ord_numero = :ord and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s;
+        EXPECT_EQ(count(open.arg(u"count(*)"_s), ofOrder), 1);
+        EXPECT_EQ(money(open.arg(u"sum(ctr_debito)"_s), ofOrder), u"20,00"_s);
+        const Params jose{{u"cli"_s, 2}};
+        EXPECT_EQ(
+            money(u"select saldo from saldocli where cli_codigo = :cli"_s, jose),
+            money(u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where cli_codigo = :cli"_s, jose));
+    });
 }
 
 }  // namespace
