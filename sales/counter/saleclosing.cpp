@@ -85,10 +85,11 @@ QString shiftQuery(bool byDateAndTurn) {
            (byDateAndTurn ? u"order by cax_data desc, cax_turno desc"_s : u"order by cax_id desc"_s);
 }
 
-// A recalled order closed before stays in the shift and on the day it was
-// closed in: that shift's closing never changes afterwards.
+// A recalled order that keeps payments stays in the shift and on the day it
+// was closed in: that shift's closing never changes afterwards. One that
+// keeps none (a conditional) is sold now, in the shift taking it.
 void writeHeader(Connection& db, const SaleClosingInput& input, int customer, int pedido, const SaleCfop& cfop,
-                 bool closedBefore) {
+                 bool keepsClosing) {
     const ResultSet found = db.query(
         u"select cli_endereco, cli_endnumero, cli_bairro, cid_codigo, cli_telefone from cliente "
         "where cli_codigo = :cli"_s,
@@ -103,7 +104,7 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
     const ResultSet shift = db.query(shiftQuery(input.shiftByDateAndTurn), {{u"term"_s, input.terminal}});
     QVariantList s = shift.rows.isEmpty() ? QVariantList(4) : shift.rows.front();
     QVariant date = saleTimestamp(input.date), hora = input.hora;
-    if (closedBefore) {
+    if (keepsClosing) {
         const DocumentSnapshot& closed = *input.reopening;
         s = {closed.headerValue(u"ORC_CAIXA"_s), closed.headerValue(u"CAX_DATA"_s),
              closed.headerValue(u"CAX_TERMINAL"_s), closed.headerValue(u"CAX_TURNO"_s)};
@@ -339,8 +340,8 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     }
     if (quote) pedido = 0;
     else if (pedido <= 0) pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
-    writeHeader(db, input, customer, pedido, cfop, closedBefore);
-    if (closedBefore) stampAddedPayments(db, input, kept);
+    writeHeader(db, input, customer, pedido, cfop, !kept.isEmpty());
+    if (!kept.isEmpty()) stampAddedPayments(db, input, kept);
     if (input.storesCommission) writeCommission(db, input);
     result.pedido = pedido;
     // The payment has used the customer's release; a customer without one is
