@@ -3561,6 +3561,33 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 << caption.toStdString();
     });
 
+    // A withdrawal of 100,00 more than the drawer holds: the operator is told
+    // what it holds and asked first; No stores nothing and the closing stays.
+    step("a withdrawal beyond the drawer is asked first", [&] {
+        const Currency drawer = figure(closingReport(), u"Total do Caixa"_s);
+        const Currency withdrawal = drawer + Currency(100);
+        const int movements = count(u"select count(*) from caixamov"_s);
+        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+            thenModal<Tfrmmovcaixa>([&](Tfrmmovcaixa& m) {
+                op::click(m.btnincluir);
+                op::fill(m.edtdestino, u"DEPOSITO NO BANCO"_s);
+                op::fill(m.edtvalor, u"-"_s + withdrawal.format(2));
+                ScriptedDialogs answers{Answer::No};
+                op::click(m.btngravar);
+                EXPECT_EQ(answers.texts(),
+                          QStringList{u"O caixa tem R$ %1: a retirada de R$ %2 o deixará negativo em R$ 100,00.\n"
+                                      "Deseja gravar a retirada mesmo assim?"_s.arg(drawer.format(2),
+                                                                                    withdrawal.format(2))});
+                op::click(m.btncancelar);
+                m.close();
+            });
+            op::click(f.btnretiradas);
+            f.close();
+        });
+        EXPECT_EQ(count(u"select count(*) from caixamov"_s), movements);
+        EXPECT_EQ(figure(closingReport(), u"Total do Caixa"_s), drawer);
+    });
+
     // Negative prices: a product typed with a price below zero is refused
     // naming the field and nothing is stored; mended, it is saved.
     step("a product with a negative price refused, then saved right", [&] {
