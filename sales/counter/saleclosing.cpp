@@ -2,6 +2,7 @@
 
 #include "app/cancelleddocument.h"
 #include "app/datamodule.h"
+#include "app/receivedmoney.h"
 #include "app/stockmovement.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -153,7 +154,8 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
           input.comandaForm > 0 && lastForm.toInt() == input.comandaForm ? QVariant(u"S"_s) : QVariant()}});
 }
 
-// Receivables of the instalments after the kept ones, which have theirs.
+// Receivables of the instalments after the kept ones, which have theirs; an
+// instalment in a form that takes no money (goods on approval) is no debt.
 int writeReceivables(Connection& db, const SaleClosingInput& input, int customer, int pedido) {
     const ResultSet header = db.query(
         u"select o.onf_cupom, o.orc_nome, c.cli_diav1, c.cli_diav2 from orcamento o "
@@ -172,7 +174,8 @@ int writeReceivables(Connection& db, const SaleClosingInput& input, int customer
         u"select p.pag_ordem, p.pag_vencimento, p.pag_valor, p.fpg_codigo, p.pag_origem, p.pag_documento, "
         "p.pag_titular, f.fpg_credito, f.fpg_categ, c.ban_codigo from pagamento p "
         "left join formapg f on f.fpg_codigo = p.fpg_codigo left join categoria c on c.codigo = f.fpg_categ "
-        "where p.emp_numero = 1 and p.orc_numero = :orc and p.pag_ordem > :kept order by p.pag_ordem"_s,
+        "where p.emp_numero = 1 and p.orc_numero = :orc and p.pag_ordem > :kept and "_s +
+            formTakesMoneySql(u"f.fpg_credito"_s) + u" order by p.pag_ordem"_s,
         {{u"orc"_s, input.number}, {u"kept"_s, keptOnClosing(input).lastInstalment}});
     for (const QVariantList& row : instalments.rows) {
         const InstalmentDetails details{{row[0].toInt(), row[1].toDateTime().date(),

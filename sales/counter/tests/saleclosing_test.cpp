@@ -333,6 +333,18 @@ TEST_F(SaleClosing, ARecalledOrderKeepsTheInstalmentsItWasClosedWith) {
     }
 }
 
+// Goods on approval for the walk-in customer, whose sales write receivables:
+// the conditional's instalment is no debt, and none is written.
+TEST_F(SaleClosing, AConditionalWritesNoReceivableEvenForTheWalkInCustomer) {
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (8, 'CONDICIONAL', 'C')"_s);
+    for (const auto& [form, entries] : {std::pair{1, 1}, std::pair{8, 0}}) {
+        SCOPED_TRACE(form);
+        const int number = document(form, 1);
+        closeSale(*dmvend->juxdados, input(number, 1));
+        EXPECT_EQ(receivables(number), entries);
+    }
+}
+
 // An order of 20,00 closed with each kind of payment form, then brought
 // back. Paid at once ("S"), on account ("N") or in a form of no kind, it
 // took money: its payment line and instalments stay, counted as paid. "Sem
