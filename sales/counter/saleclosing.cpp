@@ -68,7 +68,8 @@ void refuseChangedKept(Connection& db, const SaleClosingInput& input) {
 }
 
 // Payment lines added to a recalled closed order are money of the shift that
-// takes them, not of the one the order was closed in.
+// takes them, not of the one the order was closed in, whatever day the sale
+// keeps.
 void stampAddedPayments(Connection& db, const SaleClosingInput& input, const KeptPayments& kept) {
     const ReceivableShift shift = terminalShift(db, input.terminal, input.shiftByDateAndTurn);
     db.execute(
@@ -88,7 +89,8 @@ QString shiftQuery(bool byDateAndTurn) {
 
 // A recalled order that keeps payments stays in the shift and on the day it
 // was closed in: that shift's closing never changes afterwards. One that
-// keeps none (a conditional) is sold now, in the shift taking it.
+// keeps none (a conditional) is a sale of the shift taking it, on the day
+// the operator keeps.
 void writeHeader(Connection& db, const SaleClosingInput& input, int customer, int pedido, const SaleCfop& cfop,
                  bool keepsClosing) {
     const ResultSet found = db.query(
@@ -344,7 +346,7 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     if (quote) pedido = 0;
     else if (pedido <= 0) pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
     writeHeader(db, input, customer, pedido, cfop, !kept.isEmpty());
-    if (!kept.isEmpty()) stampAddedPayments(db, input, kept);
+    if (closedBefore) stampAddedPayments(db, input, kept);
     if (input.storesCommission) writeCommission(db, input);
     result.pedido = pedido;
     // The payment has used the customer's release; a customer without one is

@@ -291,4 +291,30 @@ TEST_F(ConditionalSale, GivenUpItStaysOnApproval) {
     expectBooksAgree();
 }
 
+// Taken yesterday, the conditional is sold today: as for any sale of another
+// day the operator says whether it keeps its date. Either way the cash is
+// the money of today's shift, and only of today's.
+TEST_F(ConditionalSale, TakenYesterdayItsCashIsTodays) {
+    db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
+                "values (current_date - 1, 0, 1, 7, 0)"_s);
+    for (const Answer keepDate : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(keepDate == Answer::Yes ? "date kept" : "dated today");
+        const int number = takeConditional();
+        db->execute(u"update orcamento set orc_data = current_date - 1, cax_data = current_date - 1 "
+                    "where orc_numero = :orc"_s,
+                    {{u"orc"_s, number}});
+        bringBack({}, true);
+        openPayment(Currency(240));
+        ScriptedDialogs answers{keepDate, Answer::No};
+        receive(*form, Currency(240));
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{u"Manter a data original da venda?"_s, u"Deseja imprimir o pedido?"_s}));
+        EXPECT_EQ(header(number, u"cast(orc_data as date) - current_date"_s).toInt(), keepDate == Answer::Yes ? -1 : 0);
+        expectBooksAgree();
+    }
+    const CashClosing yesterday = loadCashClosing(*db, QDate::currentDate().addDays(-1), 7, 1);
+    EXPECT_EQ(yesterday.salesTotal(), Currency());
+    EXPECT_EQ(closing(), u"DINHEIRO=480,00 | 480,00 | 480,00"_s);
+}
+
 }  // namespace
