@@ -4,6 +4,7 @@
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/productlookup.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -270,7 +271,13 @@ void Tfrmedorca11::btnexcluirClick() {
                       DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
     if (!query1->isActive() || query1->isEmpty()) return;
-    const bool headerGone = deleteReturnedLines(*dmvend->juxdados, company(), number(), gTrgEstoque == u"N");
+    bool headerGone = false;
+    try {
+        headerGone = deleteReturnedLines(*dmvend->juxdados, company(), number(), gTrgEstoque == u"N");
+    } catch (const PaidReceivablesRefusal& refused) {
+        dialogs().warning(refused.message(), u"Atenção!"_s);
+        return;
+    }
     if (headerGone) {
         query1->close();
         query1->open();
