@@ -54,6 +54,25 @@ TEST_F(BoletoIssueOnDisplay, TheEndDateTakesADateTypedAsDigits) {
     EXPECT_TRUE(walk.run(5)) << walk.failure().toStdString() << " (shows " << end->text().toStdString() << ")";
 }
 
+// November has no 31st: 31012027 typed over a November date is 31/01/2027,
+// not the day cut to the month the box showed while the day was typed.
+TEST_F(BoletoIssueOnDisplay, ADateTypedWholeOverAnotherIsTheDateTyped) {
+    FormHandle<Tfrmselbol> form = openScreen<Tfrmselbol>();
+    ASSERT_TRUE(form);
+    QDateEdit* end = form->maskdatafin;
+    end->setDate(QDate(2026, 11, 18));
+    Walkthrough walk;
+    walk.then(
+            u"the issue screen in front"_s, [&] { return form->isActiveWindow(); }, [&] { x.click(form->maskdatain); })
+        .then(
+            u"the start date with the keys"_s, [&] { return screen::hasKeys(form->maskdatain); },
+            [&] { x.key(XK_Tab); })
+        .then(
+            u"the end date with the keys"_s, [&] { return screen::hasKeys(end); }, [&] { x.type(u"31012027"_s); })
+        .then(u"the end date typed"_s, [&] { return end->date() == QDate(2027, 1, 31); });
+    EXPECT_TRUE(walk.run(5)) << walk.failure().toStdString() << " (shows " << end->text().toStdString() << ")";
+}
+
 TEST_F(BoletoIssueOnDisplay, TheEndDateTakesDigitsTypedWhereTheMouseLeftTheCursor) {
     FormHandle<Tfrmselbol> form = openScreen<Tfrmselbol>();
     ASSERT_TRUE(form);

@@ -55,6 +55,35 @@ public:
     }
 };
 
+// Alt and a letter no button of the window has types nothing, as on the
+// system the shop knows: it would otherwise put the letter into the focused
+// box. A letter a button has never gets here, its shortcut took it.
+class AltLetterTypesNothing final : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !receiver->isWidgetType()) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        return modifiers == Qt::AltModifier && !key.text().isEmpty() && key.text().front().isPrint();
+    }
+};
+
+void installAltLetterGuard() {
+    static AltLetterTypesNothing* guard = nullptr;
+    if (guard || !qApp) return;
+    guard = new AltLetterTypesNothing;
+    guard->setParent(qApp);
+    qApp->installEventFilter(guard);
+}
+
+// The way out a screen captions "Sair", on the screen's own window.
+QAbstractButton* exitButtonOf(const QWidget& window) {
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->window() == &window && button->isVisible() && button->text().remove(u'&').trimmed() == u"Sair")
+            return button;
+    return nullptr;
+}
+
 // What a modal form opens over: its opener's window, else the main window.
 const QWidget* anchorOf(const Form* opener) {
     if (opener && opener->isVisible()) return opener->window();
@@ -66,6 +95,7 @@ const QWidget* anchorOf(const Form* opener) {
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     installDateTyping();
+    installAltLetterGuard();
     static EnterPressesButton enterPressesButton;
     installEventFilter(&enterPressesButton);
 }
@@ -164,6 +194,22 @@ void Form::setVisible(bool visible) {
     if (!self) return;
     m_showing = false;
     if (std::exchange(m_hideWhenShown, false)) QWidget::setVisible(false);
+}
+
+// Esc that neither a control nor a key of the screen took leaves a screen in
+// a window of its own as its "Sair" does, with the questions "Sair" asks; a
+// screen with no "Sair" closes, as by its title bar.
+void Form::keyPressEvent(QKeyEvent* event) {
+    const bool escape = event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier);
+    if (!escape || !isWindow()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (QAbstractButton* exit = exitButtonOf(*this)) {
+        if (exit->isEnabled()) exit->click();
+    } else {
+        close();
+    }
 }
 
 bool Form::event(QEvent* event) {
