@@ -143,8 +143,7 @@ void Tfrmbalcao8::activateChosenDocument() {
     loadCustomer(counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger());
     CurrencyEdit1->setValue(TotalItens);
     if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) {
-        if (dialogs().ask(u"Deseja realmente estornar este pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
-                Answer::Yes &&
+        if (dialogs().confirmDeletion(u"Deseja realmente estornar este pedido?"_s) &&
             receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
             const QString tipo = counterHeader().fieldByName(u"ORC_TIPO"_s).asString();
             const bool stockBack =
