@@ -225,9 +225,7 @@ void EventosNFe::CancelaNFe(int empresa, int orcamento) {
     const bool temNFe = linhaDoEvento(db_, empresa, orcamento).found();
     const QDate hoje = Agora().date();
     if (!doc.date(u"ORC_DATACANCEL"_s).isValid()) {
-        if (dialogs().ask(u"Deseja realmente cancelar esta nota?"_s, u"Confirmação"_s, DialogButtons::YesNo) !=
-            Answer::Yes)
-            return;
+        if (!dialogs().confirmDeletion(u"Deseja realmente cancelar esta nota?"_s)) return;
         if (temNFe) {
             if (!preparar(empresa, orcamento)) return;
             switch (alcance(empresa, orcamento)) {

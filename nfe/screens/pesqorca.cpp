@@ -95,7 +95,7 @@ Tfrmedorca::Tfrmedorca(QWidget* parent)
     buildLayout();
     buildPanels();
     wire();
-    resize(1200, 760);
+    resize(1200, 728);
 }
 
 Tfrmedorca::~Tfrmedorca() = default;
@@ -174,14 +174,14 @@ void Tfrmedorca::buildLayout() {
     raiz->addWidget(teclas);
 
     auto* botoes = new QHBoxLayout;
-    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"&Seleção"_s);
+    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"Se&leção"_s);
     btnaceitar = make<QPushButton>(this, u"btnaceitar"_s, u"&Aceitar"_s);
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
     btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
-    btnimprimirA4 = make<QPushButton>(this, u"btnimprimirA4"_s, u"Imprimir &A4"_s);
+    btnimprimirA4 = make<QPushButton>(this, u"btnimprimirA4"_s, u"Imprimir A&4"_s);
     BitBtn6 = make<QPushButton>(this, u"BitBtn6"_s, u"&Cancelar NF-e"_s);
     btnduplicar = make<QPushButton>(this, u"btnduplicar"_s, u"&Duplicar Nota"_s);
-    btninutilizar = make<QPushButton>(this, u"btninutilizar"_s, u"&Inutilizar Num."_s);
+    btninutilizar = make<QPushButton>(this, u"btninutilizar"_s, u"Inu&tilizar Num."_s);
     // The note's actions of the list's menu, within reach without a right click.
     btnacoesnfe = make<QPushButton>(this, u"btnacoesnfe"_s, u"Ações da N&F-e"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
@@ -692,7 +692,7 @@ void Tfrmedorca::btnexcluirClick() {
 }
 
 void Tfrmedorca::ExcluiDocumento() {
-    if (!temLinha() || !dialogs().confirm(u"Deseja excluir este Pedido?"_s)) return;
+    if (!temLinha() || !dialogs().confirmDeletion(u"Deseja excluir este Pedido?"_s)) return;
     const int emp = empresa(), orc = numero();
     // Deleted, a sale never comes back: any money received on it keeps it,
     // its own down payment too, as the reversal counts it.
