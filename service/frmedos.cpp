@@ -80,8 +80,8 @@ Tfrmedos::Tfrmedos(QWidget* parent) : Form(parent) {
     eddata2 = make<MaskEdit>(Panel1, u"eddata2"_s, u"99/99/9999"_s);
     edserie = make<QLineEdit>(Panel1, u"edserie"_s);
     edclie = make<QLineEdit>(Panel1, u"edclie"_s);
-    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"&Confirma"_s);
-    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"C&ancela"_s);
+    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"C&onfirma"_s);
+    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"Ca&ncela"_s);
     const std::pair<const char*, QWidget*> fields[] = {
         {"Núm. da O.S.", edos}, {"Data de", eddata1}, {"Até", eddata2}, {"Identificação", edserie}, {"Cliente", edclie}};
     int column = 0;

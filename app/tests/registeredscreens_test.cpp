@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMap>
+#include <QStackedWidget>
 
 #include <memory>
 
@@ -25,21 +26,46 @@ TEST_F(RegisteredScreens, CarryEveryControlTheRightsAndTheMenuName) {
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u", "_s).toStdString();
 }
 
-// The captions on `form`'s own window that share an Alt letter: Qt presses
-// none of them then, it only moves the focus.
-QStringList sharedAltLetters(const Form& form) {
-    QMap<QKeySequence, QStringList> captions;
+using Captions = QMap<QKeySequence, QStringList>;
+
+// The captions with an Alt letter that show with `shown` (the form, or a
+// panel the form shows over itself at times), by letter.
+Captions captionsShownWith(const Form& form, const QWidget& shown) {
+    Captions captions;
     const auto take = [&](const QWidget* widget, const QString& text) {
-        if (widget->window() != &form || !widget->isVisibleTo(&form)) return;
+        if (widget->window() != &form || !widget->isVisibleTo(&shown)) return;
         const QKeySequence letter = QKeySequence::mnemonic(text);
         if (!letter.isEmpty()) captions[letter] << u'"' + text + u'"';
     };
-    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) take(button, button->text());
-    for (const QLabel* label : form.findChildren<QLabel*>())
+    for (const QAbstractButton* button : shown.findChildren<QAbstractButton*>()) take(button, button->text());
+    for (const QLabel* label : shown.findChildren<QLabel*>())
         if (label->buddy()) take(label, label->text());
+    return captions;
+}
+
+// The captions on `form`'s own window that share an Alt letter: Qt presses
+// none of them then, it only moves the focus. A panel the screen shows at
+// times counts with what the screen shows around it.
+QStringList sharedAltLetters(const Form& form) {
+    const Captions always = captionsShownWith(form, form);
+    QList<Captions> sets{always};
+    for (const QWidget* panel : form.findChildren<QWidget*>()) {
+        const QWidget* parent = panel->parentWidget();
+        if (panel->isWindow() || panel->isVisibleTo(&form) || !parent ||
+            (parent != &form && !parent->isVisibleTo(&form)) || qobject_cast<const QAbstractButton*>(panel) ||
+            qobject_cast<const QStackedWidget*>(parent))
+            continue;
+        Captions withPanel = always;
+        const Captions inPanel = captionsShownWith(form, *panel);
+        for (auto it = inPanel.cbegin(); it != inPanel.cend(); ++it) withPanel[it.key()] += *it;
+        sets << withPanel;
+    }
     QStringList shared;
-    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
-        if (it->size() > 1) shared << it->join(u" and "_s);
+    for (const Captions& captions : sets)
+        for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
+            const QString both = it->join(u" and "_s);
+            if (it->size() > 1 && !shared.contains(both)) shared << both;
+        }
     return shared;
 }
 

@@ -235,8 +235,8 @@ void Tfrmedorca::buildPanels() {
     eddata2 = campo(u"eddata2"_s, u"Data final"_s);
     for (QLineEdit* d : {eddata1, eddata2}) d->setPlaceholderText(u"dd/mm/aaaa"_s);
     for (QLineEdit* e : {edempresa, edorcamento, edcliente, edpedido, ednota}) e->setText(u"0"_s);
-    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"&Confirma"_s);
-    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"C&ancela"_s);
+    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"C&onfirma"_s);
+    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"Ca&ncela"_s);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnconfirma);
     botoes->addWidget(btncancela);
@@ -257,8 +257,8 @@ void Tfrmedorca::buildPanels() {
     auto* carta = new QVBoxLayout(Panel2);
     Memo1 = make<QPlainTextEdit>(Panel2, u"Memo1"_s);
     carta->addWidget(Memo1);
-    btnconfcarta = make<QPushButton>(Panel2, u"btnconfcarta"_s, u"&Confirma"_s);
-    btndesistir = make<QPushButton>(Panel2, u"btndesistir"_s, u"&Desistir"_s);
+    btnconfcarta = make<QPushButton>(Panel2, u"btnconfcarta"_s, u"C&onfirma"_s);
+    btndesistir = make<QPushButton>(Panel2, u"btndesistir"_s, u"Desisti&r"_s);
     auto* botoesCarta = new QHBoxLayout;
     botoesCarta->addStretch();
     botoesCarta->addWidget(btnconfcarta);

@@ -430,8 +430,8 @@ void Tfrmorca::buildPanels() {
     Edit8 = make<QLineEdit>(Panel8, u"Edit8"_s);
     Edit9 = make<QLineEdit>(Panel8, u"Edit9"_s);
     Edit11 = make<QLineEdit>(Panel8, u"Edit11"_s);
-    btnsalvarref = make<QPushButton>(Panel8, u"btnsalvarref"_s, u"Sal&var"_s);
-    btndesistirref = make<QPushButton>(Panel8, u"btndesistirref"_s, u"&Desistir"_s);
+    btnsalvarref = make<QPushButton>(Panel8, u"btnsalvarref"_s, u"Sa&lvar"_s);
+    btndesistirref = make<QPushButton>(Panel8, u"btndesistirref"_s, u"Desis&tir"_s);
     DBGridRef = make<DBGrid>(Panel8, u"DBGridRef"_s, dtsnfref);
     DBGridRef->setColumns({{u"NFREF"_s, u"NFREF"_s, 330}});
     DBGridRef->setToolTip(u"Tecle DEL para excluir um registro"_s);

@@ -76,11 +76,13 @@ void installAltLetterGuard() {
     qApp->installEventFilter(guard);
 }
 
-// The way out a screen captions "Sair", on the screen's own window.
+// The way out a screen captions "Sair" ("Sair - F9" too), on the screen's own window.
 QAbstractButton* exitButtonOf(const QWidget& window) {
-    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
-        if (button->window() == &window && button->isVisible() && button->text().remove(u'&').trimmed() == u"Sair")
-            return button;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        const QString caption = button->text().remove(u'&').trimmed();
+        const bool exit = caption == u"Sair" || caption.startsWith(QStringLiteral("Sair "));
+        if (exit && button->window() == &window && button->isVisible()) return button;
+    }
     return nullptr;
 }
 

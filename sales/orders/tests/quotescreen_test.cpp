@@ -337,7 +337,7 @@ TEST_F(QuoteScreenTest, LinesArePricedTaxedAndTotalledOverBothVariants) {
     }
 }
 
-// "&Excluir Item" of the furniture screen asks as Del does on the reseller's.
+// "Excluir Item" of the furniture screen asks as Del does on the reseller's.
 TEST_F(QuoteScreenTest, DeletingALineAsksFirst) {
     for (const QuoteVariant variant : variants) {
         SCOPED_TRACE(int(variant));
