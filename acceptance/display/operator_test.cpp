@@ -63,18 +63,6 @@ TEST_F(OperatorOnDisplay, EnterOnTheDeleteQuestionKeepsTheShiftAndEscLeaves) {
     EXPECT_EQ(shifts(), 1);
 }
 
-// A screen with a box to type into, behind the screens opened over it.
-class Behind : public Form {
-public:
-    Behind() {
-        setWindowTitle(u"Tela"_s);
-        box = new QLineEdit(this);
-        (new QVBoxLayout(this))->addWidget(box);
-        resize(400, 100);
-    }
-    QLineEdit* box;
-};
-
 // Esc leaves each screen opened over another, as its "Sair" would: a report
 // filter, the closing of the cash, the purchase order and the shift screen.
 TEST_F(OperatorOnDisplay, EscLeavesTheScreensOpenedOverAnother) {
@@ -141,6 +129,20 @@ protected:
     }
     int items() { return value(u"select count(*) from itensorca"_s).toInt(); }
     bool lineInHand() { return dmvend->tblitensorca->state() != Dataset::State::Browse; }
+    // Product 10 sold in `quantity`, Enter through the line until it is posted.
+    Walkthrough& sellRice(Walkthrough& steps, Tfrmbalcao0& counter, const QString& quantity) {
+        return steps
+            .then(
+                u"the code box with the keys"_s, [&counter] { return screen::hasKeys(counter.editbar); },
+                [this] { x.type(u"10\n"_s); })
+            .then(
+                u"the quantity with the keys"_s, [&counter] { return screen::hasKeys(counter.dbeqtd); },
+                [this, quantity] { x.typeOver(quantity + u"\n"_s); })
+            .until(
+                u"the line posted, back in the code box"_s,
+                [this, &counter] { return items() == 1 && screen::hasKeys(counter.editbar); },
+                [this] { x.key(XK_Return); });
+    }
 
     XInput x;
 };
@@ -149,16 +151,7 @@ TEST_F(CounterLineOnDisplay, ALineWithoutItsQuantityIsGivenUpByEscOrAClickOnTheL
     FormHandle<Tfrmbalcao0> counter = openScreen<Tfrmbalcao0>();
     ASSERT_TRUE(counter);
     Walkthrough steps;
-    steps
-        .then(
-            u"the code box with the keys"_s, [&] { return screen::hasKeys(counter->editbar); },
-            [&] { x.type(u"10\n"_s); })
-        .then(
-            u"the quantity with the keys"_s, [&] { return screen::hasKeys(counter->dbeqtd); },
-            [&] { x.typeOver(u"1\n"_s); })
-        .until(
-            u"the line posted, back in the code box"_s,
-            [&] { return items() == 1 && screen::hasKeys(counter->editbar); }, [&] { x.key(XK_Return); })
+    sellRice(steps, *counter, u"1"_s)
         .then(
             u"the code box with the keys for the next"_s, [&] { return screen::hasKeys(counter->editbar); },
             [&] { x.type(u"22\n"_s); })
@@ -184,16 +177,7 @@ TEST_F(CounterLineOnDisplay, AnAmountTypedInTheDiscountsRealBoxIsTheDiscount) {
     FormHandle<Tfrmbalcao0> counter = openScreen<Tfrmbalcao0>();
     ASSERT_TRUE(counter);
     Walkthrough steps;
-    steps
-        .then(
-            u"the code box with the keys"_s, [&] { return screen::hasKeys(counter->editbar); },
-            [&] { x.type(u"10\n"_s); })
-        .then(
-            u"the quantity with the keys"_s, [&] { return screen::hasKeys(counter->dbeqtd); },
-            [&] { x.typeOver(u"2\n"_s); })
-        .until(
-            u"the line posted, back in the code box"_s,
-            [&] { return items() == 1 && screen::hasKeys(counter->editbar); }, [&] { x.key(XK_Return); })
+    sellRice(steps, *counter, u"2"_s)
         .then(
             u"the sale of 60,00"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); })
         .then(
