@@ -1,5 +1,7 @@
 #include "platform/ui/datetyping.h"
 
+#include "platform/ui/applicationfilter.h"
+
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
@@ -165,10 +167,4 @@ private:
 
 }  // namespace
 
-void installDateTyping() {
-    static DateTypingFilter* filter = nullptr;
-    if (filter || !qApp) return;
-    filter = new DateTypingFilter;
-    filter->setParent(qApp);
-    qApp->installEventFilter(filter);
-}
+void installDateTyping() { installApplicationFilter<DateTypingFilter>(); }

@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/applicationfilter.h"
 #include "platform/ui/centring.h"
 #include "platform/ui/datetyping.h"
 #include "platform/ui/formactivation.h"
@@ -68,14 +69,6 @@ public:
     }
 };
 
-void installAltLetterGuard() {
-    static AltLetterTypesNothing* guard = nullptr;
-    if (guard || !qApp) return;
-    guard = new AltLetterTypesNothing;
-    guard->setParent(qApp);
-    qApp->installEventFilter(guard);
-}
-
 // The way out a screen captions "Sair" ("Sair - F9" too), on the screen's own window.
 QAbstractButton* exitButtonOf(const QWidget& window) {
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -97,7 +90,7 @@ const QWidget* anchorOf(const Form* opener) {
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     installDateTyping();
-    installAltLetterGuard();
+    installApplicationFilter<AltLetterTypesNothing>();
     static EnterPressesButton enterPressesButton;
     installEventFilter(&enterPressesButton);
 }

@@ -59,9 +59,7 @@ TEST_F(QuoteScreenTest, DocumentsByTheCompanyFieldOverBothVariants) {
 
 TEST_F(QuoteScreenTest, AnAbandonedHeaderGoesWithItsLinesButARecalledOneStays) {
     open(QuoteVariant::Reseller);
-    const int number = newDocument();
-    enterProduct(u"10"_s);
-    postLine(Currency(2), Currency(10));
+    const int number = documentWithALine();
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 1);
     moveTo(form->dblempresa);
     EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, number), 0);
@@ -86,9 +84,7 @@ TEST_F(QuoteScreenTest, LeavingADocumentWithLinesAsksAndDiscardsItWhole) {
     for (const QuoteVariant variant : variants) {
         SCOPED_TRACE(int(variant));
         open(variant);
-        const int number = newDocument();
-        enterProduct(u"10"_s);
-        postLine(Currency(2), Currency(10));
+        const int number = documentWithALine();
         moveTo(form->editbar);
         {
             ScriptedDialogs answers{Answer::No};
@@ -385,9 +381,7 @@ TEST_F(QuoteScreenTest, DeletingTheLineBeingTypedLeavesThePostedOne) {
         // A new line of the reseller's screen starts in its description, the list still at hand.
         gTipoLoja = variant == QuoteVariant::Reseller ? u"RECO"_s : u"MADE"_s;
         open(variant);
-        const int number = newDocument();
-        enterProduct(u"10"_s);
-        postLine(Currency(2), Currency(10));
+        const int number = documentWithALine();
         if (variant == QuoteVariant::Furniture) {
             // The posted line clicked: its code goes back into the code box.
             const QModelIndex first = form->dbgitens->model()->index(0, 0);
