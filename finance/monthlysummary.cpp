@@ -101,7 +101,7 @@ PageModel monthlySummaryPages(const QList<SummaryLine>& lines, const QString& co
                        {u"Resultado"_s, 20, true},
                        {u"Recebidos"_s, 20, true},
                        {u"Pagos"_s, 20, true},
-                       {{}, 20, true}});
+                       {u"Saldo"_s, 20, true}});
     auto result = [](Currency value) { return formatFloat(u"######0.00", value); };
     for (qsizetype i = 0; i < lines.size();) {
         const SummaryLine& first = lines.at(i);

@@ -3393,8 +3393,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // the price check and the quick product registration left at once.
     step("Del drops only the line being typed, Esc leaves the price check and the quick registration", [&] {
         const auto shop = asShop(u"RECO"_s);
+        int number = 0;
         fromMenu<Tfrmorcares>("PedidodeVenda1", [&](Tfrmorcares& f) {
-            const int number = bakeryResellerOrder(f);
+            number = bakeryResellerOrder(f);
             const QString total =
                 money(u"select sum(ite_total) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}});
             // The code box keeps "2": Tab there opens a line with no quantity.
@@ -3408,8 +3409,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             }
             EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}), 1);
             EXPECT_EQ(f.Label40->text(), total);  // "Total a Pagar"
+            // Left unsaved, it is asked about, and goes whole on "Sim".
+            ScriptedDialogs answers{Answer::Yes};
             op::click(f.btnsair);
+            EXPECT_EQ(answers.texts().size(), 1u);
         });
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :n"_s, {{u"n"_s, number}}), 0);
+        EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}), 0);
         fromMenu<Tfrmconsulta>("Precospelocodigodebarras1", [](Tfrmconsulta& f) {
             ScriptedDialogs none;
             op::key(Qt::Key_Escape, f.Edit1);

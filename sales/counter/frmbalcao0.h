@@ -222,6 +222,7 @@ protected:
     void dropRecalledOrder();
     bool hasItems() const;
     void dropUnconfirmedItem();
+    void dropPendingItem();
     // The closed sale as its prints read it.
     OrderPrintData printData() const;
 

@@ -402,6 +402,12 @@ void Tfrmbalcao0::dbeqtdExit(QWidget* next) {
         return;
     }
     const Currency quantity = item(u"ITE_QUANTIDADE"_s).asCurrency();
+    // Back to the code or over to the lines with no quantity typed: the line
+    // is given up, not asked for.
+    if (quantity.isZero() && (next == editbar || next == dbgitens)) {
+        counterItems().cancel();
+        return;
+    }
     const bool refusedNegative = variant_.negativeSaleCheck && quantity.isNegative() && gTela == u"M";
     if ((quantity.isZero() || refusedNegative) && Tag != 93) {
         dialogs().message(u"Falta quantidade!"_s);
@@ -566,6 +572,14 @@ bool Tfrmbalcao0::hasItems() const {
 
 // An item still being typed was never confirmed: the sale closes on the items
 // posted, not on a row half-filled.
+// Esc in the line being typed: it is given up, the lines posted stay.
+void Tfrmbalcao0::dropPendingItem() {
+    counterItems().cancel();
+    if (!hasItems()) reopenItems();
+    editbar->clear();
+    editbar->setFocus();
+}
+
 void Tfrmbalcao0::dropUnconfirmedItem() {
     Dataset& rows = *dmvend->tblitensorca;
     if (rows.isActive() && rows.state() == Dataset::State::Insert) rows.cancel();

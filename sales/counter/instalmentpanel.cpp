@@ -198,8 +198,8 @@ void editInstalment(const InstalmentRowEditors& panel, bool holderEditable, int 
 
 void deleteInstalment(const InstalmentRowEditors& panel, int lastKept, const std::function<void()>& deleted) {
     if (instalmentsTable().isActive() && !instalmentsTable().isEmpty() && refusedAsKept(lastKept)) return;
-    if (dialogs().confirm(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s) &&
-        instalmentsTable().isActive() && !instalmentsTable().isEmpty())
+    if (dialogs().confirmDeletion(u"Deseja excluir esses dados de pagamento?"_s) && instalmentsTable().isActive() &&
+        !instalmentsTable().isEmpty())
         instalmentsTable().deleteRecord();
     deleted();
     panel.include->setFocus();

@@ -102,7 +102,7 @@ Tfrmedorca11::Tfrmedorca11(QWidget* parent) : Form(parent) {
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir Itens Selecionados"_s);
     bottom->addWidget(btnexcluir);
     bottom->addStretch();
-    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"&Seleção"_s);
+    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"Se&leção"_s);
     btnaceitar = make<QPushButton>(this, u"btnaceitar"_s, u"&Aceitar"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
     for (QPushButton* b : {btnselecao, btnaceitar, btnsair}) bottom->addWidget(b);
