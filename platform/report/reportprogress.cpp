@@ -20,12 +20,21 @@ ReportProgress::ReportProgress(const QString& title, QWidget* parent) : Form(par
     layout->addWidget(bar_);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
     resize(360, 120);
+    started_.start();
 }
 
 bool ReportProgress::step(const QString& text, int done, int total) {
     label_->setText(text);
     bar_->setRange(0, total);
     bar_->setValue(total > 0 ? done : 0);
+    QCoreApplication::processEvents();
+    return !cancelled_;
+}
+
+bool ReportProgress::stepWhenLong(const QString& text) {
+    constexpr qint64 Moment = 300;  // milliseconds
+    if (!isVisible() && started_.elapsed() >= Moment) show();
+    if (isVisible()) return step(text, 0);
     QCoreApplication::processEvents();
     return !cancelled_;
 }

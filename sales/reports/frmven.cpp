@@ -59,10 +59,18 @@ ReportElement headingCell(const QString& name, const HeadingColumn& c, double he
 
 // A name as much of it as its column shows, with a space before the next
 // column, so that it never runs into the next one.
-QString cutToWidth(QString text, const QFont& font, double width) {
-    constexpr double gap = 2;
-    while (!text.isEmpty() && textWidth(text, font) > width - gap) text.chop(1);
-    return text.trimmed();
+QString cutToWidth(const QString& text, const QFont& font, double width) {
+    const double room = width - 2;  // the space before the next column
+    if (textWidth(text, font) <= room) return text.trimmed();
+    // The longest start that fits, found in a few measures: a report of a
+    // year cuts a name on most of its rows.
+    qsizetype fits = 0, tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        if (textWidth(text.left(middle), font) <= room) fits = middle;
+        else tooLong = middle;
+    }
+    return text.left(fits).trimmed();
 }
 
 }  // namespace
@@ -264,9 +272,9 @@ bool Tfrmven::summaryBeforePrint(ReportBand& band) {
     return true;
 }
 
-PageModel Tfrmven::pages() {
+PageModel Tfrmven::pages(const std::function<bool(int page)>& onPage) {
     count_ = 0;
     discounts_ = sales_ = costs_ = liquid_ = {};
     previousDocument_ = {};
-    return layoutReport(RLReport1);
+    return layoutReports({&RLReport1}, onPage);
 }

@@ -7,6 +7,7 @@
 #include "platform/report/reportdata.h"
 #include "sales/reports/salesreportinput.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -17,7 +18,9 @@ public:
     explicit Tfrmven(const SalesReportInput& input);
     ~Tfrmven();
 
-    PageModel pages();
+    // `onPage` is told of each page begun; false stops the layout with
+    // LayoutCancelled.
+    PageModel pages(const std::function<bool(int page)>& onPage = {});
 
     Report RLReport1;
 

@@ -7,13 +7,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ResultSet run(Connection& db, const Statement& statement) { return db.query(statement.sql, statement.params); }
+ResultSet run(Connection& db, const Statement& statement, const RowsRead& rowsRead) {
+    return queryInBatches(db, statement.sql, statement.params, rowsRead);
+}
 
 }  // namespace
 
-SalesReportData::SalesReportData(Connection& db, const SalesFilter& filter)
-    : db_(db), filter_(filter), query1_(run(db, salesDocuments(filter))), query2_(paymentFormSummary(db, filter)),
-      tblreceber_(run(db, receiptsOfPeriod(filter))) {}
+std::vector<Reading> salesReportReadings(const SalesFilter& filter, SalesReportRows& rows) {
+    return {[&rows, filter](Connection& db, const RowsRead& rowsRead) {
+                rows.query1 = run(db, salesDocuments(filter), rowsRead);
+            },
+            [&rows, filter](Connection& db, const RowsRead&) { rows.query2 = paymentFormSummary(db, filter); },
+            [&rows, filter](Connection& db, const RowsRead& rowsRead) {
+                rows.tblreceber = run(db, receiptsOfPeriod(filter), rowsRead);
+            }};
+}
+
+SalesReportRows readSalesReportRows(Connection& db, const SalesFilter& filter, const RowsRead& rowsRead) {
+    SalesReportRows rows;
+    for (const Reading& reading : salesReportReadings(filter, rows)) reading(db, rowsRead);
+    return rows;
+}
+
+SalesReportData::SalesReportData(Connection& db, const SalesFilter& filter, SalesReportRows rows)
+    : db_(db), filter_(filter), query1_(std::move(rows.query1)), query2_(std::move(rows.query2)),
+      tblreceber_(std::move(rows.tblreceber)) {}
 
 ResultSet SalesReportData::items(int company, int document) const {
     return db_.query(

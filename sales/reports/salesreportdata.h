@@ -3,14 +3,30 @@
 // `tblreceber`) with the look-ups its outputs make per document: items,
 // instalments and item cost.
 
+#include "platform/db/backgroundreading.h"
 #include "sales/reports/salesreportinput.h"
 #include "sales/reports/salesselection.h"
 
 class Connection;
 
+// query1, query2 and tblreceber as read.
+struct SalesReportRows {
+    ResultSet query1, query2, tblreceber;
+};
+
+// The three selections read into `rows`, each on the connection it is given:
+// on connections of their own they are read at the same time.
+std::vector<Reading> salesReportReadings(const SalesFilter& filter, SalesReportRows& rows);
+
+// The selections one after the other on `db`. `rowsRead` is told the rows
+// read so far of each; false stops the reading with ReadingStopped.
+SalesReportRows readSalesReportRows(Connection& db, const SalesFilter& filter, const RowsRead& rowsRead = {});
+
 class SalesReportData {
 public:
-    SalesReportData(Connection& db, const SalesFilter& filter);
+    SalesReportData(Connection& db, const SalesFilter& filter) : SalesReportData(db, filter, readSalesReportRows(db, filter)) {}
+    // Rows read already, maybe on another connection; `db` serves the look-ups.
+    SalesReportData(Connection& db, const SalesFilter& filter, SalesReportRows rows);
 
     const ResultSet& query1() const { return query1_; }
     const ResultSet& query2() const { return query2_; }
