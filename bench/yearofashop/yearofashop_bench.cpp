@@ -73,6 +73,7 @@ void SalesReportOfTheYear(benchmark::State& state) {
     filter.from = firstDay(QDate::currentDate());
     filter.to = QDate::currentDate().addDays(-1);
     filter.skipWalkInReceipts = gGravaVendasAvulsas == u"S";
+    filter.withCost = false;  // as the screen opens, "Exibir Custo" not ticked
     for (auto _ : state) {
         QCoreApplication::processEvents();
         const long before = residentKib();

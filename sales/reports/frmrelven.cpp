@@ -249,6 +249,7 @@ SalesFilter Tfrmrelven::filter() const {
     f.looseInvoices = CheckBox5->isChecked();
     f.byOrder = CheckBox10->isChecked();
     f.skipWalkInReceipts = gGravaVendasAvulsas == u"S";
+    f.withCost = CheckBox8->isChecked();
     return f;
 }
 

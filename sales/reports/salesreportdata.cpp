@@ -20,6 +20,9 @@ std::vector<Reading> salesReportReadings(const SalesFilter& filter, SalesReportR
             [&rows, filter](Connection& db, const RowsRead&) { rows.query2 = paymentFormSummary(db, filter); },
             [&rows, filter](Connection& db, const RowsRead& rowsRead) {
                 rows.tblreceber = run(db, receiptsOfPeriod(filter), rowsRead);
+            },
+            [&rows, filter](Connection& db, const RowsRead&) {
+                rows.instalmentForms = run(db, instalmentFormsOfPeriod(filter), {});
             }};
 }
 
@@ -31,7 +34,10 @@ SalesReportRows readSalesReportRows(Connection& db, const SalesFilter& filter, c
 
 SalesReportData::SalesReportData(Connection& db, const SalesFilter& filter, SalesReportRows rows)
     : db_(db), filter_(filter), query1_(std::move(rows.query1)), query2_(std::move(rows.query2)),
-      tblreceber_(std::move(rows.tblreceber)) {}
+      tblreceber_(std::move(rows.tblreceber)) {
+    for (const QVariantList& form : rows.instalmentForms.rows)
+        instalmentCredits_.emplace(std::tuple{form[0].toInt(), form[1].toInt(), form[2].toInt()}, form[3].toString());
+}
 
 ResultSet SalesReportData::items(int company, int document) const {
     return db_.query(
@@ -41,12 +47,8 @@ ResultSet SalesReportData::items(int company, int document) const {
 }
 
 QString SalesReportData::instalmentCredit(int company, int document, int instalment) const {
-    return db_
-        .value(
-            u"select f.fpg_credito from pagamento p left join formapg f on f.fpg_codigo = p.fpg_codigo"
-            u" where p.emp_numero = :emp and p.orc_numero = :orca and p.pag_ordem = :ordem"_s,
-            {{u"emp"_s, company}, {u"orca"_s, document}, {u"ordem"_s, instalment}})
-        .toString();
+    const auto found = instalmentCredits_.find({company, document, instalment});
+    return found == instalmentCredits_.end() ? QString() : found->second;
 }
 
 Currency SalesReportData::documentCost(int company, int document) const {

@@ -7,15 +7,18 @@
 #include "sales/reports/salesreportinput.h"
 #include "sales/reports/salesselection.h"
 
+#include <map>
+#include <tuple>
+
 class Connection;
 
-// query1, query2 and tblreceber as read.
+// query1, query2, tblreceber and the receipts' instalment forms as read.
 struct SalesReportRows {
-    ResultSet query1, query2, tblreceber;
+    ResultSet query1, query2, tblreceber, instalmentForms;
 };
 
-// The three selections read into `rows`, each on the connection it is given:
-// on connections of their own they are read at the same time.
+// The selections read into `rows`, each on the connection it is given: on
+// connections of their own they are read at the same time.
 std::vector<Reading> salesReportReadings(const SalesFilter& filter, SalesReportRows& rows);
 
 // The selections one after the other on `db`. `rowsRead` is told the rows
@@ -33,7 +36,9 @@ public:
     const ResultSet& tblreceber() const { return tblreceber_; }
 
     ResultSet items(int company, int document) const;  // tblitens
-    QString instalmentCredit(int company, int document, int instalment) const;  // tblpagamento
+    // tblpagamento, for the receipts: empty when the document has no such
+    // instalment or its form is gone.
+    QString instalmentCredit(int company, int document, int instalment) const;
     Currency documentCost(int company, int document) const;  // tbltotcus
 
     // What the printed layouts read, with the screen's options.
@@ -43,4 +48,6 @@ private:
     Connection& db_;
     SalesFilter filter_;
     ResultSet query1_, query2_, tblreceber_;
+    // A year's receipts ask for hundreds of thousands: one reading serves them.
+    std::map<std::tuple<int, int, int>, QString> instalmentCredits_;
 };
