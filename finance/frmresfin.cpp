@@ -35,17 +35,17 @@ void Tfrmresfin::btnimprimirClick() {
     // A year of sales takes a moment to sum: the program keeps drawing and
     // the operator may give up.
     ReportProgress progress(u"Resumo Financeiro"_s);
-    QList<SummaryLine> lines;
+    SummarySums sums;
     try {
-        lines = readInBackground<QList<SummaryLine>>(
-            *dmvend->zcon, [&input](Connection& db, const RowsRead&) { return buildMonthlySummary(db, input); },
-            [&progress](qsizetype) { return progress.stepWhenLong(u"Somando o período"_s); });
+        readInBackground(*dmvend->zcon, monthlySummaryReadings(input, sums),
+                         [&progress](qsizetype) { return progress.stepWhenLong(u"Somando o período"_s); });
     } catch (const ReadingStopped&) {
         return;
     }
     progress.hide();
-    ReportPreview preview(
-        monthlySummaryPages(lines, dmvend->tblempresa->fieldByName(u"EMP_FANTASIA"_s).asString(), from, to));
+    ReportPreview preview(monthlySummaryPages(monthlySummaryLines(sums, input),
+                                              dmvend->tblempresa->fieldByName(u"EMP_FANTASIA"_s).asString(), from,
+                                              to));
     preview.setWindowTitle(u"Resumo Financeiro"_s);
     preview.showModal();
 }

@@ -6,6 +6,7 @@
 // - "Relação das Vendas" for the year (300 000 documents), read, laid out
 //   and previewed as the screen does it: seconds, the memory before, at the
 //   peak and once the closed preview is gone and the program idle again;
+// - "Resumo Financeiro" for the year: seconds;
 // - the movement extract of one product over the year: seconds and peak.
 //
 // The database is made on the first run (some minutes) and kept; see
@@ -16,6 +17,7 @@
 #include "app/settings.h"
 #include "bench/support/benchsupport.h"
 #include "bench/yearofashop/yearofashop.h"
+#include "finance/monthlysummary.h"
 #include "platform/db/backgroundreading.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/report/reportpreview.h"
@@ -106,6 +108,21 @@ void SalesReportOfTheYear(benchmark::State& state) {
     }
 }
 
+void FinancialSummaryOfTheYear(benchmark::State& state) {
+    FirebirdConnection& db = yearDatabase();
+    const SummaryInput input{firstDay(QDate::currentDate()), QDate::currentDate(), std::nullopt, u"DINHEIRO"_s};
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        // As the screen reads it.
+        SummarySums sums;
+        readInBackground(db, monthlySummaryReadings(input, sums), [](qsizetype) { return true; });
+        const QList<SummaryLine> lines = monthlySummaryLines(sums, input);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["lines"] = double(lines.size());
+    }
+}
+
 void ExtractOfOneProductOverTheYear(benchmark::State& state) {
     FirebirdConnection& db = yearDatabase();
     constexpr int Product = 4242;
@@ -128,4 +145,5 @@ void ExtractOfOneProductOverTheYear(benchmark::State& state) {
 BENCHMARK(CashSaleOfTheWalkInCustomer)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(CashSaleOfANewCustomer)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(SalesReportOfTheYear)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(FinancialSummaryOfTheYear)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
 BENCHMARK(ExtractOfOneProductOverTheYear)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
