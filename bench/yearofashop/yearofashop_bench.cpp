@@ -4,8 +4,9 @@
 //   receivables, beside one for a customer who has none: the closing's
 //   median (p50_ms) should not grow with the history;
 // - "Relação das Vendas" for the year (300 000 documents), read, laid out
-//   and previewed as the screen does it: seconds, the memory before, at the
-//   peak and once the closed preview is gone and the program idle again;
+//   and previewed as the screen does it: seconds (reading_s of them in the
+//   background), the memory before, at the peak and once the closed preview
+//   is gone and the program idle again, for the first run and the last;
 // - "Resumo Financeiro" for the year: seconds;
 // - the movement extract of one product over the year: seconds and peak.
 //
@@ -76,6 +77,9 @@ void SalesReportOfTheYear(benchmark::State& state) {
     filter.to = QDate::currentDate().addDays(-1);
     filter.skipWalkInReceipts = gGravaVendasAvulsas == u"S";
     filter.withCost = false;  // as the screen opens, "Exibir Custo" not ticked
+    QCoreApplication::processEvents();
+    const long first = residentKib();
+    int run = 0;
     for (auto _ : state) {
         QCoreApplication::processEvents();
         const long before = residentKib();
@@ -105,6 +109,11 @@ void SalesReportOfTheYear(benchmark::State& state) {
         state.counters["before_MiB"] = mib(before);
         state.counters["peak_MiB"] = mib(peakResidentKib());
         state.counters["after_MiB"] = mib(residentKib());
+        // The first run also grows the database engine's caches, once.
+        if (run++ == 0) {
+            state.counters["first_before_MiB"] = mib(first);
+            state.counters["first_after_MiB"] = mib(residentKib());
+        }
     }
 }
 
