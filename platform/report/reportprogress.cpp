@@ -35,7 +35,9 @@ bool ReportProgress::stepWhenLong(const QString& text) {
     constexpr qint64 Moment = 300;  // milliseconds
     if (!isVisible() && started_.elapsed() >= Moment) show();
     if (isVisible()) return step(text, 0);
-    QCoreApplication::processEvents();
+    // Until the window takes the input, the screen behind takes none: a
+    // second click on its button would start the work again inside this one.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return !cancelled_;
 }
 
