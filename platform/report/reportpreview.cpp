@@ -8,12 +8,12 @@
 #include "platform/ui/escapekey.h"
 
 #include <QFileInfo>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #ifdef __GLIBC__
