@@ -8,6 +8,7 @@
 //   background), the memory before, at the peak and once the closed preview
 //   is gone and the program idle again, for the first run and the last;
 // - "Resumo Financeiro" for the year: seconds;
+// - the account of customer 2 (3 006 entries) opened as "Recebimentos" does;
 // - the movement extract of one product over the year: seconds and peak.
 //
 // The database is made on the first run (some minutes) and kept; see
@@ -18,8 +19,10 @@
 #include "app/settings.h"
 #include "bench/support/benchsupport.h"
 #include "bench/yearofashop/yearofashop.h"
+#include "finance/frmpgcli.h"
 #include "finance/monthlysummary.h"
 #include "platform/db/backgroundreading.h"
+#include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/report/reportpreview.h"
 #include "platform/textprint/textreport.h"
@@ -132,6 +135,21 @@ void FinancialSummaryOfTheYear(benchmark::State& state) {
     }
 }
 
+// The account of customer 2, three thousand entries, opened as "Recebimentos"
+// opens it.
+void AccountOfTheBusyCustomer(benchmark::State& state) {
+    yearDatabase();
+    CodigoSelecionado = BusyCustomer;
+    EmpresaReceber = u"01"_s;
+    DescricaoCliFor = u"2 - CLIENTE 2"_s;
+    OrigemChamada = u"BC"_s;
+    timeEachRun(state, "the account is not complete", [](int) {
+        Tfrmpgcli account;
+        account.FormShow();
+        return dmvend->tblreceber->recordCount() >= 3000;
+    });
+}
+
 void ExtractOfOneProductOverTheYear(benchmark::State& state) {
     FirebirdConnection& db = yearDatabase();
     constexpr int Product = 4242;
@@ -155,4 +173,5 @@ BENCHMARK(CashSaleOfTheWalkInCustomer)->UseManualTime()->Iterations(40)->Unit(be
 BENCHMARK(CashSaleOfANewCustomer)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(SalesReportOfTheYear)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
 BENCHMARK(FinancialSummaryOfTheYear)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(AccountOfTheBusyCustomer)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExtractOfOneProductOverTheYear)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
