@@ -213,6 +213,7 @@ protected:
     void onDeleteKey();
     void reopenItems();
     void refreshTotals();
+    void keepDocumentTotal();
     void showTotals();
     void showItemCount();
     // Label23: the pending quantity or value.

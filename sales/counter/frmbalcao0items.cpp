@@ -21,6 +21,7 @@
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/itemamounts.h"
 #include "sales/counter/itemsums.h"
+#include "sales/counter/weighingdocument.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -525,6 +526,7 @@ void Tfrmbalcao0::GravaItem() {
     } else {
         refreshTotals();
     }
+    keepDocumentTotal();
     if (itemPromotion_ && promotionCountsSold(*itemPromotion_))
         dmvend->zcon->execute(
             u"update promocao set pro_vendidos = coalesce(pro_vendidos, 0) + :qtd "
@@ -555,6 +557,16 @@ void Tfrmbalcao0::showTotals() {
     label40->setText(formatFloat(u"#,###,##0.00", total));
     lbltotal->setText(formatFloat(u"#,###,##0.00", TotalVenda) + u' ');
     gLiberado = 1;
+}
+
+// The header holds the sale's total as each item comes or goes, as closing
+// the screen leaves it: a sale cut off by a crash or a power cut is found
+// again in "Procurar" with its total, as one left with the program closed
+// is. A closed order brought back keeps its closed total until it closes
+// again.
+void Tfrmbalcao0::keepDocumentTotal() {
+    if (NumeroOrcamento > 0 && !recalledOrder_.closedBefore())
+        storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
 }
 
 void Tfrmbalcao0::showItemCount() {
@@ -653,6 +665,7 @@ void Tfrmbalcao0::ExcluiItem() {
     transaction.commit();
     reopenItems();
     refreshTotals();
+    keepDocumentTotal();
     const Currency discount = dmvend->tblorca->isActive() && !dmvend->tblorca->isEmpty()
                                   ? dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).asCurrency()
                                   : Currency();
