@@ -316,6 +316,7 @@ bool Tfrmpedcompra::FormCloseQuery() {
     if (!mayLeaveEntry(inEntry(lines()), true, [] {})) return false;
     if (lastTypedOrder) removeOrderWithoutLines(orderDatabase(), *lastTypedOrder);
     cancelUnpostedLine();
+    keepOrderTotal();
     if (dmvend->tblcompra->isActive() && dmvend->tblcompra->state() != Dataset::State::Browse)
         dmvend->tblcompra->cancel();
     header().close();
@@ -391,6 +392,7 @@ void Tfrmpedcompra::btngravarClick() {
 
 void Tfrmpedcompra::backToIdle() {
     cancelUnpostedLine();
+    keepOrderTotal();
     btnexcluir->setEnabled(false);
     header().close();
     header().setSql(NoOrder);
@@ -402,6 +404,15 @@ void Tfrmpedcompra::backToIdle() {
     Edit1->clear();
     proposed_.reset();
     btngravar->setFocus();
+}
+
+// An order left without "&Confirmar" keeps the total of the lines it holds.
+void Tfrmpedcompra::keepOrderTotal() {
+    if (!orderOpen()) return;
+    const OrderKey key{header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
+                       header().fieldByName(u"PCO_NUMERO"_s).asInteger()};
+    if (header().state() != Dataset::State::Browse) header().cancel();
+    storeOrderTotal(orderDatabase(), key);
 }
 
 void Tfrmpedcompra::btncancelarClick() {
@@ -497,6 +508,10 @@ void Tfrmpedcompra::DBEdit14Exit(bool towardsProduct) {
     if (header().state() == Dataset::State::Browse) header().edit();
     header().fieldByName(u"FOR_CODIGO"_s).setValue(code);
     header().fieldByName(u"PCO_NOME"_s).setValue(name.left(35));
+    // The order is the supplier's from here: one given up is still found
+    // among the supplier's pending orders.
+    header().post();
+    header().edit();
 }
 
 void Tfrmpedcompra::bitbtn1Click() {
@@ -657,6 +672,16 @@ void Tfrmpedcompra::RzBitBtn5Click() {
     }
     // Refused before the receipt is written from the order.
     if (!screenMayOpen(u"TFrmcompra3"_s)) return;
+    cancelUnpostedLine();
+    if (header().state() != Dataset::State::Browse) header().post();
+    const OrderKey order{header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
+                         header().fieldByName(u"PCO_NUMERO"_s).asInteger()};
+    // What came in is never received again.
+    if (orderAttended(*dmvend->juxdados, order)) {
+        dialogs().warning(u"Este pedido já foi atendido: todas as suas mercadorias foram recebidas."_s, u"Compra"_s);
+        backToIdle();
+        return;
+    }
     if (dialogs().ask(u"Deseja efetuar a entrada nas mercadorias deste pedido?"_s, u"Compra"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
@@ -664,16 +689,18 @@ void Tfrmpedcompra::RzBitBtn5Click() {
     struct CursorRestore {
         ~CursorRestore() { QApplication::restoreOverrideCursor(); }
     } restore;
-    cancelUnpostedLine();
-    if (header().state() != Dataset::State::Browse) header().post();
-    const OrderKey order{header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
-                         header().fieldByName(u"PCO_NUMERO"_s).asInteger()};
     const std::optional<QString> number = dialogs().input(u"Digite o número da nota fiscal "_s, u"Nota"_s);
     const std::optional<QString> series = dialogs().input(u"Digite a série da nota fiscal "_s, u"Série"_s);
     const ReceiptKey receipt{order.company, header().fieldByName(u"FOR_CODIGO"_s).asInteger(),
                              number && !number->trimmed().isEmpty() ? number->trimmed() : QString::number(order.number),
                              series && !series->trimmed().isEmpty() ? series->trimmed() : u"PED"_s};
-    receiptFromOrder(*dmvend->juxdados, order, receipt);
+    if (receiptFromOrder(*dmvend->juxdados, order, receipt) == OrderReceipt::NothingLeft) {
+        dialogs().warning(u"Nada resta a receber deste pedido: o que falta já está em outra nota dele, ainda não "
+                          "gravada. Complete aquela nota em Entrada de Mercadorias."_s,
+                          u"Compra"_s);
+        backToIdle();
+        return;
+    }
     Dataset& receiptHeader = *dmvend->tblcompra;
     receiptHeader.reopen({{u"emp"_s, receipt.company},
                           {u"for"_s, receipt.supplier},
@@ -681,6 +708,7 @@ void Tfrmpedcompra::RzBitBtn5Click() {
                           {u"serie"_s, receipt.series}});
     ModoCadastro = 9;
     openDialog(u"TFrmcompra3"_s);
-    if (ModoCadastro == 1) markOrderAttended(orderDatabase(), order);
+    // The receipt's save has already said what each line received.
+    refreshOrderAttendance(orderDatabase(), order);
     backToIdle();
 }

@@ -1,0 +1,213 @@
+#include "purchasing/stockmovements.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/valueconversion.h"
+
+using namespace Qt::StringLiterals;
+using namespace valueconversion;
+
+namespace {
+
+struct KindCode {
+    MovementKind kind;
+    char16_t code;
+};
+constexpr KindCode KindCodes[] = {{MovementKind::Registered, u'I'}, {MovementKind::Receipt, u'E'},
+                                  {MovementKind::Production, u'P'}, {MovementKind::Sale, u'V'},
+                                  {MovementKind::Transfer, u'T'},   {MovementKind::Loss, u'L'},
+                                  {MovementKind::ServiceOrder, u'O'}, {MovementKind::Count, u'A'}};
+
+MovementKind kindOf(const QString& code) {
+    for (const KindCode& k : KindCodes)
+        if (code == QChar(k.code)) return k.kind;
+    return MovementKind::Sale;
+}
+
+// The columns of every branch, in order.
+QString columns(const QString& kind, const QString& product, const QString& moment, const QString& quantity,
+                const QString& counted, const QString& note, const QString& order, const QString& manualOrder,
+                const QString& nature, const QString& party, const QString& unitPrice) {
+    return u"select cast(%1 as char(1)) as kind, %2 as product, cast(%3 as timestamp) as moment, "
+           "cast(%4 as numeric(18,4)) as quantity, cast(%5 as numeric(18,4)) as counted, "
+           "cast(%6 as varchar(11)) as note, cast(%7 as integer) as order_number, "
+           "cast(%8 as varchar(11)) as manual_order, cast(substring(%9 from 1 for 30) as varchar(30)) as nature, "
+           "cast(substring(%10 from 1 for 50) as varchar(50)) as party, "
+           "cast(%11 as numeric(18,4)) as unit_price "_s.arg(kind, product, moment, quantity, counted, note, order,
+                                                             manualOrder, nature, party, unitPrice);
+}
+
+const QString ReceiptJoins =
+    u"from itenscompra i join compra c on c.emp_codigo = i.emp_codigo and c.for_codigo = i.for_codigo and "
+    "c.com_nota = i.com_nota and c.com_serie = i.com_serie "
+    "left join fornecedor fo on fo.for_codigo = c.for_codigo left join cfo f on f.cfo_codigo = c.cfo_codigo "_s;
+const QString ReceiptMoment = u"coalesce(i.ico_dtaplicado, c.com_datalcto, c.com_data)"_s;
+
+// A sold line (of `line`) moves by the stock rule of every sale: a kit (a
+// product with components, not "P") as its components, a product of a group
+// that keeps no stock not at all, any other product as itself. Two branches,
+// so that one product's movements are found through the lines' product index.
+const QString IsKit =
+    u"coalesce(trim(sp.materiaprima), '') <> 'P' and exists (select 1 from composicao kk where "
+    "kk.pro_codigo = sp.pro_codigo)"_s;
+const QString SelfJoins =
+    u"join produtos sp on sp.pro_codigo = %1.pro_codigo left join grupo sg on sg.codigo = sp.gru_codigo "_s;
+const QString SelfMoves = u"not ("_s + IsKit + u") and coalesce(trim(sg.estoque), '') <> 'N'"_s;
+const QString ComponentJoins =
+    u"join produtos sp on sp.pro_codigo = %1.pro_codigo and coalesce(trim(sp.materiaprima), '') <> 'P' "
+    "join composicao k on k.pro_codigo = %1.pro_codigo join produtos kp on kp.pro_codigo = k.com_produto "_s;
+
+// The document's stock is written off: closed, not given up nor cancelled,
+// of a kind that moves stock, and not a service order's (its parts moved).
+const QString DocumentMoves =
+    u"coalesce(o.orc_pedido, 0) > 0 and (o.orc_datacancel is null or o.orc_datacancel < '1900-01-01') and "
+    "coalesce(trim(o.orc_tipo), 'O') not in ('A', 'L') and coalesce(o.ord_numero, 0) = 0"_s;
+const QString DocumentMoment = u"coalesce(o.orc_dtpedido, o.orc_data)"_s;
+
+class Branches {
+public:
+    explicit Branches(const MovementFilter& filter) : filter_(filter) {
+        if (filter.product) params_.insert(u"mv_pro"_s, *filter.product);
+        if (filter.from.isValid()) params_.insert(u"mv_de"_s, filter.from);
+        if (filter.until.isValid()) params_.insert(u"mv_ate"_s, filter.until);
+    }
+
+    // " and <product> = :mv_pro and <moment> in the period".
+    QString where(const QString& product, const QString& moment) const {
+        QString clause;
+        if (filter_.product) clause += u" and %1 = :mv_pro"_s.arg(product);
+        if (filter_.from.isValid()) clause += u" and %1 >= :mv_de"_s.arg(moment);
+        if (filter_.until.isValid()) clause += u" and %1 < :mv_ate"_s.arg(moment);
+        return clause;
+    }
+
+    QString sql() const {
+        const QString registered =
+            columns(u"'I'"_s, u"l.pro_codigo"_s, u"l.data"_s, u"coalesce(l.saldoatu, 0)"_s, u"null"_s, u"''"_s,
+                    u"0"_s, u"''"_s, u"'CADASTRO DO PRODUTO'"_s, u"'Estoque inicial'"_s, u"null"_s) +
+            u"from logprod l where l.saldoant is null and l.venda is null and l.altprc = 'S' "
+            "and coalesce(l.saldoatu, 0) <> 0 and not exists (select 1 from logprod e where "
+            "e.pro_codigo = l.pro_codigo and e.data < l.data)"_s +
+            where(u"l.pro_codigo"_s, u"l.data"_s);
+        const QString received =
+            columns(u"'E'"_s, u"i.pro_codigo"_s, ReceiptMoment, u"i.ico_applied"_s, u"null"_s, u"c.com_nota"_s,
+                    u"0"_s, u"''"_s, u"f.cfo_descricao"_s, u"fo.for_nome"_s, u"i.ico_unitario"_s) +
+            ReceiptJoins +
+            u"join produtos p on p.pro_codigo = i.pro_codigo left join grupo g on g.codigo = p.gru_codigo "
+            "where coalesce(i.ico_applied, 0) <> 0 and coalesce(trim(g.estoque), '') <> 'N'"_s +
+            where(u"i.pro_codigo"_s, ReceiptMoment);
+        const QString produced =
+            columns(u"'P'"_s, u"k.com_produto"_s, ReceiptMoment, u"-round(i.ico_applied * k.com_qtde, 4)"_s,
+                    u"null"_s, u"c.com_nota"_s, u"0"_s, u"''"_s, u"f.cfo_descricao"_s, u"fo.for_nome"_s,
+                    u"null"_s) +
+            ReceiptJoins +
+            u"join produtos p on p.pro_codigo = i.pro_codigo and trim(p.materiaprima) = 'P' "
+            "join composicao k on k.pro_codigo = i.pro_codigo join produtos kp on kp.pro_codigo = k.com_produto "
+            "where coalesce(i.ico_applied, 0) <> 0"_s +
+            where(u"k.com_produto"_s, ReceiptMoment);
+        const QString sold = lineBranches(
+            u"case fp.fpg_tipo when 'T' then 'T' when 'P' then 'L' else 'V' end"_s, u"it"_s, DocumentMoment,
+            u"iif(coalesce(trim(f.cfo_tipo), 'S') in ('S', 'D'), -1, 1) * it.ite_quantidade"_s,
+            {u"o.onf_nota"_s, u"o.orc_pedido"_s, u"o.orc_manuped"_s, u"f.cfo_descricao"_s, u"cl.cli_nome"_s,
+             u"it.ite_unitario"_s},
+            u"from orcamento o join itensorca it on it.emp_codigo = o.emp_codigo and it.orc_numero = o.orc_numero "_s,
+            u"left join cfo f on f.cfo_codigo = o.cfo_codigo left join cliente cl on cl.cli_codigo = o.cli_codigo "
+            "left join formapg fp on fp.fpg_codigo = o.orc_formapg where it.ite_quantidade <> 0 and "_s +
+                DocumentMoves + documentPeriod());
+        const QString serviceMoment = u"coalesce(os.ord_data, os.ord_emiss)"_s;
+        const QString serviced = lineBranches(
+            u"'O'"_s, u"s"_s, serviceMoment, u"-s.ite_quantidade"_s,
+            {u"''"_s, u"os.ord_numero"_s, u"''"_s, u"'ORDEM DE SERVICO'"_s, u"coalesce(os.ord_cliente, cl.cli_nome)"_s,
+             u"s.ite_unitario"_s},
+            u"from itos s join ordemserv os on os.ord_numero = s.ord_numero "_s,
+            u"left join cliente cl on cl.cli_codigo = os.cli_codigo where s.ite_quantidade <> 0 and "
+            "coalesce(trim(os.ord_status), '') <> '2'"_s);
+        const QString countMoment = u"coalesce(v.inv_gravado, v.data)"_s;
+        const QString counted =
+            columns(u"'A'"_s, u"v.produto"_s, countMoment,
+                    u"coalesce(v.inv_ajuste, coalesce(v.contados, 0) - coalesce(v.anterior, 0))"_s,
+                    u"v.contados"_s, u"''"_s, u"0"_s, u"''"_s, u"'AJUSTE DO ESTOQUE'"_s, u"v.justif"_s, u"null"_s) +
+            u"from inventario v join produtos p on p.pro_codigo = v.produto where 1 = 1"_s +
+            where(u"v.produto"_s, countMoment);
+        return QStringList{registered, received, produced, sold, serviced, counted}.join(u" union all "_s);
+    }
+
+    const Params& params() const { return params_; }
+
+private:
+    // The document columns: note, order, manual order, nature, party, unit price.
+    struct DocumentColumns {
+        QString note, order, manualOrder, nature, party, unitPrice;
+    };
+
+    // The branches of the lines of `alias`: products that move themselves,
+    // and the components of kits. `from` names the lines and their header,
+    // `rest` the other joins and the "where" with the header's conditions.
+    QString lineBranches(const QString& kind, const QString& alias, const QString& moment, const QString& quantity,
+                         const DocumentColumns& d, const QString& from, const QString& rest) const {
+        const QString self = columns(kind, alias + u".pro_codigo"_s, moment, quantity, u"null"_s, d.note, d.order,
+                                     d.manualOrder, d.nature, d.party, d.unitPrice) +
+                             from + SelfJoins.arg(alias) + rest + u" and "_s + SelfMoves +
+                             where(alias + u".pro_codigo"_s, moment);
+        const QString components =
+            columns(kind, u"k.com_produto"_s, moment, u"("_s + quantity + u") * k.com_qtde"_s, u"null"_s, d.note,
+                    d.order, d.manualOrder, d.nature, d.party, d.unitPrice) +
+            from + ComponentJoins.arg(alias) + rest + where(u"k.com_produto"_s, moment);
+        return self + u" union all "_s + components;
+    }
+
+    // A document is closed no earlier than it was made: its date bounds the
+    // period from above, so the date's index serves.
+    QString documentPeriod() const {
+        return filter_.until.isValid() ? u" and o.orc_data < :mv_ate"_s : QString();
+    }
+
+    const MovementFilter& filter_;
+    Params params_;
+};
+
+Currency sumOf(Connection& db, const MovementFilter& filter) {
+    const Statement movements = movementsStatement(filter);
+    return toCurrency(db.value(u"select coalesce(sum(m.quantity), 0) from ("_s + movements.sql + u") m"_s,
+                               movements.params));
+}
+
+}  // namespace
+
+QChar movementKindCode(MovementKind kind) {
+    for (const KindCode& k : KindCodes)
+        if (k.kind == kind) return QChar(k.code);
+    return {};
+}
+
+Statement movementsStatement(const MovementFilter& filter) {
+    const Branches branches(filter);
+    return {branches.sql(), branches.params()};
+}
+
+QList<StockMovement> stockMovements(Connection& db, const MovementFilter& filter) {
+    const Statement movements = movementsStatement(filter);
+    // On one moment: registration, receipts and their components, sales, counts.
+    const ResultSet rows = db.query(
+        u"select m.* from ("_s + movements.sql +
+            u") m order by m.moment, position(m.kind in 'IEPVTLOA'), m.note, m.order_number, m.manual_order, "
+            "m.nature, m.product"_s,
+        movements.params);
+    QList<StockMovement> result;
+    result.reserve(rows.rows.size());
+    for (const QVariantList& row : rows.rows)
+        result << StockMovement{kindOf(toText(row[0])), int(toInt64(row[1])), toDateTime(row[2]), toCurrency(row[3]),
+                                toCurrency(row[4]),     toText(row[5]),      int(toInt64(row[6])), toText(row[7]),
+                                toText(row[8]),         toText(row[9]),      toCurrency(row[10])};
+    return result;
+}
+
+QDateTime startOf(const QDate& date) { return QDateTime(date, QTime(0, 0)); }
+QDateTime endOf(const QDate& date) { return QDateTime(date.addDays(1), QTime(0, 0)); }
+
+Currency stockBefore(Connection& db, int product, const QDateTime& moment) {
+    return sumOf(db, {product, {}, moment});
+}
+
+Currency stockFromMovements(Connection& db, int product, const QDate& date) {
+    return stockBefore(db, product, endOf(date));
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The one rule of what moved a product's stock, and when: every report that
+// computes stock from movements (the movement extract, the stock conference,
+// the retroactive and analytic inventories, the purchase suggestion) and the
+// books check read it here, so that at today's date they end at the stock
+// the product holds (PRODUTOS.QTDATUAL).
+//
+// A product's stock is the stock it was registered with plus:
+// - each receipt line by what it brought into stock (ICO_APPLIED), when it
+//   last entered (a product whose group keeps no stock takes nothing); a
+//   produced product's receipt takes its components out;
+// - each document whose stock is written off (an order number, not given up
+//   or cancelled, not of the stock-less kind "A" nor a quote model "L", not a
+//   closed service order's), line by line as every sale moves stock (a kit as
+//   its components, a product of a group that keeps no stock not at all), on
+//   the day it was closed: out, or in for a note that enters stock (a CFOP of
+//   a purchase or a customer's return). A transfer or loss taken back, a
+//   sale given up or a cancelled note has no order number or a cancellation
+//   date, and counts nothing;
+// - each part of a service order that is not a quote, by the same line rule,
+//   on the order's date;
+// - each stock count, by what its saves changed (counted less held), when it
+//   was last saved.
+// A receipt, line or document deleted takes its movement with it, as its
+// stock went back.
+
+#include "platform/text/currency.h"
+#include "reportkit/conditions.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Connection;
+
+enum class MovementKind {
+    Registered,  // the stock the product was registered with
+    Receipt,  // a goods receipt line
+    Production,  // a component a produced product's receipt took
+    Sale,  // a sales document (counter, quote and order, invoice)
+    Transfer,  // a transfer to a branch
+    Loss,  // a loss
+    ServiceOrder,  // a service order's part
+    Count,  // a stock count
+};
+
+struct StockMovement {
+    MovementKind kind = MovementKind::Sale;
+    int product = 0;
+    QDateTime moment;
+    Currency quantity;  // what it added to the stock, negative when it took
+    Currency counted;  // a count's quantity counted
+    // The document, as the extract prints it.
+    QString note;  // invoice number
+    int order = 0;  // order (or service order) number
+    QString manualOrder;
+    QString nature;  // the CFOP's description, or what the movement was
+    QString party;  // supplier, customer, or the count's justification
+    Currency unitPrice;
+};
+
+struct MovementFilter {
+    std::optional<int> product;
+    QDateTime from;  // moments from (inclusive); none = since the start
+    QDateTime until;  // moments before (exclusive); none = up to now
+};
+
+// Every movement of the filter, one row each, with the columns KIND (the
+// letter of movementKindCode), PRODUCT, MOMENT, QUANTITY, COUNTED, NOTE,
+// ORDER_NUMBER, MANUAL_ORDER, NATURE, PARTY and UNIT_PRICE; its parameters
+// begin "mv_". Callers that sum movements per product wrap it as a derived
+// table.
+Statement movementsStatement(const MovementFilter& filter);
+QChar movementKindCode(MovementKind kind);
+
+// By moment; on one moment the registration first, then receipts, sales,
+// counts, then by document.
+QList<StockMovement> stockMovements(Connection& db, const MovementFilter& filter);
+
+// The stock the movements give the product at the end of `date`.
+Currency stockFromMovements(Connection& db, int product, const QDate& date);
+// ... just before `moment`.
+Currency stockBefore(Connection& db, int product, const QDateTime& moment);
+
+// The start of `date` and of the day after it, as the filters take them.
+QDateTime startOf(const QDate& date);
+QDateTime endOf(const QDate& date);
