@@ -186,10 +186,12 @@ Statement movementsStatement(const MovementFilter& filter) {
 
 QList<StockMovement> stockMovements(Connection& db, const MovementFilter& filter) {
     const Statement movements = movementsStatement(filter);
-    // On one moment: registration, receipts and their components, sales, counts.
+    // On one moment (a count saved before this version has its date's start,
+    // as a document has): registration, counts, receipts and their
+    // components, documents.
     const ResultSet rows = db.query(
         u"select m.* from ("_s + movements.sql +
-            u") m order by m.moment, position(m.kind in 'IEPVTLOA'), m.note, m.order_number, m.manual_order, "
+            u") m order by m.moment, position(m.kind in 'IAEPVTLO'), m.note, m.order_number, m.manual_order, "
             "m.nature, m.product"_s,
         movements.params);
     QList<StockMovement> result;

@@ -76,8 +76,8 @@ struct MovementFilter {
 Statement movementsStatement(const MovementFilter& filter);
 QChar movementKindCode(MovementKind kind);
 
-// By moment; on one moment the registration first, then receipts, sales,
-// counts, then by document.
+// By moment; on one moment the registration first, then counts, receipts,
+// documents, and by document.
 QList<StockMovement> stockMovements(Connection& db, const MovementFilter& filter);
 
 // The stock the movements give the product at the end of `date`.
