@@ -46,8 +46,11 @@ std::optional<StoredQuantities> storedQuantities(Connection& db, const ReceiptKe
                             row.at(1).isNull() ? std::nullopt : std::optional<Currency>(toCurrency(row.at(1)))};
 }
 
-// Only the rules here say what a line has applied; a line's copy never does.
-const QString AppliedColumn = u"ICO_APPLIED"_s;
+// Only the rules here say what a line has applied, when and at what costs; a
+// line's copy never does.
+const QStringList ApplicationColumns{u"ICO_APPLIED"_s, u"ICO_DTAPLICADO"_s, u"ICO_CUSTOAPLIC"_s, u"ICO_CUSTOANT"_s,
+                                  u"ICO_MEDIOANT"_s};
+bool appliedBookkeeping(const QString& column) { return ApplicationColumns.contains(column); }
 
 ReceiptLine withKey(ReceiptLine line, const ReceiptKey& key) {
     line.insert(u"EMP_CODIGO"_s, key.company);
@@ -61,7 +64,7 @@ void insertLine(Connection& db, const ReceiptLine& line) {
     QStringList columns, values;
     Params params;
     for (auto it = line.begin(); it != line.end(); ++it) {
-        if (it.key() == AppliedColumn) continue;
+        if (appliedBookkeeping(it.key())) continue;
         requireIdentifier(it.key());
         columns << it.key();
         values << u':' + it.key();
@@ -76,7 +79,7 @@ void updateLine(Connection& db, const ReceiptKey& key, int product, int item, co
     QStringList assignments;
     Params params = lineParams(key, product, item);
     for (auto it = line.begin(); it != line.end(); ++it) {
-        if (keyColumns.contains(it.key()) || it.key() == AppliedColumn) continue;
+        if (keyColumns.contains(it.key()) || appliedBookkeeping(it.key())) continue;
         requireIdentifier(it.key());
         assignments << u"%1 = :v_%1"_s.arg(it.key());
         params.insert(u"v_"_s + it.key(), it.value());

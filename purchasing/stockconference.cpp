@@ -35,30 +35,25 @@ void pageHeader(TextReport& report, const QString& company, const QDate& from, c
 }  // namespace
 
 QList<ConferenceRow> conferenceRows(Connection& db, const QDate& from, const QDate& to) {
-    // What came in and went out in the period, by the stock movement rule:
-    // a count by what it changed, in or out.
-    const Statement movements = movementsStatement({std::nullopt, startOf(from), endOf(to)});
-    Params params = movements.params;
-    params.insert(u"de"_s, startOf(from));
-    params.insert(u"ate"_s, endOf(to));
+    const Params period{{u"de"_s, startOf(from)}, {u"ate"_s, endOf(to)}};
     const ResultSet rows = db.query(
         u"select s.produto, p.descricao, "
         "coalesce((select first 1 b.saldoa from saldo_estoque b where b.produto = s.produto and b.data < :de "
         "order by b.produto desc, b.data desc), 0), "
-        "coalesce(m.entradas, 0), coalesce(m.saidas, 0), "
         "(select first 1 b.saldoa from saldo_estoque b where b.produto = s.produto and b.data >= :de "
         "and b.data < :ate order by b.produto desc, b.data desc) "
         "from (select distinct produto from saldo_estoque where data >= :de and data < :ate) s "
-        "left join produtos p on p.pro_codigo = s.produto "
-        "left join (select mv.product, sum(iif(mv.quantity > 0, mv.quantity, 0)) as entradas, "
-        "sum(iif(mv.quantity < 0, -mv.quantity, 0)) as saidas from ("_s +
-            movements.sql +
-            u") mv group by mv.product) m on m.product = s.produto order by p.descricao, s.produto"_s,
-        params);
+        "left join produtos p on p.pro_codigo = s.produto order by p.descricao, s.produto"_s,
+        period);
+    // What came in and went out in the period, by the stock movement rule: a
+    // count by what it changed, in or out.
+    const QHash<int, MovementSums> moved = movementSums(db, {std::nullopt, startOf(from), endOf(to)});
     QList<ConferenceRow> result;
-    for (const QVariantList& row : rows.rows)
-        result << ConferenceRow{int(toInt64(row[0])), toText(row[1]),     toCurrency(row[2]),
-                                toCurrency(row[3]),   toCurrency(row[4]), toCurrency(row[5])};
+    for (const QVariantList& row : rows.rows) {
+        const int product = int(toInt64(row[0]));
+        const MovementSums sums = moved.value(product);
+        result << ConferenceRow{product, toText(row[1]), toCurrency(row[2]), sums.in, sums.out, toCurrency(row[3])};
+    }
     return result;
 }
 

@@ -203,6 +203,26 @@ QList<StockMovement> stockMovements(Connection& db, const MovementFilter& filter
     return result;
 }
 
+QHash<int, MovementSums> movementSums(Connection& db, const MovementFilter& filter,
+                                      const QList<MovementKind>& kinds) {
+    const Statement movements = movementsStatement(filter);
+    // By kind, chosen here: a condition on the kind would be pushed into the
+    // branches before their outer joins.
+    const ResultSet rows = db.query(
+        u"select mv.product, mv.kind, sum(iif(mv.quantity > 0, mv.quantity, 0)), "
+        "sum(iif(mv.quantity < 0, -mv.quantity, 0)) from ("_s +
+            movements.sql + u") mv group by mv.product, mv.kind"_s,
+        movements.params);
+    QHash<int, MovementSums> sums;
+    for (const QVariantList& row : rows.rows) {
+        if (!kinds.isEmpty() && !kinds.contains(kindOf(toText(row[1])))) continue;
+        MovementSums& product = sums[int(toInt64(row[0]))];
+        product.in += toCurrency(row[2]);
+        product.out += toCurrency(row[3]);
+    }
+    return sums;
+}
+
 QDateTime startOf(const QDate& date) { return QDateTime(date, QTime(0, 0)); }
 QDateTime endOf(const QDate& date) { return QDateTime(date.addDays(1), QTime(0, 0)); }
 

@@ -29,6 +29,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -79,6 +80,15 @@ QChar movementKindCode(MovementKind kind);
 // By moment; on one moment the registration first, then counts, receipts,
 // documents, and by document.
 QList<StockMovement> stockMovements(Connection& db, const MovementFilter& filter);
+
+// What the movements of the filter added to each product's stock and took
+// from it; only those of `kinds` when given.
+struct MovementSums {
+    Currency in, out;  // both at least zero
+    Currency net() const { return in - out; }
+};
+QHash<int, MovementSums> movementSums(Connection& db, const MovementFilter& filter,
+                                      const QList<MovementKind>& kinds = {});
 
 // The stock the movements give the product at the end of `date`.
 Currency stockFromMovements(Connection& db, int product, const QDate& date);

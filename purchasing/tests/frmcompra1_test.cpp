@@ -451,8 +451,13 @@ TEST_F(ReceiptScreenTest, GridDeletesAndRefusesPlaceholders) {
         EXPECT_EQ(answers.texts(), QStringList{u"Não existem registros a serem editados"_s});
     }
     receiptClock = [] { return QDateTime(QDate(2026, 12, 13), QTime(14, 7, 35)); };
-    form->dbgitensKeyDown(Qt::Key_F2);
+    {
+        // A product always has a group: the operator gives the new one's.
+        ScriptedDialogs answers{u"1 - MERCEARIA"_s};
+        form->dbgitensKeyDown(Qt::Key_F2);
+    }
     receiptClock = [] { return QDateTime::currentDateTime(); };
+    EXPECT_EQ(product(7, u"GRU_CODIGO"_s).toInt(), 1);
     EXPECT_EQ(product(7, u"PRO_CODBARRAS"_s).toString(), u"1112612130736"_s);
     EXPECT_EQ(amountOf(7, u"QTDATUAL"_s), Currency(2));
     {
@@ -688,6 +693,7 @@ TEST_F(ReceiptImportScreen, TwoPlaceholdersRegisteredWithinSecondsGetTwoBarcodes
     for (int row = 0; row < 2; ++row) {
         const QRect cell = form->dbgitens->visualRect(form->dbgitens->model()->index(row, 1));
         QTest::mouseClick(form->dbgitens->viewport(), Qt::LeftButton, {}, cell.center());
+        ScriptedDialogs answers{u"3 - DIVERSOS"_s};
         typing::press(Qt::Key_F2);
     }
     receiptClock = [] { return QDateTime::currentDateTime(); };

@@ -135,7 +135,7 @@ TEST_F(StockReportScreens, TheExtractFindsTheProductByCodeOrReference) {
 // An order closed with no CFOP moved the stock: the extract counts it and
 // ends on the stock the product holds.
 TEST_F(StockReportScreens, TheExtractEndsOnTheStockAfterAnOrderClosedWithoutACfop) {
-    sale({12, march(9), u"O"_s, {}, {}, {}, 43}, Rice, {4});
+    sale({12, march(21), u"O"_s, {}, {}, {}, 43}, Rice, {4});  // after the last count, of 15
     FormHandle<Tfrmexpro> form = openScreen<Tfrmexpro>();
     ASSERT_TRUE(form);
     form->JvDateEdit1->setDate(march(1));
@@ -145,7 +145,7 @@ TEST_F(StockReportScreens, TheExtractEndsOnTheStockAfterAnOrderClosedWithoutACfo
     const QString shown = previewedAfter([&] { form->btnimprimirClick(); }, u"Setup do Relatório"_s);
     EXPECT_TRUE(shown.contains(u"000043"_s)) << shown.toStdString();
     const QString balance = lineWith(shown, u"Saldo Atual"_s);
-    EXPECT_TRUE(balance.endsWith(u"15,000"_s)) << balance.toStdString();
+    EXPECT_TRUE(balance.endsWith(u"11,000"_s)) << balance.toStdString();
 }
 
 TEST_F(StockReportScreens, TheChangeRegisterTakesTwoMomentsAndAProduct) {
