@@ -894,7 +894,10 @@ void TFrmcompra1::reopenReceipt() {
     if (answer == Answer::Yes) {
         const QString typed =
             dialogs().input(u"Entrada de dados"_s, u"Digite a palavra EXCLUIR para confirmar"_s).value_or(QString());
-        if (typed.trimmed().toUpper() != u"EXCLUIR") return;
+        if (typed.trimmed().toUpper() != u"EXCLUIR") {
+            dialogs().info(u"A nota não foi excluída: para excluí-la, digite a palavra EXCLUIR."_s, u"Atenção!"_s);
+            return;
+        }
         if (itemEditing()) items().cancel();
         header().cancel();
         header().close();
@@ -1706,6 +1709,9 @@ void TFrmcompra1::handOffReceipt() {
     DescricaoCliFor = Label16->text();
     NotaCompra = key.number;
     SerieCompra = key.series;
+    // The instalment screen shows the total they are typed for.
+    TotalNotaCompra = toCurrency(
+        purchaseDatabase().value(u"select com_totnf from compra where "_s + receiptCondition(), key.params()));
 }
 
 PayableHeader TFrmcompra1::payableHeaderOf(Settlement settlement) {

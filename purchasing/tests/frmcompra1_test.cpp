@@ -213,8 +213,10 @@ TEST_F(ReceiptScreenTest, ReopeningDeletesOnlyOnExcluir) {
     enterLine(u"3"_s, Currency(2), Currency(6));
     form->btncancelarClick();
     {
-        ScriptedDialogs answers{Answer::Yes, u"apagar"_s};
+        // Another word is told, and deletes nothing.
+        ScriptedDialogs answers{Answer::Yes, u"apagar"_s, Answer::Ok};
         startReceipt();
+        EXPECT_EQ(answers.texts().value(2), u"A nota não foi excluída: para excluí-la, digite a palavra EXCLUIR."_s);
     }
     EXPECT_TRUE(receiptExists(*db, key));
     form->btncancelarClick();
@@ -312,7 +314,7 @@ TEST_F(ReceiptScreenTest, TypedInstalmentsGetTheirOwnNumbersAndTheInvoiceData) {
             dmvend->tblpagar->fieldByName(u"CTP_DEBITO"_s).setValue(50);
             screen->btnincluirClick();
         }
-        EXPECT_EQ(screen->Label8->text(), u"0,00"_s);
+        EXPECT_EQ(screen->Label8->text(), u"100,00"_s);  // the total the instalments are typed for
         EXPECT_EQ(ParcelasLancadas, 1);
     });
     ScriptedDialogs answers{Answer::Yes, Answer::Yes};
