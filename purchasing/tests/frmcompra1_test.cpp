@@ -231,6 +231,37 @@ TEST_F(ReceiptScreenTest, ReopeningDeletesOnlyOnExcluir) {
     EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
 }
 
+// FEIJAO without stock receives 15 at 7,00 (1001), then 20 at 6,00 (1002):
+// average 6,4286. Receipt 1002 deleted leaves cost and average as before it,
+// 7,00, and the next receipt of 10 at 6,50 averages 6,80; receipt 1001,
+// older than that one, deleted takes its share out of the average only.
+TEST_F(ReceiptScreenTest, AReceiptTakenBackLeavesTheCostsAsBeforeIt) {
+    db->execute(u"update produtos set qtdatual = 0, custo = 0, customedio = null where pro_codigo = :pro"_s,
+                {{u"pro"_s, Part1}});
+    const auto receive = [this](const QString& number, Currency quantity, Currency unit) {
+        startReceipt(number);
+        enterLine(QString::number(Part1), quantity, unit);
+        form->btncancelarClick();
+    };
+    const auto takeBack = [this](const QString& number) {
+        ScriptedDialogs answers{Answer::Yes, u"EXCLUIR"_s};
+        startReceipt(number);
+    };
+    receive(u"1001"_s, Currency(15), Currency(7));
+    receive(u"1002"_s, Currency(20), Currency(6));
+    EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), *Currency::parsePlain(u"6.4286"));
+    takeBack(u"1002"_s);
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(15));
+    EXPECT_EQ(amountOf(Part1, u"CUSTO"_s), Currency(7));
+    EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), Currency(7));
+    receive(u"1003"_s, Currency(10), *Currency::parsePlain(u"6.5"));
+    EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), *Currency::parsePlain(u"6.8"));
+    takeBack(u"1001"_s);
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(Part1, u"CUSTO"_s), *Currency::parsePlain(u"6.5"));  // the later receipt's
+    EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), *Currency::parsePlain(u"6.5"));
+}
+
 TEST_F(ReceiptScreenTest, AReceiptPaidAtOnceIsNotDeletedWithItsPayment) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
@@ -643,6 +674,43 @@ TEST_F(ReceiptImportScreen, TheChosenFileBecomesAnOpenReceiptAndMovesAway) {
     EXPECT_EQ(answers.texts().last(), u"Esta nota já foi cadastrada!"_s);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
     EXPECT_TRUE(QFile::exists(again));
+}
+
+// Rice was received from the supplier typed (its PRODFOR row without a code);
+// an invoice's item A100 linked to it with F5 keeps the code: the supplier's
+// next invoice finds the rice by it.
+TEST_F(ReceiptImportScreen, ALinkedSupplierCodeIsKept) {
+    db->execute(u"update prodfor set for_produto = '' where produto = 1 and fornecedor = 7"_s);
+    NfeXmlInvoice first = invoice();
+    first.items[0].code = u"A100"_s;
+    {
+        ScriptedDialogs answers{write(first)};
+        typing::click(form->RzBitBtn4);
+    }
+    ASSERT_TRUE(isPlaceholderProduct(items().fieldByName(u"PRO_CODIGO"_s).asInteger()));
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    lookup.onShow([](Form&) { TextoSelecionado = u"1"_s; });
+    typing::focus(form->dbgitens);
+    {
+        ScriptedDialogs answers{Answer::Yes};  // "Deseja realmente substituir este produto?"
+        typing::press(Qt::Key_F5);
+    }
+    EXPECT_EQ(toText(db->value(u"select for_produto from prodfor where produto = 1 and fornecedor = 7"_s)),
+              u"A100"_s);
+    {
+        ScriptedDialogs answers{Answer::No};  // saved incomplete
+        ASSERT_TRUE(typing::choose(form->dblfin, u"PRAZO"_s));
+        typing::click(form->btngravar);
+    }
+    NfeXmlInvoice second = first;
+    second.number = 4322;
+    reopenScreen();
+    chooseCompany(u"EMPRESA"_s);
+    {
+        ScriptedDialogs answers{write(second, u"segunda.xml"_s)};
+        typing::click(form->RzBitBtn4);
+    }
+    EXPECT_EQ(items().fieldByName(u"PRO_CODIGO"_s).asInteger(), Rice);
 }
 
 // An invoice imported after "Relação de Contas a Pagar" was printed for all

@@ -148,6 +148,24 @@ TEST_F(StockReportScreens, TheExtractEndsOnTheStockAfterAnOrderClosedWithoutACfo
     EXPECT_TRUE(balance.endsWith(u"11,000"_s)) << balance.toStdString();
 }
 
+// A product registered without stock receives its first goods today: the
+// register, run on today as it opens, lists the receipt as an entry.
+TEST_F(StockReportScreens, TheChangeRegisterListsTodaysFirstReceiptAsAnEntry) {
+    db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo) values (60, 'MILHO', 1)"_s);
+    storeHeader();
+    commit(line(60, 1, Currency(5), Currency(6)));
+    FormHandle<Tfrmregprod> form = openScreen<Tfrmregprod>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->MaskEdit2->text(), u"23:59:59"_s);
+    form->JvDateEdit1->setDate(QDate::currentDate());
+    form->JvDateEdit2->setDate(QDate::currentDate());
+    form->Edit2->setText(u"60"_s);
+    EXPECT_TRUE(form->Edit2Exit());
+    const QString shown = previewedAfter([&] { form->btnimprimirClick(); }, u"Setup do Relatório"_s);
+    const QString entry = lineWith(shown, u"Entrada"_s).simplified();
+    EXPECT_TRUE(entry.endsWith(u"0,000 -5,000 5,000 Entrada"_s)) << shown.toStdString();
+}
+
 TEST_F(StockReportScreens, TheChangeRegisterTakesTwoMomentsAndAProduct) {
     logRow(Rice, QDateTime(march(2), QTime(9, 15)), 10, 30);
     FormHandle<Tfrmregprod> form = openScreen<Tfrmregprod>();
