@@ -14,6 +14,7 @@ struct KindCode {
 };
 constexpr KindCode KindCodes[] = {{MovementKind::Registered, u'I'}, {MovementKind::Receipt, u'E'},
                                   {MovementKind::Production, u'P'}, {MovementKind::Sale, u'V'},
+                                  {MovementKind::CancelledSale, u'X'},
                                   {MovementKind::Transfer, u'T'},   {MovementKind::Loss, u'L'},
                                   {MovementKind::ServiceOrder, u'O'}, {MovementKind::Count, u'A'}};
 
@@ -56,10 +57,13 @@ const QString ComponentJoins =
     u"join produtos sp on sp.pro_codigo = %1.pro_codigo and coalesce(trim(sp.materiaprima), '') <> 'P' "
     "join composicao k on k.pro_codigo = %1.pro_codigo join produtos kp on kp.pro_codigo = k.com_produto "_s;
 
-// The document's stock is written off: closed, not given up nor cancelled,
-// of a kind that moves stock, and not a service order's (its parts moved).
+// The document's stock is written off: it was closed (an order number), of a
+// kind that moves stock, and is not a service order's (its parts moved). A
+// cancellation gives no stock back: a document marked cancelled keeps its
+// number and its movement, a cancelled note loses its number (null) and keeps
+// its movement too; a sale given up or taken back has 0 and moved nothing.
 const QString DocumentMoves =
-    u"coalesce(o.orc_pedido, 0) > 0 and (o.orc_datacancel is null or o.orc_datacancel < '1900-01-01') and "
+    u"(coalesce(o.orc_pedido, 0) > 0 or (o.orc_pedido is null and o.orc_datacancel >= '1900-01-01')) and "
     "coalesce(trim(o.orc_tipo), 'O') not in ('A', 'L') and coalesce(o.ord_numero, 0) = 0"_s;
 const QString DocumentMoment = u"coalesce(o.orc_dtpedido, o.orc_data)"_s;
 
@@ -105,7 +109,9 @@ public:
             "where coalesce(i.ico_applied, 0) <> 0"_s +
             where(u"k.com_produto"_s, ReceiptMoment);
         const QString sold = lineBranches(
-            u"case fp.fpg_tipo when 'T' then 'T' when 'P' then 'L' else 'V' end"_s, u"it"_s, DocumentMoment,
+            u"case when o.orc_datacancel >= '1900-01-01' then 'X' when fp.fpg_tipo = 'T' then 'T' "
+            "when fp.fpg_tipo = 'P' then 'L' else 'V' end"_s,
+            u"it"_s, DocumentMoment,
             u"iif(coalesce(trim(f.cfo_tipo), 'S') in ('S', 'D'), -1, 1) * it.ite_quantidade"_s,
             {u"o.onf_nota"_s, u"o.orc_pedido"_s, u"o.orc_manuped"_s, u"f.cfo_descricao"_s, u"cl.cli_nome"_s,
              u"it.ite_unitario"_s},
@@ -191,7 +197,7 @@ QList<StockMovement> stockMovements(Connection& db, const MovementFilter& filter
     // components, documents.
     const ResultSet rows = db.query(
         u"select m.* from ("_s + movements.sql +
-            u") m order by m.moment, position(m.kind in 'IAEPVTLO'), m.note, m.order_number, m.manual_order, "
+            u") m order by m.moment, position(m.kind in 'IAEPVXTLO'), m.note, m.order_number, m.manual_order, "
             "m.nature, m.product"_s,
         movements.params);
     QList<StockMovement> result;

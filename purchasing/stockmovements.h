@@ -9,14 +9,15 @@
 // - each receipt line by what it brought into stock (ICO_APPLIED), when it
 //   last entered (a product whose group keeps no stock takes nothing); a
 //   produced product's receipt takes its components out;
-// - each document whose stock is written off (an order number, not given up
-//   or cancelled, not of the stock-less kind "A" nor a quote model "L", not a
-//   closed service order's), line by line as every sale moves stock (a kit as
-//   its components, a product of a group that keeps no stock not at all), on
-//   the day it was closed: out, or in for a note that enters stock (a CFOP of
-//   a purchase or a customer's return). A transfer or loss taken back, a
-//   sale given up or a cancelled note has no order number or a cancellation
-//   date, and counts nothing;
+// - each document whose stock is written off (closed with an order number,
+//   not of the stock-less kind "A" nor a quote model "L", not a closed
+//   service order's), line by line as every sale moves stock (a kit as its
+//   components, a product of a group that keeps no stock not at all), on the
+//   day it was closed: out, or in for a note that enters stock (a CFOP of a
+//   purchase or a customer's return). A transfer or loss taken back and a
+//   sale given up or taken back have order number 0 and count nothing; a
+//   cancellation gives no stock back, so a document marked cancelled, and a
+//   cancelled note (its number cleared), still count;
 // - each part of a service order that is not a quote, by the same line rule,
 //   on the order's date;
 // - each stock count, by what its saves changed (counted less held), when it
@@ -42,6 +43,7 @@ enum class MovementKind {
     Receipt,  // a goods receipt line
     Production,  // a component a produced product's receipt took
     Sale,  // a sales document (counter, quote and order, invoice)
+    CancelledSale,  // one cancelled after its closing: its goods did not come back
     Transfer,  // a transfer to a branch
     Loss,  // a loss
     ServiceOrder,  // a service order's part
