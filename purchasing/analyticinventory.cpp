@@ -5,6 +5,7 @@
 #include "platform/text/datetimeformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
+#include "purchasing/stockmovements.h"
 #include "purchasing/stockreportpage.h"
 #include "purchasing/stockreportrows.h"
 #include "purchasing/textpagewriter.h"
@@ -16,26 +17,29 @@ using namespace valueconversion;
 
 namespace {
 
-const QString SaleItems =
-    u"from itensorca i join orcamento o on o.emp_codigo = i.emp_codigo and o.orc_numero = i.orc_numero where "
-    "i.pro_codigo = p.pro_codigo and o.orc_tipo <> 'A' and o.orc_data >= :datai and o.orc_data < :dataf"_s;
-const QString ReceiptItems =
-    u"from itenscompra c join compra m on m.emp_codigo = c.emp_codigo and m.for_codigo = c.for_codigo and "
-    "m.com_nota = c.com_nota and m.com_serie = c.com_serie where c.pro_codigo = p.pro_codigo"_s;
 const QString AnalyticColumns =
     u"select p.pro_codigo, g.nome, p.descricao, p.qtdatual, p.ultcusto, p.custo, "
-    "(select max(o.orc_data) "_s +
-    SaleItems + u"), (select sum(i.ite_quantidade) "_s + SaleItems + u"), (select max(m.com_data) "_s + ReceiptItems +
-    u"), (select sum(c.ico_quantidade) "_s + ReceiptItems +
-    u"), (select first 1 s.saldoa from saldo_estoque s where s.produto = p.pro_codigo and s.data < :saldoate "
+    "(select first 1 s.saldoa from saldo_estoque s where s.produto = p.pro_codigo and s.data < :saldoate "
     "order by s.data desc) "_s;
 const QString From = u"from produtos p left join grupo g on g.codigo = p.gru_codigo"_s;
 
+// What the stock movement rule gives the analytic inventory: the sales of
+// the period (sales and service-order parts) and every receipt.
+struct AnalyticMovements {
+    QHash<int, MovementSums> sold, received;
+};
+
 struct AnalyticProduct {
-    explicit AnalyticProduct(const QVariantList& row)
+    AnalyticProduct(const QVariantList& row, const AnalyticMovements& moved)
         : code(toInt64(row[0])), group(toText(row[1])), description(toText(row[2])), stock(toCurrency(row[3])),
-          lastCost(toCurrency(row[4])), cost(toCurrency(row[5])), lastSale(toDate(row[6])), sold(toCurrency(row[7])),
-          lastReceipt(toDate(row[8])), received(toCurrency(row[9])), balance(toCurrency(row[10])) {}
+          lastCost(toCurrency(row[4])), cost(toCurrency(row[5])), balance(toCurrency(row[6])) {
+        const MovementSums sales = moved.sold.value(int(code));
+        lastSale = sales.last.date();
+        sold = sales.out - sales.in;
+        const MovementSums receipts = moved.received.value(int(code));
+        lastReceipt = receipts.last.date();
+        received = receipts.in - receipts.out;
+    }
 
     qint64 code;
     QString group, description;
@@ -170,8 +174,6 @@ Conditions productConditions(const AnalyticRequest& request) {
 Statement analyticSelection(const AnalyticRequest& request) {
     const Conditions where = productConditions(request);
     Params params = where.params();
-    params.insert(u"datai"_s, QDateTime(request.from, QTime(0, 0)));
-    params.insert(u"dataf"_s, QDateTime(request.to.addDays(1), QTime(0, 0)));
     // The balance recorded on the start day counts.
     params.insert(u"saldoate"_s, QDateTime(request.from.addDays(1), QTime(0, 0)));
     return {AnalyticColumns + From + where.where() + u" order by g.nome, p.descricao"_s, params};
@@ -187,8 +189,12 @@ int analyticProductCount(Connection& db, const AnalyticRequest& request) {
 void printAnalyticInventory(TextPageWriter& out, Connection& db, const AnalyticRequest& request,
                             const std::function<void()>& productDone) {
     AnalyticPrinter printer(out, request);
+    const AnalyticMovements moved{
+        movementSums(db, {std::nullopt, startOf(request.from), endOf(request.to)},
+                     {MovementKind::Sale, MovementKind::ServiceOrder}),
+        movementSums(db, {}, {MovementKind::Receipt})};
     forEachRow(db, analyticSelection(request), [&](const QVariantList& row) {
-        printer.product(AnalyticProduct(row));
+        printer.product(AnalyticProduct(row, moved));
         if (productDone) productDone();
     });
     printer.finish();

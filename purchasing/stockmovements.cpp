@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
 
@@ -216,7 +218,7 @@ QHash<int, MovementSums> movementSums(Connection& db, const MovementFilter& filt
     // branches before their outer joins.
     const ResultSet rows = db.query(
         u"select mv.product, mv.kind, sum(iif(mv.quantity > 0, mv.quantity, 0)), "
-        "sum(iif(mv.quantity < 0, -mv.quantity, 0)) from ("_s +
+        "sum(iif(mv.quantity < 0, -mv.quantity, 0)), max(mv.moment) from ("_s +
             movements.sql + u") mv group by mv.product, mv.kind"_s,
         movements.params);
     QHash<int, MovementSums> sums;
@@ -225,6 +227,7 @@ QHash<int, MovementSums> movementSums(Connection& db, const MovementFilter& filt
         MovementSums& product = sums[int(toInt64(row[0]))];
         product.in += toCurrency(row[2]);
         product.out += toCurrency(row[3]);
+        product.last = std::max(product.last, toDateTime(row[4]));
     }
     return sums;
 }

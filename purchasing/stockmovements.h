@@ -87,6 +87,7 @@ QList<StockMovement> stockMovements(Connection& db, const MovementFilter& filter
 // from it; only those of `kinds` when given.
 struct MovementSums {
     Currency in, out;  // both at least zero
+    QDateTime last;  // the latest movement's moment
     Currency net() const { return in - out; }
 };
 QHash<int, MovementSums> movementSums(Connection& db, const MovementFilter& filter,

@@ -116,7 +116,7 @@ TEST_F(PastInventories, AnalyticFigures) {
         const char* value;
     } columns[] = {{57, 9, "90,000"},   {67, 9, "100,000"}, {77, 10, "12/03/2026"},
                    {90, 10, "80,000"},  {102, 10, "0,950"}, {113, 10, "20/03/2026"},
-                   {124, 10, "15,000"}, {136, 9, "1,000"},  {146, 11, "90,000"}};
+                   {124, 10, "12,000"}, {136, 9, "1,000"},  {146, 11, "90,000"}};  // sold: not the quote of 3
     for (const auto& c : columns) EXPECT_EQ(field(water, c.column, c.width), QString::fromLatin1(c.value)) << c.column;
     // Its only balance is after the start; it was never received.
     const QString beer = lineStarting(report, code(Beer));
