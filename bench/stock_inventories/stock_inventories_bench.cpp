@@ -53,7 +53,8 @@ FirebirdConnection& database() {
                 "d = dateadd(mod(:i, 365) day to timestamp '2025-07-01 09:00'); "
                 "insert into compra (emp_codigo, for_codigo, com_nota, com_serie, com_data) values (1, 1, :i, '1', :d); "
                 "insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
-                "ico_quantidade) values (1, 1, :i, '1', mod(:i * 13, %2) + 1, 1, 5); "
+                "ico_quantidade, ico_applied, ico_dtaplicado) values (1, 1, :i, '1', mod(:i * 13, %2) + 1, 1, 5, 5, "
+                ":d); "
                 "i = i + 1; end end"_s.arg(Receipts)
                     .arg(Products));
         });

@@ -87,6 +87,22 @@ protected:
         }
     }
 
+    // "Confirma a gravação deste pedido?" Yes, not printed.
+    void saveOrder() {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};
+        form->btngravarClick();
+    }
+    // The receipt an order became, on account, saved not complete yet (no
+    // payables), and left.
+    static void saveIncomplete(TFrmcompra3& receipt) {
+        ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
+        {
+            ScriptedDialogs answers{Answer::No};
+            typing::click(receipt.btngravar);
+        }
+        typing::click(receipt.RzBitBtn3);
+    }
+
     FormHandle<Tfrmpedcompra> form;
 };
 
@@ -309,18 +325,7 @@ TEST_F(OrderScreen, F2OpensTheProductRegisterOnlyWithItsRight) {
 TEST_F(OrderScreen, AttendedGoodsEnterStockOnceWhenTheirReceiptIsSaved) {
     startOrder();
     typeLine(u"1"_s, 4, 6);
-    {
-        ScriptedDialogs answers{Answer::Yes, Answer::No};  // saved, not printed
-        form->btngravarClick();
-    }
-    const auto saveAndLeave = [](TFrmcompra3& receipt) {
-        ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
-        {
-            ScriptedDialogs answers{Answer::No};  // not complete yet: no payables
-            typing::click(receipt.btngravar);
-        }
-        typing::click(receipt.RzBitBtn3);
-    };
+    saveOrder();
     // A complete receipt without its invoice total is refused first: the
     // order's line stays waiting, nothing enters stock.
     attend([&](TFrmcompra3& receipt) {
@@ -333,7 +338,7 @@ TEST_F(OrderScreen, AttendedGoodsEnterStockOnceWhenTheirReceiptIsSaved) {
         EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
         EXPECT_TRUE(db->value(u"select ico_applied from itenscompra"_s).isNull());
         EXPECT_TRUE(db->value(u"select com_lancado from compra"_s).isNull());
-        saveAndLeave(receipt);
+        saveIncomplete(receipt);
     });
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
     EXPECT_EQ(amountOf(Rice, u"CUSTO"_s), Currency(6));
@@ -364,18 +369,7 @@ TEST_F(OrderScreen, AnOrderReceivedInPartIsAttendedForTheRestOnly) {
     startOrder();
     typeLine(u"1"_s, 4, 6);
     typeLine(u"5"_s, 2, 7);
-    {
-        ScriptedDialogs answers{Answer::Yes, Answer::No};  // saved, not printed
-        form->btngravarClick();
-    }
-    const auto saveIncomplete = [](TFrmcompra3& receipt) {
-        ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
-        {
-            ScriptedDialogs answers{Answer::No};  // not complete yet: no payables
-            typing::click(receipt.btngravar);
-        }
-        typing::click(receipt.RzBitBtn3);
-    };
+    saveOrder();
     attend(
         [&](TFrmcompra3& receipt) {
             ASSERT_EQ(receipt.dbgitens->model()->rowCount(), 2);

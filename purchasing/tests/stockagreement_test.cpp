@@ -74,25 +74,24 @@ protected:
                            {u"ICO_TOTAL"_s, currencyValue(Currency(60))}},
                           {Currency(), Currency(), QDateTime(QDate::currentDate(), QTime())});
     }
-    // 5 beans transferred to the branch, confirmed and taken back.
-    void transferTakenBack() {
+    // `quantity` of the product sent to the branch on a document of the
+    // payment form, confirmed; answers its number.
+    int confirmed(int product, int quantity, int paymentForm) {
         const int number = *startTransfer(*db, Company);
         db->execute(u"update orcamento set cli_codigo = 20, orc_nome = 'FILIAL RIO' where orc_numero = :n"_s,
                     {{u"n"_s, number}});
-        postTransferLine(*db, {Company, number, 1, Beans, u"FEIJAO 1KG"_s, Currency(5), Currency(5), {}, {}, {}});
-        confirmTransfer(*dmvend->juxdados, {Company, number, AtCash, false, u"N"_s, 1, {}},
+        postTransferLine(*db, {Company, number, 1, product, u"ITEM"_s, Currency(quantity), Currency(5), {}, {}, {}});
+        confirmTransfer(*dmvend->juxdados, {Company, number, paymentForm, false, u"N"_s, 1, {}},
                         [&] { moveDocument(number, true); });
+        return number;
+    }
+    // 5 beans transferred, taken back.
+    void transferTakenBack() {
+        const int number = confirmed(Beans, 5, AtCash);
         reopenTransfer(*dmvend->juxdados, Company, number, u"N"_s, [&] { moveDocument(number, false); });
     }
     // 2 rice lost.
-    void loss() {
-        const int number = *startTransfer(*db, Company);
-        db->execute(u"update orcamento set cli_codigo = 20, orc_nome = 'FILIAL RIO' where orc_numero = :n"_s,
-                    {{u"n"_s, number}});
-        postTransferLine(*db, {Company, number, 1, Rice, u"ARROZ 5KG"_s, Currency(2), Currency(2), {}, {}, {}});
-        confirmTransfer(*dmvend->juxdados, {Company, number, AtCost, false, u"N"_s, 1, {}},
-                        [&] { moveDocument(number, true); });
-    }
+    void loss() { confirmed(Rice, 2, AtCost); }
     // A counter sale of 1 given up before it was closed, as the counter leaves it.
     void givenUp(int number, int product) {
         document(number, 0);
