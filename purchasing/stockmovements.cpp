@@ -67,6 +67,8 @@ const QString ComponentJoins =
 const QString DocumentMoves =
     u"(coalesce(o.orc_pedido, 0) > 0 or (o.orc_pedido is null and o.orc_datacancel >= '1900-01-01')) and "
     "coalesce(trim(o.orc_tipo), 'O') not in ('A', 'L') and coalesce(o.ord_numero, 0) = 0"_s;
+// The day a document was closed, its stock moved; the index
+// IDX_ORCAMENTO_MOVIMENTO is on this very expression.
 const QString DocumentMoment = u"coalesce(o.orc_dtpedido, o.orc_data)"_s;
 
 class Branches {
@@ -120,7 +122,7 @@ public:
             u"from orcamento o join itensorca it on it.emp_codigo = o.emp_codigo and it.orc_numero = o.orc_numero "_s,
             u"left join cfo f on f.cfo_codigo = o.cfo_codigo left join cliente cl on cl.cli_codigo = o.cli_codigo "
             "left join formapg fp on fp.fpg_codigo = o.orc_formapg where it.ite_quantidade <> 0 and "_s +
-                DocumentMoves + documentPeriod());
+                DocumentMoves);
         const QString serviceMoment = u"coalesce(os.ord_data, os.ord_emiss)"_s;
         const QString serviced = lineBranches(
             u"'O'"_s, u"s"_s, serviceMoment, u"-s.ite_quantidade"_s,
@@ -161,12 +163,6 @@ private:
                     d.order, d.manualOrder, d.nature, d.party, d.unitPrice) +
             from + ComponentJoins.arg(alias) + rest + where(u"k.com_produto"_s, moment);
         return self + u" union all "_s + components;
-    }
-
-    // A document is closed no earlier than it was made: its date bounds the
-    // period from above, so the date's index serves.
-    QString documentPeriod() const {
-        return filter_.until.isValid() ? u" and o.orc_data < :mv_ate"_s : QString();
     }
 
     const MovementFilter& filter_;

@@ -14,9 +14,12 @@ alter table INVENTARIO
   add INV_GRAVADO TIMESTAMP,
   add INV_AJUSTE  NUMERIC(18,3);
 
--- The stock reports find a product's receipt lines, counts and service-order
--- parts by product.
+-- The stock reports find a product's service-order parts by product, the
+-- documents that moved stock in a period by the day they were closed, and
+-- the products registered in a period.
 create index IDX_ITOS_PRODUTO on ITOS (PRO_CODIGO);
+create index IDX_ORCAMENTO_MOVIMENTO on ORCAMENTO computed by (coalesce(ORC_DTPEDIDO, ORC_DATA));
+create index IDX_LOGPROD_DATA on LOGPROD (DATA);
 
 set term ^;
 
