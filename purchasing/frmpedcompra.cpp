@@ -76,6 +76,7 @@ Tfrmpedcompra::Tfrmpedcompra(QWidget* parent) : Form(parent) {
         lines.fieldByName(u"IPC_QUANTIDADE"_s).setDisplayFormat(u"#####0.000"_s);
         lines.fieldByName(u"IPC_UNITARIO"_s).setDisplayFormat(u"0.00"_s);
         lines.fieldByName(u"IPC_TOTAL"_s).setDisplayFormat(u"#####0.00"_s);
+        lines.fieldByName(u"IPC_ATENDIDO"_s).setDisplayFormat(u"#####0.000"_s);
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -147,10 +148,12 @@ Tfrmpedcompra::Tfrmpedcompra(QWidget* parent) : Form(parent) {
     dbgitens = make<DBGrid>(this, u"dbgitens"_s, dtsitpedcompra);
     dbgitens->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgitens->setColumns({{u"PRO_CODIGO"_s, u"Produto"_s, 80},
-                          {u"PRO_DESCRICAO"_s, u"Descrição"_s, 420},
+                          {u"PRO_DESCRICAO"_s, u"Descrição"_s, 380},
                           {u"IPC_QUANTIDADE"_s, u"Quantidade"_s, 110},
                           {u"IPC_UNITARIO"_s, u"Unitário"_s, 110},
-                          {u"IPC_TOTAL"_s, u"Total"_s, 110}});
+                          {u"IPC_TOTAL"_s, u"Total"_s, 110},
+                          // What the order's receipts brought of the line.
+                          {u"IPC_ATENDIDO"_s, u"Atendido"_s, 110}});
     layout->addWidget(dbgitens, 1);
 
     auto* totals = new QHBoxLayout;

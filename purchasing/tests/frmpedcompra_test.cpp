@@ -388,6 +388,18 @@ TEST_F(OrderScreen, AnOrderReceivedInPartIsAttendedForTheRestOnly) {
     EXPECT_EQ(toDouble(db->value(u"select ipc_atendido from itpedcompra where pro_codigo = 5"_s)), 2.0);
     EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 0);
     EXPECT_EQ(db->query(allPendingOrdersSql()).rows.size(), 1);
+    // Opened again, each line shows what came.
+    NumeroOrdem = 1;
+    EmpresaPagar = u"1"_s;
+    OrigemChamada = u"PEDCOMPRA"_s;
+    form->RzBitBtn4Click();
+    OrigemChamada.clear();
+    const QAbstractItemModel& grid = *form->dbgitens->model();
+    ASSERT_EQ(grid.headerData(5, Qt::Horizontal).toString(), u"Atendido"_s);
+    EXPECT_EQ(grid.index(0, 5).data().toString(), u"3,000"_s);
+    EXPECT_EQ(grid.index(1, 5).data().toString(), u"2,000"_s);
+    saveScreenshot(*form, u"tfrmpedcompra_atendido"_s);
+    form->btncancelarClick();
 
     attend(
         [&](TFrmcompra3& receipt) {

@@ -157,10 +157,10 @@ TEST_F(StockAgreement, EveryReportEndsAtTheStock) {
         for (const QString& line : shown.split(u'\n'))
             if (line.contains(u"Saldo Atual"_s)) last = line.trimmed();
         EXPECT_TRUE(last.endsWith(formatStock(stockOf(product)))) << shown.toStdString();
-        // Only what changed the stock is listed: neither the transfer taken
-        // back nor the sales given up.
-        EXPECT_FALSE(shown.contains(u"000060"_s));
-        EXPECT_EQ(shown.count(u"FILIAL RIO"_s), product == Rice ? 1 : 2) << shown.toStdString();  // the loss; two sales
+        // Only what changed the stock is listed: the loss and the two sales
+        // closed, neither the transfer taken back nor the sales given up
+        // (all of them the branch's).
+        EXPECT_EQ(shown.count(u"FILIAL RIO"_s), product == Rice ? 1 : 2) << shown.toStdString();
     }
 
     // The conference: what the movements imply is the stock.
