@@ -23,7 +23,8 @@ FirebirdConnection& database() {
     static const std::unique_ptr<FirebirdConnection> db = openLoadedDatabase(
         {u"IDX_ITENSORCA_PRODUTO"_s, u"ORC_DATA"_s, u"IDX_ORCAMENTO_MOVIMENTO"_s, u"IDX_COMPRA_DATA"_s},
         {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s}, [](FirebirdConnection& db) {
-            db.executeDirect(u"insert into cfo (cfo_codigo, cfo_descricao) values ('5102', 'VENDA')"_s);
+            db.executeDirect(
+                u"update or insert into cfo (cfo_codigo, cfo_descricao) values ('5102', 'VENDA') matching (cfo_codigo)"_s);
             db.executeDirect(u"insert into fornecedor (for_codigo, for_nome) values (7, 'DISTRIBUIDORA')"_s);
             db.executeDirect(
                 u"execute block as declare i integer = 1; begin "
