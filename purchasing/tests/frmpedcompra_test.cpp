@@ -87,6 +87,20 @@ protected:
         }
     }
 
+    // "&Novo Pedido", the company and the number proposed, the supplier:
+    // typed as the operator types them.
+    void typeNewOrder() {
+        typing::click(form->btngravar);
+        typing::press(Qt::Key_Tab);  // the company: the number proposed
+        typing::press(Qt::Key_Tab);  // the number: the order opens
+        typing::fill(form->DBEdit14, u"7"_s);
+    }
+    // A line typed as the operator types it; leaving the price posts it.
+    void typeLineByKeys(const QString& code, const QString& quantity, const QString& price) {
+        typing::fill(form->EditBar, code);
+        typing::fill(form->DBEdit2, quantity);
+        typing::fill(form->dbedit10, price);
+    }
     // "Confirma a gravação deste pedido?" Yes, not printed.
     void saveOrder() {
         ScriptedDialogs answers{Answer::Yes, Answer::No};
@@ -418,16 +432,9 @@ TEST_F(OrderScreen, AnOrderReceivedInPartIsAttendedForTheRestOnly) {
 // An order given up ("&Sair", its changes discarded) keeps its supplier and
 // the total of its lines: the search still finds it.
 TEST_F(OrderScreen, AnOrderGivenUpIsStillFound) {
-    typing::click(form->btngravar);  // "&Novo Pedido"
-    typing::press(Qt::Key_Tab);
-    typing::press(Qt::Key_Tab);
-    typing::fill(form->DBEdit14, u"7"_s);
-    typing::fill(form->EditBar, u"1"_s);
-    typing::fill(form->DBEdit2, u"2"_s);
-    typing::fill(form->dbedit10, u"3"_s);
-    typing::fill(form->EditBar, u"5"_s);
-    typing::fill(form->DBEdit2, u"1"_s);
-    typing::fill(form->dbedit10, u"4"_s);
+    typeNewOrder();
+    typeLineByKeys(u"1"_s, u"2"_s, u"3"_s);
+    typeLineByKeys(u"5"_s, u"1"_s, u"4"_s);
     typing::fill(form->EditBar, u"6"_s);
     QTest::keyClicks(form->DBEdit2, u"9"_s);  // a third line begun
     {
@@ -546,10 +553,7 @@ TEST_F(OrderScreen, TheOrdersMailTakesNothingFromAnotherScreensMail) {
 }
 
 TEST_F(OrderScreen, LeavingWithALineBeingTypedAsksOnce) {
-    typing::click(form->btngravar);  // "&Novo Pedido"
-    typing::press(Qt::Key_Tab);  // the company: the number proposed
-    typing::press(Qt::Key_Tab);  // the number: the order opens
-    typing::fill(form->DBEdit14, u"7"_s);
+    typeNewOrder();
     typing::fill(form->EditBar, u"1"_s);
     QTest::keyClicks(form->DBEdit2, u"3"_s);  // the quantity typed, the price not reached
     for (const Answer answer : {Answer::No, Answer::Yes}) {
@@ -564,13 +568,8 @@ TEST_F(OrderScreen, LeavingWithALineBeingTypedAsksOnce) {
 // "&Excluir Item" clicked while a new line is being typed drops that line
 // only: the line posted before it stays.
 TEST_F(OrderScreen, DeletingTheLineBeingTypedLeavesThePostedOne) {
-    typing::click(form->btngravar);  // "&Novo Pedido"
-    typing::press(Qt::Key_Tab);
-    typing::press(Qt::Key_Tab);
-    typing::fill(form->DBEdit14, u"7"_s);
-    typing::fill(form->EditBar, u"1"_s);
-    typing::fill(form->DBEdit2, u"2"_s);
-    typing::fill(form->dbedit10, u"3"_s);
+    typeNewOrder();
+    typeLineByKeys(u"1"_s, u"2"_s, u"3"_s);
     ASSERT_EQ(count(u"select count(*) from itpedcompra"_s), 1);
     typing::fill(form->EditBar, u"5"_s);
     ASSERT_EQ(lines().state(), Dataset::State::Insert);
