@@ -20,34 +20,29 @@ namespace {
 const QString AnalyticColumns =
     u"select p.pro_codigo, g.nome, p.descricao, p.qtdatual, p.ultcusto, p.custo, "
     "(select first 1 s.saldoa from saldo_estoque s where s.produto = p.pro_codigo and s.data < :saldoate "
-    "order by s.data desc) "_s;
-const QString From = u"from produtos p left join grupo g on g.codigo = p.gru_codigo"_s;
+    "order by s.data desc), "_s;
 
 // What the stock movement rule gives the analytic inventory: the sales of
-// the period (sales and service-order parts) and every receipt.
-struct AnalyticMovements {
-    QHash<int, MovementSums> sold, received;
-};
+// the period (sales and service-order parts), their latest, every receipt
+// and the latest.
+const QList<MovementKind> Sales{MovementKind::Sale, MovementKind::ServiceOrder};
+const QList<MovementKind> Receipts{MovementKind::Receipt};
+const QString From = u"from produtos p left join grupo g on g.codigo = p.gru_codigo"_s;
 
 struct AnalyticProduct {
-    AnalyticProduct(const QVariantList& row, const AnalyticMovements& moved)
+    explicit AnalyticProduct(const QVariantList& row)
         : code(toInt64(row[0])), group(toText(row[1])), description(toText(row[2])), stock(toCurrency(row[3])),
-          lastCost(toCurrency(row[4])), cost(toCurrency(row[5])), balance(toCurrency(row[6])) {
-        const MovementSums sales = moved.sold.value(int(code));
-        lastSale = sales.last.date();
-        sold = sales.out - sales.in;
-        const MovementSums receipts = moved.received.value(int(code));
-        lastReceipt = receipts.last.date();
-        received = receipts.in - receipts.out;
-    }
+          lastCost(toCurrency(row[4])), cost(toCurrency(row[5])), balance(toCurrency(row[6])),
+          lastSale(toDate(row[8])), sold(-toCurrency(row[7])), lastReceipt(toDate(row[10])),
+          received(toCurrency(row[9])) {}
 
     qint64 code;
     QString group, description;
-    Currency stock, lastCost, cost;
+    Currency stock, lastCost, cost, balance;
     QDate lastSale;
     Currency sold;
     QDate lastReceipt;
-    Currency received, balance;
+    Currency received;
 };
 
 const QString AnalyticTotal = u"#####,##0.00"_s;
@@ -174,9 +169,21 @@ Conditions productConditions(const AnalyticRequest& request) {
 Statement analyticSelection(const AnalyticRequest& request) {
     const Conditions where = productConditions(request);
     Params params = where.params();
+    const MovementFilter period{std::nullopt, startOf(request.from), endOf(request.to)};
+    QStringList measures;
+    for (const Statement& measure :
+         {movementExpression(u"p.pro_codigo"_s, period, MovementMeasure::Net, Sales),
+          movementExpression(u"p.pro_codigo"_s, period, MovementMeasure::Latest, Sales),
+          movementExpression(u"p.pro_codigo"_s, {}, MovementMeasure::Net, Receipts, u"rc_"_s),
+          movementExpression(u"p.pro_codigo"_s, {}, MovementMeasure::Latest, Receipts, u"rc_"_s)}) {
+        measures << measure.sql;
+        params.insert(measure.params);
+    }
     // The balance recorded on the start day counts.
     params.insert(u"saldoate"_s, QDateTime(request.from.addDays(1), QTime(0, 0)));
-    return {AnalyticColumns + From + where.where() + u" order by g.nome, p.descricao"_s, params};
+    return {AnalyticColumns + measures.join(u", "_s) + u" "_s + From + where.where() +
+                u" order by g.nome, p.descricao"_s,
+            params};
 }
 
 TextReportSettings analyticReportSettings() { return stockReportSettings(156, u"Conferência do Estoque"_s); }
@@ -189,12 +196,8 @@ int analyticProductCount(Connection& db, const AnalyticRequest& request) {
 void printAnalyticInventory(TextPageWriter& out, Connection& db, const AnalyticRequest& request,
                             const std::function<void()>& productDone) {
     AnalyticPrinter printer(out, request);
-    const AnalyticMovements moved{
-        movementSums(db, {std::nullopt, startOf(request.from), endOf(request.to)},
-                     {MovementKind::Sale, MovementKind::ServiceOrder}),
-        movementSums(db, {}, {MovementKind::Receipt})};
     forEachRow(db, analyticSelection(request), [&](const QVariantList& row) {
-        printer.product(AnalyticProduct(row, moved));
+        printer.product(AnalyticProduct(row));
         if (productDone) productDone();
     });
     printer.finish();

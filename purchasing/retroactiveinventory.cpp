@@ -18,7 +18,7 @@ namespace {
 
 // The lowest unit cost of the sales since the date values the stock.
 const QString RetroactiveColumns =
-    u"select p.pro_codigo, p.gru_codigo, g.nome, p.descricao, p.qtdatual, p.custo, "
+    u"select p.pro_codigo, p.gru_codigo, g.nome, p.descricao, p.qtdatual, p.custo, %1, "
     "case when g.estoque = 'S' then (select min(i.ite_totcusto / i.ite_quantidade) from itensorca i join "
     "orcamento o on o.emp_codigo = i.emp_codigo and o.orc_numero = i.orc_numero where i.pro_codigo = "
     "p.pro_codigo and i.ite_quantidade <> 0 and o.orc_tipo <> 'A' and o.orc_pedido > 0 and o.orc_data >= :datai "
@@ -26,11 +26,11 @@ const QString RetroactiveColumns =
     "from produtos p left join grupo g on g.codigo = p.gru_codigo"_s;
 
 struct RetroactiveProduct {
-    RetroactiveProduct(const QVariantList& row, const QHash<int, MovementSums>& movedSince)
+    explicit RetroactiveProduct(const QVariantList& row)
         : group(row[1].isNull() ? std::nullopt : std::optional<qint64>(toInt64(row[1]))), code(toInt64(row[0])),
           groupName(toText(row[2])), description(toText(row[3])),
-          stock(stockAtDate(toCurrency(row[4]), movedSince.value(int(code)).net())),
-          unitCost(retroactiveUnitCost(row[6].isNull() ? std::nullopt : std::optional(toCurrency(row[6])),
+          stock(stockAtDate(toCurrency(row[4]), toCurrency(row[6]))),
+          unitCost(retroactiveUnitCost(row[7].isNull() ? std::nullopt : std::optional(toCurrency(row[7])),
                                        toCurrency(row[5]))) {}
 
     std::optional<qint64> group;
@@ -134,11 +134,16 @@ Statement retroactiveSelection(const RetroactiveRequest& request) {
     products.add(u"exists (select 1 from logprod l where l.pro_codigo = p.pro_codigo and l.data < :existia)"_s,
                  u"existia"_s, endOf(request.date));
     if (request.group) products.add(u"p.gru_codigo = :grupo"_s, u"grupo"_s, *request.group);
+    // What moved the stock after the date's end, up to now, is taken back out.
+    const Statement movedSince =
+        movementExpression(u"p.pro_codigo"_s, {std::nullopt, endOf(request.date), {}}, MovementMeasure::Net);
     Params params = products.params();
+    params.insert(movedSince.params);
     // The sales from the date to the end of today price it.
     params.insert(u"datai"_s, startOf(request.date));
     params.insert(u"dataf"_s, endOf(request.today));
-    return {RetroactiveColumns + products.where() + u" order by p.gru_codigo, p.descricao"_s, params};
+    return {RetroactiveColumns.arg(movedSince.sql) + products.where() + u" order by p.gru_codigo, p.descricao"_s,
+            params};
 }
 
 Currency stockAtDate(Currency stockNow, Currency movedSince) { return stockNow - movedSince; }
@@ -151,10 +156,7 @@ TextReportSettings retroactiveReportSettings() { return stockReportSettings(156,
 
 void printRetroactiveInventory(TextPageWriter& out, Connection& db, const RetroactiveRequest& request) {
     RetroactivePrinter printer(out, request);
-    // What moved the stock after the date's end, up to now, is taken back out.
-    const QHash<int, MovementSums> movedSince = movementSums(db, {std::nullopt, endOf(request.date), {}});
-    forEachRow(db, retroactiveSelection(request), [&printer, &movedSince](const QVariantList& row) {
-        printer.product(RetroactiveProduct(row, movedSince));
-    });
+    forEachRow(db, retroactiveSelection(request),
+               [&printer](const QVariantList& row) { printer.product(RetroactiveProduct(row)); });
     printer.finish();
 }

@@ -22,7 +22,8 @@ struct RetroactiveRequest {
 };
 
 // The products that existed at the date (a change logged on or before it),
-// by group code and description.
+// each with what its stock moved after the date, by group code and
+// description.
 Statement retroactiveSelection(const RetroactiveRequest& request);
 
 // Today's stock less what the movements since the date added.

@@ -35,25 +35,28 @@ void pageHeader(TextReport& report, const QString& company, const QDate& from, c
 }  // namespace
 
 QList<ConferenceRow> conferenceRows(Connection& db, const QDate& from, const QDate& to) {
-    const Params period{{u"de"_s, startOf(from)}, {u"ate"_s, endOf(to)}};
-    const ResultSet rows = db.query(
-        u"select s.produto, p.descricao, "
-        "coalesce((select first 1 b.saldoa from saldo_estoque b where b.produto = s.produto and b.data < :de "
-        "order by b.produto desc, b.data desc), 0), "
-        "(select first 1 b.saldoa from saldo_estoque b where b.produto = s.produto and b.data >= :de "
-        "and b.data < :ate order by b.produto desc, b.data desc) "
-        "from (select distinct produto from saldo_estoque where data >= :de and data < :ate) s "
-        "left join produtos p on p.pro_codigo = s.produto order by p.descricao, s.produto"_s,
-        period);
     // What came in and went out in the period, by the stock movement rule: a
     // count by what it changed, in or out.
-    const QHash<int, MovementSums> moved = movementSums(db, {std::nullopt, startOf(from), endOf(to)});
+    const MovementFilter period{std::nullopt, startOf(from), endOf(to)};
+    const Statement in = movementExpression(u"bal.produto"_s, period, MovementMeasure::In);
+    const Statement out = movementExpression(u"bal.produto"_s, period, MovementMeasure::Out);
+    Params params = in.params;
+    params.insert(u"de"_s, startOf(from));
+    params.insert(u"ate"_s, endOf(to));
+    const ResultSet rows = db.query(
+        u"select bal.produto, p.descricao, "
+        "coalesce((select first 1 b.saldoa from saldo_estoque b where b.produto = bal.produto and b.data < :de "
+        "order by b.produto desc, b.data desc), 0), "_s +
+            in.sql + u", "_s + out.sql +
+            u", (select first 1 b.saldoa from saldo_estoque b where b.produto = bal.produto and b.data >= :de "
+            "and b.data < :ate order by b.produto desc, b.data desc) "
+            "from (select distinct produto from saldo_estoque where data >= :de and data < :ate) bal "
+            "left join produtos p on p.pro_codigo = bal.produto order by p.descricao, bal.produto"_s,
+        params);
     QList<ConferenceRow> result;
-    for (const QVariantList& row : rows.rows) {
-        const int product = int(toInt64(row[0]));
-        const MovementSums sums = moved.value(product);
-        result << ConferenceRow{product, toText(row[1]), toCurrency(row[2]), sums.in, sums.out, toCurrency(row[3])};
-    }
+    for (const QVariantList& row : rows.rows)
+        result << ConferenceRow{int(toInt64(row[0])), toText(row[1]),     toCurrency(row[2]),
+                                toCurrency(row[3]),   toCurrency(row[4]), toCurrency(row[5])};
     return result;
 }
 

@@ -26,19 +26,6 @@ MovementKind kindOf(const QString& code) {
     return MovementKind::Sale;
 }
 
-// The columns of every branch, in order.
-QString columns(const QString& kind, const QString& product, const QString& moment, const QString& quantity,
-                const QString& counted, const QString& note, const QString& order, const QString& manualOrder,
-                const QString& nature, const QString& party, const QString& unitPrice) {
-    return u"select cast(%1 as char(1)) as kind, %2 as product, cast(%3 as timestamp) as moment, "
-           "cast(%4 as numeric(18,4)) as quantity, cast(%5 as numeric(18,4)) as counted, "
-           "cast(%6 as varchar(11)) as note, cast(%7 as integer) as order_number, "
-           "cast(%8 as varchar(11)) as manual_order, cast(substring(%9 from 1 for 30) as varchar(30)) as nature, "
-           "cast(substring(%10 from 1 for 50) as varchar(50)) as party, "
-           "cast(%11 as numeric(18,4)) as unit_price "_s.arg(kind, product, moment, quantity, counted, note, order,
-                                                             manualOrder, nature, party, unitPrice);
-}
-
 const QString ReceiptJoins =
     u"from itenscompra i join compra c on c.emp_codigo = i.emp_codigo and c.for_codigo = i.for_codigo and "
     "c.com_nota = i.com_nota and c.com_serie = i.com_serie "
@@ -71,103 +58,133 @@ const QString DocumentMoves =
 // IDX_ORCAMENTO_MOVIMENTO is on this very expression.
 const QString DocumentMoment = u"coalesce(o.orc_dtpedido, o.orc_data)"_s;
 
-class Branches {
-public:
-    explicit Branches(const MovementFilter& filter) : filter_(filter) {
-        if (filter.product) params_.insert(u"mv_pro"_s, *filter.product);
-        if (filter.from.isValid()) params_.insert(u"mv_de"_s, filter.from);
-        if (filter.until.isValid()) params_.insert(u"mv_ate"_s, filter.until);
-    }
+// One branch of the rule: the expressions of its columns, the letters of the
+// kinds it may give, and its "from ... where" (without product or period).
+// No branch names a table "p" or "bal": a caller's tables take those names.
+struct Branch {
+    QString kind, product, moment, quantity, counted;
+    QString note, order, manualOrder, nature, party, unitPrice;
+    QString kinds;
+    QString from;
+};
 
-    // " and <product> = :mv_pro and <moment> in the period".
-    QString where(const QString& product, const QString& moment) const {
+// A sold line (of `alias`) moves by the stock rule of every sale: a kit (a
+// product with components, not "P") as its components, a product of a group
+// that keeps no stock not at all, any other product as itself. Two branches,
+// so that one product's movements are found through the lines' product index.
+QList<Branch> lineBranches(const Branch& line, const QString& alias) {
+    Branch self = line;
+    self.product = alias + u".pro_codigo"_s;
+    self.from = line.from + u" and "_s + SelfMoves;
+    self.from.replace(u"%JOINS%"_s, SelfJoins.arg(alias));
+    Branch components = line;
+    components.product = u"k.com_produto"_s;
+    components.quantity = u"("_s + line.quantity + u") * k.com_qtde"_s;
+    components.from = line.from;
+    components.from.replace(u"%JOINS%"_s, ComponentJoins.arg(alias));
+    return {self, components};
+}
+
+QList<Branch> ruleBranches() {
+    QList<Branch> branches;
+    // The stock the product was registered with: its first log row, the insert.
+    branches << Branch{u"'I'"_s, u"l.pro_codigo"_s, u"l.data"_s, u"coalesce(l.saldoatu, 0)"_s, u"null"_s, u"''"_s,
+                       u"0"_s, u"''"_s, u"'CADASTRO DO PRODUTO'"_s, u"'Estoque inicial'"_s, u"null"_s, u"I"_s,
+                       u"from logprod l where l.saldoant is null and l.venda is null and l.altprc = 'S' "
+                       "and coalesce(l.saldoatu, 0) <> 0 and not exists (select 1 from logprod e where "
+                       "e.pro_codigo = l.pro_codigo and e.data < l.data)"_s};
+    branches << Branch{u"'E'"_s, u"i.pro_codigo"_s, ReceiptMoment, u"i.ico_applied"_s, u"null"_s, u"c.com_nota"_s,
+                       u"0"_s, u"''"_s, u"f.cfo_descricao"_s, u"fo.for_nome"_s, u"i.ico_unitario"_s, u"E"_s,
+                       ReceiptJoins +
+                           u"join produtos rp on rp.pro_codigo = i.pro_codigo left join grupo rg on rg.codigo = "
+                           "rp.gru_codigo where coalesce(i.ico_applied, 0) <> 0 and coalesce(trim(rg.estoque), '') "
+                           "<> 'N'"_s};
+    branches << Branch{u"'P'"_s, u"k.com_produto"_s, ReceiptMoment, u"-round(i.ico_applied * k.com_qtde, 4)"_s,
+                       u"null"_s, u"c.com_nota"_s, u"0"_s, u"''"_s, u"f.cfo_descricao"_s, u"fo.for_nome"_s,
+                       u"null"_s, u"P"_s,
+                       ReceiptJoins +
+                           u"join produtos rp on rp.pro_codigo = i.pro_codigo and trim(rp.materiaprima) = 'P' join "
+                           "composicao k on k.pro_codigo = i.pro_codigo join produtos kp on kp.pro_codigo = "
+                           "k.com_produto where coalesce(i.ico_applied, 0) <> 0"_s};
+    branches << lineBranches(
+        {u"case when o.orc_datacancel >= '1900-01-01' then 'X' when fp.fpg_tipo = 'T' then 'T' "
+         "when fp.fpg_tipo = 'P' then 'L' else 'V' end"_s,
+         {}, DocumentMoment, u"iif(coalesce(trim(f.cfo_tipo), 'S') in ('S', 'D'), -1, 1) * it.ite_quantidade"_s,
+         u"null"_s, u"o.onf_nota"_s, u"o.orc_pedido"_s, u"o.orc_manuped"_s, u"f.cfo_descricao"_s, u"cl.cli_nome"_s,
+         u"it.ite_unitario"_s, u"VXTL"_s,
+         u"from orcamento o join itensorca it on it.emp_codigo = o.emp_codigo and it.orc_numero = o.orc_numero "
+         "%JOINS%left join cfo f on f.cfo_codigo = o.cfo_codigo left join cliente cl on cl.cli_codigo = "
+         "o.cli_codigo left join formapg fp on fp.fpg_codigo = o.orc_formapg where it.ite_quantidade <> 0 and "_s +
+             DocumentMoves},
+        u"it"_s);
+    const QString serviceMoment = u"coalesce(os.ord_data, os.ord_emiss)"_s;
+    branches << lineBranches(
+        {u"'O'"_s, {}, serviceMoment, u"-s.ite_quantidade"_s, u"null"_s, u"''"_s, u"os.ord_numero"_s, u"''"_s,
+         u"'ORDEM DE SERVICO'"_s, u"coalesce(os.ord_cliente, cl.cli_nome)"_s, u"s.ite_unitario"_s, u"O"_s,
+         u"from itos s join ordemserv os on os.ord_numero = s.ord_numero %JOINS%left join cliente cl on "
+         "cl.cli_codigo = os.cli_codigo where s.ite_quantidade <> 0 and coalesce(trim(os.ord_status), '') <> '2'"_s},
+        u"s"_s);
+    branches << Branch{u"'A'"_s, u"v.produto"_s, u"coalesce(v.inv_gravado, v.data)"_s,
+                       u"coalesce(v.inv_ajuste, coalesce(v.contados, 0) - coalesce(v.anterior, 0))"_s,
+                       u"v.contados"_s, u"''"_s, u"0"_s, u"''"_s, u"'AJUSTE DO ESTOQUE'"_s, u"v.justif"_s, u"null"_s,
+                       u"A"_s, u"from inventario v join produtos vp on vp.pro_codigo = v.produto where 1 = 1"_s};
+    return branches;
+}
+
+// The period's parameters, named after `prefix`, and its conditions on a
+// branch's moment.
+class Period {
+public:
+    Period(const MovementFilter& filter, const QString& prefix) : filter_(filter), prefix_(prefix) {
+        if (filter.product) params_.insert(prefix + u"pro"_s, *filter.product);
+        if (filter.from.isValid()) params_.insert(prefix + u"de"_s, filter.from);
+        if (filter.until.isValid()) params_.insert(prefix + u"ate"_s, filter.until);
+    }
+    // " and <moment> in the period".
+    QString on(const QString& moment) const {
         QString clause;
-        if (filter_.product) clause += u" and %1 = :mv_pro"_s.arg(product);
-        if (filter_.from.isValid()) clause += u" and %1 >= :mv_de"_s.arg(moment);
-        if (filter_.until.isValid()) clause += u" and %1 < :mv_ate"_s.arg(moment);
+        if (filter_.from.isValid()) clause += u" and %1 >= :%2de"_s.arg(moment, prefix_);
+        if (filter_.until.isValid()) clause += u" and %1 < :%2ate"_s.arg(moment, prefix_);
         return clause;
     }
-
-    QString sql() const {
-        const QString registered =
-            columns(u"'I'"_s, u"l.pro_codigo"_s, u"l.data"_s, u"coalesce(l.saldoatu, 0)"_s, u"null"_s, u"''"_s,
-                    u"0"_s, u"''"_s, u"'CADASTRO DO PRODUTO'"_s, u"'Estoque inicial'"_s, u"null"_s) +
-            u"from logprod l where l.saldoant is null and l.venda is null and l.altprc = 'S' "
-            "and coalesce(l.saldoatu, 0) <> 0 and not exists (select 1 from logprod e where "
-            "e.pro_codigo = l.pro_codigo and e.data < l.data)"_s +
-            where(u"l.pro_codigo"_s, u"l.data"_s);
-        const QString received =
-            columns(u"'E'"_s, u"i.pro_codigo"_s, ReceiptMoment, u"i.ico_applied"_s, u"null"_s, u"c.com_nota"_s,
-                    u"0"_s, u"''"_s, u"f.cfo_descricao"_s, u"fo.for_nome"_s, u"i.ico_unitario"_s) +
-            ReceiptJoins +
-            u"join produtos p on p.pro_codigo = i.pro_codigo left join grupo g on g.codigo = p.gru_codigo "
-            "where coalesce(i.ico_applied, 0) <> 0 and coalesce(trim(g.estoque), '') <> 'N'"_s +
-            where(u"i.pro_codigo"_s, ReceiptMoment);
-        const QString produced =
-            columns(u"'P'"_s, u"k.com_produto"_s, ReceiptMoment, u"-round(i.ico_applied * k.com_qtde, 4)"_s,
-                    u"null"_s, u"c.com_nota"_s, u"0"_s, u"''"_s, u"f.cfo_descricao"_s, u"fo.for_nome"_s,
-                    u"null"_s) +
-            ReceiptJoins +
-            u"join produtos p on p.pro_codigo = i.pro_codigo and trim(p.materiaprima) = 'P' "
-            "join composicao k on k.pro_codigo = i.pro_codigo join produtos kp on kp.pro_codigo = k.com_produto "
-            "where coalesce(i.ico_applied, 0) <> 0"_s +
-            where(u"k.com_produto"_s, ReceiptMoment);
-        const QString sold = lineBranches(
-            u"case when o.orc_datacancel >= '1900-01-01' then 'X' when fp.fpg_tipo = 'T' then 'T' "
-            "when fp.fpg_tipo = 'P' then 'L' else 'V' end"_s,
-            u"it"_s, DocumentMoment,
-            u"iif(coalesce(trim(f.cfo_tipo), 'S') in ('S', 'D'), -1, 1) * it.ite_quantidade"_s,
-            {u"o.onf_nota"_s, u"o.orc_pedido"_s, u"o.orc_manuped"_s, u"f.cfo_descricao"_s, u"cl.cli_nome"_s,
-             u"it.ite_unitario"_s},
-            u"from orcamento o join itensorca it on it.emp_codigo = o.emp_codigo and it.orc_numero = o.orc_numero "_s,
-            u"left join cfo f on f.cfo_codigo = o.cfo_codigo left join cliente cl on cl.cli_codigo = o.cli_codigo "
-            "left join formapg fp on fp.fpg_codigo = o.orc_formapg where it.ite_quantidade <> 0 and "_s +
-                DocumentMoves);
-        const QString serviceMoment = u"coalesce(os.ord_data, os.ord_emiss)"_s;
-        const QString serviced = lineBranches(
-            u"'O'"_s, u"s"_s, serviceMoment, u"-s.ite_quantidade"_s,
-            {u"''"_s, u"os.ord_numero"_s, u"''"_s, u"'ORDEM DE SERVICO'"_s, u"coalesce(os.ord_cliente, cl.cli_nome)"_s,
-             u"s.ite_unitario"_s},
-            u"from itos s join ordemserv os on os.ord_numero = s.ord_numero "_s,
-            u"left join cliente cl on cl.cli_codigo = os.cli_codigo where s.ite_quantidade <> 0 and "
-            "coalesce(trim(os.ord_status), '') <> '2'"_s);
-        const QString countMoment = u"coalesce(v.inv_gravado, v.data)"_s;
-        const QString counted =
-            columns(u"'A'"_s, u"v.produto"_s, countMoment,
-                    u"coalesce(v.inv_ajuste, coalesce(v.contados, 0) - coalesce(v.anterior, 0))"_s,
-                    u"v.contados"_s, u"''"_s, u"0"_s, u"''"_s, u"'AJUSTE DO ESTOQUE'"_s, u"v.justif"_s, u"null"_s) +
-            u"from inventario v join produtos p on p.pro_codigo = v.produto where 1 = 1"_s +
-            where(u"v.produto"_s, countMoment);
-        return QStringList{registered, received, produced, sold, serviced, counted}.join(u" union all "_s);
+    QString ofProduct(const QString& product) const {
+        return filter_.product ? u" and %1 = :%2pro"_s.arg(product, prefix_) : QString();
     }
-
     const Params& params() const { return params_; }
 
 private:
-    // The document columns: note, order, manual order, nature, party, unit price.
-    struct DocumentColumns {
-        QString note, order, manualOrder, nature, party, unitPrice;
-    };
-
-    // The branches of the lines of `alias`: products that move themselves,
-    // and the components of kits. `from` names the lines and their header,
-    // `rest` the other joins and the "where" with the header's conditions.
-    QString lineBranches(const QString& kind, const QString& alias, const QString& moment, const QString& quantity,
-                         const DocumentColumns& d, const QString& from, const QString& rest) const {
-        const QString self = columns(kind, alias + u".pro_codigo"_s, moment, quantity, u"null"_s, d.note, d.order,
-                                     d.manualOrder, d.nature, d.party, d.unitPrice) +
-                             from + SelfJoins.arg(alias) + rest + u" and "_s + SelfMoves +
-                             where(alias + u".pro_codigo"_s, moment);
-        const QString components =
-            columns(kind, u"k.com_produto"_s, moment, u"("_s + quantity + u") * k.com_qtde"_s, u"null"_s, d.note,
-                    d.order, d.manualOrder, d.nature, d.party, d.unitPrice) +
-            from + ComponentJoins.arg(alias) + rest + where(u"k.com_produto"_s, moment);
-        return self + u" union all "_s + components;
-    }
-
     const MovementFilter& filter_;
+    QString prefix_;
     Params params_;
 };
+
+const QString NoMoment = u"timestamp '1899-12-30 00:00:00'"_s;
+
+// The columns of a branch, in the order of the statement's.
+QString columnsOf(const Branch& b) {
+    return u"select cast(%1 as char(1)) as kind, %2 as product, cast(%3 as timestamp) as moment, "
+           "cast(%4 as numeric(18,4)) as quantity, cast(%5 as numeric(18,4)) as counted, "
+           "cast(%6 as varchar(11)) as note, cast(%7 as integer) as order_number, "
+           "cast(%8 as varchar(11)) as manual_order, cast(substring(%9 from 1 for 30) as varchar(30)) as nature, "
+           "cast(substring(%10 from 1 for 50) as varchar(50)) as party, "
+           "cast(%11 as numeric(18,4)) as unit_price "_s.arg(b.kind, b.product, b.moment, b.quantity, b.counted, b.note,
+                                                             b.order, b.manualOrder, b.nature, b.party, b.unitPrice);
+}
+
+// Whether a branch may give one of `kinds` (any, when empty).
+bool mayGive(const Branch& b, const QList<MovementKind>& kinds) {
+    if (kinds.isEmpty()) return true;
+    for (const MovementKind kind : kinds)
+        if (b.kinds.contains(movementKindCode(kind))) return true;
+    return false;
+}
+
+// "'V', 'O'": the letters of `kinds`.
+QString kindLetters(const QList<MovementKind>& kinds) {
+    QStringList letters;
+    for (const MovementKind kind : kinds) letters << u"'"_s + movementKindCode(kind) + u"'"_s;
+    return letters.join(u", "_s);
+}
 
 Currency sumOf(Connection& db, const MovementFilter& filter) {
     const Statement movements = movementsStatement(filter);
@@ -184,8 +201,47 @@ QChar movementKindCode(MovementKind kind) {
 }
 
 Statement movementsStatement(const MovementFilter& filter) {
-    const Branches branches(filter);
-    return {branches.sql(), branches.params()};
+    const Period period(filter, u"mv_"_s);
+    QStringList branches;
+    for (const Branch& b : ruleBranches())
+        branches << columnsOf(b) + b.from + period.ofProduct(b.product) + period.on(b.moment);
+    return {branches.join(u" union all "_s), period.params()};
+}
+
+Statement movementExpression(const QString& productColumn, const MovementFilter& period, MovementMeasure measure,
+                             const QList<MovementKind>& kinds, const QString& prefix) {
+    const Period within(period, prefix);
+    QStringList terms;
+    for (const Branch& b : ruleBranches()) {
+        if (!mayGive(b, kinds)) continue;
+        // Only the kinds asked for: a branch of several kinds tells each row's.
+        const QString chosen =
+            kinds.isEmpty() ? u"1 = 1"_s : u"cast(%1 as char(1)) in (%2)"_s.arg(b.kind, kindLetters(kinds));
+        QString value;
+        switch (measure) {
+        case MovementMeasure::Net:
+            value = u"coalesce(sum(iif(%1, %2, 0)), 0)"_s.arg(chosen, b.quantity);
+            break;
+        case MovementMeasure::In:
+            value = u"coalesce(sum(iif(%1 and %2 > 0, %2, 0)), 0)"_s.arg(chosen, b.quantity);
+            break;
+        case MovementMeasure::Out:
+            value = u"coalesce(sum(iif(%1 and %2 < 0, -(%2), 0)), 0)"_s.arg(chosen, b.quantity);
+            break;
+        case MovementMeasure::Latest:
+            value = u"max(iif(%1, cast(%2 as timestamp), null))"_s.arg(chosen, b.moment);
+            break;
+        }
+        terms << u"(select "_s + value + u" "_s + b.from + u" and "_s + b.product + u" = "_s + productColumn +
+                     within.on(b.moment) + u")"_s;
+    }
+    if (terms.isEmpty()) return {measure == MovementMeasure::Latest ? u"cast(null as timestamp)"_s : u"0"_s, {}};
+    if (measure != MovementMeasure::Latest) return {terms.join(u" + "_s), within.params()};
+    // The latest of the branches' latest: a branch without one (null) stands
+    // aside, and none at all stays null.
+    for (QString& term : terms) term = u"coalesce("_s + term + u", "_s + NoMoment + u")"_s;
+    const QString joined = u"nullif(maxvalue("_s + terms.join(u", "_s) + u"), "_s + NoMoment + u")"_s;
+    return {joined, within.params()};
 }
 
 QList<StockMovement> stockMovements(Connection& db, const MovementFilter& filter) {

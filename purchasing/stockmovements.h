@@ -79,6 +79,19 @@ struct MovementFilter {
 Statement movementsStatement(const MovementFilter& filter);
 QChar movementKindCode(MovementKind kind);
 
+// What the movements of the product in the column `productColumn` (a
+// correlated expression, for a select list over products) gave within the
+// filter's period: their net sum, what they added or took (each at least 0),
+// or the latest moment (null without one); only those of `kinds` when given.
+// Every branch of the rule is found through its product index, so a report
+// over every product reads one product at a time. The column's table is the
+// caller's "p" or "bal" (the rule's own tables have other names). Its
+// parameters begin with
+// `prefix`: two expressions of different periods in one statement take two.
+enum class MovementMeasure { Net, In, Out, Latest };
+Statement movementExpression(const QString& productColumn, const MovementFilter& period, MovementMeasure measure,
+                             const QList<MovementKind>& kinds = {}, const QString& prefix = QStringLiteral("mv_"));
+
 // By moment; on one moment the registration first, then counts, receipts,
 // documents, and by document.
 QList<StockMovement> stockMovements(Connection& db, const MovementFilter& filter);
