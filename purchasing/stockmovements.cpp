@@ -140,11 +140,14 @@ public:
         if (filter.from.isValid()) params_.insert(prefix + u"de"_s, filter.from);
         if (filter.until.isValid()) params_.insert(prefix + u"ate"_s, filter.until);
     }
-    // " and <moment> in the period".
-    QString on(const QString& moment) const {
+    // " and <moment> in the period". `byProduct`: the branch is read through
+    // its product's index, never through a moment's, which would read every
+    // row of the period for each product.
+    QString on(const QString& moment, bool byProduct = false) const {
+        const QString value = byProduct ? u"(%1) + 0"_s.arg(moment) : moment;
         QString clause;
-        if (filter_.from.isValid()) clause += u" and %1 >= :%2de"_s.arg(moment, prefix_);
-        if (filter_.until.isValid()) clause += u" and %1 < :%2ate"_s.arg(moment, prefix_);
+        if (filter_.from.isValid()) clause += u" and %1 >= :%2de"_s.arg(value, prefix_);
+        if (filter_.until.isValid()) clause += u" and %1 < :%2ate"_s.arg(value, prefix_);
         return clause;
     }
     QString ofProduct(const QString& product) const {
@@ -233,7 +236,7 @@ Statement movementExpression(const QString& productColumn, const MovementFilter&
             break;
         }
         terms << u"(select "_s + value + u" "_s + b.from + u" and "_s + b.product + u" = "_s + productColumn +
-                     within.on(b.moment) + u")"_s;
+                     within.on(b.moment, true) + u")"_s;
     }
     if (terms.isEmpty()) return {measure == MovementMeasure::Latest ? u"cast(null as timestamp)"_s : u"0"_s, {}};
     if (measure != MovementMeasure::Latest) return {terms.join(u" + "_s), within.params()};
