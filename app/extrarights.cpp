@@ -4,6 +4,62 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+struct Holding {
+    const char* form;
+    const char* component;
+    std::initializer_list<const char*> controls;  // "form.control"; none: the right reaches no screen
+};
+
+// Rights that hold elsewhere than on their own form's control of their name.
+// No screen is called frmbalcao or frmbalcao2. The weighing counter carries
+// the unnumbered counter's controls (price, item discounts, the instalment
+// group) and takes that list, its total discounts and the instalment panel's
+// way in included; what no screen carries is not offered. The pharmacy
+// repeats the default counter and takes its rights, but for the item
+// discounts of its own list, whose captions name the percentage and the
+// amount the other way round from the components: each holds on the field
+// its caption names. The weighing counter's "Recebimentos" is the default
+// counter's button.
+const Holding holdings[] = {
+    {"frmbalcao", "GroupBox3", {"frmbalcao8.GroupBox3", "frmbalcao8.btparcela"}},
+    {"frmbalcao", "btnpedido", {}},
+    {"frmbalcao", "dbeunit", {"frmbalcao8.dbeunit"}},
+    {"frmbalcao", "btngravar", {}},
+    {"frmbalcao", "DBEdit1", {"frmbalcao8.DBEdit1"}},
+    {"frmbalcao", "DBEdit2", {"frmbalcao8.DBEdit2"}},
+    {"frmbalcao", "dbedesconto", {"frmbalcao8.jvdesconto"}},
+    {"frmbalcao", "CurrencyEdit2", {"frmbalcao8.jvperdes"}},
+    {"frmbalcao2", "DBEdit1", {}},
+    {"frmbalcao2", "DBEdit2", {}},
+    {"frmbalcao2", "btnpedido", {}},
+    {"frmbalcao2", "dbeunit", {}},
+    {"frmbalcao5", "DBEdit2", {"frmbalcao5.DBEdit1"}},
+    {"frmbalcao5", "DBEdit1", {"frmbalcao5.DBEdit2"}},
+    {"frmbalcao0", "dbeunit", {"frmbalcao0.dbeunit", "frmbalcao5.dbeunit"}},
+    {"frmbalcao0", "btparcela", {"frmbalcao0.btparcela", "frmbalcao5.btparcela"}},
+    {"frmbalcao0", "jvdesconto", {"frmbalcao0.jvdesconto", "frmbalcao5.jvdesconto"}},
+    {"frmbalcao0", "jvperdes", {"frmbalcao0.jvperdes", "frmbalcao5.jvperdes"}},
+    {"frmbalcao0", "BitBtn300", {"frmbalcao0.BitBtn300", "frmbalcao5.BitBtn300"}},
+    {"frmbalcao0", "BitBtn301", {"frmbalcao0.BitBtn301", "frmbalcao5.BitBtn301", "frmbalcao8.BitBtn301"}},
+    // A renegotiation, and its undo, deletes the client's receivables and
+    // writes them anew: it needs both rights.
+    {"frmpgcli", "btneditar", {"frmpgcli.btneditar", "frmreneg.btnparcelar", "frmreneg.btndesistir"}},
+    {"frmpgcli", "btndeletar", {"frmpgcli.btndeletar", "frmreneg.btnparcelar", "frmreneg.btndesistir"}},
+};
+
+QList<UCControlName> holdsOn(const QString& form, const QString& component) {
+    for (const Holding& holding : holdings) {
+        if (form != QLatin1String(holding.form) || component != QLatin1String(holding.component)) continue;
+        QList<UCControlName> controls;
+        for (const char* control : holding.controls) {
+            const QStringList parts = QString::fromLatin1(control).split(u'.');
+            controls.append({parts[0], parts[1]});
+        }
+        return controls;
+    }
+    return {{form, component}};
+}
+
 QList<ExtraRight> buildExtraRights() {
     const QString balcao = u"Balcão"_s;
     QList<ExtraRight> rights;
@@ -13,8 +69,6 @@ QList<ExtraRight> buildExtraRights() {
             rights.append(
                 {QString::fromLatin1(form), QString::fromLatin1(component), QString::fromUtf8(caption), group});
     };
-    // frmbalcao and frmbalcao2 name no screen of the system; their rights
-    // stay listed and reach nothing.
     add("frmbalcao",
         {{"GroupBox3", "Parcelas de Pagamento"},
          {"btnpedido", "Pedido no Balcão"},
@@ -73,6 +127,7 @@ QList<ExtraRight> buildExtraRights() {
                      {"BitBtn8", "Baixar Seleção em Contas a Receber"}});
     add("frmos1", {{"BitBtn6", "Botão Custo na OS"}});
     add("frmrelven", {{"CheckBox8", "Exibir Custo- Rel. Vendas"}});
+    for (ExtraRight& right : rights) right.holdsOn = holdsOn(right.form, right.component);
     return rights;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Rights on single controls of some screens, beyond the menu entries: the
 // user-control pack lists them in its rights screen and applies each one to
-// the named control when the named form is created.
+// the controls it holds on when their form is created.
+
+#include "platform/security/usercontrol.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +13,9 @@ struct ExtraRight {
     QString component;  // the control's object name
     QString caption;  // shown in the rights screen
     QString group;  // empty when none
+    // The controls it holds on: its own component as a rule. Empty when it
+    // reaches no screen, and then the rights screen does not offer it.
+    QList<UCControlName> holdsOn;
 };
 
 const QList<ExtraRight>& extraRights();

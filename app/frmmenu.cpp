@@ -141,7 +141,8 @@ void Tfrmmenu::createUserControl() {
     UserControl2->setObjectName(u"UserControl2"_s);
     UserControl2->registerMenu(this, u"frmmenu"_s);
     for (const ExtraRight& right : extraRights())
-        UserControl2->registerExtraRight(right.form, right.component, right.caption, right.group);
+        if (!right.holdsOn.isEmpty())
+            UserControl2->registerExtraRight(right.form, right.component, right.caption, right.group, right.holdsOn);
     connect(UserControl2, &UserControl::beforeLogin, this, &Tfrmmenu::UserControl2BeforeLogin);
     connect(UserControl2, &UserControl::afterLogin, this, &Tfrmmenu::UserControl2AfterLogin);
     new FormRights(*UserControl2, UserControl2);

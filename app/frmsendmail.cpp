@@ -1,16 +1,15 @@
 #include "app/frmsendmail.h"
 
+#include "app/companymail.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "platform/db/dataset.h"
 #include "platform/mail/mailclient.h"
 #include "platform/mail/mailmessage.h"
-#include "platform/mail/smtpclient.h"
-#include "platform/settings/protectedstore.h"
 #include "platform/ui/dialogs.h"
 
-#include <QApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,19 +35,6 @@ std::vector<std::unique_ptr<QTemporaryDir>>& handedOffFolders() {
     static std::vector<std::unique_ptr<QTemporaryDir>> folders;
     return folders;
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore() {
-        if (active_) QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
-};
 
 QString companyValue(const char* field) {
     return dmvend->tblempresa->fieldByName(QString::fromLatin1(field)).asString();
@@ -156,14 +142,9 @@ bool Tfrmsendmail::FormKeyDown(QKeyEvent& event) {
 }
 
 bool Tfrmsendmail::findMailServer() {
-    Dataset* config = dmvend->tblconfnfe;
-    if (!config->connection()) return false;  // no NF-e settings file
-    if (!config->isActive()) config->open();
-    if (!config->locate(u"EMP_CODIGO"_s, EmpresaOrcamento)) return false;
-    auto value = [config](const QString& field) { return config->fieldByName(field).asString(); };
-    server_ = {value(u"CFG_SMTP"_s), value(u"CFG_PORTA"_s), value(u"CFG_USUARIO"_s), value(u"CFG_SENHA"_s),
-               value(u"CFG_SSL"_s)};
-    return true;
+    const std::optional<ReportMailServer> server = companyMailServer(EmpresaOrcamento);
+    if (server) server_ = *server;
+    return bool(server);
 }
 
 void Tfrmsendmail::BitBtnEnviarClick() {
@@ -174,10 +155,7 @@ void Tfrmsendmail::BitBtnEnviarClick() {
         return;
     }
     if (server_.host.trimmed().isEmpty() && companyValue("EMP_LOTES") != u"O") {
-        dialogs().error(u"Nenhuma conta de e-mail está configurada para a empresa %1: o e-mail não foi enviado.\n"
-                        "Informe o servidor SMTP, a porta, o usuário e a senha em Utilitários > "
-                        "Configuração da Nota Fiscal Eletrônica."_s.arg(EmpresaOrcamento),
-                        u"Atenção"_s);
+        dialogs().error(u"O e-mail não foi enviado!\n"_s + missingMailAccount(EmpresaOrcamento), u"Atenção"_s);
         setModalResult(mrCancel);
         return;
     }
@@ -211,22 +189,6 @@ void Tfrmsendmail::send(const PageModel& pages) {
         setStatus({});
         handedOffFolders().push_back(std::move(folder));
     } else {
-        sendThroughSmtp(mail);
+        sendCompanyMail(EmpresaOrcamento, smtpReportMessage(mail, server_.security));
     }
-}
-
-void Tfrmsendmail::sendThroughSmtp(const ReportMail& mail) {
-    WaitCursor wait;
-    setStatus(u"Enviando e-mail..."_s);
-    QString failure;
-    try {
-        ReportMailServer server = server_;
-        server.password = ProtectedStore(gPastaSistema).reveal(server_.password);
-        sendMail(reportMailAccount(server), smtpReportMessage(mail, server_.security));
-    } catch (const std::exception& e) {
-        failure = QString::fromStdString(e.what());
-    }
-    wait.restore();
-    if (failure.isEmpty()) dialogs().message(u"O e-mail foi enviado com sucesso!"_s);
-    else dialogs().error(u"O e-mail não foi enviado!\n"_s + failure);
 }

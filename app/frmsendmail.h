@@ -68,7 +68,6 @@ private:
     void fillRecipients();
     bool findMailServer();
     void send(const PageModel& pages);
-    void sendThroughSmtp(const ReportMail& mail);
     void setStatus(const QString& text);
 
     bool recipientsFilled_ = false;

@@ -13,7 +13,9 @@ using namespace valueconversion;
 
 namespace {
 
-const QString Paid = u"(coalesce(r.ctr_credito, 0) <> 0 or r.ctr_pgto is not null)"_s;
+// A payment date on an entry of 0,00 is no money received.
+const QString Paid =
+    u"(coalesce(r.ctr_credito, 0) <> 0 or (r.ctr_pgto is not null and coalesce(r.ctr_debito, 0) <> 0))"_s;
 
 const QString SaleForm =
     u"coalesce(case when r.ctr_ordem is null then "
@@ -52,6 +54,10 @@ PaidReceivables listed(const ResultSet& rows, const QString& prefix = {}) {
 }
 
 }  // namespace
+
+bool formTakesMoney(const QString& fpgCredito) { return fpgCredito.trimmed() != u"C"; }
+
+QString formTakesMoneySql(const QString& column) { return u"coalesce(trim(%1), '') <> 'C'"_s.arg(column); }
 
 QString saleFormOfReceivable() { return SaleForm; }
 

@@ -43,15 +43,34 @@ void addEntries(const QList<MenuEntry>& entries, QHash<QString, GovernedScreen>&
 QList<GovernedScreen> buildGovernedScreens() {
     QHash<QString, GovernedScreen> governed;
     for (const MenuGroup& group : menuPrincipal()) addEntries(group.entries, governed);
-    // The quick registrations add to the register whose right they follow.
-    const auto follow = [&governed](const QString& className, const QString& registerClass) {
-        GovernedScreen screen = governed.value(registerClass.toLower());
+    // Screens with no entry of their own follow the screens whose rights they
+    // take: any of those rights opens them.
+    const auto follow = [&governed](const QString& className, const QStringList& governing) {
+        GovernedScreen screen;
+        for (const QString& other : governing) {
+            const GovernedScreen rights = governed.value(other.toLower());
+            if (screen.caption.isEmpty()) screen.caption = rights.caption;
+            for (const QString& right : rights.rights)
+                if (!screen.rights.contains(right)) screen.rights << right;
+        }
         screen.className = className;
         governed.insert(className.toLower(), screen);
     };
-    follow(u"Tfrmprodrap"_s, u"Tfrmprodrap1"_s);
-    follow(u"Tfrmclirapido"_s, u"TFrmClientes1"_s);
-    follow(u"Tfrmcliresu"_s, u"TFrmClientes1"_s);
+    // The quick registrations add to the register whose right they follow.
+    follow(u"Tfrmprodrap"_s, {u"Tfrmprodrap1"_s});
+    follow(u"Tfrmclirapido"_s, {u"TFrmClientes1"_s});
+    follow(u"Tfrmcliresu"_s, {u"TFrmClientes1"_s});
+    // What the product lookups open beside picking: the extra bar codes
+    // register product data, and the data sheet shows the cost; both are
+    // the product registers' work.
+    const QStringList productRegisters{u"TFrmproduto"_s, u"Tfrmprodrap1"_s, u"Tfrmproduto1"_s};
+    follow(u"Tfrmcodbar"_s, productRegisters);
+    follow(u"Tfrmdadosprod"_s, productRegisters);
+    // The accounts are where receivables are received and payables paid:
+    // from a counter's balance or any other screen, the client's opens as
+    // "Recebimentos" and the supplier's as "Pagamentos".
+    follow(u"Tfrmpgcli"_s, {u"Tfrmpgto"_s});
+    follow(u"Tfrmpgfor"_s, {u"Tfrmpagfor"_s});
     QList<GovernedScreen> screens = governed.values();
     std::sort(screens.begin(), screens.end(), [](const GovernedScreen& a, const GovernedScreen& b) {
         return a.className.compare(b.className, Qt::CaseInsensitive) < 0;

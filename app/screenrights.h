@@ -3,7 +3,10 @@
 // that an entry of the main menu opens needs that entry's right on every
 // path (menu, toolbar, key, code box, another screen's button), and the quick
 // registrations need the right of what they register. The item screens'
-// product pickers serve item entry and stay open to all.
+// product pickers serve item entry and stay open to all; what they open
+// beside picking (extra bar codes, the data sheet) asks the product
+// registers' rights, and the accounts, wherever they open from, the right of
+// the screen they belong to ("Recebimentos", "Pagamentos").
 
 #include "platform/ui/screens.h"
 

@@ -14,6 +14,7 @@
 #include "finance/receivablerows.h"
 #include "finance/receivablewriteoff.h"
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
@@ -174,7 +175,7 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
     button(btncancelar, u"btncancelar"_s, u"&Cancelar"_s, 0, 1);
     button(btneditar, u"btneditar"_s, u"&Alterar"_s, 0, 2);
     button(btndeletar, u"btndeletar"_s, u"&Excluir"_s, 0, 3);
-    button(btnimprimir, u"btnimprimir"_s, u"&Imprimir"_s, 0, 4);
+    button(btnimprimir, u"btnimprimir"_s, u"I&mprimir"_s, 0, 4);
     button(btnpedido, u"btnpedido"_s, u"&Pedido"_s, 0, 5);
     button(btnsair, u"btnsair"_s, u"&Sair"_s, 0, 6);
     button(BitBtn5, u"BitBtn5"_s, u"Incluir Pagto - F2"_s, 1, 0);
@@ -306,7 +307,7 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
     if (frmmenu) userControl = frmmenu->UserControl2;
     setKeyPreview(true);
     setEnterAsTab(true);
-    resize(1260, 760);
+    resize(1260, 728);
 }
 
 Tfrmpgcli::~Tfrmpgcli() { disconnect(qApp, nullptr, this, nullptr); }
@@ -353,11 +354,8 @@ bool Tfrmpgcli::surchargeCompany() const {
     return dmvend->tblempresa->fieldByName(u"EMP_JURLOCAL"_s).asString() == u"P"_s;
 }
 
-// A company that keeps late charges as entries of their own has them written
-// when the account opens; surcharging the instalments after a write-off as
-// well would charge the same days twice.
 ChargeOptions Tfrmpgcli::chargesAfterWriteOff() const {
-    return {chargesOn() && surchargeCompany(), gTela == u"PGPX"_s, QDate::currentDate()};
+    return {chargesOn(), !surchargeCompany(), gTela == u"PGPX"_s, QDate::currentDate()};
 }
 
 void Tfrmpgcli::FormShow() {
@@ -459,6 +457,10 @@ bool Tfrmpgcli::guarded(const std::function<void()>& change, bool keepEntry) {
         if (!keepEntry && receivables().state() != Dataset::State::Browse) receivables().cancel();
         appendErrorLog(text);
         dialogs().error(text, u"Atenção"_s);
+        // Another terminal at work on these entries: they are shown as it leaves them.
+        const auto* database = dynamic_cast<const DatabaseError*>(&error);
+        if (!keepEntry && database && database->reason() == DatabaseError::Reason::LockConflict)
+            showAccountAsStored();
         return false;
     }
 }
@@ -632,7 +634,7 @@ void Tfrmpgcli::Edit1Exit() {
     }
     if (mode_ != Delete) return;
     mode_ = None;
-    if (receivables().isEmpty() || !dialogs().confirm(deletionQuestion(
+    if (receivables().isEmpty() || !dialogs().confirmDeletion(deletionQuestion(
                                        u"Confirma a Exclusão?"_s, currentEntry(receivables(), Ledger::Receivables))))
         return;
     if (guarded([&] { receivables().deleteRecord(); })) {
@@ -656,7 +658,13 @@ void Tfrmpgcli::markCurrent() {
         selected_.insert(entry,
                          r.fieldByName(u"CTR_DEBITO"_s).asCurrency() - r.fieldByName(u"CTR_CREDITO"_s).asCurrency());
     else selected_.remove(entry);
-    setWindowTitle(DescricaoCliFor + u" - Valor selecionado: R$"_s + paymentMoney(selectionTotal()));
+    showSelectionTotal();
+}
+
+void Tfrmpgcli::showSelectionTotal() {
+    setWindowTitle(selected_.isEmpty() ? DescricaoCliFor
+                                       : DescricaoCliFor + u" - Valor selecionado: R$"_s +
+                                             paymentMoney(selectionTotal()));
 }
 
 Currency Tfrmpgcli::selectionTotal() const {
@@ -805,7 +813,7 @@ void Tfrmpgcli::payCurrentInFull() {
         BitBtn2->setFocus();
         return;
     }
-    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, {});
+    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff());
     payInFull(writeOff, current, receipt);
 }
 
@@ -819,7 +827,19 @@ void Tfrmpgcli::payInFull(ReceivableWriteOff& writeOff, const EntryKey& entry, c
 }
 
 void Tfrmpgcli::refusePaidEntry(const QDate& due) {
+    showAccountAsStored();
     dialogs().warning(ReceivableWriteOff::paidMessage(due), u"Atenção"_s);
+}
+
+void Tfrmpgcli::showAccountAsStored() {
+    Dataset& r = receivables();
+    const QVariant entry = r.isActive() && !r.isEmpty() ? r.fieldByName(u"CTR_LCTO"_s).value() : QVariant();
+    reopen();
+    locateEntry(entry);
+    if (selected_.isEmpty()) return;
+    for (const Params& row : loadClientEntries(accountDb(), client(), selected_.keys()))
+        if (hasPayment(row)) selected_.remove(row.value(u"CTR_LCTO"_s).toInt());
+    showSelectionTotal();
 }
 
 // The due date of a marked instalment already paid, as stored.
@@ -853,7 +873,7 @@ void Tfrmpgcli::BitBtn8Click() {
     if (!payment) return;
     if (!guarded([&] {
             paid =
-                ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {})
+                ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff())
                     .paySelection(selected_.keys(), selected_.values());
         }))
         return;
@@ -883,7 +903,7 @@ void Tfrmpgcli::payGroup() {
     SpreadResult result;
     if (payment) {
         guarded([&] {
-            result = ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, {})
+            result = ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff())
                          .spread(amount,
                                  {receivables().fieldByName(u"EMP_CODIGO"_s).value(),
                                   receivables().fieldByName(u"CTR_LCTO"_s).value()},
@@ -940,7 +960,8 @@ void Tfrmpgcli::splitCurrent() {
         entries.append({r.fieldByName(u"EMP_CODIGO"_s).value(), current});
     }
     std::optional<PaidEntryInSplit> paid;
-    if (!guarded([&] { paid = splitInstalments(accountDb(), client(), entries, count, *first); })) return;
+    const ChargeOptions charges = chargesAfterWriteOff();
+    if (!guarded([&] { paid = splitInstalments(accountDb(), client(), entries, count, *first, charges); })) return;
     if (paid) {
         dialogs().warning(u"A parcela com vencimento em %1 já tem pagamento e não pode ser dividida."_s.arg(
                               formatShortDate(paid->dueDate)),
@@ -1047,6 +1068,12 @@ void Tfrmpgcli::renegotiate() {
         u"Renegociação"_s, DialogButtons::YesNoCancel, DialogIcon::Question, Answer::No);
     ModoRenegociacao = answer == Answer::Yes ? u"S"_s : answer == Answer::No ? u"N"_s : u"V"_s;
     if (receivables().isEmpty() || receivables().fieldByName(u"CTR_DATA"_s).isNull()) ModoRenegociacao = u"X"_s;
+    // Renegotiating deletes the debt and writes it anew; viewing asks nothing.
+    const bool renegotiating = ModoRenegociacao == u"S" || ModoRenegociacao == u"N";
+    if (renegotiating && !(mayPress(btneditar) && mayPress(btndeletar))) {
+        dbchq->setFocus();
+        return;
+    }
     openScreen(u"Tfrmreneg"_s, this);
     dbchq->setFocus();
 }
@@ -1088,7 +1115,8 @@ bool Tfrmpgcli::FormKeyDown(QKeyEvent& event) {
         if (mayPress(BitBtn5) && BitBtn5->isEnabled()) BitBtn5Click();
         return true;
     case Qt::Key_F4:
-        splitCurrent();
+        // A split alters the instalment it divides.
+        if (mayPress(btneditar)) splitCurrent();
         return true;
     case Qt::Key_F7:
         showHistory();

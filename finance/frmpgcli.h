@@ -119,7 +119,13 @@ private:
     // The entry paid in full, then the receipt offered; an entry paid
     // already is refused by its due date and stays as it was.
     void payInFull(ReceivableWriteOff& writeOff, const EntryKey& entry, const PaymentReceipt& receipt);
+    // A write-off refused for an instalment paid already (by another
+    // terminal, say): the account is shown as stored, then the refusal told.
     void refusePaidEntry(const QDate& due);
+    // The entries read again, on the current one; a marked instalment paid
+    // meanwhile leaves the selection.
+    void showAccountAsStored();
+    void showSelectionTotal();
     std::optional<QDate> paidInSelection();
     // After the question "Deseja emitir o recibo de pagamento?".
     void offerReceipt(const PaymentReceipt& receipt);

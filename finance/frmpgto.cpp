@@ -253,10 +253,13 @@ void Tfrmpgto::btnextratoClick() {
         cliente.setParam(u"cli"_s, code);
         cliente.open();
     });
-    openScreenModeless(u"Tfrmextratocli"_s, [&](Form& statement) {
-        if (auto* field = statement.findChild<QLineEdit*>(u"edtcodigo"_s)) field->setText(code.toString());
-        if (auto* label = statement.findChild<QLabel*>(u"lblnome"_s)) label->setText(name);
-    });
+    openScreenModeless(
+        u"Tfrmextratocli"_s,
+        [&](Form& statement) {
+            if (auto* field = statement.findChild<QLineEdit*>(u"edtcodigo"_s)) field->setText(code.toString());
+            if (auto* label = statement.findChild<QLabel*>(u"lblnome"_s)) label->setText(name);
+        },
+        this);
 }
 
 void Tfrmpgto::btnexecutarClick() {

@@ -22,7 +22,7 @@ QList<QDate> monthlyDueDates(QDate first, int count) {
 
 std::optional<PaidEntryInSplit> splitInstalments(Connection& db, int client,
                                                  const QList<std::pair<QVariant, QVariant>>& entries, int count,
-                                                 QDate first) {
+                                                 QDate first, const ChargeOptions& charges) {
     TransactionGuard transaction(db);
     const QList<QDate> dueDates = monthlyDueDates(first, count);
     QList<Params> originals;
@@ -34,17 +34,23 @@ std::optional<PaidEntryInSplit> splitInstalments(Connection& db, int client,
     for (qsizetype e = 0; e < entries.size(); ++e) {
         const auto& [company, entry] = entries[e];
         const Params& original = originals[e];
-        const QList<Currency> amounts = splitAmounts(amountOf(original, u"CTR_DEBITO"_s), count);
-        updateReceivable(db, company, entry,
-                         {{u"CTR_DEBITO"_s, currencyValue(amounts[0])},
-                          {u"CTR_VENCTO"_s, QDateTime(dueDates[0], QTime())},
-                          {u"SELECIONADO"_s, u"N"_s}});
-        for (int i = 1; i < count; ++i) {
+        settleChargeEntry(db, original, charges);
+        const Currency surcharge = amountOf(original, u"CTR_ACRESCIMO"_s);
+        const QList<Currency> principals = splitAmounts(amountOf(original, u"CTR_DEBITO"_s) - surcharge, count);
+        const QList<Currency> surcharges = splitAmounts(surcharge, count);
+        const QDate counted = chargesCountedTo(db, original);
+        for (int i = 0; i < count; ++i) {
+            Params part = carriedChargeColumns(surcharges[i], counted);
+            part.insert(u"CTR_DEBITO"_s, currencyValue(principals[i] + surcharges[i]));
+            part.insert(u"CTR_VENCTO"_s, QDateTime(dueDates[i], QTime()));
+            part.insert(u"SELECIONADO"_s, u"N"_s);
+            if (i == 0) {
+                updateReceivable(db, company, entry, part);
+                continue;
+            }
             Params copy = original;
             copy.remove(u"CTR_HORA"_s);
-            copy.insert(u"CTR_DEBITO"_s, currencyValue(amounts[i]));
-            copy.insert(u"CTR_VENCTO"_s, QDateTime(dueDates[i], QTime()));
-            copy.insert(u"SELECIONADO"_s, u"N"_s);
+            copy.insert(part);
             insertReceivable(db, copy);
         }
     }

@@ -53,17 +53,24 @@ void ReceivableWriteOff::requireShownDebit(const Params& row, std::optional<Curr
             formatFloat(u"###,##0.00", debit)));
 }
 
-bool ReceivableWriteOff::payInFull(const EntryKey& entry, std::optional<Currency> shownDebit) {
-    TransactionGuard transaction(db_);
-    const Params row = lockReceivable(db_, entry.company, entry.entry);
-    if (hasPayment(row)) return false;
-    requireShownDebit(row, shownDebit);
+// An instalment the cash desk pays in full now: the shift, terminal and
+// moment that took the money stamped on it.
+Params ReceivableWriteOff::paidInFullHere(const Params& row) const {
     Params changes = paidInFull(row);
     stampShift(changes, payment_.shift.date);
     changes.insert(u"CTR_TERM"_s, payment_.terminal);
     changes.insert(u"CTR_HORA"_s, QTime::currentTime());
     changes.insert(u"DTLCT"_s, dayValue(QDate::currentDate()));
-    updateReceivable(db_, entry.company, entry.entry, changes);
+    return changes;
+}
+
+bool ReceivableWriteOff::payInFull(const EntryKey& entry, std::optional<Currency> shownDebit) {
+    TransactionGuard transaction(db_);
+    const Params row = lockReceivable(db_, entry.company, entry.entry);
+    if (hasPayment(row)) return false;
+    requireShownDebit(row, shownDebit);
+    settleChargeEntry(db_, row, charges_);
+    updateReceivable(db_, entry.company, entry.entry, paidInFullHere(row));
     recomputeClientBalance(db_, client_);
     transaction.commit();
     return true;
@@ -79,11 +86,12 @@ QVariant ReceivableWriteOff::companyForNewRow(const QVariant& entryCompany) {
     return companyExists(companyForNewRows_) ? QVariant(companyForNewRows_.toInt()) : entryCompany;
 }
 
-void ReceivableWriteOff::addRemainder(Params copy, Currency remainder, const QVariant& form) {
-    copy.insert(u"EMP_CODIGO"_s, companyForNewRow(copy.value(u"EMP_CODIGO"_s)));
+// The rest stays in the company of the entry it is left of: another company
+// would owe it apart from the sale it came from.
+void ReceivableWriteOff::addRemainder(Params copy, Currency remainder, const QVariant& form, const Params& charges) {
     copy.insert(u"CTR_DEBITO"_s, currencyValue(remainder));
     copy.insert(u"CTR_CREDITO"_s, currencyValue(Currency()));
-    copy.insert(u"CTR_ACRESCIMO"_s, currencyValue(Currency()));
+    copy.insert(charges);
     copy.insert(u"CTR_DESCONTO"_s, currencyValue(Currency()));
     copy.insert(u"CTR_PGTO"_s, QVariant());
     copy.insert(u"CAX_DATA"_s, QVariant());
@@ -93,8 +101,10 @@ void ReceivableWriteOff::addRemainder(Params copy, Currency remainder, const QVa
     chargeAfterRemainder();
 }
 
+// A company that keeps its charges in entries of their own writes them when
+// the account opens: surcharging the rest too would charge its days twice.
 void ReceivableWriteOff::chargeAfterRemainder() {
-    if (charges_.chargeClient) applySurcharges(db_, client_, charges_.today, charges_.wholeReais);
+    if (charges_.surchargesInstalments()) applySurcharges(db_, client_, charges_.today, charges_.wholeReais);
 }
 
 void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency oldDebit) {
@@ -110,8 +120,11 @@ void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency 
     if (const QString refusal = negativeAmountRefusal(credit, u"Crédito"); !refusal.isEmpty())
         throw std::invalid_argument(refusal.toStdString());
     const Currency remainder = oldDebit - credit;
+    settleChargeEntry(db_, stored, charges_);
+    const PartPaymentCharges charges = chargesOfPartPayment(db_, stored, credit);
     if (credit > Currency()) stampShift(edited, payment_.shift.date);
     edited.insert(u"CTR_DEBITO"_s, currencyValue(credit));
+    edited.insert(u"CTR_ACRESCIMO"_s, currencyValue(charges.paidSurcharge));
     edited.insert(u"CTR_DESCONTO"_s, currencyValue(Currency()));
     edited.remove(u"CTR_SALDO"_s);  // the balance procedure's
     updateReceivable(db_, entry.company, entry.entry, edited);
@@ -119,7 +132,7 @@ void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency 
         const Params paid = loadReceivable(db_, entry.company, entry.entry);
         Params copy;
         for (const QString& column : receivableColumnsUpToHora()) copy.insert(column, paid.value(column));
-        addRemainder(copy, remainder, stored.value(u"FPG_CODIGO"_s));
+        addRemainder(copy, remainder, stored.value(u"FPG_CODIGO"_s), charges.rest);
     }
     recomputeClientBalance(db_, client_);
     transaction.commit();
@@ -149,22 +162,24 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
         if (hasPayment(row)) continue;  // paid by another terminal since the list was read
         if (result.firstEntry.isNull()) result.firstEntry = key[1];
         const Currency debit = amountOf(row, u"CTR_DEBITO"_s);
-        Params changes = paidInFull(row);
+        settleChargeEntry(db_, row, charges_);
+        Params changes = paidInFullHere(row);
         if (rest >= debit) {
             updateReceivable(db_, key[0], key[1], changes);
             rest -= debit;
             result.settled += debit;
             continue;
         }
+        const PartPaymentCharges charges = chargesOfPartPayment(db_, row, rest);
         changes.insert(u"CTR_CREDITO"_s, currencyValue(rest));
         changes.insert(u"CTR_DEBITO"_s, currencyValue(rest));
+        changes.insert(u"CTR_ACRESCIMO"_s, currencyValue(charges.paidSurcharge));
         updateReceivable(db_, key[0], key[1], changes);
         result.settled += rest;
+        // The rest carries the paid part's notes, the operator named once.
         Params copy = row;
         copy.insert(changes);
-        copy.insert(u"CTR_HORA"_s, QTime::currentTime());
-        copy.insert(u"CTR_OBSV"_s, notesWithName(changes.value(u"CTR_OBSV"_s), payment_.operatorName));
-        addRemainder(copy, debit - rest, row.value(u"FPG_CODIGO"_s));
+        addRemainder(copy, debit - rest, row.value(u"FPG_CODIGO"_s), charges.rest);
         rest = Currency();
     }
     // Money received above every open instalment stays on the account as a
@@ -197,6 +212,7 @@ std::optional<QDate> ReceivableWriteOff::paySelection(const QList<int>& entries,
         if (at < shown.size()) requireShownDebit(row, shown[at]);
     }
     for (const Params& row : rows) {
+        settleChargeEntry(db_, row, charges_);
         Params changes = paidInFull(row);
         changes.insert(u"CTR_OBSV"_s, row.value(u"CTR_OBSV"_s));
         changes.insert(u"SELECIONADO"_s, u"N"_s);
@@ -212,6 +228,7 @@ Params ReceivableWriteOff::paymentRowFrom(const Params& entry, QDate today) {
     Params row;
     for (const QString& column : receivableColumnsUpToHora()) row.insert(column, entry.value(column));
     row.insert(u"CTR_DEBITO"_s, currencyValue(Currency()));
+    row.insert(u"CTR_ACRESCIMO"_s, currencyValue(Currency()));  // a payment owes no charge
     row.insert(u"CTR_DATA"_s, dayValue(today));
     row.insert(u"CTR_PGTO"_s, dayValue(today));
     return row;

@@ -5,6 +5,7 @@
 // keeps the paid part and a new entry carries the rest. Each operation runs
 // in one transaction: it is written whole or not at all.
 
+#include "finance/latecharges.h"
 #include "finance/receivablerows.h"
 #include "platform/db/sqlvalue.h"
 
@@ -31,14 +32,6 @@ struct PaymentDetails {
     int terminal = 0;
 };
 
-// Late charges after a write-off leaves a remainder: surcharges on the
-// client's overdue instalments.
-struct ChargeOptions {
-    bool chargeClient = false;  // CLI_COBRARJUROS = "S" and the company surcharges
-    bool wholeReais = false;  // screen variant "PGPX"
-    QDate today = QDate::currentDate();
-};
-
 // An entry of RECEBER by its key.
 struct EntryKey {
     QVariant company;
@@ -58,8 +51,9 @@ struct SpreadResult {
 
 class ReceivableWriteOff {
 public:
-    // `companyForNewRows`: EmpresaReceber, the company of remainder and payment
-    // rows; when it does not exist, they go to the entry's own company.
+    // `companyForNewRows`: EmpresaReceber, the company of a payment row; when
+    // it does not exist, the row goes to the entry's own company. What is left
+    // of an entry paid in part always stays in the entry's company.
     ReceivableWriteOff(Connection& db, int client, PaymentDetails payment, QString companyForNewRows,
                        ChargeOptions charges);
 
@@ -94,7 +88,7 @@ public:
     static QString paidMessage(const QDate& due);
 
     // A payment row as "Incluir Pagto - F2" starts it: a copy of the entry
-    // with no debit, dated today.
+    // with no debit nor surcharge, dated today.
     static Params paymentRowFrom(const Params& entry, QDate today);
 
     // The notes with " - " and the name appended, cut to the column's 50 characters.
@@ -102,12 +96,14 @@ public:
 
 private:
     Params paidInFull(const Params& row) const;
+    Params paidInFullHere(const Params& row) const;
     static void requireShownDebit(const Params& row, std::optional<Currency> shownDebit);
     void stampShift(Params& row, const QVariant& cashDate) const;
     bool companyExists(const QVariant& company);
     QVariant companyForNewRow(const QVariant& entryCompany);
-    // The rest of a debt paid in part, owed in the entry's payment form `form`.
-    void addRemainder(Params copy, Currency remainder, const QVariant& form);
+    // The rest of a debt paid in part, owed in the entry's payment form `form`,
+    // carrying the late charges `charges` left unpaid.
+    void addRemainder(Params copy, Currency remainder, const QVariant& form, const Params& charges);
     void chargeAfterRemainder();
 
     Connection& db_;

@@ -2,11 +2,11 @@
 
 #include "platform/db/dataset.h"
 #include "platform/report/sheetcells.h"
+#include "platform/report/workbookfile.h"
 #include "platform/ui/dbgrid.h"
 
 #include <xlsxwriter.h>
 
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -45,15 +45,14 @@ QString gridText(Dataset& rows, const QList<GridColumn>& columns) {
 }
 
 void writeGridWorkbook(const QString& text, const QString& path) {
-    const QByteArray file = path.toUtf8();
-    lxw_workbook* book = workbook_new(file.constData());
-    if (!book) throw std::runtime_error("workbook");
-    SheetCells sheet(book, workbook_add_worksheet(book, "Grid Data"));
+    WorkbookFile file(path);
+    SheetCells sheet(file.book(), workbook_add_worksheet(file.book(), "Grid Data"));
     const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
     for (int row = 0; row < lines.size(); ++row) {
         const QStringList cells = lines.at(row).split(u'\t');
         for (int column = 0; column < cells.size(); ++column)
             if (!cells.at(column).isEmpty()) sheet.write(row, column, cells.at(column));
     }
-    if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("workbook");
+    sheet.fitColumns();
+    file.close();
 }

@@ -5,18 +5,25 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/subsystems.h"
+#include "app/testing/operatorlogin.h"
+#include "app/testing/standinscreen.h"
+#include "platform/security/usercontrol.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/amountedit.h"
+#include "masterdata/frmccli.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/tests/counterfixture.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
 
 #include <X11/keysym.h>
 
@@ -90,6 +97,48 @@ TEST_F(CounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNextItem) {
     EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 2) << "the next sale's item is stored";
 }
 
+// The customer picker of the payment, its long list scrolled to the name
+// typed and left with Esc: the picker goes, its list with it, and the
+// counter is back with the sale.
+TEST_F(CounterOnDisplay, ThePickerLeftWithEscAfterAScrollingSearchLeavesTheSale) {
+    // JOAO among hundreds before him and after him, as in a shop's list.
+    db->executeDirect(u"execute block as declare i integer = 100; begin while (i < 1300) do begin "
+                      "insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) "
+                      "values (:i, iif(:i < 700, 'CLIENTE ', 'PEDRO ') || :i, 'N', 0); i = i + 1; end end"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) "
+                "values (1300, 'JOAO', 'N', 0)"_s);
+    FormHandle<Tfrmbalcao0> counter = openScreen<Tfrmbalcao0>();
+    ASSERT_TRUE(counter);
+    Walkthrough steps;
+    sellOneItem(steps, *counter, 1);
+    QPointer<Tfrmccli> picker;
+    steps
+        .then(
+            u"the item in the list"_s, [&] { return counter->lbltotal->text().contains(u"30,00"_s); },
+            [&] { x.key(XK_F11); })
+        .then(
+            u"the payment's customer with the keys"_s, [&] { return screen::hasKeys(counter->Edit9); },
+            [&] { x.key(XK_F2); })
+        .then(
+            u"the customer picker"_s,
+            [&] {
+                picker = screen::active<Tfrmccli>();
+                return picker && screen::hasKeys(picker->Edit1);
+            },
+            [&] { x.type(u"JOAO"_s); })
+        .then(
+            u"the list on JOAO, scrolled"_s,
+            [&] {
+                return picker && picker->tblccli->fieldByName(u"CLI_CODIGO"_s).asInteger() == 1300 &&
+                       picker->dbgccli->verticalScrollBar()->value() > 0 && picker->tblccli->canFetchMore();
+            },
+            [&] { x.key(XK_Escape); })
+        .then(u"the picker gone, the sale at the counter"_s,
+              [&] { return picker.isNull() && counter->isActiveWindow() && counter->Panel5->isVisible(); });
+    walk(steps);
+    EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 1);
+}
+
 // The weighing counter of terminal 3, its question to print asked.
 class WeighingCounterOnDisplay : public DataModuleFixture {
 protected:
@@ -111,13 +160,16 @@ protected:
             d->close();
             d->open();
         }
-        QFile parecf(QDir(database.folder()).filePath(u"parecf.ini"_s));
-        ASSERT_TRUE(parecf.open(QIODevice::WriteOnly));
-        parecf.write("[PARAM]\nSIMOUNAO=0\n");
+        writeParecf("SIMOUNAO=0\n");
         gViasBobina = 1;
         gTipoLoja.clear();
     }
     int items() { return db->value(u"select count(*) from itensorca"_s).toInt(); }
+    void writeParecf(const QByteArray& lines) {
+        QFile parecf(QDir(database.folder()).filePath(u"parecf.ini"_s));
+        ASSERT_TRUE(parecf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        parecf.write("[PARAM]\n" + lines);
+    }
 
     // Types the product and Enter through the line until it is posted.
     void sellOneItem(Walkthrough& steps, Tfrmbalcao8& counter, int itemsAfter) {
@@ -148,6 +200,155 @@ TEST_F(WeighingCounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNex
     sellOneItem(steps, *counter, 2);
     walk(steps);
     EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
+}
+
+// A cashier given no price or discount right: the line's price and discount
+// boxes stay in sight, disabled; Enter takes her past them and the item is
+// sold at its price.
+TEST_F(WeighingCounterOnDisplay, ACashierWithoutPriceOrDiscountRightsEntersPastThemAndSellsAtThePrice) {
+    OperatorLogin cashier({u"frmmenu/PedidodeVenda1"_s});
+    FormHandle<Tfrmbalcao8> counter = openScreen<Tfrmbalcao8>();
+    ASSERT_TRUE(counter);
+    Walkthrough steps;
+    sellOneItem(steps, *counter, 1);
+    walk(steps);
+    for (QWidget* box : std::initializer_list<QWidget*>{counter->dbeunit, counter->DBEdit1, counter->DBEdit2}) {
+        EXPECT_TRUE(box->isVisible()) << box->objectName().toStdString();
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+    }
+    const ResultSet item = db->query(u"select ite_unitario, ite_perdesc, ite_total from itensorca"_s);
+    ASSERT_EQ(item.rows.size(), 1u);
+    EXPECT_EQ(item.rows[0][0].value<Currency>(), Currency(10));
+    EXPECT_EQ(item.rows[0][1].value<Currency>(), Currency());
+    EXPECT_EQ(item.rows[0][2].value<Currency>(), Currency(10));
+}
+
+// A paid order chosen in "Procurar" and its reversal refused with Esc: the
+// screen is as before the recall, with none of its items in sight, and Del
+// in the empty code box, a supervisor's password given, deletes nothing.
+TEST_F(WeighingCounterOnDisplay, ARefusedReversalLeavesNoItemToDelete) {
+    writeParecf("SIMOUNAO=3\n");
+    UserControlSettings settings;
+    settings.initialAdminPassword = u"adm"_s;
+    UserControl users(*dmvend->juxdados, settings);
+    ASSERT_TRUE(users.prepare());
+    FormHandle<Tfrmbalcao8> counter = openScreen<Tfrmbalcao8>();
+    ASSERT_TRUE(counter);
+    counter->userControl = &users;
+    int order = 0;
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([&order](Form&) {
+        NumeroOrcamento = order;
+        EmpresaOrcamento = 1;
+    });
+    Walkthrough steps;
+    sellOneItem(steps, *counter, 1);
+    steps
+        .then(
+            u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); })
+        .then(
+            u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
+            [&] { x.typeOver(u"1\t"_s); })
+        .then(
+            u"the payment form taken"_s, [&] { return !counter->edit3->hasFocus(); },
+            [&] { x.click(counter->recebido); })
+        .then(
+            u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
+            [&] { x.typeOver(u"10,00\t"_s); })
+        .then(
+            u"the sale closed, back in the code box"_s,
+            [&] { return !counter->Panel5->isVisible() && screen::hasKeys(counter->editbar); },
+            [&] {
+                order = db->value(u"select max(orc_numero) from orcamento where orc_pedido > 0"_s).toInt();
+                x.click(counter->btnprocurar);
+            })
+        .then(
+            u"the question to reverse it"_s,
+            [] { return screen::question(u"Deseja realmente estornar este pedido?"_s) != nullptr; },
+            [&] { x.key(XK_Escape); })
+        .then(
+            u"back in the empty code box, no item in sight"_s,
+            [&] { return screen::hasKeys(counter->editbar) && counter->dbgitens->model()->rowCount() == 0; },
+            [&] { x.key(XK_Delete); })
+        .then(
+            u"the supervisor's password with the keys"_s, [&] { return screen::hasKeys(counter->Edit10); },
+            [&] { x.type(u"adm\n"_s); })
+        .then(u"back in the code box"_s,
+              [&] { return !counter->Panel10->isVisible() && screen::hasKeys(counter->editbar); });
+    walk(steps);
+    EXPECT_GT(order, 0);
+    EXPECT_EQ(items(), 1);
+    EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
+}
+
+// JOAO's tab closed with F9 under its form (CREDIARIO, 2), brought back with
+// his code and F2, one more item, F11 and at once F7, three instalments and
+// Enter through: what the instalments and the payment line record is the
+// form "Forma Pagto" showed.
+TEST_F(WeighingCounterOnDisplay, TheFormRecordedIsTheFormShown) {
+    writeParecf("SIMOUNAO=3\nCONVENIENCIA=2\n");
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N')"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (21, 'JOAO', 'N', 0)"_s);
+    FormHandle<Tfrmbalcao8> counter = openScreen<Tfrmbalcao8>();
+    ASSERT_TRUE(counter);
+    const auto customerKey = [&](Walkthrough& steps, const QString& what) {
+        steps.then(
+            what,
+            [&] {
+                // The last sale wholly left: its items too, which a closed tab leaves last.
+                return screen::hasKeys(counter->editbar) && DocumentoAberto == 0 &&
+                       counter->dbgitens->model()->rowCount() == 0;
+            },
+            [&] {
+                x.type(u"21"_s);
+                x.key(XK_F2);
+            });
+    };
+    QString shown;
+    int keptLine = 0, keptInstalment = 0;
+    Walkthrough steps;
+    customerKey(steps, u"JOAO's code for a new tab"_s);
+    sellOneItem(steps, *counter, 1);
+    steps.then(
+        u"the item in the tab"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); });
+    customerKey(steps, u"the tab closed, JOAO's code to bring it back"_s);
+    sellOneItem(steps, *counter, 2);
+    steps
+        .then(
+            u"the item added"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F11); })
+        .then(
+            u"the payment panel"_s, [&] { return screen::hasKeys(counter->Edit9); },
+            [&] {
+                shown = counter->edit3->text();
+                keptLine = db->value(u"select max(opg_ordem) from orcapg"_s).toInt();
+                keptInstalment = db->value(u"select max(pag_ordem) from pagamento"_s).toInt();
+                x.key(XK_F7);
+            })
+        .then(
+            u"the instalments' count with the keys"_s, [&] { return screen::hasKeys(counter->Edit6); },
+            [&] { x.typeOver(u"3\t"_s); })
+        .then(
+            u"the grace days with the keys"_s, [&] { return screen::hasKeys(counter->Edit7); },
+            [&] { x.typeOver(u"0\t"_s); })
+        .then(
+            u"the first due date with the keys"_s, [&] { return screen::hasKeys(counter->JvDateEdit2); },
+            [&] { x.key(XK_Return); })
+        .then(
+            u"the instalments planned"_s, [&] { return screen::hasKeys(counter->DBGrid1); },
+            [&] { x.key(XK_Return); })
+        .then(
+            u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
+            [&] { x.key(XK_Return); })
+        .then(u"the tab closed again"_s, [&] { return !counter->Panel5->isVisible(); });
+    walk(steps);
+    const Params key{{u"line"_s, keptLine}, {u"instalment"_s, keptInstalment}};
+    EXPECT_EQ(db->value(u"select list(fpg_codigo) from orcapg where opg_ordem > :line"_s, key).toString(), shown);
+    EXPECT_EQ(db->value(u"select count(*) || '/' || list(distinct fpg_codigo) from pagamento "
+                        "where pag_ordem > :instalment"_s,
+                        key)
+                  .toString(),
+              u"3/"_s + shown);
+    EXPECT_EQ(db->value(u"select orc_formapg from orcamento where orc_pedido > 0"_s).toString(), shown);
 }
 
 }  // namespace

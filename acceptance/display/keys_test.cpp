@@ -1,8 +1,9 @@
 // The keys a shop operator expects, and where windows go, on a real display:
 // Esc closes the price check, the previews and the screens of the main
-// window; Alt and a letter answer a message box and open the menus; the
-// CFOP register opens in the middle; printing to a file proposes a file
-// that can be written.
+// window; a preview written while it shows takes the click that closes it;
+// Alt and a letter answer a message box and open the menus; the CFOP
+// register opens in the middle; printing to a file proposes a file that can
+// be written.
 
 #include "acceptance/display/lanefixture.h"
 #include "app/frmmenu.h"
@@ -12,7 +13,10 @@
 #include "app/testing/operatorlogin.h"
 #include "masterdata/frmconsulta.h"
 #include "platform/report/reportpreview.h"
+#include "platform/device/portmap.h"
+#include "platform/device/printerport.h"
 #include "platform/textprint/textpreview.h"
+#include "platform/textprint/textreport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mdishell.h"
 #include "platform/ui/screens.h"
@@ -33,18 +37,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A screen with a box to type into, behind what the test opens over it.
-class Behind : public Form {
-public:
-    Behind() {
-        setWindowTitle(u"Tela"_s);
-        box = new QLineEdit(this);
-        (new QVBoxLayout(this))->addWidget(box);
-        resize(400, 100);
-    }
-    QLineEdit* box;
-};
 
 class KeysOnDisplay : public StartedDataModule {
 protected:
@@ -131,6 +123,39 @@ TEST_F(KeysOnDisplay, EscClosesTheReportAndTextPreviews) {
                 u"the text preview"_s, [] { return screen::active<TextPreview>() != nullptr; },
                 [this] { x.key(XK_Escape); });
         });
+}
+
+// A text report written while its preview shows (the "Relação de Contas a
+// Receber"): the preview goes on as the modal one when the last page is
+// written, shows every time, and "Fechar" gives the keys back.
+TEST_F(KeysOnDisplay, APreviewWrittenWhileShownTakesTheClickEveryTime) {
+    const auto previewWhileWriting = [] {
+        TextReportSettings settings;
+        settings.preview = true;
+        settings.pageLines = 10;
+        TextReport report(settings);
+        report.setWriter([](TextReport& out) {
+            for (int page = 1; page <= 4; ++page) {
+                if (page > 1) out.newPage();
+                for (int line = 1; line <= 10; ++line) out.print(line, 1, u"Conta %1"_s.arg(10 * page + line));
+            }
+        });
+        report.setPrintDialog([](TextPrintChoice&) { return true; });
+        PrinterPort port(PortMap{});
+        report.close(port);  // closed: nothing goes out
+    };
+    for (int print = 1; print <= 8; ++print) {
+        SCOPED_TRACE(print);
+        openOverAndType(previewWhileWriting, [this](Walkthrough& steps) {
+            steps.then(
+                u"the preview in front, written whole"_s,
+                [] {
+                    auto* preview = screen::active<TextPreview>();
+                    return preview && preview->isShowingModal();
+                },
+                [this] { x.click(buttonOf(screen::active<TextPreview>(), u"Fechar"_s)); });
+        });
+    }
 }
 
 // "Imprimir" of a preview titled "Pedido/Orçamento": the print dialog's file

@@ -192,11 +192,14 @@ TEST_F(MoneyOnTwoTerminals, ABillingThatMeetsABillPaidMeanwhileWritesNothing) {
     reader->execute(u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, "
                     "ctr_credito) values (1, :l, 11, :d, :v, 50, 0)"_s,
                     {{u"l"_s, bill}, {u"d"_s, QDateTime(QDate(2026, 3, 1), QTime())}, {u"v"_s, QDateTime(due, QTime())}});
+    // An earlier run's: it bills order 100.
+    reader->execute(u"insert into orcarec (rec_lcto, rec_orcamento, rec_valor) values (:l, 100, 50)"_s,
+                    {{u"l"_s, bill}});
     reader->execute(u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_data, orc_pedido, orc_tipo, "
                     "onf_total, orc_nome) values (1, 101, 11, :d, 101, 'O', 30, 'CLIENTE')"_s,
                     {{u"d"_s, QDateTime(QDate(2026, 3, 5), QTime())}});
     InterleavedConnection billing(*first);
-    billing.afterQuery(u"ctr_vencto = :venc and ctr_credito = 0"_s, [&] {
+    billing.afterQuery(u"r.ctr_vencto = :venc and r.ctr_credito = 0"_s, [&] {
         second->execute(u"update receber set ctr_credito = 50, ctr_pgto = current_date, cax_codigo = 2 "
                         "where ctr_lcto = :l"_s,
                         {{u"l"_s, bill}});

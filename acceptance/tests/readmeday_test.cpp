@@ -12,17 +12,17 @@
 #include "finance/frmcaixa.h"
 #include "finance/frmpgcli.h"
 #include "finance/frmpgto.h"
+#include "finance/frmpagfor.h"
+#include "finance/frmpgfor.h"
 #include "finance/frmrelcaixa.h"
-#include "masterdata/frmclientes.h"
 #include "masterdata/frmempresas.h"
-#include "masterdata/frmgrupo.h"
-#include "masterdata/frmproduto.h"
-#include "masterdata/frmvendedor.h"
+#include "masterdata/frmfornec.h"
 #include "platform/report/reportpreview.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbradiogroup.h"
+#include "purchasing/frmcompra3.h"
 #include "sales/counter/frmbalcao0.h"
 
 #include <QApplication>
@@ -43,82 +43,25 @@ TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
     const QString date = today.toString(u"dd/MM/yyyy"_s);
 
     step("1. the registers: company, group, salesperson, product, customer", [&] {
-        fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
-            op::fill(f.edtempresa, u"1"_s);
-            op::fill(f.edtdescricao, u"MERCEARIA DO LEITOR"_s);
-            op::fill(f.edtendereco, u"RUA UM"_s);
-            op::fill(f.edtnumero, u"10"_s);
-            op::fill(f.edtbairro, u"CENTRO"_s);
-            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
-            op::fill(f.edtcep, u"14400000"_s);
-            op::fill(f.edtcgc, u"11222333000181"_s);
-            // The page "Notas e Financeiro".
-            op::fill(f.edtmulta, u"2"_s);
-            op::fill(f.edtjuros, u"0,1"_s);
-            op::fill(f.edtcarencia, u"3"_s);
+        registerCompany(u"MERCEARIA DO LEITOR"_s, [](Tfrmempresas& f) {
             op::fill(f.edtmodelonota, u"55"_s);
             EXPECT_TRUE(op::choose(f.rgnfe, u"Sim"_s));
             EXPECT_TRUE(op::choose(f.rgtipopedido, u"A4"_s));
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btngravar);
-            op::click(f.btnsair);
         });
         EXPECT_EQ(money(u"select emp_multa from empresa where emp_empresa = 1"_s), u"2,00"_s);
         EXPECT_EQ(value(u"select emp_carencia from empresa where emp_empresa = 1"_s).toInt(), 3);
         EXPECT_EQ(value(u"select emp_nfe from empresa where emp_empresa = 1"_s).toString(), u"S"_s);
 
-        fromMenu<Tfrmgrupo>("Grupos1", [&](Tfrmgrupo& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtnome, u"MERCEARIA"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);  // "Gravar"
-            op::click(f.btnsair);
-        });
-        fromMenu<Tfrmvendedor>("Vendedores1", [&](Tfrmvendedor& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtnome, u"BIA CAIXA"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);
-            op::click(f.btnsair);
-        });
-        fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
-            op::click(f.btnincluir);
-            op::fill(f.fieldFor(u"DESCRICAO"_s), u"ARROZ 5KG"_s);
-            EXPECT_TRUE(op::pick(f.cmbgrupo, u"MERCEARIA"_s));
-            op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
-            op::fill(f.fieldFor(u"PRECO"_s), u"25,00"_s);
-            op::fill(f.fieldFor(u"QTDATUAL"_s), u"40"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);
-            op::click(f.btnsair);
-        });
+        registerGroup(u"MERCEARIA"_s);
+        registerSalesperson(u"BIA CAIXA"_s);
+        registerProduct(u"ARROZ 5KG"_s, u"MERCEARIA"_s, u"25,00"_s, u"40"_s);
         EXPECT_EQ(count(u"select count(*) from produtos where gru_codigo = 1"_s), 1);
-        fromMenu<TFrmClientes1>("Clientes1", [&](TFrmClientes1& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtnome, u"CARLA MENDES"_s);
-            op::fill(f.edtendereco, u"RUA DOIS"_s);
-            op::fill(f.edtnumero, u"20"_s);
-            op::fill(f.edtbairro, u"CENTRO"_s);
-            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
-            op::fill(f.edtcep, u"14401000"_s);
-            op::fill(f.edtcpf, u"52998224725"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btnincluir);
-            op::click(f.btnsair);
-        });
+        registerCustomer(u"CARLA MENDES"_s, u"RUA DOIS"_s, u"20"_s, u"14401000"_s);
         EXPECT_EQ(value(u"select cli_codigo from cliente where cli_nome = 'CARLA MENDES'"_s).toInt(), 2);
     });
 
     step("2. the cash opened", [&] {
-        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
-            op::click(f.btnincluir);
-            op::fill(f.edtturno, u"1"_s);
-            EXPECT_TRUE(op::pick(f.cmbcaixa, u"BIA CAIXA"_s));
-            op::fill(f.edtinicial, u"50,00"_s);
-            ScriptedDialogs answers{Answer::Yes};
-            op::click(f.btngravar);
-            f.close();
-        });
+        openCash(u"BIA CAIXA"_s, u"50,00"_s);
         EXPECT_EQ(count(u"select count(*) from caixa where cax_data = current_date"_s), 1);
     });
 
@@ -128,7 +71,8 @@ TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
             op::scan(f.dbeqtd, u"2"_s);
             for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
             ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "Enter through the item's fields did not post it";
-            op::key(Qt::Key_F9, f.editbar);
+            op::key(Qt::Key_F11, f.editbar);  // "F11 - Concluir Venda": the payment at "Cliente"
+            ASSERT_EQ(QApplication::focusWidget(), f.Edit9);
             op::fill(f.Edit9, u"2"_s);  // "Cliente"
             op::fill(f.edit3, u"2"_s);  // "Forma Pagto": CREDIARIO
             op::enter();  // past the discount: "%"
@@ -221,6 +165,52 @@ TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
             f.close();
         });
         EXPECT_TRUE(closing.contains(u"Total do Caixa"_s)) << closing.toStdString();
+    });
+
+    step("8. goods received on account, their payable seen again in Pagamentos", [&] {
+        const QString due = today.addDays(28).toString(u"dd/MM/yyyy"_s);
+        fromMenu<TFrmFornec>("Fornecedores1", [&](TFrmFornec& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtnome, u"ATACADO CENTRAL LTDA"_s);
+            op::fill(f.edtuf, u"SP"_s);
+            op::fill(f.edtcnpj, u"33000167000101"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);  // "Gravar"
+            op::click(f.btnsair);
+        });
+        fromMenu<TFrmcompra3>("EntradadeMercadorias1", [&](TFrmcompra3& f) {
+            op::click(f.btngravar);  // "Nova Nota"
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+            op::fill(f.dbedit14, u"1"_s);
+            op::fill(f.dbenota, u"900"_s);
+            op::fill(f.dbedit5, u"1"_s);
+            EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
+            op::fill(f.DBDateEdit3, due);  // "Vencimento"
+            op::fill(f.DBEdit28, u"50,00"_s);
+            op::fill(f.DBEdit29, u"50,00"_s);
+            op::fill(f.EditBar, u"1"_s);
+            op::fill(f.DBEDIT9, u"2"_s);
+            op::fill(f.dbedit10, u"25,00"_s);
+            op::fill(f.DBEdit20, u"1102"_s);
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::No};
+                op::click(f.btngravar);  // "Confirmar"
+                EXPECT_EQ(answers.texts(),
+                          (QStringList{u"Esta nota está completa?"_s, u"Deseja lançar as parcelas de pagamento?"_s}));
+            }
+            op::click(f.RzBitBtn3);  // "Sair"
+        });
+        EXPECT_EQ(money(u"select sum(ctp_debito) from pagar where ctp_nota = '900'"_s), u"50,00"_s);
+        bool seen = false;
+        fromMenu<Tfrmpagfor>("Pagamentos1", [&](Tfrmpagfor& f) {
+            thenModal<Tfrmpgfor>([&](Tfrmpgfor& account) {
+                seen = op::clickRow(account.DBGrid1, due);
+                op::click(account.btnsair);
+            });
+            op::scan(f.Edit1, u"ATACADO"_s);  // "Fornecedor", and Enter
+            op::click(f.btnsair);
+        });
+        EXPECT_TRUE(seen) << "the payable is not in the supplier's account";
     });
 }
 

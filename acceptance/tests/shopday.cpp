@@ -5,9 +5,17 @@
 #include "app/frmmenu.h"
 #include "app/programblock.h"
 #include "app/subsystems.h"
+#include "finance/frmcaixa.h"
+#include "masterdata/frmclientes.h"
+#include "masterdata/frmempresas.h"
+#include "masterdata/frmgrupo.h"
+#include "masterdata/frmproduto.h"
+#include "masterdata/frmvendedor.h"
 #include "platform/security/uclogindialog.h"
 #include "platform/db/valueconversion.h"
 #include "platform/text/currency.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dblookupcombobox.h"
 
 #include <QAction>
 #include <QDir>
@@ -81,4 +89,87 @@ int ShopDay::count(const QString& sql, const Params& params) { return value(sql,
 QString ShopDay::money(const QString& sql, const Params& params) {
     const QVariant v = value(sql, params);
     return v.isNull() ? u"null"_s : valueconversion::toCurrency(v).format(2);
+}
+
+void ShopDay::registerCompany(const QString& name, const std::function<void(Tfrmempresas&)>& more) {
+    fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
+        op::fill(f.edtempresa, u"1"_s);
+        op::fill(f.edtdescricao, name);
+        op::fill(f.edtendereco, u"RUA UM"_s);
+        op::fill(f.edtnumero, u"10"_s);
+        op::fill(f.edtbairro, u"CENTRO"_s);
+        EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
+        op::fill(f.edtcep, u"14400000"_s);
+        op::fill(f.edtcgc, u"11222333000181"_s);
+        // The page "Notas e Financeiro".
+        op::fill(f.edtmulta, u"2"_s);
+        op::fill(f.edtjuros, u"0,1"_s);
+        op::fill(f.edtcarencia, u"3"_s);
+        if (more) more(f);
+        ScriptedDialogs answers{Answer::Yes};
+        op::click(f.btngravar);
+        op::click(f.btnsair);
+    });
+}
+
+void ShopDay::registerGroup(const QString& name) {
+    fromMenu<Tfrmgrupo>("Grupos1", [&](Tfrmgrupo& f) {
+        op::click(f.btnincluir);
+        op::fill(f.edtnome, name);
+        ScriptedDialogs answers{Answer::Yes};
+        op::click(f.btnincluir);  // "Gravar"
+        op::click(f.btnsair);
+    });
+}
+
+void ShopDay::registerSalesperson(const QString& name) {
+    fromMenu<Tfrmvendedor>("Vendedores1", [&](Tfrmvendedor& f) {
+        op::click(f.btnincluir);
+        op::fill(f.edtnome, name);
+        ScriptedDialogs answers{Answer::Yes};
+        op::click(f.btnincluir);
+        op::click(f.btnsair);
+    });
+}
+
+void ShopDay::registerProduct(const QString& name, const QString& group, const QString& price, const QString& stock) {
+    fromMenu<TFrmproduto>("Produtos1", [&](TFrmproduto& f) {
+        op::click(f.btnincluir);
+        op::fill(f.fieldFor(u"DESCRICAO"_s), name);
+        EXPECT_TRUE(op::pick(f.cmbgrupo, group));
+        op::fill(f.fieldFor(u"UNIDADE"_s), u"UN"_s);
+        op::fill(f.fieldFor(u"PRECO"_s), price);
+        op::fill(f.fieldFor(u"QTDATUAL"_s), stock);
+        ScriptedDialogs answers{Answer::Yes};
+        op::click(f.btnincluir);
+        op::click(f.btnsair);
+    });
+}
+
+void ShopDay::registerCustomer(const QString& name, const QString& street, const QString& number, const QString& cep) {
+    fromMenu<TFrmClientes1>("Clientes1", [&](TFrmClientes1& f) {
+        op::click(f.btnincluir);
+        op::fill(f.edtnome, name);
+        op::fill(f.edtendereco, street);
+        op::fill(f.edtnumero, number);
+        op::fill(f.edtbairro, u"CENTRO"_s);
+        EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
+        if (!cep.isEmpty()) op::fill(f.edtcep, cep);
+        op::fill(f.edtcpf, u"52998224725"_s);
+        ScriptedDialogs answers{Answer::Yes};
+        op::click(f.btnincluir);
+        op::click(f.btnsair);
+    });
+}
+
+void ShopDay::openCash(const QString& cashier, const QString& drawer) {
+    fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+        op::click(f.btnincluir);
+        op::fill(f.edtturno, u"1"_s);
+        EXPECT_TRUE(op::pick(f.cmbcaixa, cashier));
+        op::fill(f.edtinicial, drawer);
+        ScriptedDialogs answers{Answer::Yes};
+        op::click(f.btngravar);
+        f.close();
+    });
 }

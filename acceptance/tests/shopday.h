@@ -16,6 +16,7 @@
 #include <memory>
 #include <ostream>
 
+class Tfrmempresas;
 class Tfrmmenu;
 
 // Texts in the failures as they read.
@@ -44,6 +45,20 @@ protected:
         modals_->add(modalStep<T>(std::move(work)));
     }
     void trigger(const char* action);
+
+    // "Empresas": company 1 named `name`, in FRANCA, with the README's late
+    // charges (2 %, 0,1 % a day, 3 days of grace); `more` types the rest
+    // before it is saved.
+    void registerCompany(const QString& name, const std::function<void(Tfrmempresas&)>& more = {});
+    // Registers typed on their screens as an operator does: a group, a
+    // salesperson, a product of `group` with its price and stock, a customer
+    // of FRANCA (CENTRO, a valid CPF; `cep` when given).
+    void registerGroup(const QString& name);
+    void registerSalesperson(const QString& name);
+    void registerProduct(const QString& name, const QString& group, const QString& price, const QString& stock);
+    void registerCustomer(const QString& name, const QString& street, const QString& number, const QString& cep = {});
+    // "Abertura do Caixa": shift 1 opened by `cashier`, `drawer` in the drawer.
+    void openCash(const QString& cashier, const QString& drawer);
 
     // Reads of the checks, on a connection of their own.
     QVariant value(const QString& sql, const Params& params = {});

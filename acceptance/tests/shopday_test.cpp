@@ -87,6 +87,7 @@
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/frmitform.h"
+#include "sales/orders/frmedorca11.h"
 #include "sales/orders/frmorcares.h"
 #include "sales/reports/frmprvfor.h"
 #include "sales/reports/frmrprv.h"
@@ -171,6 +172,9 @@ QString writeSupplierNfe(const QString& folder, const QString& name, NfeXmlInvoi
 // leaves what the next one works on, so the day is one test; a failure names
 // its step.
 TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
+    // The shop's computer keeps the shop's clock, São Paulo's, as its notes
+    // do; the notes of a computer on another clock have tests of their own.
+    ZonaDoComputador zone("America/Sao_Paulo");
     step("company", [&] {
         fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
             op::fill(f.edtempresa, u"1"_s);  // the company the first start made
@@ -715,6 +719,19 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         op::click(browser.btnaceitar);
         ASSERT_TRUE(browser.Panel3->isVisible());
         op::scan(browser.Edit1, supervisorPassword());
+    };
+    // Accepted there for a note: an order holding money received is invoiced
+    // as it was closed, nothing reversed, and nothing is asked.
+    const auto recallAsPaid = [&](Tfrmedorca& browser, int order) {
+        findOrder(browser, order);
+        op::click(browser.btnaceitar);
+        EXPECT_FALSE(browser.Panel3->isVisible());
+    };
+    // "Procurar" on the invoice screen brings `order`, paid, asking nothing.
+    const auto procureAsPaid = [&](QAbstractButton* procurar, int order) {
+        thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallAsPaid(browser, order); });
+        ScriptedDialogs none;
+        op::click(procurar);
     };
     // "Procurar" on a screen brings `order` back for reversal, its question
     // answered Sim.
@@ -1369,6 +1386,22 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
     };
 
+    // "Salvar" answered Sim to the stock and to the note: the note authorised,
+    // then "Desistir" and the screen closed. The note's key.
+    const auto emitAndLeave = [&](Tfrmorca& f) {
+        QString key;
+        {
+            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
+            op::click(f.btnpedido);
+        }
+        EXPECT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
+        TNotasFiscais& notes = f.emissao().ZEDuNFe1().NotasFiscais();
+        if (notes.Count() > 0) key = notes[0].NumID();
+        op::click(f.BitBtn3);  // "Desistir"
+        f.close();
+        return key;
+    };
+
     step("NF-e of a sale", [&] {
         // The accountant hands over the company's A1 certificate: a PFX file
         // in the program's folder. The computer's own store holds none.
@@ -1707,12 +1740,12 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     step("a sale with money received is neither recalled for a note nor deleted", [&] {
         const QString before = joseOrderAsClosed();
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
-            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallForReversal(browser, joseOrder); });
+            thenModal<Tfrmedorca>([&](Tfrmedorca& browser) { recallAsPaid(browser, joseOrder); });
             {
-                ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+                ScriptedDialogs answers{Answer::Ok};
                 op::click(f.btnprocurar);
-                ASSERT_EQ(answers.texts().size(), 2) << answers.texts().join(u" | "_s).toStdString();
-                refusesPaidEntries(answers.texts()[1]);
+                ASSERT_EQ(answers.texts().size(), 1) << answers.texts().join(u" | "_s).toStdString();
+                refusesPaidEntries(answers.texts()[0]);
             }
             // Nothing of the order is left on the screen to save.
             EXPECT_FALSE(f.btnpedido->isEnabled());
@@ -2672,12 +2705,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             sefaz.Configura(f.emissao());
             EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
             procureForReversal(f.btnprocurar, order);
-            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
-            op::click(f.btnpedido);
-            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
-            key = f.emissao().ZEDuNFe1().NotasFiscais()[0].NumID();
-            op::click(f.BitBtn3);  // "Desistir"
-            f.close();
+            key = emitAndLeave(f);
         });
         const auto kept = sefaz.julgadora.Nota(key);
         ASSERT_TRUE(kept) << "not authorised: " << sefaz.julgadora.Julgamentos().back().xMotivo.toStdString() << " "
@@ -3305,12 +3333,126 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(count(u"select count(*) from boleto where bol_envio is null"_s), 0);
     });
 
+    // Boletos the banks registered that no longer stand for a debt: ARMAZEM
+    // CAMPINEIRO's 15,00 entry, registered at Banco do Brasil, is issued
+    // again, and the file of its successor asks the bank to write the first
+    // off; the entry registered at SICOOB is paid at the counter (F8), and the
+    // issue screen, on opening, names its boleto, which a file of its own
+    // asks SICOOB to write off. Each request names the title as its bank
+    // registered it.
+    step("boletos replaced or paid at the counter asked off in their banks' next files", [&] {
+        const QString customer =
+            value(u"select cli_codigo from cliente where cli_nome = 'ARMAZEM CAMPINEIRO LTDA'"_s).toString();
+        const auto records = [](const QString& path) {
+            QFile file(path);
+            QList<QByteArray> lines = file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+            if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+            for (QByteArray& line : lines) line.chop(1);  // its CR
+            return lines;
+        };
+        const QString written = u"O arquivo foi gerado com sucesso.\r"_s;
+        const auto fileSaid = [&](const QStringList& said) {
+            for (const QString& text : said)
+                if (text.startsWith(written)) return QDir::fromNativeSeparators(text.mid(written.size()).section(u'\n', 0, 0));
+            return QString();
+        };
+        const auto fileOf = [&](const QString& boleto) {
+            return QDir(QDir(folder()).filePath(u"remessa01"_s))
+                .filePath(value(u"select bol_arquivo from boleto where id_boleto = :b"_s, {{u"b"_s, boleto}})
+                              .toString()
+                              .trimmed());
+        };
+        const QString atBancoDoBrasil = value(
+            u"select b.id_boleto from boleto b join receber r on r.ctr_idboleto = b.id_boleto "
+            "where r.cli_codigo = :c and r.ctr_debito = 15 and trim(b.bol_banco) = '001'"_s,
+            {{u"c"_s, customer}}).toString();
+        const QString atSicoob = value(
+            u"select b.id_boleto from boleto b join receber r on r.ctr_idboleto = b.id_boleto "
+            "where r.cli_codigo = :c and trim(b.bol_banco) = '756'"_s,
+            {{u"c"_s, customer}}).toString();
+        ASSERT_FALSE(atBancoDoBrasil.isEmpty());
+        ASSERT_FALSE(atSicoob.isEmpty());
+        // Banco do Brasil's segment P: movement at 16-17, nosso número at 38-57.
+        const QList<QByteArray> registeredP = records(fileOf(atBancoDoBrasil));
+        QByteArray registration;
+        for (const QByteArray& line : registeredP)
+            if (line.mid(7, 1) == "3" && line.mid(13, 1) == "P") registration = line;
+        ASSERT_EQ(registration.mid(15, 2), "01");
+
+        QStringList said;
+        fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
+            EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
+            op::tab();
+            EXPECT_TRUE(op::pick(f.DBLookupComboBox1, u"001 - 17-19"_s));
+            op::click(f.CheckBox1);  // by the day of the sale: today
+            op::fill(f.Edit3, customer);
+            op::fill(f.Edit2, f.Edit2->text());  // on to the list: it loads
+            ASSERT_TRUE(op::clickRow(f.wwDBGrid1, u"15,00"_s));
+            op::key(Qt::Key_Space, f.wwDBGrid1);  // "J": issued and sent; marked again
+            op::click(f.CheckBox5);
+            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+            op::click(f.btnimprimir);
+            said = answers.texts();
+            op::click(f.btnsair);
+        });
+        ASSERT_EQ(said.size(), 2);
+        EXPECT_TRUE(said[1].endsWith(u"\nPedidos de baixa no arquivo: %1 (ARMAZEM CAMPINEIRO LTDA)."_s.arg(atBancoDoBrasil)))
+            << said[1].toStdString();
+        QList<QByteArray> segmentsP;
+        for (const QByteArray& line : records(fileSaid(said)))
+            if (line.mid(7, 1) == "3" && line.mid(13, 1) == "P") segmentsP << line;
+        ASSERT_EQ(segmentsP.size(), 2);
+        EXPECT_EQ(segmentsP[0].mid(15, 2), "01");  // the successor registered
+        EXPECT_EQ(segmentsP[1].mid(15, 2), "02");  // the first asked off
+        EXPECT_EQ(segmentsP[1].mid(17, 40), registration.mid(17, 40));  // account and nosso número
+        EXPECT_EQ(segmentsP[1].mid(77, 23), registration.mid(77, 23));  // due date and value
+
+        const QDate due =
+            value(u"select ctr_vencto from receber where ctr_idboleto = :b"_s, {{u"b"_s, atSicoob}}).toDate();
+        fromMenu<Tfrmpgto>("Recebimentos1", [&](Tfrmpgto& f) {
+            op::type(f.Edit1, u"ARMAZEM"_s);
+            thenModal<Tfrmpgcli>([&](Tfrmpgcli& account) {
+                ASSERT_TRUE(op::clickRow(account.dbchq, due.toString(u"dd/MM/yyyy"_s)));
+                ScriptedDialogs answers{u"01 - DINHEIRO"_s, today.toString(u"dd/MM/yyyy"_s), u"ANA"_s, Answer::No};
+                op::key(Qt::Key_F8, account.dbchq);
+                op::click(account.btnsair);
+            });
+            op::click(f.btnpagamentos);
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(value(u"select bol_status from boleto where id_boleto = :b"_s, {{u"b"_s, atSicoob}}).toString(),
+                  u"C"_s);
+        const QByteArray sicoobRegistration = records(fileOf(atSicoob)).value(1);
+        {
+            ScriptedDialogs answers{Answer::Ok, Answer::Yes, Answer::Ok};
+            fromMenu<Tfrmselbol>("EmissaodeBoletoBancario1", [&](Tfrmselbol& f) {
+                EXPECT_TRUE(op::pick(f.combo2, u"MERCEARIA"_s));
+                op::tab();
+                EXPECT_TRUE(op::pick(f.DBLookupComboBox1, u"756 - 1"_s));
+                op::click(f.CheckBox5);
+                op::click(f.btnimprimir);  // nothing marked: the write-off alone
+                op::click(f.btnsair);
+            });
+            said = answers.texts();
+        }
+        ASSERT_EQ(said.size(), 3);
+        EXPECT_TRUE(said[0].contains(u"%1 (ARMAZEM CAMPINEIRO LTDA)"_s.arg(atSicoob))) << said[0].toStdString();
+        // SICOOB's detail: command at 109-110, nosso número at 63-74.
+        const QList<QByteArray> asked = records(fileSaid(said));
+        ASSERT_EQ(asked.size(), 3);
+        EXPECT_EQ(asked[1].mid(108, 2), "02");
+        EXPECT_EQ(asked[1].mid(62, 12), sicoobRegistration.mid(62, 12));
+        EXPECT_EQ(asked[1].mid(17, 14), sicoobRegistration.mid(17, 14));  // agency and account
+        EXPECT_EQ(count(u"select count(*) from boleto where bol_baixa is not null and bol_baixaarq is null"_s), 0);
+    });
+
     // The operator's Del and Esc: the reseller's empty line deleted alone,
     // the price check and the quick product registration left at once.
     step("Del drops only the line being typed, Esc leaves the price check and the quick registration", [&] {
         const auto shop = asShop(u"RECO"_s);
+        int number = 0;
         fromMenu<Tfrmorcares>("PedidodeVenda1", [&](Tfrmorcares& f) {
-            const int number = bakeryResellerOrder(f);
+            number = bakeryResellerOrder(f);
             const QString total =
                 money(u"select sum(ite_total) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}});
             // The code box keeps "2": Tab there opens a line with no quantity.
@@ -3324,8 +3466,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             }
             EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}), 1);
             EXPECT_EQ(f.Label40->text(), total);  // "Total a Pagar"
+            // Left unsaved, it is asked about, and goes whole on "Sim".
+            ScriptedDialogs answers{Answer::Yes};
             op::click(f.btnsair);
+            EXPECT_EQ(answers.texts().size(), 1u);
         });
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :n"_s, {{u"n"_s, number}}), 0);
+        EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}), 0);
         fromMenu<Tfrmconsulta>("Precospelocodigodebarras1", [](Tfrmconsulta& f) {
             ScriptedDialogs none;
             op::key(Qt::Key_Escape, f.Edit1);
@@ -3518,13 +3665,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
             sefaz.Configura(f.emissao());
             EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
-            procureForReversal(f.btnprocurar, order);
+            procureAsPaid(f.btnprocurar, order);
             EXPECT_EQ(cash(), closed);  // nothing of its money reopened
-            ScriptedDialogs answers{Answer::Yes, Answer::Yes};  // lower the stock; emit the note
-            op::click(f.btnpedido);
-            ASSERT_TRUE(f.BitBtn7->isEnabled()) << f.Memo5->toPlainText().toStdString();
-            op::click(f.BitBtn3);  // "Desistir"
-            f.close();
+            emitAndLeave(f);
         });
         EXPECT_GT(value(u"select onf_nota from orcamento where orc_numero = :n"_s, sale).toInt(), 0);
         EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, sale).toInt(), order);
@@ -3533,6 +3676,186 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         for (const QString& caption : {u"DINHEIRO"_s, u"Total das Vendas"_s, u"Total do Caixa"_s})
             EXPECT_EQ(figure(after, caption), figure(before, caption) + Currency::parse(total).value())
                 << caption.toStdString();
+    });
+
+    // The note of that cash sale had a mistake: the shop cancels it to issue
+    // it again the same day. The cash is not given back: only the note is
+    // cancelled, the sale with its money and stock passes to a new document,
+    // "Duplicar Nota" points at it, and "Procurar" brings it, asking nothing,
+    // for the corrected note, paid as the sale was. The cash closing printed
+    // before and after counts the sale once; the copy is no cancelled note.
+    step("a cash sale's note cancelled and issued again keeps its cash once", [&] {
+        const int order = value(u"select max(orc_pedido) from orcamento where cli_codigo = 3"_s).toInt();
+        const Params sale{
+            {u"n"_s, value(u"select orc_numero from orcamento where orc_pedido = :p"_s, {{u"p"_s, order}})}};
+        const int number = value(u"select onf_nota from orcamento where orc_numero = :n"_s, sale).toInt();
+        ASSERT_GT(number, 0);
+        const QString before = closingReport();
+        const QString stock = u"select qtdatual from produtos where pro_codigo = :p"_s;
+        const Currency sodas = valueconversion::toCurrency(value(stock, {{u"p"_s, soda}}));
+        const QString money =
+            u"select count(*) || ':' || sum(r.ctr_credito) from receber r join orcamento o on o.emp_codigo = "
+            "r.emp_codigo and o.orc_numero = r.orc_numero where o.orc_pedido = :p"_s;
+        const QString paid = value(money, {{u"p"_s, order}}).toString();
+        int copy = 0;
+        fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
+            sefaz.Configura(f.emissao());
+            findOrder(f, order);
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Yes, u"Nota emitida com o nome errado do cliente"_s,
+                                        Answer::Ok};
+                op::click(f.BitBtn6);
+                ASSERT_EQ(answers.texts().size(), 4) << answers.texts().join(u" | "_s).toStdString();
+                EXPECT_TRUE(answers.texts()[1].contains(u"Esta venda tem dinheiro recebido"_s));
+                EXPECT_TRUE(answers.texts()[3].startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s))
+                    << answers.texts()[3].toStdString();
+            }
+            copy = value(u"select orc_reemissao from orcamento where orc_numero = :n"_s, sale).toInt();
+            ASSERT_GT(copy, 0);
+            // "Duplicar Nota" on the cancelled note, found by its number, makes no second sale.
+            op::click(f.btnselecao);
+            op::fill(f.edpedido, u"0"_s);
+            op::fill(f.ednota, QString::number(number));
+            op::click(f.btnconfirma);
+            ASSERT_EQ(f.DBGrid1->model()->rowCount(), 1);
+            ASSERT_EQ(f.Query1->fieldByName(u"ORC_NUMERO"_s).asInteger(), sale.value(u"n"_s).toInt());
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+                op::click(f.btnduplicar);
+                EXPECT_TRUE(answers.texts().value(1).contains(u"passou para o documento %1"_s.arg(copy)));
+            }
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(figure(closingReport(), u"DINHEIRO"_s), figure(before, u"DINHEIRO"_s));
+        EXPECT_EQ(value(money, {{u"p"_s, order}}).toString(), paid);
+        QString key;
+        fromMenu<Tfrmorca>("NotasFiscais1", [&](Tfrmorca& f) {
+            sefaz.Configura(f.emissao());
+            EXPECT_TRUE(op::pick(f.dblempresa, u"MERCEARIA"_s));
+            procureAsPaid(f.btnprocurar, order);
+            ASSERT_EQ(NumeroOrcamento, copy);
+            key = emitAndLeave(f);
+        });
+        const auto kept = sefaz.julgadora.Nota(key);
+        ASSERT_TRUE(kept) << "not authorised";
+        EXPECT_TRUE(kept->xml.contains(u"<tPag>01</tPag>"_s)) << kept->xml.toStdString();
+        const Params copied{{u"n"_s, copy}};
+        EXPECT_GT(value(u"select onf_nota from orcamento where orc_numero = :n"_s, copied).toInt(), number);
+        EXPECT_TRUE(value(u"select orc_datacancel from orcamento where orc_numero = :n"_s, copied).isNull());
+        EXPECT_EQ(value(money, {{u"p"_s, order}}).toString(), paid);
+        const QString after = closingReport();
+        for (const QString& caption : {u"DINHEIRO"_s, u"Total das Vendas"_s, u"Total do Caixa"_s})
+            EXPECT_EQ(figure(after, caption), figure(before, caption)) << caption.toStdString();
+        EXPECT_EQ(valueconversion::toCurrency(value(stock, {{u"p"_s, soda}})), sodas);
+    });
+
+    // Goods on approval: a form "CONDICIONAL" ("Gera Crédito" "Sem Caixa")
+    // registered, PADARIA ESQUINA takes a packet of biscuits and one of sugar
+    // under it, brings the sugar back in "Condicionais", and pays the
+    // biscuits in cash at the counter. Taken, the conditional holds no money
+    // and the closing lists it out of its totals; sold, the biscuits are paid
+    // once, in the drawer, and nothing of the conditional is left.
+    step("a conditional partly returned, the rest sold in cash", [&] {
+        fromMenu<Tfrmformas>("FormasdePagamento1", [&](Tfrmformas& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtdescricao, u"CONDICIONAL"_s);
+            EXPECT_TRUE(op::choose(f.rgcredito, u"Sem Caixa"_s));
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            op::click(f.btnsair);
+        });
+        const QString conditional =
+            value(u"select fpg_codigo from formapg where fpg_descricao = 'CONDICIONAL' and fpg_credito = 'C'"_s)
+                .toString();
+        ASSERT_FALSE(conditional.isEmpty());
+        const QString before = closingReport();
+        const QString stock = u"select list(cast(qtdatual as integer), ' ') from (select qtdatual from produtos "
+                              "where pro_codigo in (1, 3) order by pro_codigo)"_s;
+        const QString stockBefore = value(stock).toString();
+        Params sale;
+        const QString rows = u"select (select list(fpg_codigo || ':' || cast(opg_real as numeric(9,2)), ' ') "
+                             "from orcapg where orc_numero = :n) || ' | ' || "
+                             "(select count(*) from receber where orc_numero = :n) from rdb$database"_s;
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{u"1"_s, u"1"_s}, {u"3"_s, u"1"_s}});
+            op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
+            op::fill(f.edit3, conditional);
+            ScriptedDialogs answers{Answer::No};  // no printed order
+            op::fill(f.recebido, u"12,99"_s);
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        sale.insert(u"n"_s, value(u"select max(orc_numero) from orcamento"_s));
+        EXPECT_EQ(value(rows, sale).toString(), conditional + u":12.99 | 0"_s);
+        const QString taken = closingReport();
+        EXPECT_EQ(figure(taken, u"CONDICIONAL"_s), Currency::parse(u"12,99"_s).value());
+        for (const QString& caption : {u"Total das Vendas"_s, u"Total do Caixa"_s})
+            EXPECT_EQ(figure(taken, caption), figure(before, caption)) << caption.toStdString();
+
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            thenModal<Tfrmedorca11>([&](Tfrmedorca11& browser) {
+                op::scan(browser.Edit2, u"3"_s);  // the sugar came back
+                op::click(browser.btnexcluir);
+                op::click(browser.btnaceitar);
+            });
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Yes};
+                op::focus(f.editbar);  // the counter in front, as the operator works it
+                op::click(f.btncondicionais);
+                EXPECT_EQ(answers.texts(), (QStringList{u"Deseja excluir os itens selecionados?"_s,
+                                                        u"Deseja realmente estornar este pedido?"_s}));
+            }
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
+            op::key(Qt::Key_F11, f.editbar);
+            ASSERT_TRUE(f.Panel5->isVisible());
+            EXPECT_EQ(f.DBGrid2->model()->rowCount(), 0);  // the conditional is no payment
+            op::fill(f.edit3, u"1"_s);  // DINHEIRO
+            EXPECT_EQ(f.recebido->text(), u"7,50"_s);
+            ScriptedDialogs answers{Answer::No};
+            op::fill(f.recebido, u"10,00"_s);
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            EXPECT_EQ(f.lbltroco->text().trimmed(), u"2,50"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        EXPECT_EQ(value(rows, sale).toString(), u"1:7.50 | 1"_s);  // its cash entry, settled
+        EXPECT_EQ(money(u"select onf_total from orcamento where orc_numero = :n"_s, sale), u"7,50"_s);
+        const QStringList stockNow = value(stock).toString().split(u' ');
+        const QStringList stockThen = stockBefore.split(u' ');
+        ASSERT_EQ(stockNow.size(), 2);
+        EXPECT_EQ(stockNow[0].toInt(), stockThen[0].toInt() - 1);  // the biscuits, once
+        EXPECT_EQ(stockNow[1], stockThen[1]);
+        const QString sold = closingReport();
+        EXPECT_FALSE(sold.contains(u"CONDICIONAL"_s)) << sold.toStdString();
+        for (const QString& caption : {u"DINHEIRO"_s, u"Total das Vendas"_s, u"Total do Caixa"_s})
+            EXPECT_EQ(figure(sold, caption), figure(before, caption) + Currency::parse(u"7,50"_s).value())
+                << caption.toStdString();
+    });
+
+    // A withdrawal of 100,00 more than the drawer holds: the operator is told
+    // what it holds and asked first; No stores nothing and the closing stays.
+    step("a withdrawal beyond the drawer is asked first", [&] {
+        const Currency drawer = figure(closingReport(), u"Total do Caixa"_s);
+        const Currency withdrawal = drawer + Currency(100);
+        const int movements = count(u"select count(*) from caixamov"_s);
+        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+            thenModal<Tfrmmovcaixa>([&](Tfrmmovcaixa& m) {
+                op::click(m.btnincluir);
+                op::fill(m.edtdestino, u"DEPOSITO NO BANCO"_s);
+                op::fill(m.edtvalor, u"-"_s + withdrawal.format(2));
+                ScriptedDialogs answers{Answer::No};
+                op::click(m.btngravar);
+                EXPECT_EQ(answers.texts(),
+                          QStringList{u"O caixa tem R$ %1: a retirada de R$ %2 o deixará negativo em R$ 100,00.\n"
+                                      "Deseja gravar a retirada mesmo assim?"_s.arg(drawer.format(2),
+                                                                                    withdrawal.format(2))});
+                op::click(m.btncancelar);
+                m.close();
+            });
+            op::click(f.btnretiradas);
+            f.close();
+        });
+        EXPECT_EQ(count(u"select count(*) from caixamov"_s), movements);
+        EXPECT_EQ(figure(closingReport(), u"Total do Caixa"_s), drawer);
     });
 
     // Negative prices: a product typed with a price below zero is refused
@@ -3615,19 +3938,131 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             EXPECT_EQ(answers.texts(), QStringList{u"Produto não encontrado no cadastro!"_s});
             f.close();
         });
+        // The product lookup of her counter picks, but registers no bar code.
+        const int barCodes = count(u"select count(*) from barras"_s);
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            thenModal<Tfrmcpro>([&](Tfrmcpro& lookup) {
+                op::type(lookup.Edit1, u"BISCOITO"_s);
+                ScriptedDialogs answers{Answer::Ok};
+                op::key(Qt::Key_F7);
+                EXPECT_EQ(answers.texts(), QStringList{u"Seu usuário não tem permissão para \"Produtos\"."_s});
+                op::click(lookup.btnignorar);
+            });
+            op::key(Qt::Key_F5, f.editbar);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        const auto receivables = [&] {
+            return value(u"select list(ctr_lcto || ':' || ctr_debito || ':' || ctr_vencto) from receber"_s).toString();
+        };
+        const QString owed = receivables();
+        const int copies = count(u"select count(*) from renegocia"_s);
         fromMenu<Tfrmpgto>("Recebimentos1", [&](Tfrmpgto& f) {
             op::fill(f.Edit1, u"2"_s);
-            ScriptedDialogs answers{Answer::Ok};
-            op::key(Qt::Key_F11);
-            EXPECT_EQ(answers.texts(),
-                      QStringList{u"Seu usuário não tem permissão para \"Extrato Simples a Receber\"."_s});
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::key(Qt::Key_F11);
+                EXPECT_EQ(answers.texts(),
+                          QStringList{u"Seu usuário não tem permissão para \"Extrato Simples a Receber\"."_s});
+            }
+            // She receives; she neither splits nor renegotiates a debt.
+            thenModal<Tfrmpgcli>([&](Tfrmpgcli& account) {
+                const QString refused = u"Seu usuário não tem permissão para \"Alterar Contas a Receber\"."_s;
+                ScriptedDialogs answers{Answer::Ok, Answer::Yes, Answer::Ok};
+                op::key(Qt::Key_F4, account.dbchq);
+                op::key(Qt::Key_F11, account.dbchq);
+                EXPECT_EQ(answers.texts().value(0), refused);
+                EXPECT_EQ(answers.texts().value(2), refused);
+                op::click(account.btnsair);
+            });
+            op::click(f.btnpagamentos);
             op::click(f.btnsair);
         });
+        EXPECT_EQ(count(u"select count(*) from barras"_s), barCodes);
+        EXPECT_EQ(receivables(), owed);
+        EXPECT_EQ(count(u"select count(*) from renegocia"_s), copies);
         EXPECT_EQ(count(u"select count(*) from fornecedor"_s), suppliers);
         EXPECT_EQ(count(u"select count(*) from produtos"_s), products);
 
         logIn(u"Admin"_s, supervisorPassword());
         EXPECT_TRUE(menu().menuAction(u"Fornecedores1"_s)->isVisible());
+    });
+
+    // The shop opens a repair branch as its second company. An order of it
+    // on crediário, 10,00 of it received from the orders search, then the
+    // order reopened and closed again unchanged: JOSE owes the rest once, in
+    // the branch, and his balance is what his receivables leave owed.
+    step("a second company's service order paid in part and closed again owes the rest once, in its company", [&] {
+        fromMenu<Tfrmempresas>("Empresas1", [&](Tfrmempresas& f) {
+            op::fill(f.edtempresa, u"2"_s);
+            op::fill(f.edtdescricao, u"BOA VISTA ASSISTENCIA TECNICA LTDA"_s);
+            EXPECT_TRUE(op::pick(f.cmbcidade, u"FRANCA"_s));
+            op::fill(f.edtuf, u"SP"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            op::click(f.btnsair);
+        });
+        ASSERT_EQ(value(u"select emp_descricao from empresa where emp_empresa = 2"_s).toString(),
+                  u"BOA VISTA ASSISTENCIA TECNICA LTDA"_s);
+        int order = 0;
+        fromMenu<Tfrmos1>("OSSimplificada1", [&](Tfrmos1& f) {
+            op::click(f.btnnova);
+            EXPECT_TRUE(op::pick(f.dblempr, u"BOA VISTA ASSISTENCIA"_s));
+            op::fill(f.dbecliente, u"2"_s);
+            EXPECT_TRUE(op::pick(f.dblock1, u"ANA CAIXA"_s));  // after the company: it stays the branch
+            EXPECT_TRUE(op::pick(f.dblforma, u"CREDIARIO"_s));
+            op::scan(f.editbar, u"1"_s);  // the first item stores the order
+            op::scan(f.dbeqtd, u"4"_s);
+            op::tab();
+            order = f.label17->text().toInt();
+            ASSERT_GT(order, 0);
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.BitBtn3);  // the delivery date proposed
+            }
+            {
+                ScriptedDialogs answers{Answer::No, Answer::No};  // one receivable, no print
+                op::click(f.BitBtn3);
+            }
+
+            thenModal<Tfrmedos>([&](Tfrmedos& search) {
+                ASSERT_EQ(search.tblos->fieldByName(u"ORD_NUMERO"_s).asInteger(), order);  // the newest
+                thenModal<Tfrmpgcli>([&](Tfrmpgcli& account) {
+                    op::click(account.BitBtn6);  // "Baixa Parcial"
+                    op::fill(account.edtcredito, u"10,00"_s);
+                    ScriptedDialogs answers{u"01 - DINHEIRO"_s, Answer::No};  // no receipt
+                    op::click(account.btnincluir);  // "Gravar"
+                    op::click(account.btnsair);
+                });
+                op::click(search.btnpagamento);
+                {
+                    ScriptedDialogs answers{Answer::Yes};
+                    op::click(search.btnaceitar);  // closed: reopened
+                }
+                op::fill(search.Edit1, supervisorPassword());
+            });
+            op::click(f.btnprocurar);
+            ASSERT_EQ(f.label17->text().toInt(), order);
+            {
+                ScriptedDialogs answers{Answer::No, Answer::No};
+                op::click(f.BitBtn3);  // "Fechar OS", nothing changed
+                EXPECT_EQ(answers.texts(),
+                          (QStringList{u"Deseja lançar as parcelas de pagamento?"_s, u"Deseja emitir a OS?"_s}));
+            }
+            op::click(f.btnsair);
+        });
+        const Params ofOrder{{u"ord"_s, order}};
+        EXPECT_EQ(value(u"select emp_codigo from ordemserv where ord_numero = :ord"_s, ofOrder).toInt(), 2);
+        EXPECT_EQ(money(u"select ord_total from ordemserv where ord_numero = :ord"_s, ofOrder), u"30,00"_s);
+        EXPECT_EQ(count(u"select count(*) from receber where ord_numero = :ord and emp_codigo <> 2"_s, ofOrder), 0);
+        EXPECT_EQ(money(u"select sum(ctr_credito) from receber where ord_numero = :ord"_s, ofOrder), u"10,00"_s);
+        const QString open =
+            u"select %1 from receber where ord_numero = :ord and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s;
+        EXPECT_EQ(count(open.arg(u"count(*)"_s), ofOrder), 1);
+        EXPECT_EQ(money(open.arg(u"sum(ctr_debito)"_s), ofOrder), u"20,00"_s);
+        const Params jose{{u"cli"_s, 2}};
+        EXPECT_EQ(
+            money(u"select saldo from saldocli where cli_codigo = :cli"_s, jose),
+            money(u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where cli_codigo = :cli"_s, jose));
     });
 
     step("the movement extract of the day ends at each product's stock", [&] {

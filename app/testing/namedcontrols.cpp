@@ -51,7 +51,9 @@ void addMenuEntries(const QList<MenuEntry>& entries, ControlsByScreen& named) {
 
 ControlsByScreen namedControls() {
     ControlsByScreen named;
-    for (const ExtraRight& right : extraRights()) add(named, u'T' + right.form, {right.component, Qt::CaseInsensitive});
+    for (const ExtraRight& right : extraRights())
+        for (const UCControlName& control : right.holdsOn)
+            add(named, u'T' + control.formName, {control.componentName, Qt::CaseInsensitive});
     for (const MenuGroup& group : menuPrincipal()) addMenuEntries(group.entries, named);
     return named;
 }

@@ -13,6 +13,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
 #include "platform/settings/protectedstore.h"
+#include "platform/testing/givingup.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -224,6 +226,34 @@ TEST_F(ReportMailTest, RefusedLoginIsShownWithItsReason) {
     EXPECT_EQ(leftInTemp(), QStringList());
 }
 
+TEST_F(ReportMailTest, AMissingSenderIsToldByWhereToFillItIn) {
+    SinkOnThread sink;
+    configure(1, sink.port(), {}, {}, u"N"_s);
+    db->execute("update empresa set emp_email = null where emp_empresa = 1");
+    module->tblempresa->refresh();
+    ScriptedDialogs answers{Answer::Ok};
+    send();
+    EXPECT_EQ(answers.texts(),
+              QStringList{u"O e-mail não foi enviado!\nFalta o e-mail da empresa: informe-o em Cadastros > Empresas."_s});
+    EXPECT_TRUE(sink.messages().isEmpty());
+    EXPECT_EQ(leftInTemp(), QStringList());
+}
+
+// A server that takes the connection and never answers: the program keeps
+// turning while it waits, the operator gives up, and is told.
+TEST_F(ReportMailTest, ASendThatHangsShowsItIsWorkingAndCanBeGivenUp) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    configure(1, silent.serverPort(), {}, {}, u"N"_s);
+    GivingUp person(20);
+    ScriptedDialogs answers{Answer::Ok};
+    send();
+    EXPECT_GE(person.seen(), 20);
+    EXPECT_EQ(person.text(), u"Enviando e-mail para 127.0.0.1..."_s);
+    EXPECT_EQ(answers.texts(), QStringList{u"O e-mail não foi enviado!\nEnvio cancelado."_s});
+    EXPECT_EQ(leftInTemp(), QStringList());
+}
+
 TEST_F(ReportMailTest, NothingIsWrittenOrSentWithoutAnAccountOrWhenCancelled) {
     SinkOnThread sink;
     configure(1, sink.port(), {}, {}, u"N"_s, u"  "_s);  // company 1 has no SMTP host
@@ -238,8 +268,8 @@ TEST_F(ReportMailTest, NothingIsWrittenOrSentWithoutAnAccountOrWhenCancelled) {
         EmpresaOrcamento = 1;
         send();  // an empty host: told, and where to set it
         EXPECT_EQ(answers.texts(),
-                  QStringList{u"Nenhuma conta de e-mail está configurada para a empresa 1: o e-mail não foi enviado.\n"
-                              "Informe o servidor SMTP, a porta, o usuário e a senha em Utilitários > "
+                  QStringList{u"O e-mail não foi enviado!\nNenhuma conta de e-mail está configurada para a "
+                              "empresa 1: informe o servidor SMTP, a porta, o usuário e a senha em Utilitários > "
                               "Configuração da Nota Fiscal Eletrônica."_s});
     }
     {

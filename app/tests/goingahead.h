@@ -1,6 +1,7 @@
 #pragma once
 // Answers every dialog as an operator who goes ahead: Yes to a question, Ok
-// to a message, Cancel to a prompt, a file chooser or a print dialog; and
+// to a message, what `typed` holds or else Cancel to a prompt, Cancel to a
+// file chooser or a print dialog; and
 // keeps what each one showed. For the tests that walk many screens, whose
 // dialogs no script could list beforehand.
 
@@ -24,7 +25,8 @@ public:
     }
     std::optional<QString> promptText(const TextPrompt& prompt) override {
         shown << prompt.prompt;
-        return std::nullopt;
+        if (typed.isEmpty()) return std::nullopt;
+        return typed.takeFirst();
     }
     std::optional<QString> chooseFile(const FileRequest& request) override {
         shown << request.title;
@@ -43,6 +45,8 @@ public:
     }
 
     QStringList shown;
+    // What the prompts are answered with, in order; then Cancel.
+    QStringList typed;
 
 private:
     DialogService* previous_;

@@ -91,6 +91,7 @@ TEST_F(ReceivedMoney, OnlyWhatWasPaidAfterTheSaleCounts) {
         {"down payment", {7, 30, 30, true, {}, 0, u"Entrada"_s}, false},
         {"paid by the financing party", {8, 40, 40, true, {}, 1, {}, 999999}, false},
         {"cash form paid in part", {9, 50, 20, true, 1}, true},
+        {"0,00 dated paid on account", {13, 0, 0, true, 2, QVariant(), u"02"_s}, false},
     };
     for (const Case& c : cases) {
         db->execute(u"delete from receber"_s);
@@ -99,7 +100,7 @@ TEST_F(ReceivedMoney, OnlyWhatWasPaidAfterTheSaleCounts) {
         EXPECT_EQ(received.lines.size(), c.received ? 1 : 0) << c.name;
         // A shop that reverses no sale with money on it counts the sale's own payment too.
         EXPECT_EQ(receivedOnDocument(*db, 1, 500, ReceivedScope::AnyPayment).lines.size(),
-                  c.entry.credit > 0 || c.entry.paidDate ? 1 : 0)
+                  c.entry.credit > 0 || (c.entry.paidDate && c.entry.debit > 0) ? 1 : 0)
             << c.name;
         if (!c.received) continue;
         EXPECT_EQ(received.lines.value(0),

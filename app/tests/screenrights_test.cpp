@@ -29,6 +29,14 @@
 #include "sales/counter/frmbalcao0.h"
 #include "sales/orders/frmorcares.h"
 #include "platform/db/dataset.h"
+#include "platform/db/connection.h"
+#include "platform/ui/amountedit.h"
+#include "platform/testing/scriptedmodals.h"
+#include "sales/counter/frmbalcao5.h"
+#include "sales/counter/frmbalcao8.h"
+#include "masterdata/frmcodbar.h"
+#include "finance/plans/frmreneg.h"
+#include "finance/plans/frmparcelas.h"
 #include "platform/security/usercontrol.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -38,7 +46,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -157,31 +167,58 @@ TEST_F(RightsTable, TheMainWindowOffersAndRunsAnEntryOnlyWithItsRight) {
     }
 }
 
-// Every control of a screen that a right names is withheld, disabled as
-// well as hidden, from an operator without that right, and left to one
-// given it: no click reaches it, nor a key that presses it.
-TEST_F(RightsTable, EveryControlARightNamesIsDisabledWithoutIt) {
+// Every control a right holds on is withheld, disabled as well as hidden,
+// from an operator lacking any right that holds on it, and left to one given
+// them all: no click reaches it, nor a key that presses it. On the counters,
+// which carry their own rights component, it stays in sight, disabled.
+TEST_F(RightsTable, EveryControlARightHoldsOnIsDisabledWithoutIt) {
     OperatorLogin login({});
-    int screens = 0;
-    for (const ExtraRight& right : extraRights()) {
-        const QString className = u'T' + right.form;
-        if (!isScreenRegistered(className)) continue;  // two forms of the list name no screen
-        ++screens;
-        SCOPED_TRACE((className + u'.' + right.component).toStdString());
-        for (const bool given : {false, true}) {
-            login.giveOnly(given ? QStringList{right.form + u'/' + right.component} : QStringList{});
+    QMap<QPair<QString, QString>, QStringList> holding;  // (class, control) -> the rights on it
+    for (const ExtraRight& right : extraRights())
+        for (const UCControlName& held : right.holdsOn)
+            holding[{u'T' + held.formName, held.componentName}] << right.form + u'/' + right.component;
+    for (auto it = holding.cbegin(); it != holding.cend(); ++it) {
+        const auto& [className, name] = it.key();
+        ASSERT_TRUE(isScreenRegistered(className)) << className.toStdString();
+        QList<QStringList> ways{it.value()};  // all given, then each one missing
+        for (const QString& missing : it.value()) {
+            QStringList others = it.value();
+            others.removeAll(missing);
+            ways << others;
+        }
+        for (const QStringList& given : ways) {
+            const bool allGiven = given.size() == it.value().size();
+            SCOPED_TRACE((className + u'.' + name + u" given "_s + given.join(u", "_s)).toStdString());
+            login.giveOnly(given);
             GoingAhead answers;
             FormHandle<Form> form(createScreen(className));
             showScreen(*form);
             QWidget* control = nullptr;
             for (QWidget* child : form->findChildren<QWidget*>())
-                if (child->objectName().compare(right.component, Qt::CaseInsensitive) == 0) control = child;
+                if (child->objectName().compare(name, Qt::CaseInsensitive) == 0) control = child;
             ASSERT_TRUE(control);
-            EXPECT_EQ(isWithheld(control), !given);
-            if (!given) EXPECT_FALSE(control->isEnabled());
+            EXPECT_EQ(isWithheld(control), !allGiven);
+            if (!allGiven) EXPECT_FALSE(control->isEnabled());
+            if (className.startsWith(u"Tfrmbalcao"_s)) EXPECT_FALSE(control->isHidden());
         }
     }
-    EXPECT_GT(screens, 40);
+    EXPECT_GT(holding.size(), 50);
+}
+
+// A right that holds on no control is not offered: the rights screen shows
+// only what reaches a screen.
+TEST_F(RightsTable, OnlyRightsThatReachAScreenAreOffered) {
+    OperatorLogin login({});
+    QStringList offered;
+    for (const UCRight& right : login.menu().UserControl2->rightsOffered())
+        if (right.formName != u"frmmenu"_s) offered << right.formName + u'/' + right.componentName;
+    QStringList reaching, reachingNothing;
+    for (const ExtraRight& right : extraRights())
+        (right.holdsOn.isEmpty() ? reachingNothing : reaching) << right.form + u'/' + right.component;
+    EXPECT_EQ(offered, reaching);
+    EXPECT_EQ(reachingNothing, (QStringList{u"frmbalcao/btnpedido"_s, u"frmbalcao/btngravar"_s,
+                                            u"frmbalcao2/DBEdit1"_s, u"frmbalcao2/DBEdit2"_s,
+                                            u"frmbalcao2/btnpedido"_s, u"frmbalcao2/dbeunit"_s}));
 }
 
 // "Incluir" turns "Gravar" while a product is altered: an operator who may
@@ -298,6 +335,117 @@ TEST_F(RightsTable, WhatAlterarBeganOnTheClientAccountIsSavedByAnOperatorWhoMayN
     GoingAhead answers;
     click(account->btnincluir);
     EXPECT_EQ(dmvend->tblreceber->state(), Dataset::State::Browse);
+}
+
+// Rice on sale, 25,90, as the product register keeps it.
+void riceOnSale() {
+    Connection& db = *dmvend->juxdados;
+    db.execute(u"update or insert into grupo (codigo, nome, altunitario) values (9, 'MERCEARIA', 'N') "
+               "matching (codigo)"_s);
+    db.execute(u"update or insert into produtos (pro_codigo, descricao, gru_codigo, preco, qtdatual, unidade, ativo, "
+               "materiaprima) values (1, 'ARROZ', 9, 25.90, 100, 'UN', 'N', 'S') matching (pro_codigo)"_s);
+}
+
+int count(const QString& sql) { return dmvend->juxdados->value(sql).toInt(); }
+
+// Modal forms worked by their steps when they show; one that does not show
+// (refused) leaves its step unused, and that is no failure here.
+class WhenShown : public ModalScript {
+public:
+    WhenShown(std::initializer_list<ModalStep> steps) : ModalScript(steps, [](const QString&) {}) {}
+};
+
+// F7 in a product lookup, then a bar code typed in the extra bar codes and
+// Enter, as a scanner ends its read: whether it was registered.
+bool barCodeFromLookup(Form& lookup, QLineEdit* search) {
+    riceOnSale();
+    const int before = count(u"select count(*) from barras"_s);
+    WhenShown modals{modalStep<Tfrmcodbar>([](Tfrmcodbar& codes) {
+        QTest::keyClicks(codes.Edit1, u"7891234567895"_s);
+        QTest::keyClick(codes.Edit1, Qt::Key_Return);
+        QTest::keyClick(&codes, Qt::Key_Escape);
+    })};
+    lookup.activateWindow();
+    search->setFocus();
+    QTest::keyClicks(search, u"ARROZ"_s);
+    QTest::keyClick(search, Qt::Key_F7);
+    return count(u"select count(*) from barras where pro_barras = '7891234567895' and pro_codigo = 1"_s) ==
+           before + 1;
+}
+
+// Customer 10's debt of 100,00 renegotiated from the account as "Recebimentos"
+// opens it, F11, Sim, "Parcelar - F8", "Total" lowered to 60,00, "Confirmar",
+// Sim: whether the debt became 60,00.
+bool debtRenegotiatedDown() {
+    auto account = accountWithAnEntry();
+    WhenShown modals{modalStep<Tfrmreneg>([](Tfrmreneg& reneg) { click(reneg.btnparcelar); }),
+                     modalStep<Tfrmparcelas1>([](Tfrmparcelas1& plan) {
+                         plan.activateWindow();
+                         EXPECT_TRUE(QTest::qWaitForWindowActive(&plan));
+                         plan.CurrencyEdit1->setFocus();
+                         plan.CurrencyEdit1->selectAll();
+                         QTest::keyClicks(plan.CurrencyEdit1, u"60,00"_s);
+                         // Enter on to "&Incluir": the plan is calculated.
+                         for (int field = 0; field < 4; ++field)
+                             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                         click(plan.btnconfirmar);
+                     })};
+    QTest::keyClick(account->dbchq, Qt::Key_F11);
+    const bool lowered =
+        dmvend->juxdados->value(u"select sum(ctr_debito) from receber where cli_codigo = 10"_s).value<Currency>() ==
+        Currency(60);
+    // Refused, not even the copies of the debt are taken.
+    EXPECT_EQ(count(u"select count(*) from renegocia"_s) > 0, lowered);
+    return lowered;
+}
+
+// ARROZ sold at a counter: its code and quantity, Enter on every field the
+// operator reaches, typing 1,00 in "Unitário" and 50 in "% Desc" where they
+// take it. The item is sold either way.
+template <class Counter>
+FormHandle<Counter> riceSoldAt() {
+    riceOnSale();
+    auto counter = openScreen<Counter>();
+    counter->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(counter.get()));
+    counter->editbar->setFocus();
+    QTest::keyClicks(counter->editbar, u"1"_s);
+    QTest::keyClick(counter->editbar, Qt::Key_Return);
+    QTest::keyClicks(counter->dbeqtd, u"1"_s);
+    QTest::keyClick(counter->dbeqtd, Qt::Key_Return);
+    for (int field = 0; field < 5 && QApplication::focusWidget() != counter->editbar; ++field) {
+        QWidget* at = QApplication::focusWidget();
+        if (auto* edit = qobject_cast<QLineEdit*>(at); edit && (at == counter->dbeunit || at == counter->DBEdit1)) {
+            edit->selectAll();
+            QTest::keyClicks(edit, at == counter->dbeunit ? u"1,00"_s : u"50"_s);
+        }
+        QTest::keyClick(at, Qt::Key_Return);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), counter->editbar) << "the item was not sold";
+    return counter;
+}
+
+// The unit price and discount of ARROZ sold at a counter.
+struct SoldItem {
+    Currency unit, percent;
+};
+template <class Counter>
+SoldItem riceSold() {
+    riceSoldAt<Counter>();
+    const ResultSet item = dmvend->juxdados->query(
+        u"select first 1 ite_unitario, ite_perdesc from itensorca order by orc_numero desc, ite_item desc"_s);
+    if (item.rows.isEmpty()) return {};
+    return {item.rows.front()[0].value<Currency>(), item.rows.front()[1].value<Currency>()};
+}
+
+// The instalment panel asked for with F7 on the payment panel of the
+// weighing counter, after ARROZ: whether it opened.
+bool weighingInstalmentsOpened() {
+    auto counter = riceSoldAt<Tfrmbalcao8>();
+    QTest::keyClick(counter->editbar, Qt::Key_F9);
+    EXPECT_TRUE(counter->Panel5->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    return counter->Panel2->isVisible();
 }
 
 const RightWay rightWays[] = {
@@ -428,6 +576,70 @@ const RightWay rightWays[] = {
              QTest::keyClick(transfer->DBMemo2, Qt::Key_F5);
          });
      }},
+    {"Produtos", "price lookup F7, a bar code typed", products, {}, refusal(u"Produtos"_s), [](GoingAhead&) {
+         auto lookup = openScreen<Tfrmcpro>();
+         return barCodeFromLookup(*lookup, lookup->Edit1);
+     }},
+    {"Cadastro Rápido de Produtos", "price lookup of TELA PGM F7, a bar code typed", quickProducts, {},
+     refusal(u"Produtos"_s), [](GoingAhead&) {
+         auto lookup = openScreen<Tfrmcpro_m>();
+         return barCodeFromLookup(*lookup, lookup->Edit1);
+     }},
+    {"Produtos", "price lookup F8", products, {}, refusal(u"Produtos"_s), [](GoingAhead&) {
+         riceOnSale();
+         return opens(u"Tfrmdadosprod"_s, [] {
+             auto lookup = openScreen<Tfrmcpro>();
+             lookup->activateWindow();
+             lookup->Edit1->setFocus();
+             QTest::keyClicks(lookup->Edit1, u"ARROZ"_s);
+             QTest::keyClick(lookup->Edit1, Qt::Key_F8);
+         });
+     }},
+    {"Alterar Contas a Receber", "client account F4, split in three", u"frmpgcli/btneditar"_s, {},
+     refusal(u"Alterar Contas a Receber"_s), [](GoingAhead& answers) {
+         answers.typed = {u"3"_s, QDate::currentDate().addMonths(1).toString(u"dd/MM/yyyy"_s)};
+         auto account = accountWithAnEntry();
+         const int before = count(u"select count(*) from receber where cli_codigo = 10"_s);
+         QTest::keyClick(account->dbchq, Qt::Key_F4);
+         return count(u"select count(*) from receber where cli_codigo = 10"_s) == before + 2;
+     }},
+    {"Excluir Contas a Receber", "client account F11, renegotiated down", u"frmpgcli/btndeletar"_s,
+     {u"frmpgcli/btneditar"_s}, refusal(u"Excluir Contas a Receber"_s), [](GoingAhead&) {
+         return debtRenegotiatedDown();
+     }},
+    {"Alterar Contas a Receber", "client account F11, renegotiated down", u"frmpgcli/btneditar"_s,
+     {u"frmpgcli/btndeletar"_s}, refusal(u"Alterar Contas a Receber"_s), [](GoingAhead&) {
+         return debtRenegotiatedDown();
+     }},
+    {"Recebimentos", "counter, double click on the customer's overdue balance", u"frmmenu/Recebimentos1"_s, {},
+     refusal(u"Recebimentos"_s), [](GoingAhead&) {
+         Connection& db = *dmvend->juxdados;
+         db.execute(u"update or insert into cliente (cli_codigo, cli_nome) values (2, 'JOAO') matching (cli_codigo)"_s);
+         db.execute(
+             u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, ctr_credito, "
+             "his_codigo) values (1, gen_id(GCTRLCTO, 1), 2, current_date - 90, current_date - 60, 50, 0, 0)"_s);
+         // The product lookup the counter offers once the account is closed.
+         StandInScreen lookup(u"Tfrmcpro"_s);
+         return opens(u"Tfrmpgcli"_s, [] {
+             auto counter = openScreen<Tfrmbalcao0>();
+             counter->activateWindow();
+             counter->editbar->setFocus();
+             QTest::keyClicks(counter->editbar, u"2"_s);
+             QTest::keyClick(counter->editbar, Qt::Key_F2);
+             EXPECT_TRUE(counter->saldo1->isVisible());
+             QTest::mouseDClick(counter->saldo1, Qt::LeftButton);
+         });
+     }},
+    {"Altera Preço Unitário", "weighing counter, Unitário", u"frmbalcao/dbeunit"_s, {u"frmbalcao/DBEdit1"_s}, {},
+     [](GoingAhead&) { return riceSold<Tfrmbalcao8>().unit == Currency(1); }},
+    {"Desconto Percentual", "weighing counter, % Desc", u"frmbalcao/DBEdit1"_s, {u"frmbalcao/dbeunit"_s}, {},
+     [](GoingAhead&) { return riceSold<Tfrmbalcao8>().percent == Currency(50); }},
+    {"Parcelas de Pagamento", "weighing counter's payment panel F7", u"frmbalcao/GroupBox3"_s, {},
+     refusal(u"Parcelas de Pagamento"_s), [](GoingAhead&) { return weighingInstalmentsOpened(); }},
+    {"Valor Unitário - Venda Balcão", "pharmacy counter, Unitário", u"frmbalcao0/dbeunit"_s,
+     {u"frmbalcao5/DBEdit2"_s}, {}, [](GoingAhead&) { return riceSold<Tfrmbalcao5>().unit == Currency(1); }},
+    {"Desconto Percentual por Item (Farmácia)", "pharmacy counter, % Desc", u"frmbalcao5/DBEdit2"_s,
+     {u"frmbalcao0/dbeunit"_s}, {}, [](GoingAhead&) { return riceSold<Tfrmbalcao5>().percent == Currency(50); }},
     {"Relação das Vendas", "reseller quote screen › R.Vendas", u"frmmenu/RelacaodasVendas1"_s, {},
      refusal(u"Relação das Vendas"_s), [](GoingAhead&) {
          return opens(u"Tfrmrelven"_s, [] { click(openScreen<Tfrmorcares>()->BitBtn5); });

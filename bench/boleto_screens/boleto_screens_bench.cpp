@@ -1,9 +1,11 @@
-// The boleto screens' two listings on the embedded database: a month's work
-// list of one company out of 1 000 000 receivables, and a month of boletos
-// sent out of 1 000 000 boletos. Goal: under 0,5 s each.
+// The boleto screens' listings on the embedded database: a month's work
+// list of one company out of 1 000 000 receivables, a month of boletos sent
+// out of 1 000 000 boletos, and the write-offs due that the issue screen
+// names on opening. Goal: under 0,5 s each.
 
 #include "bench/support/benchsupport.h"
 #include "boleto/screens/boletossent.h"
+#include "boleto/screens/boletowriteoffs.h"
 #include "boleto/screens/worklist.h"
 #include "platform/db/firebirdconnection.h"
 
@@ -30,7 +32,8 @@ FirebirdConnection& database() {
                 "insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_desconto, ctr_data, ctr_vencto, "
                 "ctr_enviar) values (mod(:i, 4) + 1, :i, mod(:i, 2000) + 2, 100, 0, :d, :d, 'T'); "
                 "insert into boleto (id_boleto, bol_boleto, bol_codigo, bol_valor, bo_data, bol_vencto, emp_codigo, "
-                "bol_inicio) values (:i, :i, mod(:i, 2000) + 2, 100, :d, :d, mod(:i, 4) + 1, :d); "
+                "bol_inicio, bol_baixa) values (:i, :i, mod(:i, 2000) + 2, 100, :d, :d, mod(:i, 4) + 1, :d, "
+                "iif(mod(:i, 10000) = 0, :d, null)); "
                 "i = i + 1; end end"_s.arg(Rows));
         });
     return *db;
@@ -52,12 +55,23 @@ void BM_BoletosSentInAMonth(benchmark::State& state) {
     FirebirdConnection& db = database();
     const QDate from = Start.addYears(5);
     for (auto _ : state) {
-        const QList<SentBoleto> rows = boletosSent(db, from, from.addMonths(1).addDays(-1));
+        const QList<StoredBoleto> rows = boletosSent(db, from, from.addMonths(1).addDays(-1));
         qsizetype count = rows.size();
         benchmark::DoNotOptimize(count);
         state.counters["rows"] = double(count);
     }
 }
 BENCHMARK(BM_BoletosSentInAMonth)->Unit(benchmark::kMillisecond);
+
+void BM_WriteOffsDue(benchmark::State& state) {
+    FirebirdConnection& db = database();
+    for (auto _ : state) {
+        const QList<StoredBoleto> due = pendingWriteOffs(db);
+        qsizetype count = due.size();
+        benchmark::DoNotOptimize(count);
+        state.counters["rows"] = double(count);
+    }
+}
+BENCHMARK(BM_WriteOffsDue)->Unit(benchmark::kMillisecond);
 
 }  // namespace

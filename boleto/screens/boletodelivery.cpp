@@ -3,10 +3,11 @@
 #include "boleto/engine/remittancefile.h"
 #include "boleto/screens/boletonumbering.h"
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QMap>
 
 using namespace Qt::StringLiterals;
 
@@ -20,29 +21,73 @@ qint64 markBoletosSent(Connection& db, const QList<qint64>& ids, const QDateTime
     return stamped;
 }
 
-void putStoppedRemittancesInPlace(Connection& db, const QString& remittanceBase) {
+namespace {
+
+// Whether a run stored boletos, or write-off requests, as sent in the file.
+bool storedIn(Connection& db, int empresa, const QDateTime& run, const QString& file) {
+    return db.value(
+                 u"select count(*) from boleto where emp_codigo = :emp and ((bol_inicio = :run and "
+                 "bol_arquivo = :arquivo and bol_envio is not null) or (bol_baixarem = :run and "
+                 "bol_baixaarq = :arquivo))"_s,
+                 {{u"emp"_s, empresa}, {u"run"_s, run}, {u"arquivo"_s, file}})
+               .toInt() > 0;
+}
+
+bool namedByABoleto(Connection& db, int empresa, const QString& file) {
+    return db.value(
+                 u"select count(*) from boleto where emp_codigo = :emp and "
+                 "(bol_arquivo = :arquivo or bol_baixaarq = :arquivo)"_s,
+                 {{u"emp"_s, empresa}, {u"arquivo"_s, file}})
+               .toInt() > 0;
+}
+
+// Every run writing a file holds its configuration row, whose number it
+// moved, until it stores the file or gives it up: none of the company's rows
+// held, none of its runs is writing now.
+bool noRunWriting(Connection& db, int empresa) {
+    TransactionGuard transaction(db);
+    try {
+        db.query(u"select empresa from confboleto where empresa = :emp with lock"_s, {{u"emp"_s, empresa}});
+    } catch (const DatabaseError& e) {
+        if (e.reason() == DatabaseError::Reason::LockConflict) return false;
+        throw;
+    }
+    return true;  // the transaction gives the rows back unchanged
+}
+
+}  // namespace
+
+QStringList putStoppedRemittancesInPlace(Connection& db, const QString& remittanceBase) {
+    QStringList left;
     const ResultSet companies = db.query(u"select distinct empresa from confboleto"_s);
     for (const QVariantList& company : companies.rows) {
         const int empresa = company.at(0).toInt();
         const QDir folder(remittanceFolder(remittanceBase, empresa));
+        QStringList dead;
         for (const QString& waiting : folder.entryList({u"CB*.pendente"_s}, QDir::Files, QDir::Name)) {
             const std::optional<PendingRemittance> file = pendingRemittanceOf(waiting);
             if (!file) continue;
-            const bool stored =
-                db.value(u"select count(*) from boleto where emp_codigo = :emp and bol_inicio = :run "
-                         "and bol_arquivo = :arquivo and bol_envio is not null"_s,
-                         {{u"emp"_s, empresa}, {u"run"_s, file->runMark}, {u"arquivo"_s, file->fileName}})
-                    .toInt() > 0;
-            if (stored) putRemittanceInPlace(folder.filePath(file->fileName), file->suffix);
+            if (storedIn(db, empresa, file->runMark, file->fileName))
+                putRemittanceInPlace(folder.filePath(file->fileName), file->suffix);
+            else dead << waiting;
         }
+        // No remittance file is empty: an empty one only held a name.
+        for (const QFileInfo& held : folder.entryInfoList({u"CB*.TXT"_s}, QDir::Files, QDir::Name))
+            if (held.size() == 0 && !namedByABoleto(db, empresa, held.fileName())) dead << held.fileName();
+        if (dead.isEmpty() || !noRunWriting(db, empresa)) continue;
+        // A run that starts now claims other names: these are left alone by it.
+        for (const QString& name : dead)
+            if (!QFile::remove(folder.filePath(name))) left << QDir::toNativeSeparators(folder.filePath(name));
     }
+    return left;
 }
 
 QList<UnsentBoleto> unsentBoletos(Connection& db) {
     const ResultSet result = db.query(
         u"select b.id_boleto, c.cli_nome, b.emp_codigo, b.bol_inicio from boleto b "
         "left join cliente c on c.cli_codigo = b.bol_codigo "
-        "where b.id_boleto > 0 and b.bol_status = 'E' and b.bol_envio is null order by b.id_boleto"_s);
+        "where b.id_boleto > 0 and b.ctr_lcto <> 0 and b.bol_status = 'E' and b.bol_envio is null "
+        "order by b.id_boleto"_s);
     QList<UnsentBoleto> unsent;
     for (const QVariantList& row : result.rows)
         unsent.append(
@@ -50,37 +95,24 @@ QList<UnsentBoleto> unsentBoletos(Connection& db) {
     return unsent;
 }
 
-QStringList leftRemittanceFiles(Connection& db, const QString& remittanceBase, const QList<UnsentBoleto>& unsent) {
-    QMap<int, QDateTime> firstRun;
-    for (const UnsentBoleto& boleto : unsent)
-        if (!firstRun.contains(boleto.company) || boleto.runMark < firstRun.value(boleto.company))
-            firstRun.insert(boleto.company, boleto.runMark);
-    QStringList left;
-    for (auto company = firstRun.cbegin(); company != firstRun.cend(); ++company) {
-        const QDir folder(remittanceFolder(remittanceBase, company.key()));
-        for (const QFileInfo& file : folder.entryInfoList({u"CB*.TXT"_s}, QDir::Files, QDir::Name)) {
-            if (file.lastModified() < company.value()) continue;
-            const bool named =
-                db.value(u"select count(*) from boleto where emp_codigo = :emp and bol_arquivo = :arquivo"_s,
-                         {{u"emp"_s, company.key()}, {u"arquivo"_s, file.fileName()}})
-                    .toInt() > 0;
-            if (!named) left << QDir::toNativeSeparators(file.filePath());
-        }
+QString unsentBoletosNotice(const QList<UnsentBoleto>& unsent, const QStringList& leftFiles) {
+    QStringList notice;
+    if (!unsent.isEmpty()) {
+        QStringList named;
+        for (const UnsentBoleto& boleto : unsent) named << u"%1 (%2)"_s.arg(boleto.id).arg(boleto.customer);
+        notice << u"Boletos emitidos que não foram para arquivo de remessa nem impressos: %1.\n"
+                  "Na lista eles aparecem marcados \"N\": marque e emita de novo para substituí-los."_s.arg(
+                      namedFew(named));
     }
-    return left;
+    if (!leftFiles.isEmpty())
+        notice << u"Arquivo de remessa de um envio interrompido, que não deve ir ao banco: %1."_s.arg(
+            leftFiles.join(u", "_s));
+    return notice.join(u'\n');
 }
 
-QString unsentBoletosNotice(const QList<UnsentBoleto>& unsent, const QStringList& leftFiles) {
-    if (unsent.isEmpty()) return {};
+QString namedFew(const QStringList& names) {
     constexpr int Named = 6;
-    QStringList named;
-    for (const UnsentBoleto& boleto : unsent.mid(0, Named)) named << u"%1 (%2)"_s.arg(boleto.id).arg(boleto.customer);
-    if (unsent.size() > Named) named << u"e mais %1"_s.arg(unsent.size() - Named);
-    QString notice =
-        u"Boletos emitidos que não foram para arquivo de remessa nem impressos: %1.\n"
-        "Na lista eles aparecem marcados \"N\": marque e emita de novo para substituí-los."_s.arg(named.join(u", "_s));
-    if (!leftFiles.isEmpty())
-        notice += u"\nArquivo de remessa de um envio interrompido, que não deve ir ao banco: %1."_s.arg(
-            leftFiles.join(u", "_s));
-    return notice;
+    QStringList shown = names.mid(0, Named);
+    if (names.size() > Named) shown << u"e mais %1"_s.arg(names.size() - Named);
+    return shown.join(u", "_s);
 }

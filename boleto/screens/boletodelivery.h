@@ -12,17 +12,21 @@
 
 class Connection;
 
+inline const QString LiveBoleto = QStringLiteral("E");
 inline const QString ReplacedBoleto = QStringLiteral("S");
+inline const QString CancelledBoleto = QStringLiteral("C");
 
 // Stamps the boletos sent now; `file`: the remittance file they are in.
 // Answers how many were stamped: one sent before, or replaced, is not.
 qint64 markBoletosSent(Connection& db, const QList<qint64>& ids, const QDateTime& when, const QString& file = {});
 
-// The files of runs that stored their boletos as sent in them and stopped
-// before putting them in place, in the companies' remittance folders (under
-// `remittanceBase`): put in place now. A waiting file whose run stored
-// nothing stays where the bank never takes it.
-void putStoppedRemittancesInPlace(Connection& db, const QString& remittanceBase);
+// The files of runs that stopped before their end, in the companies'
+// remittance folders (under `remittanceBase`). One whose run stored its
+// boletos (or write-offs) as sent in it is put in place. One whose run
+// stored nothing never goes to the bank: when no run of its company is
+// writing a file now, it and the empty file that held its name are removed.
+// Answers the names left behind that could not be removed.
+QStringList putStoppedRemittancesInPlace(Connection& db, const QString& remittanceBase);
 
 // A boleto of a receivable issued, still live, that never went out.
 struct UnsentBoleto {
@@ -33,12 +37,8 @@ struct UnsentBoleto {
 };
 QList<UnsentBoleto> unsentBoletos(Connection& db);
 
-// The names a run that stopped after writing its file and before storing it
-// left held (empty files) in the companies' remittance folders (under
-// `remittanceBase`): written since the first unsent boleto's run of the
-// company and named by no boleto. Their boletos read as not sent and are
-// issued again.
-QStringList leftRemittanceFiles(Connection& db, const QString& remittanceBase, const QList<UnsentBoleto>& unsent);
-
-// What the issue screen tells of them; empty when there are none.
+// What the issue screen tells of them and of the files a stopped run left
+// that could not be removed; empty when there is nothing to tell.
 QString unsentBoletosNotice(const QList<UnsentBoleto>& unsent, const QStringList& leftFiles);
+// The first names of a list, and how many more.
+QString namedFew(const QStringList& names);

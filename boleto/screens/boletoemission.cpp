@@ -4,6 +4,7 @@
 #include "boleto/engine/remittancefile.h"
 #include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/boletowriteoffs.h"
 #include "platform/db/connection.h"
 
 #include <QFileInfo>
@@ -14,21 +15,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-BoletoToPrint toPrint(Connection& db, const EmissionRequest& request, const Payee& payee, const StoredBoleto& b) {
-    BoletoToPrint print;
-    print.conf = request.conf;
-    print.payee = payee;
-    print.boleto = b;
-    print.customer = customerOf(db, b.BOL_CODIGO).value_or(Customer());
-    print.address = payerAddress(print.customer, b);
-    print.carteira = request.conf.CARTEIRA.trimmed();
-    print.nossoNumero = nossoNumeroDoBoleto(request.conf.BANCO, b.BOL_BOLETO);
+// The run's interest rate as typed, which the boleto keeps with two decimals only.
+BoletoToPrint toPrint(Connection& db, const EmissionRequest& request, const StoredBoleto& b) {
+    BoletoToPrint print = storedBoletoToPrint(db, request.conf, b);
     print.jurosAoDia = request.jurosAoDia;
-    print.mensagem1 = request.mensagem1;
-    print.mensagem2 = request.mensagem2;
-    print.seuNumero = QString::number(b.BOL_BOLETO).rightJustified(9, u'0');
-    print.numeroDocumento = b.BOL_NDOC;
     return print;
+}
+
+// A boleto the bank holds, asked off: the title as the bank registered it.
+BoletoToPrint writeOffOf(Connection& db, const EmissionRequest& request, const StoredBoleto& b) {
+    BoletoToPrint print = storedBoletoToPrint(db, request.conf, b);
+    print.ocorrencia = TZEDuTipoOcorrencia::toRemessaBaixar;
+    return print;
+}
+
+QList<qint64> idsOf(const QList<StoredBoleto>& boletos) {
+    QList<qint64> ids;
+    for (const StoredBoleto& b : boletos) ids << b.ID_BOLETO;
+    return ids;
 }
 
 QString messageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
@@ -48,7 +52,6 @@ EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionReq
         if (!result.refused.isEmpty()) return result;
     }
     const QList<StoredBoleto> boletos = boletosOfRun(db, request.runMark);
-    const Payee payee = payeeOf(db, request.conf.EMPRESA).value_or(Payee());
     const bool zedu = engineForBank(request.conf.BANCO) == BoletoEngine::ZEDu;
     engines.zedu.ListadeBoletos().Clear();
     engines.lb.LayoutNN = lnN11;
@@ -57,7 +60,7 @@ EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionReq
     const auto printAll = [&](bool stampSent) {
         for (const StoredBoleto& b : boletos) {
             try {
-                engines.printNow(toPrint(db, request, payee, b));
+                engines.printNow(toPrint(db, request, b));
             } catch (const std::exception& e) {
                 result.failure = messageOf(e);
                 return;
@@ -83,22 +86,30 @@ EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionReq
         // could take with them.
         TransactionGuard transaction(db);
         const int numeroArquivo = advanceFileNumber(db, request.conf);
-        if (zedu)
-            for (const StoredBoleto& b : boletos) engines.addZEDuTitle(toPrint(db, request, payee, b), true);
+        // Boletos of this bank that no longer stand for a debt are asked off
+        // in the same file.
+        const QList<StoredBoleto> writeOffs = zedu ? pendingWriteOffs(db, request.conf) : QList<StoredBoleto>();
+        if (zedu) {
+            for (const StoredBoleto& b : boletos) engines.addZEDuTitle(toPrint(db, request, b), true);
+            for (const StoredBoleto& b : writeOffs) engines.addZEDuTitle(writeOffOf(db, request, b), true);
+        }
         const QString pending = pendingRemittanceSuffix(request.runMark);
         const QString path = engines.writeRemittance(folder, numeroArquivo, request.today, pending);
-        QList<qint64> ids;
-        for (const StoredBoleto& b : boletos) ids << b.ID_BOLETO;
-        // A boleto another terminal replaced (or sent) meanwhile must not
-        // reach the bank beside its successor: the file stays where the bank
-        // never takes it.
-        if (markBoletosSent(db, ids, QDateTime::currentDateTime(), QFileInfo(path).fileName()) != ids.size())
+        const QString fileName = QFileInfo(path).fileName();
+        // A boleto another terminal replaced (or sent, or asked off) meanwhile
+        // must not reach the bank beside its successor: the file stays where
+        // the bank never takes it.
+        const QList<qint64> ids = idsOf(boletos);
+        const QList<qint64> asked = idsOf(writeOffs);
+        if (markBoletosSent(db, ids, QDateTime::currentDateTime(), fileName) != ids.size() ||
+            markWriteOffsSent(db, asked, fileName, request.runMark) != asked.size())
             throw BoletoError(
-                u"Boletos desta remessa foram substituídos ou enviados em outro terminal enquanto o arquivo era "
-                "gravado: o arquivo não vale. Emita de novo os marcados \"N\"."_s);
+                u"Boletos desta remessa foram substituídos, cancelados ou enviados em outro terminal enquanto o "
+                "arquivo era gravado: o arquivo não vale. Emita de novo os marcados \"N\"."_s);
         transaction.commit();
         putRemittanceInPlace(path, pending);
         result.remittancePath = path;
+        result.writeOffs = writeOffs;
     } catch (const std::exception& e) {
         result.remittanceFailure = messageOf(e);
     }

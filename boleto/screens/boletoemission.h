@@ -1,7 +1,8 @@
 #pragma once
 // The emission of one issue run: every boleto of the run printed, or
 // collected into the bank's remittance file and optionally printed after it,
-// each with the same nosso número.
+// each with the same nosso número. The file also asks the bank to write off
+// its boletos that no longer stand for a debt here.
 
 #include "boleto/screens/boletoengines.h"
 
@@ -24,6 +25,7 @@ struct EmissionRequest {
 struct EmissionResult {
     QString refused;  // why nothing was done
     QString remittancePath;  // the file written
+    QList<StoredBoleto> writeOffs;  // asked off in it
     QString remittanceFailure;  // why the file, or its number, was not stored
     QString failure;  // the engine's message that stopped the printing
     QList<qint64> printed;  // boletos printed before it stopped

@@ -3,7 +3,6 @@
 #include "boleto/engine/remittancefile.h"
 #include "boleto/engine/zedutitulo.h"
 #include "boleto/lb/layoutboleto.h"
-#include "boleto/screens/boletonumbering.h"
 
 #include <QDir>
 
@@ -16,6 +15,32 @@ namespace {
 QDate documentDate(const StoredBoleto& b) { return b.BO_DATA.isValid() ? b.BO_DATA : QDate::currentDate(); }
 
 }  // namespace
+
+BoletoToPrint storedBoletoToPrint(Connection& db, const ConfBoleto& conf, const StoredBoleto& boleto) {
+    BoletoToPrint print;
+    print.conf = conf;
+    print.payee = payeeOf(db, boleto.EMP_CODIGO).value_or(Payee());
+    print.boleto = boleto;
+    print.customer = customerOf(db, boleto.BOL_CODIGO).value_or(Customer());
+    print.address = payerAddress(print.customer, boleto);
+    print.jurosAoDia = boleto.BOL_MORADIA;
+    print.mensagem1 = boleto.BOL_INS1;
+    print.mensagem2 = boleto.BOL_INS2;
+    if (boleto.standAlone()) {
+        print.carteira = conf.CARTEIRA;
+        print.nossoNumero = nossoNumeroAvulso(boleto.BOL_BOLETO);
+        print.seuNumero = seuNumeroAvulso(boleto.BOL_CODIGO, boleto.EMP_CODIGO);
+        print.numeroDocumento = QString::number(boleto.BOL_CODIGO);
+        print.engine = BoletoEngine::LB;
+        return print;
+    }
+    print.carteira = conf.CARTEIRA.trimmed();
+    print.nossoNumero = nossoNumeroDoBoleto(conf.BANCO, boleto.BOL_BOLETO);
+    print.seuNumero = QString::number(boleto.BOL_BOLETO).rightJustified(9, u'0');
+    print.numeroDocumento = boleto.BOL_NDOC;
+    print.engine = engineForBank(conf.BANCO);
+    return print;
+}
 
 BoletoEngines::BoletoEngines(const QString& programFolder) {
     zedu.SetZEDuBoletoFC(&driver);
@@ -88,8 +113,7 @@ void BoletoEngines::addZEDuTitle(const BoletoToPrint& print, bool remessa) {
     titulo.ValorMoraJuros = interestPerDay(b.BOL_VALOR, print.jurosAoDia);
     titulo.DataMoraJuros = b.BOL_VENCTO;
     titulo.Mensagem = {print.mensagem1, print.mensagem2};
-    // New titles are registrations (movement "01").
-    titulo.Ocorrencia.Tipo = TZEDuTipoOcorrencia::toRemessaRegistrar;
+    titulo.Ocorrencia.Tipo = print.ocorrencia;
 }
 
 void BoletoEngines::printZEDu() {
@@ -98,7 +122,7 @@ void BoletoEngines::printZEDu() {
 }
 
 void BoletoEngines::printNow(const BoletoToPrint& print) {
-    if (engineForBank(print.conf.BANCO) == BoletoEngine::ZEDu) {
+    if (print.engine == BoletoEngine::ZEDu) {
         zedu.ListadeBoletos().Clear();
         addZEDuTitle(print, false);
         printZEDu();

@@ -4,8 +4,10 @@
 // the others and for no bank.
 
 #include "boleto/engine/zeduboleto.h"
+#include "boleto/engine/zeduocorrencia.h"
 #include "boleto/engine/zeduboletofcfortes.h"
 #include "boleto/lb/titulo.h"
+#include "boleto/screens/boletonumbering.h"
 #include "boleto/screens/confboleto.h"
 #include "boleto/screens/storedboleto.h"
 
@@ -27,7 +29,15 @@ struct BoletoToPrint {
     QString mensagem2;
     QString seuNumero;
     QString numeroDocumento;
+    BoletoEngine engine = BoletoEngine::LB;  // that prints it
+    // What a remittance file asks the bank for it.
+    TZEDuTipoOcorrencia ocorrencia = TZEDuTipoOcorrencia::toRemessaRegistrar;
 };
+
+// A stored boleto as it was issued on the configuration row `conf`: its
+// nosso número, payee, payer, interest and messages. A stand-alone boleto
+// prints on LB whatever the bank, with its own numbers.
+BoletoToPrint storedBoletoToPrint(Connection& db, const ConfBoleto& conf, const StoredBoleto& boleto);
 
 class BoletoEngines {
 public:
@@ -39,12 +49,13 @@ public:
     // The send button of both engines' previews.
     void setSend(const std::function<void(const PageModel&)>& send);
 
-    // Selects bank and payee of the row and appends one ZEDu title. `remessa`:
-    // the title goes into a remittance file (SICOOB's modality "01").
+    // Selects bank and payee of the row and appends one ZEDu title, with the
+    // movement the boleto asks for. `remessa`: the title goes into a
+    // remittance file (SICOOB's modality "01").
     void addZEDuTitle(const BoletoToPrint& print, bool remessa);
     // Prints the ZEDu titles collected, with the standard messages.
     void printZEDu();
-    // Prints one boleto at once on the engine of its bank.
+    // Prints one boleto at once on its engine.
     void printNow(const BoletoToPrint& print);
     // Writes the remittance file of the ZEDu titles collected, numbered
     // `numeroArquivo` in its header: the account's own sequence. A name of

@@ -2,6 +2,7 @@
 
 #include "boleto/screens/boletonumbering.h"
 #include "boleto/screens/boletodelivery.h"
+#include "boleto/screens/storedboleto.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 
@@ -59,29 +60,28 @@ void markReceivable(Connection& db, const WorkListRow& row, const IssueOptions& 
          {u"lcto"_s, row.CTR_LCTO}});
 }
 
-void insertBoleto(Connection& db, const IssuedBoleto& b, const IssueOptions& options) {
-    db.execute(
-        u"insert into boleto (id_boleto, bol_boleto, bol_codigo, bol_valor, bo_data, bol_vencto, bol_status, "
-        "bol_desconto, emp_codigo, ctr_lcto, cid_nome, cid_nomecob, bol_inicio, bol_ins1, bol_ins2, "
-        "bol_moradia, bol_banco, bol_carteira, bol_ndoc) values (:id, :id, :cli, :valor, :hoje, :vencto, 'E', "
-        ":desconto, :emp, :lcto, :cid, :cidcob, :inicio, :ins1, :ins2, :mora, :banco, :carteira, :ndoc)"_s,
-        {{u"id"_s, b.ID_BOLETO},
-         {u"cli"_s, b.BOL_CODIGO},
-         {u"valor"_s, currencyValue(b.BOL_VALOR)},
-         {u"hoje"_s, options.today},
-         {u"vencto"_s, b.BOL_VENCTO},
-         {u"desconto"_s, currencyValue(b.BOL_DESCONTO)},
-         {u"emp"_s, b.EMP_CODIGO},
-         {u"lcto"_s, b.CTR_LCTO},
-         {u"cid"_s, b.CID_NOME},
-         {u"cidcob"_s, b.CID_NOMECOB},
-         {u"inicio"_s, options.runMark},
-         {u"ins1"_s, options.mensagem1},
-         {u"ins2"_s, options.mensagem2},
-         {u"mora"_s, currencyValue(options.jurosAoDia.rounded(2, Rounding::HalfUp))},
-         {u"banco"_s, options.conf.BANCO.left(3)},
-         {u"carteira"_s, options.conf.CARTEIRA.left(5)},
-         {u"ndoc"_s, b.BOL_NDOC.isEmpty() ? QVariant() : QVariant(b.BOL_NDOC.left(10))}});
+// The row of a boleto of the run: its receivable's, with the run's marks.
+StoredBoleto runBoleto(const IssuedBoleto& b, const IssueOptions& options) {
+    StoredBoleto row;
+    row.ID_BOLETO = b.ID_BOLETO;
+    row.BOL_BOLETO = int(b.ID_BOLETO);
+    row.BOL_CODIGO = b.BOL_CODIGO;
+    row.BOL_VALOR = b.BOL_VALOR;
+    row.BOL_DESCONTO = b.BOL_DESCONTO;
+    row.BO_DATA = options.today;
+    row.BOL_VENCTO = b.BOL_VENCTO;
+    row.EMP_CODIGO = b.EMP_CODIGO;
+    row.CTR_LCTO = b.CTR_LCTO;
+    row.CID_NOME = b.CID_NOME;
+    row.CID_NOMECOB = b.CID_NOMECOB;
+    row.BOL_INICIO = options.runMark;
+    row.BOL_INS1 = options.mensagem1;
+    row.BOL_INS2 = options.mensagem2;
+    row.BOL_MORADIA = options.jurosAoDia.rounded(2, Rounding::HalfUp);
+    row.BOL_BANCO = options.conf.BANCO;
+    row.BOL_CARTEIRA = options.conf.CARTEIRA;
+    row.BOL_NDOC = b.BOL_NDOC;
+    return row;
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows,
         if (receivable.found)
             marks.append({&row, options.somar ? boletoOfCustomer.value(row.CLI_CODIGO) : boletos.size() - 1});
     }
-    for (const IssuedBoleto& b : boletos) insertBoleto(db, b, options);
+    for (const IssuedBoleto& b : boletos) insertBoleto(db, runBoleto(b, options));
     // The receivable holds the nosso número of the boleto that now stands for it.
     for (const Mark& mark : marks) {
         replaceEarlierBoleto(db, *mark.row);

@@ -1,6 +1,7 @@
 #pragma once
-// The boletos sent in a period, and the ones the boletos-sent screen can
-// delete or issue again: those of a receivable run (with an ID_BOLETO).
+// The boletos that went out in a period, each with its state at the bank, and
+// what the boletos-sent screen does with one: delete it, cancel one the bank
+// registered (asked off), issue one again.
 
 #include "boleto/screens/boletoengines.h"
 
@@ -8,19 +9,33 @@
 
 class Connection;
 
-struct SentBoleto {
-    StoredBoleto boleto;
-    QString CLI_NOME;
-};
+// Every company's boletos with BO_DATA in the period that went out (in a
+// remittance file or printed), and those still live that never did, which
+// can be printed or deleted here; by run and name. One replaced or cancelled
+// before it went out never reached anyone and is not listed.
+QList<StoredBoleto> boletosSent(Connection& db, const QDate& de, const QDate& ate);
 
-// Every company's boletos with BO_DATA in the period, by run and name.
-QList<SentBoleto> boletosSent(Connection& db, const QDate& de, const QDate& ate);
+// What became of the boleto: "Não enviado", "Impresso", the remittance file
+// that registered it, or replaced or cancelled with its write-off at the bank.
+QString boletoSituation(const StoredBoleto& boleto);
+// Whether it is out and live: what the list's total counts.
+bool outAndLive(const StoredBoleto& boleto);
 
 // Why the row cannot be deleted or issued again; empty when it can.
 QString sentBoletoRefusal(const StoredBoleto& boleto);
-// Why it cannot be issued again: as above, or replaced by a later boleto.
+// Why it cannot be issued again: as above, or no longer live.
 QString reissueRefusal(const StoredBoleto& boleto);
-void deleteSentBoleto(Connection& db, const StoredBoleto& boleto);
+// Why it cannot be deleted: as above, or one the bank registered, no longer
+// live, which stays on record with its write-off.
+QString deleteRefusal(const StoredBoleto& boleto);
+
+// "Excluir", on the boleto as stored now: one the bank registered and still
+// holds live is kept, cancelled and asked off; any other is deleted.
+struct Deletion {
+    bool cancelled = false;
+    QString refusal;  // nothing was done
+};
+Deletion deleteSentBoleto(Connection& db, qint64 id);
 
 // The boleto issued again as first printed: its configuration, payee and
 // nosso número. Nothing when no configuration of its company, bank and

@@ -15,10 +15,11 @@
 class Connection;
 
 struct StoredBoleto {
-    qint64 ID_BOLETO = 0;  // 0 for a stand-alone boleto
+    qint64 ID_BOLETO = 0;  // 0 for a stand-alone boleto of the old fixed number
     int BOL_BOLETO = 0;
     int BOL_CODIGO = 0;
     Currency BOL_VALOR;
+    Currency BOL_DESCONTO;
     QDate BO_DATA;
     QDate BOL_VENCTO;
     int EMP_CODIGO = 0;
@@ -31,8 +32,27 @@ struct StoredBoleto {
     QString BOL_BANCO;
     QString BOL_CARTEIRA;
     QString BOL_NDOC;
-    QString BOL_STATUS;  // "E" issued, "S" replaced by a later boleto
+    QString BOL_STATUS;  // "E" live, "S" replaced by a later boleto, "C" cancelled
+    int CTR_LCTO = 0;  // 0 for a stand-alone boleto
+    QDateTime BOL_ENVIO;  // when it went out, in a file or printed
+    QString BOL_ARQUIVO;  // the remittance file that registered it at the bank
+    QDateTime BOL_BAIXA;  // when its write-off at the bank became due
+    QString BOL_BAIXAARQ;  // the remittance file that asked for it
+    QString CLI_NOME;  // the customer's, as listed
+
+    bool live() const;
+    bool standAlone() const { return CTR_LCTO == 0; }
+    // Registered at the bank by a remittance file.
+    bool atTheBank() const { return BOL_ENVIO.isValid() && !BOL_ARQUIVO.isEmpty(); }
+    bool writeOffPending() const { return BOL_BAIXA.isValid() && BOL_BAIXAARQ.isEmpty(); }
 };
+
+// The boletos of "boleto b left join cliente c" that `whereAndOrder`
+// ("where ... order by ...") selects.
+QList<StoredBoleto> storedBoletos(Connection& db, const QString& whereAndOrder, const QVariantMap& params = {});
+
+// Stores a new boleto as it is filled: live, not yet sent.
+void insertBoleto(Connection& db, const StoredBoleto& boleto);
 
 // The boletos of one run, in ascending number.
 QList<StoredBoleto> boletosOfRun(Connection& db, const QDateTime& runMark);
@@ -48,6 +68,7 @@ struct Customer {
     int CLI_CODIGO = 0;
     QString CLI_NOME, CLI_CPF, CLI_CGC, CLI_ENDERECO, CLI_ENDNUMERO, CLI_BAIRRO, CLI_CEP, CLI_ESTADO;
     QString CLI_CODEND, CLI_COBBAIRRO, CLI_COBCEP, CLI_CODESTADO;
+    QString cidade;  // CIDADE by CID_CODIGO
     QString cidadeCobranca;  // CIDADE by CLI_COBCID
 };
 std::optional<Customer> customerOf(Connection& db, int code);
@@ -72,9 +93,6 @@ struct PayerAddress {
     QString cidade, estado;
 };
 PayerAddress payerAddress(const Customer& customer, const StoredBoleto& boleto);
-// A stand-alone boleto's: the billing street as stored, the main
-// neighbourhood and CEP, the billing city and state.
-PayerAddress standAloneAddress(const Customer& customer);
 
 // The refusal of boletos whose payers have no UF, naming each payer once.
 QString missingUfMessage(const QStringList& payers);

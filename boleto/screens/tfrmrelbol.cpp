@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/frmsendmail.h"
 #include "app/globals.h"
+#include "boleto/lb/lberror.h"
 #include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/tqrmdboletos.h"
 #include "platform/db/firebirdconnection.h"
@@ -41,7 +42,10 @@ Tfrmrelbol::Tfrmrelbol(QWidget* parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    model_->setHorizontalHeaderLabels({u"Emissão"_s, u"Cliente"_s, u"Valor"_s, u"Vencimento"_s});
+    model_->setHorizontalHeaderLabels({u"Emissão"_s, u"Cliente"_s, u"Valor"_s, u"Vencimento"_s, u"Situação"_s});
+    // One line a boleto: every column as wide as its texts, the name taking the rest.
+    DBGrid1->setWordWrap(false);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"Excluir"_s);
     BitBtn2 = make<QPushButton>(this, u"BitBtn2"_s, u"Emitir"_s);
@@ -60,7 +64,7 @@ Tfrmrelbol::Tfrmrelbol(QWidget* parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
     setTabOrder(JvDateEdit2, DBGrid1);
-    resize(760, 520);
+    resize(940, 520);
 
     connect(qApp, &QApplication::focusChanged, this, &Tfrmrelbol::focusMoved);
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrmrelbol::BitBtn1Click);
@@ -90,25 +94,25 @@ void Tfrmrelbol::JvDateEdit2Exit() {
 
 void Tfrmrelbol::showList() {
     model_->removeRows(0, model_->rowCount());
-    for (const SentBoleto& s : boletos_) {
-        auto* value = new QStandardItem(s.boleto.BOL_VALOR.format(2));
+    for (const StoredBoleto& b : boletos_) {
+        auto* value = new QStandardItem(b.BOL_VALOR.format(2));
         value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        model_->appendRow({new QStandardItem(s.boleto.BOL_INICIO.toString(u"dd/MM/yyyy hh:mm:ss"_s)),
-                           new QStandardItem(s.CLI_NOME), value,
-                           new QStandardItem(s.boleto.BOL_VENCTO.toString(u"dd/MM/yyyy"_s))});
+        model_->appendRow(
+            {new QStandardItem(b.BOL_INICIO.toString(u"dd/MM/yyyy hh:mm:ss"_s)), new QStandardItem(b.CLI_NOME), value,
+             new QStandardItem(b.BOL_VENCTO.toString(u"dd/MM/yyyy"_s)), new QStandardItem(boletoSituation(b))});
     }
     if (!boletos_.isEmpty()) DBGrid1->selectRow(0);
 }
 
-const SentBoleto* Tfrmrelbol::current() const {
+const StoredBoleto* Tfrmrelbol::current() const {
     const int row = DBGrid1->currentIndex().row();
     return row >= 0 && row < boletos_.size() ? &boletos_[row] : nullptr;
 }
 
 void Tfrmrelbol::BitBtn1Click() {
-    const SentBoleto* boleto = current();
+    const StoredBoleto* boleto = current();
     if (!boleto) return;
-    if (const QString refusal = sentBoletoRefusal(boleto->boleto); !refusal.isEmpty()) {
+    if (const QString refusal = deleteRefusal(*boleto); !refusal.isEmpty()) {
         dialogs().warning(refusal);
         return;
     }
@@ -116,35 +120,47 @@ void Tfrmrelbol::BitBtn1Click() {
                       DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
     const int row = DBGrid1->currentIndex().row();
-    deleteSentBoleto(*dmvend->zcon, boleto->boleto);
+    const qint64 id = boleto->ID_BOLETO;
+    const Deletion deletion = deleteSentBoleto(*dmvend->zcon, id);
+    if (!deletion.refusal.isEmpty()) dialogs().warning(deletion.refusal);
+    if (deletion.cancelled)
+        dialogs().info(
+            u"O boleto %1 foi registrado no banco: fica cancelado na relação, e o pedido de baixa vai "
+            "no próximo arquivo de remessa do seu banco."_s.arg(id));
     boletos_ = boletosSent(*dmvend->zcon, JvDateEdit1->date(), JvDateEdit2->date());
     showList();
     if (!boletos_.isEmpty()) DBGrid1->selectRow(std::min(row, int(boletos_.size()) - 1));
 }
 
 void Tfrmrelbol::BitBtn2Click() {
-    const SentBoleto* boleto = current();
+    const StoredBoleto* boleto = current();
     if (!boleto) return;
-    if (const QString refusal = reissueRefusal(boleto->boleto); !refusal.isEmpty()) {
+    if (const QString refusal = reissueRefusal(*boleto); !refusal.isEmpty()) {
         dialogs().warning(refusal);
         return;
     }
-    const std::optional<BoletoToPrint> print = reissue(*dmvend->zcon, boleto->boleto);
+    const std::optional<BoletoToPrint> print = reissue(*dmvend->zcon, *boleto);
     if (!print) {
-        dialogs().warning(u"Não há configuração de boletos do banco "_s + boleto->boleto.BOL_BANCO.trimmed() +
-                          u", carteira "_s + boleto->boleto.BOL_CARTEIRA.trimmed() + u" da empresa "_s +
-                          QString::number(boleto->boleto.EMP_CODIGO) + u"."_s);
+        dialogs().warning(u"Não há configuração de boletos do banco "_s + boleto->BOL_BANCO.trimmed() +
+                          u", carteira "_s + boleto->BOL_CARTEIRA.trimmed() + u" da empresa "_s +
+                          QString::number(boleto->EMP_CODIGO) + u"."_s);
         return;
     }
     lastIssued_ = print->boleto;
     engines_->lb.LayoutNN = lnN11;
     try {
         engines_->printNow(*print);
-        // A boleto its run never sent has gone out now.
+        // A boleto its run never sent (or whose print was cut off) has gone out now.
         markBoletosSent(*dmvend->zcon, {print->boleto.ID_BOLETO}, QDateTime::currentDateTime());
+    } catch (const LBAbort&) {
+        // The print dialog cancelled: nothing went out.
     } catch (const std::exception& e) {
         dialogs().error(QString::fromUtf8(e.what()));
     }
+    boletos_ = boletosSent(*dmvend->zcon, JvDateEdit1->date(), JvDateEdit2->date());
+    const int row = DBGrid1->currentIndex().row();
+    showList();
+    if (row >= 0 && row < boletos_.size()) DBGrid1->selectRow(row);
     DBGrid1->setFocus();
 }
 

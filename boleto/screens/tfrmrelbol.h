@@ -30,17 +30,17 @@ public:
     void BitBtn2Click();
     void btnimprimirClick();
 
-    const QList<SentBoleto>& boletos() const { return boletos_; }
+    const QList<StoredBoleto>& boletos() const { return boletos_; }
     BoletoEngines& engines() const { return *engines_; }
 
 private:
     void focusMoved(QWidget* from, QWidget* to);
     void showList();
-    const SentBoleto* current() const;
+    const StoredBoleto* current() const;
     void RLPreviewSetup1Send(const PageModel& pages);
 
     QStandardItemModel* model_;
     std::unique_ptr<BoletoEngines> engines_;
-    QList<SentBoleto> boletos_;
+    QList<StoredBoleto> boletos_;
     std::optional<StoredBoleto> lastIssued_;
 };

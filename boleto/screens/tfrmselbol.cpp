@@ -10,6 +10,7 @@
 #include "boleto/screens/boletoemission.h"
 #include "boleto/screens/boletoissue.h"
 #include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/boletowriteoffs.h"
 #include "boleto/screens/worklistmodel.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/settings/inifile.h"
@@ -41,7 +42,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString SelecionarTodos = u"&Selecionar Todos"_s;
+const QString SelecionarTodos = u"Selecionar &Todos"_s;
 const QString DeselecionarTodos = u"&Desselecionar Todos"_s;
 
 QDateEdit* dateEdit(QWidget* parent, const QString& name) {
@@ -107,7 +108,7 @@ Tfrmselbol::Tfrmselbol(QWidget* parent)
 
     auto* fields = new QWidget(this);
     FieldRows rows(fields);
-    rows.row(u"&Empresa"_s, combo2).beside(u"&Carteira"_s, DBLookupComboBox1);
+    rows.row(u"Em&presa"_s, combo2).beside(u"&Carteira"_s, DBLookupComboBox1);
     rows.row(u"Data &Inicial"_s, maskdatain).beside(u"Data &Final"_s, maskdatafin);
     rows.row(u"&Vencimento"_s, vencto).beside(u"&Juros ao dia %"_s, juros);
     rows.row(u"C&liente"_s, Edit3).beside(QString(), BitBtn2).beside(QString(), Label12);
@@ -138,6 +139,13 @@ Tfrmselbol::Tfrmselbol(QWidget* parent)
     resize(900, 680);
 
     connect(qApp, &QApplication::focusChanged, this, &Tfrmselbol::focusMoved);
+    // The list shown is of the boxes as they were when it was loaded.
+    for (QDateEdit* date : {maskdatain, maskdatafin})
+        connect(date, &QDateEdit::dateChanged, this, &Tfrmselbol::dropList);
+    for (QComboBox* box : {combo2, DBLookupComboBox1})
+        connect(box, &QComboBox::currentIndexChanged, this, &Tfrmselbol::dropList);
+    connect(CheckBox1, &QCheckBox::toggled, this, &Tfrmselbol::dropList);
+    connect(Edit3, &QLineEdit::textChanged, this, &Tfrmselbol::dropList);
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrmselbol::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tfrmselbol::BitBtn2Click);
     connect(btnimprimir, &QPushButton::clicked, this, &Tfrmselbol::btnimprimirClick);
@@ -158,11 +166,14 @@ void Tfrmselbol::FormShow() {
     fillCompanies(combo2, *dmvend->zcon);
     combo2->setFocus();
     // A run that stopped before its file or its print left boletos that
-    // read as issued: the operator is told here, where they are issued again.
-    putStoppedRemittancesInPlace(*dmvend->zcon, remittanceBase());
-    const QList<UnsentBoleto> unsent = unsentBoletos(*dmvend->zcon);
-    if (unsent.isEmpty()) return;
-    dialogs().warning(unsentBoletosNotice(unsent, leftRemittanceFiles(*dmvend->zcon, remittanceBase(), unsent)));
+    // read as issued: the operator is told here, where they are issued
+    // again; and of the boletos the bank holds that no longer stand for a
+    // debt, which the next file of their bank asks off.
+    Connection& db = *dmvend->zcon;
+    const QStringList left = putStoppedRemittancesInPlace(db, remittanceBase());
+    QStringList notice{unsentBoletosNotice(unsentBoletos(db), left), pendingWriteOffsNotice(pendingWriteOffs(db))};
+    notice.removeAll(QString());
+    if (!notice.isEmpty()) dialogs().warning(notice.join(u"\n\n"_s));
 }
 
 void Tfrmselbol::focusMoved(QWidget* from, QWidget* to) {
@@ -214,6 +225,13 @@ bool Tfrmselbol::loadList() {
     wwDBGrid1->selectRow(0);
     wwDBGrid1->setFocus();
     return true;
+}
+
+void Tfrmselbol::dropList() {
+    if (model_->rowCount() == 0 && !criteria_) return;
+    model_->setRows({});
+    criteria_.reset();
+    BitBtn1->setText(SelecionarTodos);
 }
 
 void Tfrmselbol::Edit3Exit() {
@@ -320,11 +338,8 @@ void Tfrmselbol::btnimprimirClick() {
     options.mensagem1 = Edit1->text();
     options.mensagem2 = Edit2->text();
     const QList<WorkListRow>& rows = model_->rows();
-    if (std::none_of(rows.begin(), rows.end(), [](const WorkListRow& r) { return r.CTR_ENVIAR == u"T"_s; })) {
-        dialogs().warning(u"Não há contas marcadas para emitir."_s);
-        wwDBGrid1->setFocus();
-        return;
-    }
+    const bool marked =
+        std::any_of(rows.begin(), rows.end(), [](const WorkListRow& r) { return r.CTR_ENVIAR == u"T"_s; });
     // A remittance the bank has no layout for is refused before any boleto is issued.
     if (CheckBox5->isChecked())
         if (const QString refused = remittanceRefusal(*conf); !refused.isEmpty()) {
@@ -332,13 +347,31 @@ void Tfrmselbol::btnimprimirClick() {
             combo2->setFocus();
             return;
         }
-    // Every boleto of the run needs its payer's CEP and UF: refused before anything is written.
+    // The write-offs the bank is owed go with the file, or alone when nothing is marked.
+    const QList<StoredBoleto> writeOffs =
+        CheckBox5->isChecked() ? pendingWriteOffs(*dmvend->zcon, *conf) : QList<StoredBoleto>();
+    if (!marked && writeOffs.isEmpty()) {
+        dialogs().warning(u"Não há contas marcadas para emitir."_s);
+        wwDBGrid1->setFocus();
+        return;
+    }
+    // Every boleto of the file needs its payer's CEP and UF: refused before anything is written.
     QList<int> customers;
     for (const WorkListRow& r : rows)
         if (r.CTR_ENVIAR == u"T"_s && !customers.contains(r.CLI_CODIGO)) customers << r.CLI_CODIGO;
+    for (const StoredBoleto& b : writeOffs)
+        if (!customers.contains(b.BOL_CODIGO)) customers << b.BOL_CODIGO;
     if (const QString refused = payerRefusal(*dmvend->zcon, customers); !refused.isEmpty()) {
         dialogs().error(refused);
         wwDBGrid1->setFocus();
+        return;
+    }
+    if (!marked) {
+        if (dialogs().ask(u"Não há contas marcadas. Gravar o arquivo de remessa só com os pedidos de baixa de "
+                          "%1 boleto(s) que não valem mais?"_s.arg(writeOffs.size()),
+                          u"Remessa"_s, DialogButtons::YesNo) == Answer::Yes)
+            runEmission(*conf, options);
+        combo2->setFocus();
         return;
     }
     // Asked before anything is written, so that no half-made run waits on the
@@ -349,30 +382,35 @@ void Tfrmselbol::btnimprimirClick() {
     issueBoletos(*dmvend->zcon, rows, options);
     anda->hide();
 
-    if (emitir) {
-        EmissionRequest request;
-        request.conf = *conf;
-        request.runMark = options.runMark;
-        request.today = options.today;
-        request.jurosAoDia = options.jurosAoDia;
-        request.mensagem1 = options.mensagem1;
-        request.mensagem2 = options.mensagem2;
-        request.remessa = CheckBox5->isChecked();
-        request.imprimirAposRemessa = CheckBox6->isChecked();
-        request.remittanceBase = remittanceBase();
-        const EmissionResult result = emitRun(*dmvend->zcon, *engines_, request);
-        if (!result.refused.isEmpty()) dialogs().warning(result.refused);
-        if (!result.remittancePath.isEmpty())
-            dialogs().info(u"O arquivo foi gerado com sucesso.\r"_s + QDir::toNativeSeparators(result.remittancePath));
-        if (!result.remittanceFailure.isEmpty()) dialogs().error(result.remittanceFailure);
-        if (!result.failure.isEmpty()) dialogs().error(result.failure + u"\n"_s + printedList(result.printed));
-    }
+    if (emitir) runEmission(*conf, options);
     // The list as the run left it: what went out reads "J", what did not "N";
     // neither is issued again by another "&Emitir" unless marked again.
     const int current = wwDBGrid1->currentIndex().row();
-    model_->setRows(loadWorkList(*dmvend->zcon, *criteria_));
+    if (criteria_) model_->setRows(loadWorkList(*dmvend->zcon, *criteria_));
     if (current >= 0 && current < model_->rowCount()) wwDBGrid1->selectRow(current);
     combo2->setFocus();
+}
+
+void Tfrmselbol::runEmission(const ConfBoleto& conf, const IssueOptions& options) {
+    EmissionRequest request;
+    request.conf = conf;
+    request.runMark = options.runMark;
+    request.today = options.today;
+    request.jurosAoDia = options.jurosAoDia;
+    request.mensagem1 = options.mensagem1;
+    request.mensagem2 = options.mensagem2;
+    request.remessa = CheckBox5->isChecked();
+    request.imprimirAposRemessa = CheckBox6->isChecked();
+    request.remittanceBase = remittanceBase();
+    const EmissionResult result = emitRun(*dmvend->zcon, *engines_, request);
+    if (!result.refused.isEmpty()) dialogs().warning(result.refused);
+    if (!result.remittancePath.isEmpty()) {
+        QString written = u"O arquivo foi gerado com sucesso.\r"_s + QDir::toNativeSeparators(result.remittancePath);
+        if (const QString asked = writeOffsAskedNotice(result.writeOffs); !asked.isEmpty()) written += u"\n"_s + asked;
+        dialogs().info(written);
+    }
+    if (!result.remittanceFailure.isEmpty()) dialogs().error(result.remittanceFailure);
+    if (!result.failure.isEmpty()) dialogs().error(result.failure + u"\n"_s + printedList(result.printed));
 }
 
 void Tfrmselbol::sendPreview(const PageModel& pages) {

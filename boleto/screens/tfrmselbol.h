@@ -2,6 +2,7 @@
 // Tfrmselbol, "Emissão de boletos bancários": turns a company's open
 // receivables of a period into boletos, printed or remitted to the bank.
 
+#include "boleto/screens/boletoissue.h"
 #include "boleto/screens/confboleto.h"
 #include "boleto/screens/worklist.h"
 #include "platform/ui/form.h"
@@ -56,6 +57,9 @@ public:
     void btnimprimirClick();
     void toggleCurrentRow();
     void flipCurrentCustomer();
+    // A period, company, portfolio, date kind or customer changed: the list
+    // of the old ones is dropped, and loaded again for the new.
+    void dropList();
 
     WorkListModel& workList() const { return *model_; }
     BoletoEngines& engines() const { return *engines_; }
@@ -66,6 +70,9 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusMoved(QWidget* from, QWidget* to);
     void sendPreview(const PageModel& pages);
+    // Prints the run's boletos, or writes its remittance file with the
+    // write-offs due, and tells what came of it.
+    void runEmission(const ConfBoleto& conf, const IssueOptions& options);
 
     WorkListModel* model_;
     std::unique_ptr<BoletoEngines> engines_;

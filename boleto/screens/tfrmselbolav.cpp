@@ -5,6 +5,7 @@
 #include "app/typedamountfield.h"
 #include "boleto/lb/lberror.h"
 #include "boleto/screens/boletoboxes.h"
+#include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/boletonumbering.h"
 #include "boleto/screens/standaloneboleto.h"
 #include "platform/db/firebirdconnection.h"
@@ -58,10 +59,10 @@ Tfrmselbolav::Tfrmselbolav(QWidget* parent) : Form(parent), engines_(std::make_u
 
     auto* fields = new QWidget(this);
     FieldRows rows(fields);
-    rows.row(u"&Empresa"_s, combo2);
+    rows.row(u"Em&presa"_s, combo2);
     rows.row(u"&Carteira"_s, DBLookupComboBox1);
     rows.row(u"&Valor"_s, cured1);
-    rows.row(u"V&encimento"_s, vencto);
+    rows.row(u"Venc&imento"_s, vencto);
     rows.row(u"C&liente"_s, Edit3).beside(QString(), BitBtn2).beside(QString(), Label12);
     rows.row(u"&Mensagem"_s, Edit1);
     rows.row(QString(), Edit2);
@@ -182,12 +183,26 @@ void Tfrmselbolav::btnimprimirClick() {
     request.runMark = QDateTime::currentDateTime();
     request.today = request.runMark.date();
     engines_->lb.LayoutNN = lnN11;
+    Connection& db = *dmvend->zcon;
     try {
-        const BoletoToPrint print = standAloneToPrint(*dmvend->zcon, request);
+        // The boleto of a charge stored already (its print cut off, or a
+        // second click) is printed again, not doubled, unless asked.
+        std::optional<StoredBoleto> stored = sameStandAlone(db, request);
+        if (stored) {
+            const Answer answer = dialogs().ask(sameStandAloneQuestion(*stored), u"Boleto avulso"_s,
+                                                DialogButtons::YesNoCancel, DialogIcon::Question, Answer::Yes);
+            if (answer == Answer::Cancel) {
+                cured1->setFocus();
+                return;
+            }
+            if (answer == Answer::No) stored.reset();
+        }
+        const BoletoToPrint print = stored ? storedBoletoToPrint(db, *conf, *stored) : newStandAlone(db, request);
         engines_->fillLB(print);
         engines_->checkLB();  // a boleto the bank would refuse is not stored
-        recordStandAlone(*dmvend->zcon, request, print);
+        if (!stored) insertBoleto(db, print.boleto);
         engines_->printLB(*conf);
+        markBoletosSent(db, {print.boleto.ID_BOLETO}, QDateTime::currentDateTime());
     } catch (const LBAbort&) {
         // The print dialog cancelled: the boleto stays recorded, unprinted.
     } catch (const std::exception& e) {

@@ -8,12 +8,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::vector<QVariantList> sentBoletoRows(const QList<SentBoleto>& boletos) {
+// What went out; the total counts only the live ones.
+std::vector<QVariantList> sentBoletoRows(const QList<StoredBoleto>& boletos) {
     std::vector<QVariantList> rows;
     rows.reserve(boletos.size());
-    for (const SentBoleto& s : boletos)
-        rows.push_back({s.boleto.BOL_CODIGO, s.CLI_NOME, s.boleto.BOL_VENCTO.toString(u"dd/MM/yyyy"_s),
-                        s.boleto.BOL_VALOR.toDouble()});
+    for (const StoredBoleto& b : boletos)
+        if (b.BOL_ENVIO.isValid())
+            rows.push_back({b.BOL_CODIGO, b.CLI_NOME, b.BOL_VENCTO.toString(u"dd/MM/yyyy"_s), boletoSituation(b),
+                            QVariant::fromValue(b.BOL_VALOR),
+                            QVariant::fromValue(outAndLive(b) ? b.BOL_VALOR : Currency())});
     return rows;
 }
 
@@ -25,8 +28,10 @@ QFont bold(int size) {
 
 }  // namespace
 
-TQRMDboletos::TQRMDboletos(const QList<SentBoleto>& boletos, const QDate& de, const QDate& ate, const QString& empresa)
-    : data_({u"BOL_CODIGO"_s, u"cli_nome"_s, u"BOL_VENCTO"_s, u"BOL_VALOR"_s}, sentBoletoRows(boletos)) {
+TQRMDboletos::TQRMDboletos(const QList<StoredBoleto>& boletos, const QDate& de, const QDate& ate,
+                           const QString& empresa)
+    : data_({u"BOL_CODIGO"_s, u"cli_nome"_s, u"BOL_VENCTO"_s, u"SITUACAO"_s, u"BOL_VALOR"_s, u"VALOR_VIVO"_s},
+            sentBoletoRows(boletos)) {
     report_.title = u"Relação de Boletos Enviados"_s;
     report_.pageSize = {215.9, 279.4};
     const double width = report_.printableWidth();
@@ -47,8 +52,9 @@ TQRMDboletos::TQRMDboletos(const QList<SentBoleto>& boletos, const QDate& de, co
     now.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(now);
     for (const auto& [name, x, w, text] :
-         {std::tuple{u"QRLabel4"_s, 0.0, 20.0, u"Cliente"_s}, std::tuple{u"QRLabel5"_s, 22.0, 100.0, u"Nome"_s},
-          std::tuple{u"QRLabel6"_s, 125.0, 30.0, u"Vencimento"_s},
+         {std::tuple{u"QRLabel4"_s, 0.0, 20.0, u"Cliente"_s}, std::tuple{u"QRLabel5"_s, 22.0, 70.0, u"Nome"_s},
+          std::tuple{u"QRLabel6"_s, 94.0, 24.0, u"Vencimento"_s},
+          std::tuple{u"QRLabel9"_s, 119.0, width - 155, u"Situação"_s},
           std::tuple{u"QRLabel7"_s, width - 35, 35.0, u"Valor"_s}}) {
         ReportElement column = ReportElement::label(name, {x, 22, w, 5}, text);
         column.font = bold(9);
@@ -61,18 +67,20 @@ TQRMDboletos::TQRMDboletos(const QList<SentBoleto>& boletos, const QDate& de, co
     report_.detail.data = &data_;
     report_.detail.detail = ReportBand(BandType::Detail, u"detalhe"_s, 5);
     report_.detail.detail.add(ReportElement::data(u"QRDBText1"_s, {0, 0, 20, 5}, u"BOL_CODIGO"_s));
-    report_.detail.detail.add(ReportElement::data(u"QRDBText2"_s, {22, 0, 100, 5}, u"cli_nome"_s));
-    report_.detail.detail.add(ReportElement::data(u"QRDBText3"_s, {125, 0, 30, 5}, u"BOL_VENCTO"_s));
+    report_.detail.detail.add(ReportElement::data(u"QRDBText2"_s, {22, 0, 70, 5}, u"cli_nome"_s));
+    report_.detail.detail.add(ReportElement::data(u"QRDBText3"_s, {94, 0, 24, 5}, u"BOL_VENCTO"_s));
+    report_.detail.detail.add(ReportElement::data(u"QRDBText5"_s, {119, 0, width - 155, 5}, u"SITUACAO"_s));
     ReportElement value = ReportElement::data(u"QRDBText4"_s, {width - 35, 0, 35, 5}, u"BOL_VALOR"_s, u"#####0.00"_s);
     value.alignment = Qt::AlignRight | Qt::AlignVCenter;
     report_.detail.detail.add(value);
 
     ReportBand summary(BandType::Summary, u"sumario"_s, 8);
     summary.add(ReportElement::line({0, 0.5, width, 0}));
-    ReportElement total = ReportElement::label(u"QRLabel8"_s, {width - 70, 2, 30, 5}, u"Total"_s);
+    ReportElement total = ReportElement::label(u"QRLabel8"_s, {width - 110, 2, 70, 5}, u"Total dos boletos válidos"_s);
+    total.alignment = Qt::AlignRight | Qt::AlignVCenter;
     total.font = bold(9);
     summary.add(total);
-    ReportElement sum = ReportElement::sum(u"QRExpr1"_s, {width - 35, 2, 35, 5}, u"BOL_VALOR"_s, u"#####0.00"_s);
+    ReportElement sum = ReportElement::sum(u"QRExpr1"_s, {width - 35, 2, 35, 5}, u"VALOR_VIVO"_s, u"#####0.00"_s);
     sum.alignment = Qt::AlignRight | Qt::AlignVCenter;
     sum.font = bold(9);
     summary.add(sum);

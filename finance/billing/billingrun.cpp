@@ -10,9 +10,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString BilledEntryChanged =
-    QStringLiteral("Uma conta deste faturamento foi paga ou alterada em outro terminal durante o faturamento. "
-                   "Nada foi gravado; gere o faturamento de novo.");
+const QString BilledEntryChanged = QStringLiteral(
+    "Uma conta deste faturamento foi paga ou alterada em outro terminal durante o faturamento. "
+    "Nada foi gravado; gere o faturamento de novo.");
 
 // The orders a run looks at: confirmed, not cancelled, of the period (and of
 // the client when one was typed).
@@ -38,33 +38,6 @@ Params merged(Params params, const Params& more) {
     return params;
 }
 
-// Undoes the billing of the period's orders due in the range: their open
-// receivables (and the walk-in client's) and links go, and the orders left
-// with no link are billed again. A receivable partly paid stays, and so do
-// its orders.
-void undoBilling(Connection& db, const BillingRequest& request) {
-    const OrderFilter orders = ordersOf(request, u"o."_s);
-    const Params range{{u"venc1"_s, dayValue(request.due)}, {u"venc2"_s, dayValue(request.redoDueTo)}};
-    const ResultSet billed = db.query(
-        u"select r.emp_codigo, r.ctr_lcto from receber r where r.ctr_vencto between :venc1 and :venc2 "
-        "and (coalesce(r.ctr_credito, 0) = 0 or r.cli_codigo = 1) and exists (select 1 from orcarec l "
-        "join orcamento o on o.orc_numero = l.rec_orcamento where l.rec_lcto = r.ctr_lcto and %1)"_s.arg(orders.where),
-        merged(range, orders.params));
-    for (const QVariantList& receivable : billed.rows) {
-        db.execute(u"delete from orcarec where rec_lcto = :lcto"_s, {{u"lcto"_s, receivable[1]}});
-        // Still open as listed: one another terminal has paid since is not deleted.
-        if (db.execute(u"delete from receber where emp_codigo = :emp and ctr_lcto = :lcto "
-                       "and (coalesce(ctr_credito, 0) = 0 or cli_codigo = 1)"_s,
-                       {{u"emp"_s, receivable[0]}, {u"lcto"_s, receivable[1]}}) == 0)
-            throw EntryChanged(BilledEntryChanged);
-    }
-    const OrderFilter unlinked = ordersOf(request, QString());
-    db.execute(
-        u"update orcamento set orc_dtatua = null where %1 and orc_dtatua is not null and not exists "
-        "(select 1 from orcarec l where l.rec_orcamento = orcamento.orc_numero)"_s.arg(unlinked.where),
-        unlinked.params);
-}
-
 void updateBalance(Connection& db, int client, const QVariant& company, QDate due) {
     if (client <= 1) return;
     db.executeProcedure(
@@ -79,6 +52,74 @@ Currency onOwnReceivables(Connection& db, const QVariant& company, const QVarian
         db.value(u"select sum(r.ctr_debito) from receber r where r.emp_codigo = :emp and r.orc_numero = :orca "
                  "and not exists (select 1 from orcarec l where l.rec_lcto = r.ctr_lcto)"_s,
                  {{u"emp"_s, company}, {u"orca"_s, order}}));
+}
+
+// What an order added to its bill: as the run wrote it down, or, for a link
+// written before runs did, its total less what its own receivables carry.
+Currency addedByOrder(Connection& db, const QVariantList& link) {
+    if (!link[1].isNull()) return amountOf(link[1]);
+    return amountOf(link[3]) - onOwnReceivables(db, link[2], link[0]);
+}
+
+// Undoes the billing of the period's orders due in the range: each open bill
+// (and the walk-in client's) gives back what those orders added to it and
+// loses their links; a bill left with nothing goes, and the orders it held
+// are billed again. Whatever else a bill holds (another period's orders, an
+// amount typed on it) stays. A bill partly paid stays, and so do its orders.
+void undoBilling(Connection& db, const BillingRequest& request) {
+    const OrderFilter orders = ordersOf(request, u"o."_s);
+    const Params range{{u"venc1"_s, dayValue(request.due)}, {u"venc2"_s, dayValue(request.redoDueTo)}};
+    const ResultSet billed = db.query(
+        u"select r.emp_codigo, r.ctr_lcto, coalesce(r.ctr_debito, 0), coalesce(r.ctr_credito, 0), r.cli_codigo "
+        "from receber r where r.ctr_vencto between :venc1 and :venc2 "
+        "and (coalesce(r.ctr_credito, 0) = 0 or r.cli_codigo = 1) and exists (select 1 from orcarec l "
+        "join orcamento o on o.orc_numero = l.rec_orcamento where l.rec_lcto = r.ctr_lcto and %1)"_s.arg(orders.where),
+        merged(range, orders.params));
+    QVariantList unbilled;
+    for (const QVariantList& bill : billed.rows) {
+        const ResultSet links = db.query(
+            u"select o.orc_numero, l.rec_valor, o.emp_codigo, o.onf_total from orcarec l "
+            "join orcamento o on o.orc_numero = l.rec_orcamento where l.rec_lcto = :lcto and %1"_s.arg(orders.where),
+            merged({{u"lcto"_s, bill[1]}}, orders.params));
+        Currency added;
+        for (const QVariantList& link : links.rows) added += addedByOrder(db, link);
+        const Currency debit = amountOf(bill[2]);
+        const Currency left = debit - added;
+        const Params read{{u"emp"_s, bill[0]}, {u"lcto"_s, bill[1]}, {u"readdeb"_s, bill[2]}, {u"readcred"_s, bill[3]}};
+        // Written only over the amounts read: a bill another terminal has
+        // paid or changed since stops the run.
+        const QString asRead =
+            u" where emp_codigo = :emp and ctr_lcto = :lcto and coalesce(ctr_debito, 0) = :readdeb "
+            "and coalesce(ctr_credito, 0) = :readcred"_s;
+        int written = 0;
+        if (left > Currency() && bill[4].toInt() != 1) {
+            written = db.execute(
+                u"update receber set ctr_debito = :deb, ctr_saldo = :saldo"_s + asRead,
+                merged(read, {{u"deb"_s, currencyValue(left)}, {u"saldo"_s, currencyValue(amountOf(bill[3]) - left)}}));
+            for (const QVariantList& link : links.rows)
+                db.execute(u"delete from orcarec where rec_lcto = :lcto and rec_orcamento = :orca"_s,
+                           {{u"lcto"_s, bill[1]}, {u"orca"_s, link[0]}});
+        } else {
+            written = db.execute(u"delete from receber"_s + asRead, read);
+            for (const QVariantList& order :
+                 db.query(u"select rec_orcamento from orcarec where rec_lcto = :lcto"_s, {{u"lcto"_s, bill[1]}}).rows)
+                unbilled << order[0];
+            db.execute(u"delete from orcarec where rec_lcto = :lcto"_s, {{u"lcto"_s, bill[1]}});
+        }
+        if (written == 0) throw EntryChanged(BilledEntryChanged);
+        updateBalance(db, bill[4].toInt(), bill[0], request.due);
+    }
+    const OrderFilter unlinked = ordersOf(request, QString());
+    db.execute(
+        u"update orcamento set orc_dtatua = null where %1 and orc_dtatua is not null and not exists "
+        "(select 1 from orcarec l where l.rec_orcamento = orcamento.orc_numero)"_s.arg(unlinked.where),
+        unlinked.params);
+    // A bill gone that held orders of another period leaves them to be billed again.
+    for (const QVariant& order : unbilled)
+        db.execute(
+            u"update orcamento set orc_dtatua = null where orc_numero = :orca and not exists "
+            "(select 1 from orcarec l where l.rec_orcamento = orcamento.orc_numero)"_s,
+            {{u"orca"_s, order}});
 }
 
 }  // namespace
@@ -112,8 +153,9 @@ BillingResult runBilling(Connection& db, const BillingRequest& request, const Bi
         ++result.orders;
         result.amount += amount;
         const ResultSet open = db.query(
-            u"select first 1 emp_codigo, ctr_lcto, coalesce(ctr_debito, 0), coalesce(ctr_credito, 0) from receber "
-            "where cli_codigo = :cli and ctr_vencto = :venc and ctr_credito = 0"_s,
+            u"select first 1 r.emp_codigo, r.ctr_lcto, coalesce(r.ctr_debito, 0), coalesce(r.ctr_credito, 0) "
+            "from receber r where r.cli_codigo = :cli and r.ctr_vencto = :venc and r.ctr_credito = 0 "
+            "and exists (select 1 from orcarec l where l.rec_lcto = r.ctr_lcto)"_s,
             {{u"cli"_s, client}, {u"venc"_s, dayValue(request.due)}});
         QVariant entry;
         if (!open.rows.isEmpty()) {
@@ -169,8 +211,8 @@ BillingResult runBilling(Connection& db, const BillingRequest& request, const Bi
                  {u"turno"_s, paidWithTheOrder ? order[11] : QVariant()},
                  {u"caxdata"_s, paidWithTheOrder ? order[12] : QVariant()}});
         }
-        db.execute(u"insert into orcarec (rec_lcto, rec_orcamento) values (:lcto, :orca)"_s,
-                   {{u"lcto"_s, entry}, {u"orca"_s, order[1]}});
+        db.execute(u"insert into orcarec (rec_lcto, rec_orcamento, rec_valor) values (:lcto, :orca, :valor)"_s,
+                   {{u"lcto"_s, entry}, {u"orca"_s, order[1]}, {u"valor"_s, currencyValue(amount)}});
         db.execute(u"update orcamento set orc_dtatua = :agora where emp_codigo = :emp and orc_numero = :orca"_s,
                    {{u"agora"_s, QDateTime::currentDateTime()}, {u"emp"_s, order[0]}, {u"orca"_s, order[1]}});
         if (progress) progress(i + 1, total);

@@ -1,7 +1,8 @@
 #pragma once
 // Billing of a period's orders: every order not billed yet adds its total to
-// the client's open receivable for the due date (made when missing), is
-// linked to it in ORCAREC and marked billed (ORC_DTATUA). The walk-in
+// the client's open bill for the due date (a receivable a run made; made when
+// missing, never an instalment of a sale), is linked to it in ORCAREC with
+// the amount it added, and marked billed (ORC_DTATUA). The walk-in
 // client's receivables are made paid, one per order: the payment the order
 // took, on its date, in its form and shift. A run, with its redo,
 // is one transaction.

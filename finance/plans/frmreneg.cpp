@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/security/usercontrol.h"
 #include "platform/text/numberformat.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/bgrcolor.h"
@@ -61,7 +62,7 @@ Tfrmreneg::Tfrmreneg(QWidget* parent) : Form(parent) {
         return b;
     };
     btnparcelar = button(u"btnparcelar"_s, u"&Parcelar - F8"_s);
-    btnprodutos = button(u"btnprodutos"_s, u"&Produtos"_s);
+    btnprodutos = button(u"btnprodutos"_s, u"P&rodutos"_s);
     btndesistir = button(u"btndesistir"_s, u"&Desistir - F11"_s);
     btnsair = button(u"btnsair"_s, u"&Sair"_s);
     bottom->addStretch();
@@ -118,7 +119,7 @@ void Tfrmreneg::list() {
 }
 
 void Tfrmreneg::btnparcelarClick() {
-    if (!btnparcelar->isEnabled()) return;
+    if (!mayPress(btnparcelar) || !btnparcelar->isEnabled()) return;
     openScreen(u"Tfrmparcelas1"_s, this, [this](Form& plan) {
         if (auto* total = plan.findChild<AmountEdit*>(u"CurrencyEdit1"_s)) total->setValue(balance_);
     });
@@ -140,7 +141,7 @@ void Tfrmreneg::btnprodutosClick() {
 
 void Tfrmreneg::btndesistirClick() {
     Dataset& copies = *dmvend->tblrenegocia;
-    if (copies.isEmpty()) return;
+    if (!mayPress(btndesistir) || copies.isEmpty()) return;
     if (dialogs().ask(u"Ao desistir, todas as parcelas renegociadas para esta data de renegociação serão apagadas e "
                       "as parcelas originais\nretornadas. Confirma a desistência?"_s,
                       u"ATENÇÃO"_s, DialogButtons::YesNo, DialogIcon::Warning, Answer::No) != Answer::Yes)

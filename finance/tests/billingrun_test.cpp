@@ -87,13 +87,73 @@ TEST_F(Billing, TheWalkInClientsBillIsThePaymentItsOrderTookCountedOnce) {
     EXPECT_EQ(closing.cashTotal({}), money("50"));
 }
 
-TEST_F(Billing, AnOpenReceivableDueOnTheDateTakesTheOrders) {
-    const int open = addEntry(due, "10,00");
-    addOrder(101, client, "100,00");
+// A bill is a receivable a run made: a later run due on the same date adds
+// to it; a sale's instalment due that day is left as it is.
+TEST_F(Billing, ABillOfAnEarlierRunTakesTheOrdersAnInstalmentDoesNot) {
+    const int instalment = addEntry(due, "50,00");
+    addOrder(101, client, "80,00");
+    addOrder(102, client, "45,00");
+    const BillingResult first = runBilling(*db, request);
+    EXPECT_EQ(first.orders, 2);
+    EXPECT_EQ(first.amount, money("125,00"));
+    EXPECT_EQ(amountOf(entry(instalment), u"CTR_DEBITO"_s), money("50,00"));
+    EXPECT_TRUE(linksOf(instalment).isEmpty());
+    const ResultSet billed = receivables(client);
+    ASSERT_EQ(billed.rows.size(), 2);
+    const QVariant bill = billed.rows[1][0];
+    EXPECT_EQ(billed.rows[1][1].value<Currency>(), money("125,00"));
+
+    addOrder(103, client, "30,00", {2026, 4, 5});
+    runBilling(*db, {{2026, 4, 1}, {2026, 4, 30}, due, due});
+    EXPECT_EQ(receivables(client).rows.size(), 2);
+    EXPECT_EQ(amountOf(entry(bill.toInt()), u"CTR_DEBITO"_s), money("155,00"));
+    EXPECT_EQ(linksOf(bill), (QList<int>{101, 102, 103}));
+}
+
+// A run redone takes back what the period's orders added and nothing else:
+// a sale's instalment stays whole, and a bill another period's orders share
+// keeps their part.
+TEST_F(Billing, RedoingTakesBackOnlyWhatThePeriodsOrdersAdded) {
+    const int instalment = addEntry(due, "50,00");
+    addOrder(101, client, "80,00");
+    addOrder(102, client, "45,00");
+    addOrder(103, client, "30,00", {2026, 4, 5});
+    const BillingRequest april{{2026, 4, 1}, {2026, 4, 30}, due, due};
     runBilling(*db, request);
-    EXPECT_EQ(receivables(client).rows.size(), 1);
-    EXPECT_EQ(amountOf(entry(open), u"CTR_DEBITO"_s), money("110"));
-    EXPECT_EQ(linksOf(open), QList<int>{101});
+    runBilling(*db, april);
+    const auto bill = [&] {
+        return db->value(u"select ctr_lcto from receber where cli_codigo = :cli and ctr_lcto <> :l"_s,
+                         {{u"cli"_s, client}, {u"l"_s, instalment}});
+    };
+    for (BillingRequest redo : {request, april}) {
+        SCOPED_TRACE(redo.from.toString().toStdString());
+        redo.redo = true;
+        EXPECT_EQ(runBilling(*db, redo).orders, redo.from == request.from ? 2 : 1);
+        EXPECT_EQ(receivables(client).rows.size(), 2);
+        EXPECT_EQ(amountOf(entry(instalment), u"CTR_DEBITO"_s), money("50,00"));
+        EXPECT_EQ(amountOf(entry(bill().toInt()), u"CTR_DEBITO"_s), money("155,00"));
+        EXPECT_EQ(linksOf(bill()), (QList<int>{101, 102, 103}));
+        EXPECT_EQ(db->value(u"select sum(rec_valor) from orcarec"_s).value<Currency>(), money("155,00"));
+        EXPECT_EQ(amountOf(entries().back(), u"CTR_SALDO"_s), money("-205,00"));
+    }
+}
+
+// An earlier version added the orders into any open receivable of the due
+// date and kept no amount per link: redoing such a run gives the instalment
+// back what it was.
+TEST_F(Billing, RedoingARunOfAnEarlierVersionGivesAnInstalmentBackItsOwnAmount) {
+    const int instalment = addEntry(due, "175,00");
+    addOrder(101, client, "80,00");
+    addOrder(102, client, "45,00");
+    db->execute(u"update orcamento set orc_dtatua = current_timestamp"_s);
+    db->execute(u"insert into orcarec (rec_lcto, rec_orcamento) values (:l, 101)"_s, {{u"l"_s, instalment}});
+    db->execute(u"insert into orcarec (rec_lcto, rec_orcamento) values (:l, 102)"_s, {{u"l"_s, instalment}});
+    request.redo = true;
+    EXPECT_EQ(runBilling(*db, request).amount, money("125,00"));
+    EXPECT_EQ(amountOf(entry(instalment), u"CTR_DEBITO"_s), money("50,00"));
+    EXPECT_TRUE(linksOf(instalment).isEmpty());
+    EXPECT_EQ(receivables(client).rows.size(), 2);
+    EXPECT_EQ(amountOf(entries().back(), u"CTR_SALDO"_s), money("-175,00"));
 }
 
 TEST_F(Billing, RedoingBillsAgainAndLeavesPaidAndUnlinkedReceivables) {

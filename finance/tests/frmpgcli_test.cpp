@@ -10,6 +10,7 @@
 #include "finance/frmpgto.h"
 #include "finance/registration.h"
 #include "finance/receivablerows.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/itemroles.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/screens.h"
+#include "platform/text/dates.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -291,6 +293,69 @@ TEST_F(ClientAccount, F8PaysTheCurrentInstalmentOnceAndRefusesItPaid) {
     EXPECT_EQ(entry(lcto), paid);
 }
 
+// Another terminal pays the instalments this account listed open: F8 on one
+// and "Baixar Seleção" on a marked one are refused, and after the OK the
+// account shows them paid and nothing marked, not the debt listed before.
+TEST_F(ClientAccount, AWriteOffRefusedAsPaidShowsTheAccountAsStored) {
+    const int first = addEntry({2026, 1, 10}, "10,00");
+    const int second = addEntry({2026, 2, 10}, "15,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto paidElsewhere = [&](int lcto) {
+        db->execute(u"update receber set ctr_credito = ctr_debito, ctr_pgto = current_date, selecionado = 'N' "
+                    "where ctr_lcto = :l"_s,
+                    {{u"l"_s, lcto}});
+    };
+    const auto listedPaid = [&](int lcto) {
+        EXPECT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto));
+        return dmvend->tblreceber->fieldByName(u"CTR_CREDITO"_s).asCurrency() ==
+               dmvend->tblreceber->fieldByName(u"CTR_DEBITO"_s).asCurrency();
+    };
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, first);
+    paidElsewhere(first);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+        EXPECT_EQ(answers.texts(), QStringList{u"A parcela com vencimento em 10/01/2026 já está paga!"_s});
+    }
+    EXPECT_TRUE(listedPaid(first));
+
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, second);
+    QTest::keyClick(form->dbchq, Qt::Key_Space);
+    ASSERT_EQ(form->selectionTotal(), *Currency::parse(u"15"));
+    paidElsewhere(second);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->BitBtn8, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"A parcela com vencimento em 10/02/2026 já está paga!"_s});
+    }
+    EXPECT_TRUE(listedPaid(second));
+    EXPECT_EQ(form->selectionTotal(), Currency());
+    EXPECT_EQ(form->windowTitle(), DescricaoCliFor);
+}
+
+// Another terminal is paying the marked instalment right now: "Baixar
+// Seleção" is refused in the operator's words alone (the database's report
+// goes to the log), writes nothing, and the account is read again (showing
+// the entry the other terminal added meanwhile).
+TEST_F(ClientAccount, AWriteOffMeetingAnotherTerminalsIsToldInOneLine) {
+    const int lcto = addEntry({2026, 1, 10}, "10,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto);
+    QTest::keyClick(form->dbchq, Qt::Key_Space);
+    const int added = addEntry({2026, 2, 10}, "20,00");
+    {
+        TransactionGuard otherTerminal(*db);
+        db->execute(u"update receber set ctr_obsv = 'PAGANDO' where ctr_lcto = :l"_s, {{u"l"_s, lcto}});
+        ScriptedDialogs answers{u"10,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::Ok};
+        QTest::mouseClick(form->BitBtn8, Qt::LeftButton);
+        EXPECT_EQ(answers.texts().last(), LockConflictText);
+    }
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_CREDITO"_s), Currency());
+    EXPECT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, added));
+}
+
 // Late charges written as entries of their own when the account opens, with
 // no grace: a day must have passed since the due date, and a charge that
 // comes to nothing is not written.
@@ -386,6 +451,53 @@ TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const QVariant payment = db->value(u"select ctr_lcto from receber where ctr_debito = 0"_s);
     EXPECT_EQ(entry(payment.toInt()).value(u"CAX_TURNO"_s).toInt(), 2);
     EXPECT_EQ(amountOf(entry(payment.toInt()), u"CTR_CREDITO"_s), *Currency::parse(u"15"));
+}
+
+// Charges in the instalment (fine 2 %, 0,1 % a day, 3 days of grace): 100,00
+// ten days late reads 102,70 and 300,00 twenty days late 311,10. Paid in
+// part, or split with F4, and the account opened again the same day: what
+// is owed stays what was due.
+TEST_F(ClientAccount, ALateInstalmentPaidInPartOrSplitOwesWhatWasDueWhenOpenedAgain) {
+    db->execute(u"update cliente set cli_cobrarjuros = 'S' where cli_codigo = 10"_s);
+    db->execute(u"update empresa set emp_carencia = 3, emp_multa = 2, emp_juros = 0.1, emp_jurlocal = 'P'"_s);
+    dmvend->tblempresa->refresh();
+    const int paidInPart = addEntry(today.addDays(-10), "100,00");
+    const int split = addEntry(today.addDays(-20), "300,00");
+    const auto owed = [&] {
+        return amountOf(
+            db->value(u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where cli_codigo = 10"_s));
+    };
+    {
+        auto form = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_EQ(amountOf(entry(paidInPart), u"CTR_DEBITO"_s), *Currency::parse(u"102,70"));
+        ASSERT_EQ(amountOf(entry(split), u"CTR_DEBITO"_s), *Currency::parse(u"311,10"));
+        ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, paidInPart));
+        form->BitBtn6->click();
+        QTest::keyClicks(form->edtcredito, u"50"_s);
+        QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+        {
+            ScriptedDialogs answers{u"01 - DINHEIRO"_s, Answer::No};
+            form->btnincluir->click();
+        }
+        ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, split));
+        {
+            ScriptedDialogs answers{u"3"_s, formatShortDate(today.addDays(-20))};
+            press(*form, Qt::Key_F4);
+        }
+        form->close();
+    }
+    EXPECT_EQ(owed(), *Currency::parse(u"363,80"));  // 52,70 and 3 × 103,70
+    auto again = open();
+    const ResultSet open = db->query(
+        u"select ctr_debito, ctr_acrescimo from receber where cli_codigo = 10 and coalesce(ctr_credito, 0) = 0 "
+        "order by ctr_vencto, ctr_lcto"_s);
+    ASSERT_EQ(open.rows.size(), 4);
+    const char* debits[] = {"103,70", "52,70", "103,70", "103,70"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(amountOf(open.rows[i][0]), *Currency::parse(QString::fromLatin1(debits[i]))) << i;
+    EXPECT_EQ(amountOf(entry(paidInPart), u"CTR_ACRESCIMO"_s), *Currency::parse(u"2,70"));
+    EXPECT_EQ(owed(), *Currency::parse(u"363,80"));
 }
 
 TEST_F(ClientAccount, WithACompanyThatDoesNotExistNoRestOfAPaymentIsLost) {

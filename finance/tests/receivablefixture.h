@@ -8,6 +8,11 @@
 
 #include <QDateTime>
 
+#include <ostream>
+
+// Amounts in the failures as they read.
+inline void PrintTo(const Currency& amount, std::ostream* os) { *os << amount.toPlain().toStdString(); }
+
 class ReceivableDatabase : public ::testing::Test {
 protected:
     static constexpr int client = 10;

@@ -35,6 +35,11 @@ TEST_F(WriteOffs, AnAmountIsSpreadFromTheOldestAndTheRestOfTheLastGoesToANewEntr
     expectPaid(entry(january), "100,00", "100,00", typed);
     EXPECT_EQ(entry(january).value(u"CTR_OBSV"_s).toString(), u"VENDA - ANA"_s);
     expectPaid(entry(february), "50,00", "50,00", typed);
+    // Each stamped, as a payment in full is, with the shift's day and the terminal that took it.
+    for (int paid : {january, february}) {
+        EXPECT_EQ(dateOf(entry(paid), u"CAX_DATA"_s), QDate(2026, 3, 19));
+        EXPECT_EQ(entry(paid).value(u"CTR_TERM"_s).toInt(), 4);
+    }
     const QList<Params> all = entries();
     ASSERT_EQ(all.size(), 4);
     const Params& rest = all.back();
@@ -43,7 +48,7 @@ TEST_F(WriteOffs, AnAmountIsSpreadFromTheOldestAndTheRestOfTheLastGoesToANewEntr
     EXPECT_EQ(amountOf(rest, u"CTR_CREDITO"_s), Currency());
     EXPECT_EQ(dateOf(rest, u"CTR_VENCTO"_s), QDate(2026, 2, 10));
     EXPECT_TRUE(rest.value(u"CTR_PGTO"_s).isNull());
-    EXPECT_EQ(rest.value(u"CTR_OBSV"_s).toString(), u"VENDA - ANA - ANA"_s);
+    EXPECT_EQ(rest.value(u"CTR_OBSV"_s).toString(), u"VENDA - ANA"_s);  // the operator named once
     // The balance procedure ran: nothing but the new entry is owed.
     EXPECT_EQ(amountOf(all.back(), u"CTR_SALDO"_s), money("-50,00"));
 }
@@ -143,6 +148,28 @@ TEST_F(WriteOffs, WithAnUnknownCompanyTheRestAndTheMoneyAboveTheDebtStayInTheEnt
     EXPECT_EQ(amountOf(rows.rows[0][1]), money("200,00"));
     EXPECT_EQ(amountOf(rows.rows[0][2]), money("290,00"));
     EXPECT_EQ(amountOf(entries().back(), u"CTR_SALDO"_s), money("90,00"));
+}
+
+// An entry of the second company paid in part from an account opened for
+// company 1: what is left stays owed in the second company, where its sale is.
+TEST_F(WriteOffs, TheRestOfAnEntryPaidInPartStaysInItsCompany) {
+    db->execute(u"insert into empresa (emp_empresa, emp_descricao) values (2, 'FILIAL DOIS')"_s);
+    const int partly = addEntry({2026, 1, 10}, "140,00");
+    const int spread = addEntry({2026, 2, 10}, "100,00");
+    db->execute(u"update receber set emp_codigo = 2"_s);
+    Params edited = loadReceivable(*db, 2, partly);
+    edited.insert(u"CTR_CREDITO"_s, currencyValue(money("40,00")));
+    writeOff().payPart({2, partly}, edited, money("140,00"));
+    writeOff().spread(money("130,00"), {2, spread});
+
+    const ResultSet open = db->query(
+        u"select emp_codigo, ctr_debito from receber where cli_codigo = :cli and coalesce(ctr_credito, 0) = 0 "
+        "order by ctr_vencto"_s,
+        {{u"cli"_s, client}});
+    ASSERT_EQ(open.rows.size(), 1);  // 130,00 paid the 100,00 left of the first and 30,00 of the second
+    EXPECT_EQ(open.rows[0][0].toInt(), 2);
+    EXPECT_EQ(amountOf(open.rows[0][1]), money("70,00"));
+    EXPECT_EQ(db->value(u"select count(*) from receber where emp_codigo <> 2"_s).toInt(), 0);
 }
 
 TEST_F(WriteOffs, AnExactAmountPaysTheEntryOnTheTypedDateInTheShift) {

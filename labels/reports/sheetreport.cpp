@@ -7,10 +7,9 @@
 #include "platform/report/reportdata.h"
 #include "platform/report/reportjob.h"
 #include "platform/report/reportlayout.h"
+#include "platform/report/textmeasure.h"
 #include "platform/ui/dialogs.h"
 
-#include <QFontMetricsF>
-#include <QImage>
 #include <QPrinter>
 
 #include <algorithm>
@@ -54,30 +53,26 @@ BarcodeType barcodeType(const QString& code) {
     return BarcodeType::Code128;
 }
 
-// The printed width of one line of text, in mm, measured finely, as the
-// printer draws it.
-double printedWidth(const QString& text, const QFont& font) {
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_Mono);
-        image.setDotsPerMeterX(qRound(1200 / 0.0254));
-        image.setDotsPerMeterY(qRound(1200 / 0.0254));
-        return image;
-    }();
-    return QFontMetricsF(font, &device).horizontalAdvance(text) / 1200 * 25.4;
+// A name or description wider than its box is cut to what the box shows, so
+// that it never runs over the next label. (A value, whose cut would read as
+// another, prints whole in a smaller font: fitWidth.)
+void cutToBox(ReportElement& element, const SheetElement& design) {
+    while (!element.text.isEmpty() && textWidth(element.text, element.font) > design.rect.width()) element.text.chop(1);
 }
 
-// A text in its box on one line, so that it never runs over the next label:
-// a name cut to what the box shows; a value (price, code, phone) whole, its
-// font made smaller half a point at a time, for a cut value reads as another.
-void fitToBox(ReportElement& element, const SheetElement& design) {
+// A wrapped text in its box: its font made smaller half a point at a time
+// until its longest word fits the width and its lines the height, so that it
+// neither runs out of the label nor into what is printed below it.
+void fitWrapped(ReportElement& element, const SheetElement& design) {
     element.font = design.font;
-    const double width = design.rect.width();
-    if (design.name) {
-        while (!element.text.isEmpty() && printedWidth(element.text, element.font) > width) element.text.chop(1);
-        return;
-    }
-    while (element.font.pointSizeF() > 2 && printedWidth(element.text, element.font) > width)
-        element.font.setPointSizeF(element.font.pointSizeF() - 0.5);
+    const QRectF box = design.rect;
+    const QStringList words = element.text.split(u' ', Qt::SkipEmptyParts);
+    const auto fits = [&] {
+        for (const QString& word : words)
+            if (textWidth(word, element.font) > box.width()) return false;
+        return wrappedTextHeight(element.text, element.font, box.width()) <= box.height();
+    };
+    while (element.font.pointSizeF() > 2 && !fits()) element.font.setPointSizeF(element.font.pointSizeF() - 0.5);
 }
 
 ReportElement reportElement(const SheetElement& e) {
@@ -86,6 +81,7 @@ ReportElement reportElement(const SheetElement& e) {
         ReportElement element = ReportElement::label({}, e.rect, {});
         element.font = e.font;
         element.alignment = e.alignment;
+        element.fitWidth = !e.name;
         return element;
     }
     case SheetElement::Kind::Wrapped: {
@@ -134,7 +130,8 @@ SheetReport::SheetReport(const SheetLayout& layout, const LabelList& labels, Com
             if (!e.text) continue;
             ReportElement& element = b.elements[i];
             element.text = e.text(values);
-            if (e.kind == SheetElement::Kind::Text) fitToBox(element, e);
+            if (e.kind == SheetElement::Kind::Text && e.name) cutToBox(element, e);
+            if (e.kind == SheetElement::Kind::Wrapped) fitWrapped(element, e);
             if (e.kind == SheetElement::Kind::Barcode) {
                 element.visible = !element.text.isEmpty();
                 element.barcode = barcodeType(element.text);
@@ -170,6 +167,7 @@ void runSheetReport(int layoutIndex, const LabelList& labels, Dataset* company, 
         QPrinter printer;
         if (dialogs().choosePrinter(printer, u"Imprimir"_s)) {
             settings.printerName = printer.printerName();
+            settings.outputFileName = printer.outputFileName();
             settings.copies = printer.copyCount();
         }
     } else {

@@ -1,5 +1,6 @@
 #include "labels/screens/receiptlabelprints.h"
 
+#include "labels/component/labelerror.h"
 #include "labels/component/productbarcode.h"
 #include "labels/component/zeduetq.h"
 #include "labels/screens/labelscreenrules.h"
@@ -13,6 +14,23 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString dayText(QDate day) { return day.toString(u"dd/MM/yyyy"_s); }
+
+// The name of the language a Modelo of confetq.ini names, when it is not
+// PPLA; none leaves the screen's own PPLA.
+QString otherLanguage(int modelo) {
+    switch (labelModel(modelo).value_or(TZEDuETQModelo::etqPpla)) {
+    case TZEDuETQModelo::etqPplb:
+        return u"PPLB"_s;
+    case TZEDuETQModelo::etqZPLII:
+        return u"ZPL II"_s;
+    case TZEDuETQModelo::etqEpl2:
+        return u"EPL2"_s;
+    case TZEDuETQModelo::etqNenhum:
+    case TZEDuETQModelo::etqPpla:
+        break;
+    }
+    return {};
+}
 
 // A page per line, each line on line 1.
 class LinePages {
@@ -32,6 +50,11 @@ private:
 }  // namespace
 
 LabelPrint prepareReceiptLabelPrint(const LabelSettings& settings) {
+    // The label has a layout in PPLA only; another language would print its
+    // commands as text, or nothing.
+    if (const QString language = otherLanguage(settings.modelo); !language.isEmpty())
+        throw LabelError(u"Estas etiquetas são impressas na linguagem PPLA (Argox), e a impressora está configurada "
+                         "para %1: escolha o modelo etqPpla na configuração da impressora (F6)."_s.arg(language));
     LabelPrint print;
     print.porta = settings.porta;
     print.fonte = wholeNumber(settings.fonte);

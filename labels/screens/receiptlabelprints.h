@@ -11,10 +11,11 @@ class TextReport;
 struct LabelPrint;
 struct LabelSettings;
 
-// The printer values of a thermal print, from confetq.ini: always PPLA, the
-// file's Modelo unread; Fonte must be a whole number though it is not used.
-// Throws std::invalid_argument before anything is queued when Fonte or
-// Avanco is none.
+// The printer values of a thermal print, from confetq.ini: always PPLA;
+// Fonte must be a whole number though it is not used. Throws a LabelError
+// when the file's Modelo names another language (PPLB, ZPL II, EPL2) and
+// std::invalid_argument when Fonte or Avanco is no whole number, before
+// anything is queued.
 LabelPrint prepareReceiptLabelPrint(const LabelSettings& settings);
 
 // The copies "Qtd. de Carreiras" asks for: a whole number, else 0.

@@ -4,6 +4,7 @@
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/rateio.h"
 #include "nfe/screens/reabrepedido.h"
+#include "nfe/screens/salvanota.h"
 #include "platform/db/connection.h"
 #include "sales/counter/instalmentschedule.h"
 
@@ -94,9 +95,13 @@ bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoD
     return true;
 }
 
-int DuplicaDocumento(Connection& db, int empresa, int orcamento, QDate hoje, bool paralelo) {
+namespace {
+
+// A copy of the document's header, with `trocas`, and of its items under the
+// next number of ORCAMENTO_ID (also the company's EMP_ORCAMENTO), inside the
+// caller's transaction; 0 when the document is not there.
+int copiaDocumento(Connection& db, int empresa, int orcamento, Params trocas, bool paralelo) {
     const Params chave = chaveDoDocumento(empresa, orcamento);
-    TransactionGuard transacao(db);
     const ResultSet cabecalho = db.query(DocumentoSql, chave);
     if (cabecalho.rows.isEmpty()) return 0;
     const ResultSet itens =
@@ -104,25 +109,78 @@ int DuplicaDocumento(Connection& db, int empresa, int orcamento, QDate hoje, boo
     const int novo = int(db.nextGeneratorValue(u"ORCAMENTO_ID"_s));
     db.execute(u"update empresa set emp_orcamento = :novo where emp_empresa = :emp"_s,
                {{u"novo"_s, novo}, {u"emp"_s, empresa}});
-    const QDateTime dia(hoje, QTime());
-    copiaLinha(db, u"ORCAMENTO"_s, cabecalho, 0,
-               {{u"ORC_NUMERO"_s, novo},
-                {u"ONF_NOTA"_s, QVariant()},
-                {u"ONF_SERIE"_s, QVariant()},
-                {u"ORC_PEDIDO"_s, QVariant()},
-                {u"ORD_NUMERO"_s, QVariant()},
-                {u"ORC_COMANDA"_s, QVariant()},  // a copy is no customer's comanda tab
-                {u"ORC_DATA"_s, dia},
-                {u"ONF_SAIDA"_s, dia}});
+    trocas.insert(u"ORC_NUMERO"_s, novo);
+    copiaLinha(db, u"ORCAMENTO"_s, cabecalho, 0, trocas);
     for (int i = 0; i < itens.rows.size(); ++i) {
-        Params trocas = paralelo ? produtoParalelo(db, DocumentRow(itens, i)) : Params{};
-        trocas.insert(u"ORC_NUMERO"_s, novo);
-        copiaLinha(db, u"ITENSORCA"_s, itens, i, trocas);
+        Params item = paralelo ? produtoParalelo(db, DocumentRow(itens, i)) : Params{};
+        item.insert(u"ORC_NUMERO"_s, novo);
+        copiaLinha(db, u"ITENSORCA"_s, itens, i, item);
     }
+    // A copy of a note of counter sales holds the same sales: it is numbered
+    // only while no other note invoices them.
+    Params vendas = chave;
+    vendas.insert(u"novo"_s, novo);
+    db.execute(
+        u"insert into notacupom (emp_codigo, orc_numero, not_empresa, not_orcamento) select emp_codigo, orc_numero, "
+        "not_empresa, :novo from notacupom where not_empresa = :emp and not_orcamento = :orc"_s,
+        vendas);
+    return novo;
+}
+
+// A copy's own dates: it is emitted now, on the state's clock, and is no
+// cancelled note and no customer's comanda tab.
+Params datasDaCopia(const QDateTime& agora) {
+    const QDateTime dia(agora.date(), QTime());
+    return {{u"ONF_NOTA"_s, QVariant()},
+            {u"ONF_SERIE"_s, QVariant()},
+            {u"ORC_COMANDA"_s, QVariant()},
+            {u"ORC_DATACANCEL"_s, QVariant()},
+            {u"ORC_REEMISSAO"_s, QVariant()},
+            {u"ONF_DTENTRSAI"_s, QVariant()},
+            {u"ORC_DATA"_s, dia},
+            {u"ONF_SAIDA"_s, dia},
+            {u"ONF_HORASAIDA"_s, agora.time()}};
+}
+
+}  // namespace
+
+int DuplicaDocumento(Connection& db, int empresa, int orcamento, const QDateTime& agora, bool paralelo) {
+    TransactionGuard transacao(db);
+    Params trocas = datasDaCopia(agora);
+    // A new sale: no order, service order or stock moved yet.
+    trocas.insert({{u"ORC_PEDIDO"_s, QVariant()},
+                   {u"ORD_NUMERO"_s, QVariant()},
+                   {u"ORC_ESTOQUE"_s, QVariant()},
+                   {u"ORC_DTPEDIDO"_s, QVariant()}});
+    const int novo = copiaDocumento(db, empresa, orcamento, trocas, paralelo);
+    if (novo == 0) return 0;
     // Parallel products sell at their own prices: the totals come from the new items.
     if (paralelo) AtualizaTotaisNota(db, empresa, novo, false, false);
     transacao.commit();
     return novo;
+}
+
+int PassaVendaParaCopia(Connection& db, int empresa, int orcamento, const QDateTime& agora) {
+    const Params chave = chaveDoDocumento(empresa, orcamento);
+    const DocumentRow doc = DocumentRow::first(db, DocumentoSql, chave);
+    const int novo = copiaDocumento(db, empresa, orcamento, datasDaCopia(agora), false);
+    if (novo == 0) return 0;
+    CarimbaLinhasNoTurno(db, empresa, orcamento,
+                         {doc.value(u"ORC_CAIXA"_s), doc.value(u"CAX_TURNO"_s), doc.value(u"ORC_DATA"_s)});
+    Params mover = chave;
+    mover.insert(u"novo"_s, novo);
+    for (const QString& tabela : {u"orcapg"_s, u"receber"_s, u"recebido"_s, u"itenslote"_s})
+        db.execute(u"update %1 set orc_numero = :novo where emp_codigo = :emp and orc_numero = :orc"_s.arg(tabela),
+                   mover);
+    db.execute(u"update pagamento set orc_numero = :novo where emp_numero = :emp and orc_numero = :orc"_s, mover);
+    return novo;
+}
+
+int DocumentoDaReemissao(Connection& db, int empresa, int orcamento) {
+    return db
+        .value(u"select orc_reemissao from orcamento where emp_codigo = :emp and orc_numero = :orc"_s,
+               chaveDoDocumento(empresa, orcamento))
+        .toInt();
 }
 
 bool AlternaCancelamento(Connection& db, int empresa, int orcamento, QDate hoje) {

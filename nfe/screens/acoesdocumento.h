@@ -8,6 +8,7 @@
 #include "platform/text/currency.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <functional>
 
 class Connection;
@@ -27,11 +28,21 @@ struct ExclusaoDocumento {
 bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoDocumento& opcoes);
 
 // A copy of the document and its items under the next number of
-// ORCAMENTO_ID (also the company's EMP_ORCAMENTO), dated `hoje`, without
-// invoice number, series, order and service order. `paralelo` replaces each
+// ORCAMENTO_ID (also the company's EMP_ORCAMENTO), emitted and leaving at
+// `agora` (the state's clock), without invoice number, series, order,
+// service order, cancellation or stock moved. `paralelo` replaces each
 // product that has a parallel one (PRO_PRODREF) by it, priced by its PRECO,
 // and takes the header's totals from the new items. The new number.
-int DuplicaDocumento(Connection& db, int empresa, int orcamento, QDate hoje, bool paralelo = false);
+int DuplicaDocumento(Connection& db, int empresa, int orcamento, const QDateTime& agora, bool paralelo = false);
+
+// A note cancelled to be issued again: a copy dated `agora`, as a duplicate,
+// that keeps the sale's order number, shift and stock moved, and takes the
+// sale's payment lines (stamped with the shift and day that counted them),
+// instalments, receivables, payments received and batches, inside the
+// caller's transaction. The new number; 0 when the document is not there.
+int PassaVendaParaCopia(Connection& db, int empresa, int orcamento, const QDateTime& agora);
+// The document a note cancelled to be issued again handed its sale to; 0 when none.
+int DocumentoDaReemissao(Connection& db, int empresa, int orcamento);
 
 // The cancellation mark on (today) when it is empty or before 2000, off
 // otherwise. False when the document is not there.

@@ -58,6 +58,7 @@ void DescartaDocumentoNaoSalvo(Connection& db, int empresa, int orcamento) {
                                u"delete from pagamento where emp_numero = :emp and orc_numero = :orc"_s,
                                u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s,
                                u"delete from nfref where emp_codigo = :emp and orc_numero = :orc"_s,
+                               u"delete from notacupom where not_empresa = :emp and not_orcamento = :orc"_s,
                                u"delete from orcamento where emp_codigo = :emp and orc_numero = :orc"_s})
         db.execute(sql, chave);
     transacao.commit();

@@ -4,6 +4,7 @@
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/impostositem.h"
 #include "nfe/screens/salvanota.h"
+#include "nfe/screens/vendafaturada.h"
 #include "platform/db/connection.h"
 
 using namespace Qt::StringLiterals;
@@ -152,9 +153,14 @@ Currency NotaDeCupons(Connection& db, const PedidoCupons& p) {
             .trimmed();
     Preenchimento preenchimento(db, p, cfop);
     QVariant forma;
+    QList<Cupom> vendas;
     for (const Cupom& c : p.cupons) {
         const DocumentRow cupom = leCupom(db, c);
         if (!marcado(cupom)) continue;
+        // A sale another note invoices is not brought into this one.
+        if (const auto outra = NotaQueFaturou(db, c.empresa, c.orcamento, {p.empresa, p.orcamento}))
+            throw VendaJaFaturada(MensagemVendaFaturada(db, c.empresa, c.orcamento, outra->nota));
+        vendas << c;
         if (forma.isNull()) forma = cupom.value(u"ORC_FORMAPG"_s);
         const QList<DocumentRow> itens = DocumentRow::all(
             db, u"select * from itensorca where emp_codigo = :emp and orc_numero = :orc order by ite_item"_s,
@@ -168,6 +174,7 @@ Currency NotaDeCupons(Connection& db, const PedidoCupons& p) {
         "where emp_codigo = :emp and orc_numero = :orc"_s,
         {{u"obs"_s, preenchimento.observacao()}, {u"forma"_s, forma}, {u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}});
     RecalculaImpostos(db, p.empresa, p.orcamento, FonteDasAliquotas::Produto);
+    VinculaVendas(db, p.empresa, p.orcamento, vendas);
     transacao.commit();
     return preenchimento.totalProdutos();
 }

@@ -5,12 +5,14 @@
 #include "nfe/model/generalcodes.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/reteventonfe.h"
+#include "nfe/screens/acoesdocumento.h"
 #include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/horadoestado.h"
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfeemail.h"
 #include "nfe/screens/nfeemissao.h"
+#include "nfe/screens/reabrepedido.h"
 #include "nfe/screens/salvanota.h"
 #include "nfe/screens/sonumeros.h"
 #include "nfe/transmission/arquivosconf.h"
@@ -47,6 +49,13 @@ const QString NaoCancelada = u"Esta nota não foi cancelada"_s;
 const QString CanceladaNoSefaz = u"Cancelamento registrado pelo SEFAZ: %1 - %2\r\nProtocolo: %3"_s;
 const QString SituacaoDesconhecida =
     u"Não foi possível consultar esta nota no SEFAZ, e ela pode ter sido autorizada: nada foi cancelado.\r\n\r\n"_s;
+const QString PerguntaReemissao =
+    u"Esta venda tem dinheiro recebido:\r\n%1\r\n\r\nEsse dinheiro fica com a venda: só a nota é cancelada, para "
+    "ser emitida de novo, e a venda, com o que foi recebido, as parcelas e o estoque, passa para um novo "
+    "documento.\r\n\r\nDeseja cancelar a nota para emiti-la de novo?"_s;
+const QString VendaReemitida =
+    u"A venda passou para o documento %1: traga-o com \"Procurar\" na tela de Notas Fiscais para emitir a nota de "
+    "novo."_s;
 
 Params chaveDe(int empresa, int orcamento) { return {{u"emp"_s, empresa}, {u"orca"_s, orcamento}}; }
 
@@ -79,27 +88,39 @@ int numero(const QString& texto) {
 
 const QString SituacaoCancelada = u"X"_s;
 
-bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje,
-                       const std::optional<CancelamentoRegistrado>& registro) {
+bool CancelamentoLocal(Connection& db, int empresa, int orcamento, const Cancelamento& c) {
     const Params chave = chaveDe(empresa, orcamento);
     TransactionGuard transacao(db);
-    if (!documento(db, empresa, orcamento).found()) return false;
-    // A cancelled sale leaves its shift's cash closing: money received on
-    // it, the cash its closing took included, keeps it until given back.
-    refuseReceivedOnDocument(db, empresa, orcamento, ReceivedScope::AnyPayment);
-    deleteDocumentReceivables(db, empresa, orcamento);
-    db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orca"_s, chave);
+    const DocumentRow doc = documento(db, empresa, orcamento);
+    if (!doc.found()) return false;
+    const bool primeiraVez = !doc.date(u"ORC_DATACANCEL"_s).isValid();
+    QVariant reemissao;
+    if (c.reemitir && primeiraVez) {
+        reemissao = PassaVendaParaCopia(db, empresa, orcamento, c.agora);
+    } else {
+        // A cancelled sale leaves its shift's cash closing: money received on
+        // it, the cash its closing took included, keeps it until given back.
+        refuseReceivedOnDocument(db, empresa, orcamento, ReceivedScope::AnyPayment);
+        // Its stock comes back once, as its save wrote it off.
+        if (primeiraVez && doc.integer(u"ORC_PEDIDO"_s) > 0 && DevolveEstoque(doc, c.programaMoveEstoque) &&
+            c.estornaEstoque)
+            c.estornaEstoque();
+        deleteDocumentReceivables(db, empresa, orcamento);
+        db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orca"_s, chave);
+    }
     Params valores = chave;
-    valores.insert(u"hoje"_s, QDateTime(hoje, QTime()));
+    valores.insert(u"hoje"_s, QDateTime(c.hoje, QTime()));
+    valores.insert(u"reemissao"_s, reemissao);
+    // Its stock is back, or the new document's: nothing more goes back from it.
     db.execute(
-        u"update orcamento set orc_datacancel = :hoje, orc_pedido = null "
-        "where emp_codigo = :emp and orc_numero = :orca"_s,
+        u"update orcamento set orc_datacancel = :hoje, orc_pedido = null, orc_estoque = 'N', "
+        "orc_reemissao = coalesce(:reemissao, orc_reemissao) where emp_codigo = :emp and orc_numero = :orca"_s,
         valores);
-    if (registro) {
+    if (c.registro) {
         Params nfe = chave;
         nfe.insert(u"status"_s, SituacaoCancelada);
-        nfe.insert(u"just"_s, registro->justificativa.left(100));
-        nfe.insert(u"motivo"_s, registro->motivo.left(150));
+        nfe.insert(u"just"_s, c.registro->justificativa.left(100));
+        nfe.insert(u"motivo"_s, c.registro->motivo.left(150));
         db.execute(
             u"update nfe set nfe_status = :status, nfe_justificativa = :just, nfe_motivo = :motivo "
             "where emp_codigo = :emp and orc_numero = :orca"_s,
@@ -107,6 +128,12 @@ bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje,
     }
     transacao.commit();
     return true;
+}
+
+QString JustificativaRecusada(const QString& justificativa) {
+    const qsizetype tamanho = justificativa.trimmed().size();
+    if (tamanho >= 15 && tamanho <= 255) return {};
+    return u"A justificativa deve ter de 15 a 255 caracteres (esta tem %1)."_s.arg(tamanho);
 }
 
 EventosNFe::EventosNFe(NFeEmissao& emissao, Connection& db)
@@ -118,6 +145,20 @@ void EventosNFe::status(const QString& texto) const {
 
 QDateTime EventosNFe::agoraNoEstado() const {
     return NoFusoDoEstado(Agora(), emissao_.documento().empresaRow.trimmed(u"EMP_UF"_s));
+}
+
+// The cancellation's day and the new document's dates are the company's
+// state's, as the note's own.
+Cancelamento EventosNFe::cancelamento(int empresa, int orcamento, bool reemitir) const {
+    const QString uf =
+        db_.value(u"select emp_uf from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa}}).toString().trimmed();
+    Cancelamento c;
+    c.agora = NoFusoDoEstado(Agora(), uf);
+    c.hoje = c.agora.date();
+    c.reemitir = reemitir;
+    c.programaMoveEstoque = ProgramaMoveEstoque;
+    if (EstornaEstoque) c.estornaEstoque = [this, empresa, orcamento] { EstornaEstoque(empresa, orcamento); };
+    return c;
 }
 
 // The authority refuses an event dated ahead of its clock or before its
@@ -167,7 +208,12 @@ bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
     // The protocol and the key are the row's; the note's file, when kept, is read too.
     if (const QString arquivo = emissao_.ArquivoGuardado(nfe.text(u"NFE_ARQUIVO"_s)); QFileInfo::exists(arquivo))
         componente.NotasFiscais().LoadFromFile(arquivo);
-    const std::optional<QString> justificativa = dialogs().input(u"NF-e Cancelamento"_s, u"Justificativa"_s);
+    std::optional<QString> justificativa = dialogs().input(u"NF-e Cancelamento"_s, u"Justificativa"_s);
+    // One the authority would refuse is asked again, as typed.
+    for (QString recusa; justificativa && !(recusa = JustificativaRecusada(*justificativa)).isEmpty();) {
+        dialogs().warning(recusa, u"Atenção"_s);
+        justificativa = dialogs().input(u"NF-e Cancelamento"_s, u"Justificativa"_s, *justificativa);
+    }
     if (!justificativa) {
         dialogs().message(u"Esta nota não foi cancelada por falta de justificativa!"_s);
         return false;
@@ -179,7 +225,7 @@ bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
     evento.CNPJ = SoNumeros(doc.empresaRow.text(u"EMP_CGC"_s));
     evento.dhEvento = dataDoEvento(empresa, orcamento);
     evento.detEvento.nProt = nfe.trimmed(u"NFE_PROTOCOLO"_s);
-    evento.detEvento.xJust = *justificativa;
+    evento.detEvento.xJust = justificativa->trimmed();
     const TNFeEnvEvento& envio = componente.WebServices().EnvEvento();
     if (!componente.EnviarEvento(0))
         falha(QStringList{u"Ocorreram erros ao tentar efetuar o cancelamento:"_s,
@@ -198,60 +244,80 @@ bool EventosNFe::eventoCancelamento(int empresa, int orcamento) {
 
 // The cancellation the authority registered: where its event was saved, and
 // what it answered.
-void EventosNFe::cancelaAposRegistro(int empresa, int orcamento, QDate hoje) {
+void EventosNFe::cancelaAposRegistro(int empresa, int orcamento, Cancelamento cancelamento) {
     const TInfEventoCollectionItem& enviado = emissao_.ZEDuNFe1().EventoNFe().Evento.GetItem(0);
     const TRetInfEvento* retorno = primeiroRetorno(emissao_.ZEDuNFe1());
     if (!retorno || !QFileInfo::exists(enviado.RetInfEvento.NomeArquivo)) {
         dialogs().message(NaoCancelada);
         return;
     }
-    if (!CancelamentoLocal(db_, empresa, orcamento, hoje,
-                           CancelamentoRegistrado{enviado.InfEvento.detEvento.xJust, retorno->xMotivo})) {
+    cancelamento.registro = CancelamentoRegistrado{enviado.InfEvento.detEvento.xJust, retorno->xMotivo};
+    if (!CancelamentoLocal(db_, empresa, orcamento, cancelamento)) {
         dialogs().message(NaoCancelada);
         return;
     }
-    dialogs().info(CanceladaNoSefaz.arg(retorno->cStat).arg(retorno->xMotivo, retorno->nProt));
+    QString dito = CanceladaNoSefaz.arg(retorno->cStat).arg(retorno->xMotivo, retorno->nProt);
+    if (const int novo = DocumentoDaReemissao(db_, empresa, orcamento); cancelamento.reemitir && novo > 0)
+        dito += u"\r\n\r\n"_s + VendaReemitida.arg(novo);
+    dialogs().info(dito);
+}
+
+bool EventosNFe::cancelaAqui(int empresa, int orcamento, const Cancelamento& cancelamento) {
+    if (!CancelamentoLocal(db_, empresa, orcamento, cancelamento)) {
+        dialogs().message(NaoCancelada);
+        return false;
+    }
+    if (const int novo = DocumentoDaReemissao(db_, empresa, orcamento); cancelamento.reemitir && novo > 0)
+        dialogs().info(VendaReemitida.arg(novo));
+    return true;
 }
 
 // A note the authority authorised is cancelled there first, whatever the
 // company's note model; only a note that never reached it is cancelled here
 // alone.
-void EventosNFe::CancelaNFe(int empresa, int orcamento) {
+int EventosNFe::CancelaNFe(int empresa, int orcamento) {
     const DocumentRow doc = documento(db_, empresa, orcamento);
-    if (doc.integer(u"ONF_NOTA"_s) <= 0) return;
-    // Money received on the sale stays, the cash its closing took too: the
-    // note is not cancelled before it is given back.
-    if (!receivablesMayGo(db_, empresa, orcamento, ReceivedScope::AnyPayment)) return;
+    if (doc.integer(u"ONF_NOTA"_s) <= 0) return 0;
     const bool temNFe = linhaDoEvento(db_, empresa, orcamento).found();
-    const QDate hoje = Agora().date();
     if (!doc.date(u"ORC_DATACANCEL"_s).isValid()) {
-        if (dialogs().ask(u"Deseja realmente cancelar esta nota?"_s, u"Confirmação"_s, DialogButtons::YesNo) !=
-            Answer::Yes)
-            return;
+        if (!dialogs().confirmDeletion(u"Deseja realmente cancelar esta nota?"_s)) return 0;
+        // Money received on the sale stays with it, the cash its closing took
+        // too: the sale is not cancelled before it is given back, but its
+        // note may be, to be issued again.
+        const PaidReceivables recebido = receivedOnDocument(db_, empresa, orcamento, ReceivedScope::AnyPayment);
+        const bool reemitir = !recebido.isEmpty();
+        if (reemitir && dialogs().ask(PerguntaReemissao.arg(recebido.lines.join(u"\r\n"_s)), u"Cancelamento"_s,
+                                      DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes) {
+            receivablesMayGo(db_, empresa, orcamento, ReceivedScope::AnyPayment);
+            return 0;
+        }
+        const Cancelamento c = cancelamento(empresa, orcamento, reemitir);
         if (temNFe) {
-            if (!preparar(empresa, orcamento)) return;
+            if (!preparar(empresa, orcamento)) return 0;
             switch (alcance(empresa, orcamento)) {
             case Alcance::Incerto:
-                return;
+                return 0;
             case Alcance::Chegou:
-                if (eventoCancelamento(empresa, orcamento)) cancelaAposRegistro(empresa, orcamento, hoje);
-                return;
+                if (eventoCancelamento(empresa, orcamento)) cancelaAposRegistro(empresa, orcamento, c);
+                return DocumentoDaReemissao(db_, empresa, orcamento);
             case Alcance::NaoChegou:
                 break;
             }
         }
-        if (!CancelamentoLocal(db_, empresa, orcamento, hoje)) dialogs().message(NaoCancelada);
-        return;
+        cancelaAqui(empresa, orcamento, c);
+        return DocumentoDaReemissao(db_, empresa, orcamento);
     }
+    if (!receivablesMayGo(db_, empresa, orcamento, ReceivedScope::AnyPayment)) return 0;
     if (dialogs().ask(u"Esta nota já foi cancelada, deseja refazer o cancelamento?"_s, u"Atenção"_s,
                       DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes)
-        return;
+        return 0;
     if (!temNFe) {
         dialogs().message(NaoCancelada);
-        return;
+        return 0;
     }
     if (preparar(empresa, orcamento) && eventoCancelamento(empresa, orcamento))
-        cancelaAposRegistro(empresa, orcamento, hoje);
+        cancelaAposRegistro(empresa, orcamento, cancelamento(empresa, orcamento, false));
+    return 0;
 }
 
 bool EventosNFe::ConsultaNota(int empresa, int orcamento) {

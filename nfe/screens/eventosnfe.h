@@ -23,14 +23,32 @@ struct CancelamentoRegistrado {
     QString justificativa, motivo;
 };
 
-// The cancelled document loses its receivables and its instalments, and is
-// dated cancelled without its order number, in one transaction; with the
-// authority's registration its NFE row reads cancelled with the
-// justification. False when it is not there; PaidReceivablesRefusal,
-// changing nothing, when money was received on it (the cash or down
-// payment its closing took included).
-bool CancelamentoLocal(Connection& db, int empresa, int orcamento, QDate hoje,
-                       const std::optional<CancelamentoRegistrado>& registro = std::nullopt);
+// What a cancellation does here besides dating the document cancelled.
+struct Cancelamento {
+    QDate hoje;  // on the state's clock
+    std::optional<CancelamentoRegistrado> registro;  // the authority's
+    // Only the note is cancelled, to be issued again: its sale (money,
+    // instalments, stock, order number) passes to a new document, dated `agora`.
+    bool reemitir = false;
+    QDateTime agora;
+    bool programaMoveEstoque = true;  // TRGESTOQUE "N"
+    // Gives the document's stock back inside the transaction.
+    std::function<void()> estornaEstoque;
+};
+
+// In one transaction the document is dated cancelled without its order
+// number; with the authority's registration its NFE row reads cancelled with
+// the justification. The sale cancelled with its note loses its receivables
+// and instalments and gives its stock back, once, when its save moved it;
+// PaidReceivablesRefusal, changing nothing, when money was received on it
+// (the cash or down payment its closing took included). A note cancelled to
+// be issued again hands its sale to a new document (ORC_REEMISSAO) as it
+// stands instead. False when the document is not there.
+bool CancelamentoLocal(Connection& db, int empresa, int orcamento, const Cancelamento& cancelamento);
+
+// The justification of a cancellation, as the authority takes it: 15 to 255
+// characters; the message otherwise, empty when it is taken.
+QString JustificativaRecusada(const QString& justificativa);
 
 // The fixed condition of use sent with every correction letter.
 extern const QString CondicaoDeUsoCCe;
@@ -46,6 +64,9 @@ public:
     EventosNFe(NFeEmissao& emissao, Connection& db);
 
     std::function<void(const QString&)> OnStatus;  // first panel of the status bar
+    // The stock of a sale cancelled with its note goes back through these.
+    bool ProgramaMoveEstoque = true;  // TRGESTOQUE "N"
+    std::function<void(int empresa, int orcamento)> EstornaEstoque;
     // Now, for the event times (sent on the state's clock); the clock unless replaced.
     std::function<QDateTime()> Agora;
 
@@ -53,8 +74,11 @@ public:
     // reached the authority (its protocol kept, or the authority's answer to
     // the query of its key) is cancelled there first, with a justification,
     // and here only once the authority registered it; a note that never
-    // reached it is cancelled here alone.
-    void CancelaNFe(int empresa, int orcamento);
+    // reached it is cancelled here alone. A sale holding money received is
+    // not cancelled with its note: only the note is, to be issued again, its
+    // sale passing whole to a new document. Answers that document's number,
+    // 0 when there is none.
+    int CancelaNFe(int empresa, int orcamento);
 
     // The consultation every letter runs first; false (with its message)
     // when the note cannot take an event.
@@ -79,7 +103,10 @@ private:
     bool eventoCancelamento(int empresa, int orcamento);
     // The local cancellation once the authority registered the event, and
     // what it answered said.
-    void cancelaAposRegistro(int empresa, int orcamento, QDate hoje);
+    void cancelaAposRegistro(int empresa, int orcamento, Cancelamento cancelamento);
+    // The local cancellation; false, said, when the document is not there.
+    bool cancelaAqui(int empresa, int orcamento, const Cancelamento& cancelamento);
+    Cancelamento cancelamento(int empresa, int orcamento, bool reemitir) const;
     QDateTime agoraNoEstado() const;
     QDateTime dataDoEvento(int empresa, int orcamento) const;
     void status(const QString& texto) const;

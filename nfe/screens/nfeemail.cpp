@@ -1,5 +1,6 @@
 #include "nfe/screens/nfeemail.h"
 
+#include "app/companymail.h"
 #include "app/globals.h"
 #include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/nfedocumento.h"
@@ -77,6 +78,8 @@ void ConfiguraRemetente(TREZoRodo& mail, const DocumentRow& conf, const QString&
     mail.Conta.authenticate = true;
     mail.De = conf.text(u"CFG_USUARIO"_s);
     mail.NomeDe = fantasia;
+    // The screen goes on drawing while the server answers, and the send can be given up.
+    mail.Transporte = sendMailShowingWork;
 }
 
 void NFeEmail::EnviaEmailSmtp() { EnviaEmailSmtp(Destinatario()); }

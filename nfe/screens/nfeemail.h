@@ -14,7 +14,7 @@ struct MailMessage;
 
 // The SMTP account and sender of the company's NF-e settings (CFG_SMTP,
 // CFG_PORTA, CFG_USUARIO, CFG_SENHA, CFG_SSL) with the trade name as the
-// sender's name.
+// sender's name; its sends show that they are working and can be given up.
 void ConfiguraRemetente(TREZoRodo& mail, const DocumentRow& configuracao, const QString& fantasia);
 
 class NFeEmail {

@@ -1,5 +1,6 @@
 #include "nfe/screens/nfexmlexport.h"
 
+#include "app/companymail.h"
 #include "nfe/screens/xmlcontador.h"
 #include "platform/mail/mailclient.h"
 #include "platform/mail/mailmessage.h"
@@ -117,7 +118,7 @@ bool NFeXmlExport::sendSmtp(const ExportMonth& month, const QString& archive) co
     SmtpAccount account = smtpAccountOf(conf_, SmtpSecurity::None, programFolder_);
     account.caFile = caFile;
     try {
-        sendMail(account, smtpMessage(month, archive));
+        if (!sendMailShowingWork(account, smtpMessage(month, archive))) return notSent(u"Envio cancelado."_s);
     } catch (const std::exception& e) {
         return notSent(QString::fromUtf8(e.what()));
     }

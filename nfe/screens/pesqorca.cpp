@@ -9,8 +9,11 @@
 #include "nfe/screens/acoesdocumento.h"
 #include "nfe/screens/acoesnfe.h"
 #include "nfe/screens/documentrow.h"
+#include "nfe/screens/eventosnfe.h"
+#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/pesqorcaselecao.h"
+#include "nfe/screens/reabrepedido.h"
 #include "nfe/screens/reprintactions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -95,7 +98,7 @@ Tfrmedorca::Tfrmedorca(QWidget* parent)
     buildLayout();
     buildPanels();
     wire();
-    resize(1200, 760);
+    resize(1200, 728);
 }
 
 Tfrmedorca::~Tfrmedorca() = default;
@@ -103,6 +106,22 @@ Tfrmedorca::~Tfrmedorca() = default;
 bool Tfrmedorca::temLinha() const { return Query1->isActive() && !Query1->isEmpty(); }
 int Tfrmedorca::empresa() const { return temLinha() ? Query1->fieldByName(u"EMP_CODIGO"_s).asInteger() : 0; }
 int Tfrmedorca::numero() const { return temLinha() ? Query1->fieldByName(u"ORC_NUMERO"_s).asInteger() : 0; }
+
+// Now on the clock of the selected document's company's state, as its notes are dated.
+QDateTime Tfrmedorca::agoraDaEmpresa() const {
+    const QString uf =
+        dmvend->juxdados->value(u"select emp_uf from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa()}})
+            .toString()
+            .trimmed();
+    return AgoraNoEstado(uf);
+}
+
+// The document's stock back, over its items as they stand.
+void Tfrmedorca::estornaEstoque(int emp, int orc) {
+    Dataset& itens = *dmvend->tblitensorca;
+    itens.reopen({{u"emp"_s, emp}, {u"orca"_s, orc}});
+    EstornaEstoque();
+}
 
 void Tfrmedorca::buildLayout() {
     auto* raiz = new QVBoxLayout(this);
@@ -174,14 +193,14 @@ void Tfrmedorca::buildLayout() {
     raiz->addWidget(teclas);
 
     auto* botoes = new QHBoxLayout;
-    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"&Seleção"_s);
+    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"Se&leção"_s);
     btnaceitar = make<QPushButton>(this, u"btnaceitar"_s, u"&Aceitar"_s);
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
     btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
-    btnimprimirA4 = make<QPushButton>(this, u"btnimprimirA4"_s, u"Imprimir &A4"_s);
+    btnimprimirA4 = make<QPushButton>(this, u"btnimprimirA4"_s, u"Imprimir A&4"_s);
     BitBtn6 = make<QPushButton>(this, u"BitBtn6"_s, u"&Cancelar NF-e"_s);
     btnduplicar = make<QPushButton>(this, u"btnduplicar"_s, u"&Duplicar Nota"_s);
-    btninutilizar = make<QPushButton>(this, u"btninutilizar"_s, u"&Inutilizar Num."_s);
+    btninutilizar = make<QPushButton>(this, u"btninutilizar"_s, u"Inu&tilizar Num."_s);
     // The note's actions of the list's menu, within reach without a right click.
     btnacoesnfe = make<QPushButton>(this, u"btnacoesnfe"_s, u"Ações da N&F-e"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
@@ -235,8 +254,8 @@ void Tfrmedorca::buildPanels() {
     eddata2 = campo(u"eddata2"_s, u"Data final"_s);
     for (QLineEdit* d : {eddata1, eddata2}) d->setPlaceholderText(u"dd/mm/aaaa"_s);
     for (QLineEdit* e : {edempresa, edorcamento, edcliente, edpedido, ednota}) e->setText(u"0"_s);
-    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"&Confirma"_s);
-    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"C&ancela"_s);
+    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"C&onfirma"_s);
+    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"Ca&ncela"_s);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnconfirma);
     botoes->addWidget(btncancela);
@@ -257,8 +276,8 @@ void Tfrmedorca::buildPanels() {
     auto* carta = new QVBoxLayout(Panel2);
     Memo1 = make<QPlainTextEdit>(Panel2, u"Memo1"_s);
     carta->addWidget(Memo1);
-    btnconfcarta = make<QPushButton>(Panel2, u"btnconfcarta"_s, u"&Confirma"_s);
-    btndesistir = make<QPushButton>(Panel2, u"btndesistir"_s, u"&Desistir"_s);
+    btnconfcarta = make<QPushButton>(Panel2, u"btnconfcarta"_s, u"C&onfirma"_s);
+    btndesistir = make<QPushButton>(Panel2, u"btndesistir"_s, u"Desisti&r"_s);
     auto* botoesCarta = new QHBoxLayout;
     botoesCarta->addStretch();
     botoesCarta->addWidget(btnconfcarta);
@@ -299,6 +318,8 @@ void Tfrmedorca::wire() {
     acoes_->OnStatus = [this](const QString& texto) { stpainel0->setText(texto); };
     acoes_->OnServico = [this](const QString& texto) { stpainel1->setText(texto); };
     eventos_->OnStatus = acoes_->OnStatus;
+    eventos_->ProgramaMoveEstoque = gTrgEstoque == u"N";
+    eventos_->EstornaEstoque = [this](int emp, int orc) { estornaEstoque(emp, orc); };
     // What a note sent again from here says of its failure, which the
     // emission screen shows in its error panel.
     emissao_->OnErro = [](const QString& texto) { dialogs().warning(texto, u"ATENÇÃO"_s); };
@@ -445,8 +466,13 @@ void Tfrmedorca::btnaceitarClick() {
     if (!mayPress(btnaceitar)) return;
     Tag = 0;
     const int pedido = temLinha() ? Query1->fieldByName(u"ORC_PEDIDO"_s).asInteger() : 0;
-    if (pedido > 0 && dialogs().ask(u"Deseja estornar este pedido?"_s, u"Atenção!!"_s, DialogButtons::YesNo,
-                                    DialogIcon::Question, Answer::No) != Answer::Yes)
+    // Brought to the invoice screen, an order holding money received is
+    // invoiced as it was closed: nothing of it is reversed, nothing to authorise.
+    const bool nadaEstornado =
+        pedido > 0 && OrigemChamada == u"NF" && PedidoComRecebimento(*dmvend->juxdados, empresa(), numero());
+    if (pedido > 0 && !nadaEstornado &&
+        dialogs().ask(u"Deseja estornar este pedido?"_s, u"Atenção!!"_s, DialogButtons::YesNo, DialogIcon::Question,
+                      Answer::No) != Answer::Yes)
         return;
     if (temLinha()) {
         const QDate hoje = QDate::currentDate();
@@ -460,7 +486,7 @@ void Tfrmedorca::btnaceitarClick() {
                      {u"hoje"_s, QDateTime(hoje, QTime())},
                      {u"amanha"_s, QDateTime(hoje.addDays(1), QTime())}})
                 .toInt();
-        if (recebidos > 0 &&
+        if (recebidos > 0 && !nadaEstornado &&
             dialogs().ask(u"Existem recebimentos para esta venda que serão perdidos ao estornar!\r\nDeseja estornar "
                           "mesmo assim?"_s,
                           u"A T E N Ç Ã O ! ! !"_s, DialogButtons::YesNo, DialogIcon::Warning,
@@ -476,7 +502,7 @@ void Tfrmedorca::btnaceitarClick() {
             dialogs().message(u"Esta nota já foi emitida e não pode ser mais alterada!"_s);
             return;
         }
-        if (pedido > 0 && Query1->fieldByName(u"FPG_CREDITO"_s).asString() != u"C") {
+        if (pedido > 0 && !nadaEstornado && Query1->fieldByName(u"FPG_CREDITO"_s).asString() != u"C") {
             Panel3->show();
             Panel3->raise();
             Edit1->clear();
@@ -664,8 +690,10 @@ void Tfrmedorca::BitBtn6Click() {
     const int emp = empresa(), orc = numero();
     NumeroOrcamento = orc;
     EmpresaOrcamento = emp;
-    eventos_->CancelaNFe(emp, orc);
-    reabreLista(emp, orc);
+    // A note cancelled to be issued again: the list goes to the document
+    // that carries its sale now.
+    if (const int novo = eventos_->CancelaNFe(emp, orc); novo > 0) NumeroOrcamento = novo;
+    reabreLista(emp, NumeroOrcamento);
 }
 
 // The current company: the one of the selected row.
@@ -692,7 +720,7 @@ void Tfrmedorca::btnexcluirClick() {
 }
 
 void Tfrmedorca::ExcluiDocumento() {
-    if (!temLinha() || !dialogs().confirm(u"Deseja excluir este Pedido?"_s)) return;
+    if (!temLinha() || !dialogs().confirmDeletion(u"Deseja excluir este Pedido?"_s)) return;
     const int emp = empresa(), orc = numero();
     // Deleted, a sale never comes back: any money received on it keeps it,
     // its own down payment too, as the reversal counts it.
@@ -701,11 +729,7 @@ void Tfrmedorca::ExcluiDocumento() {
     opcoes.hoje = QDate::currentDate();
     opcoes.programaMoveEstoque = gTrgEstoque == u"N";
     opcoes.excluirTudo = gExcluirTudo == u"S";
-    opcoes.estornaEstoque = [emp, orc] {
-        Dataset& itens = *dmvend->tblitensorca;
-        itens.reopen({{u"emp"_s, emp}, {u"orca"_s, orc}});
-        EstornaEstoque();
-    };
+    opcoes.estornaEstoque = [this, emp, orc] { estornaEstoque(emp, orc); };
     ::ExcluiDocumento(*dmvend->juxdados, emp, orc, opcoes);
     reabreLista(0, 0);
 }
@@ -714,7 +738,17 @@ void Tfrmedorca::btnduplicarClick() {
     if (!temLinha() ||
         dialogs().ask(u"Deseja duplicar esta nota fiscal?"_s, u"Atenção!"_s, DialogButtons::YesNo) != Answer::Yes)
         return;
-    NumeroOrcamento = DuplicaDocumento(*dmvend->juxdados, empresa(), numero(), QDate::currentDate());
+    // A note cancelled to be issued again handed its sale to a document
+    // already: that one is emitted, and no second copy of the sale is made.
+    if (const int venda = DocumentoDaReemissao(*dmvend->juxdados, empresa(), numero()); venda > 0) {
+        dialogs().message(
+            u"A venda desta nota passou para o documento %1 ao cancelá-la: traga-o com \"Procurar\" na tela de "
+            "Notas Fiscais para emitir a nota de novo."_s.arg(venda));
+        NumeroOrcamento = venda;
+        reabreLista(empresa(), venda);
+        return;
+    }
+    NumeroOrcamento = DuplicaDocumento(*dmvend->juxdados, empresa(), numero(), agoraDaEmpresa());
     reabreLista(0, 0);
 }
 
@@ -722,7 +756,7 @@ void Tfrmedorca::GeraOrcamentoParalelo() {
     if (!temLinha() || dialogs().ask(u"Deseja gerar um novo orçamento com produtos paralelos aos deste?"_s,
                                      u"Novo Orçamento"_s, DialogButtons::YesNo) != Answer::Yes)
         return;
-    NumeroOrcamento = DuplicaDocumento(*dmvend->juxdados, empresa(), numero(), QDate::currentDate(), true);
+    NumeroOrcamento = DuplicaDocumento(*dmvend->juxdados, empresa(), numero(), agoraDaEmpresa(), true);
     reabreLista(0, 0);
     DBGrid1->setFocus();
 }
@@ -730,7 +764,7 @@ void Tfrmedorca::GeraOrcamentoParalelo() {
 void Tfrmedorca::MarcaCancelamento() {
     if (!temLinha()) return;
     const int emp = empresa(), orc = numero();
-    AlternaCancelamento(*dmvend->juxdados, emp, orc, QDate::currentDate());
+    AlternaCancelamento(*dmvend->juxdados, emp, orc, agoraDaEmpresa().date());
     reabreLista(emp, orc);
 }
 

@@ -119,6 +119,8 @@ private:
     void devolveDocumento();
     bool temLinha() const;
     int empresa() const;
+    QDateTime agoraDaEmpresa() const;
+    void estornaEstoque(int emp, int orc);
     int numero() const;
 
     DataSource *DataSource1, *DataSource2, *dtspagamento;

@@ -4,13 +4,18 @@
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/parcelas.h"
 #include "nfe/screens/reabrepedido.h"
+#include "nfe/screens/vendafaturada.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "sales/counter/recalledorder.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 const int MarcaCupom = 99999999;
+
+int NumeroDaNota(qint64 onfNota) { return onfNota > 0 && onfNota != MarcaCupom ? int(onfNota) : 0; }
 
 namespace {
 
@@ -181,19 +186,43 @@ void gravaLinhasDoRetido(Connection& db, const PedidoSalvar& p, Currency total) 
     const DocumentSnapshot& fechado = *p.retido->asClosed();
     const Params chave{{u"emp"_s, p.empresa}, {u"orc"_s, p.orcamento}, {u"mantida"_s, mantidos.lastPayment}};
     db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc and opg_ordem > :mantida"_s, chave);
-    Params turno = chave;
-    turno.insert({{u"caixa"_s, fechado.headerValue(u"ORC_CAIXA"_s)},
-                  {u"turno"_s, fechado.headerValue(u"CAX_TURNO"_s)},
-                  {u"data"_s, fechado.headerValue(u"ORC_DATA"_s)}});
-    db.execute(
-        u"update orcapg set opg_caixa = :caixa, opg_turno = :turno, opg_data = :data "
-        "where emp_codigo = :emp and orc_numero = :orc and opg_ordem <= :mantida and opg_data is null"_s,
-        turno);
+    CarimbaLinhasNoTurno(
+        db, p.empresa, p.orcamento,
+        {fechado.headerValue(u"ORC_CAIXA"_s), fechado.headerValue(u"CAX_TURNO"_s), fechado.headerValue(u"ORC_DATA"_s)},
+        mantidos.lastPayment);
     const Currency resto = total.rounded(2) - mantidos.amount;
     if (resto > Currency()) insereLinha(db, p, mantidos.lastPayment + 1, resto, p.turno);
 }
 
 }  // namespace
+
+std::optional<TurnoCaixa> UltimoTurno(Connection& db, int terminal) {
+    const DocumentRow turno = DocumentRow::first(
+        db,
+        u"select first 1 cax_codigo, cax_data, cax_terminal, cax_turno from caixa where cax_terminal = :term "
+        "order by cax_id desc"_s,
+        {{u"term"_s, terminal}});
+    if (!turno.found()) return std::nullopt;
+    return TurnoCaixa{int(turno.integer(u"CAX_CODIGO"_s)), turno.date(u"CAX_DATA"_s),
+                      int(turno.integer(u"CAX_TERMINAL"_s)), int(turno.integer(u"CAX_TURNO"_s))};
+}
+
+bool NotaDeVenda(const QString& tipoDoCfop, const QString& tipoDoDocumento) {
+    return tipoDoCfop.trimmed() == u"S" && tipoDoDocumento.trimmed() != u"A";
+}
+
+void CarimbaLinhasNoTurno(Connection& db, int empresa, int orcamento, const ReceivableShift& turno,
+                          std::optional<int> ateOrdem) {
+    db.execute(
+        u"update orcapg set opg_caixa = :caixa, opg_turno = :turno, opg_data = :data "
+        "where emp_codigo = :emp and orc_numero = :orc and opg_data is null and opg_ordem <= :ate"_s,
+        {{u"caixa"_s, turno.codigo},
+         {u"turno"_s, turno.turno},
+         {u"data"_s, turno.data},
+         {u"emp"_s, empresa},
+         {u"orc"_s, orcamento},
+         {u"ate"_s, ateOrdem.value_or(std::numeric_limits<int>::max())}});
+}
 
 QString TotalAbaixoDoRetido(const RecalledOrder* retido, Currency total) {
     return retido ? belowKeptRefusal(retido->kept(), total.rounded(2)) : QString();
@@ -228,7 +257,7 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
     } else {
         db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, chave);
         insereLinha(db, p, parcelas.isEmpty() ? 1 : int(parcelas.first().integer(u"PAG_ORDEM"_s)),
-                    doc.money(u"ONF_TOTAL"_s), {});
+                    doc.money(u"ONF_TOTAL"_s), p.turno);
     }
 
     QStringList obs = linhas(doc.text(u"ONF_OBS"_s));
@@ -258,11 +287,12 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
     if (salvo.estoqueMovido && p.movimentaEstoque) p.movimentaEstoque();
 
     if (p.emitir) {
+        RecusaVendaFaturada(db, p.empresa, p.orcamento);
         const QString serie = empresa.trimmed(u"EMP_SERIENF"_s);
-        const bool reservada = doc.integer(u"ONF_NOTA"_s) <= 0 && !p.notaDigitada;
-        salvo.nota = doc.integer(u"ONF_NOTA"_s) > 0 ? int(doc.integer(u"ONF_NOTA"_s))
-                     : p.notaDigitada               ? *p.notaDigitada
-                                                    : ReservaNota(db, p.empresa, serie);
+        // A sale still marked for a note of Shift+F9 has no number yet: it takes one.
+        const int numerada = NumeroDaNota(doc.integer(u"ONF_NOTA"_s));
+        const bool reservada = numerada == 0 && !p.notaDigitada;
+        salvo.nota = numerada > 0 ? numerada : p.notaDigitada ? *p.notaDigitada : ReservaNota(db, p.empresa, serie);
         const QList<DocumentRow> grupos = DocumentRow::all(
             db,
             u"select g.gru_texto from grupo g where g.gru_fixatexto = 'S' and g.codigo in (select p.gru_codigo from "
@@ -275,10 +305,13 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
             chave);
         const QString cfopUnico =
             cfops.size() < 2 && !cfops.isEmpty() ? cfops.first().trimmed(u"CFO_CODIGO"_s) : QString();
+        // The note is dated as it is emitted, on the state's clock its dhEmi
+        // reads, also when it invoices an older sale.
         db.execute(
-            u"update orcamento set onf_nota = :nota, onf_dtentrsai = orc_data, "
+            u"update orcamento set onf_nota = :nota, orc_data = :hoje, onf_dtentrsai = :hoje, "
             "cfo_codigo = coalesce(:cfop, cfo_codigo) where emp_codigo = :emp and orc_numero = :orc"_s,
             {{u"nota"_s, salvo.nota},
+             {u"hoje"_s, p.hoje},
              {u"cfop"_s, cfopUnico.isEmpty() ? QVariant() : QVariant(cfopUnico)},
              {u"emp"_s, p.empresa},
              {u"orc"_s, p.orcamento}});

@@ -5,6 +5,7 @@
 // (header, payment line, order and invoice numbers, stock, receivables), all
 // in one transaction. The screen asks its questions before and prints after.
 
+#include "nfe/screens/cuponsnota.h"
 #include "nfe/screens/receber.h"
 #include "platform/text/currency.h"
 #include "sales/counter/receivablemapping.h"
@@ -37,6 +38,8 @@ QStringList LinhasDeVencimento(const QList<DocumentRow>& parcelas, int modeloNot
 
 // ONF_NOTA of a counter sale marked to be brought into a note: no invoice number.
 extern const int MarcaCupom;
+// The invoice number ONF_NOTA holds: 0 for none and for the mark.
+int NumeroDaNota(qint64 onfNota);
 
 // The highest invoice number of the company's series, the coupon mark
 // ignored, plus 1, past any range the authority voided.
@@ -55,10 +58,23 @@ extern const QString NumeroDeNotaInvalido;
 // transaction.
 int ReservaNota(Connection& db, int empresa, const QString& serie);
 
+// This terminal's last cash-register shift, read afresh; none when it never
+// opened one.
+std::optional<TurnoCaixa> UltimoTurno(Connection& db, int terminal);
+// A note of sale (a CFOP of sale, a note that is not standalone) takes its
+// money in a shift: its payment line counts in that shift's cash closing.
+bool NotaDeVenda(const QString& tipoDoCfop, const QString& tipoDoDocumento);
+
+// The document's payment lines not stamped with a shift yet (those up to
+// `ateOrdem`, when given) keep counting in `turno`'s cash closing: the shift
+// and the day that took them, whatever becomes of the document's own.
+void CarimbaLinhasNoTurno(Connection& db, int empresa, int orcamento, const ReceivableShift& turno,
+                          std::optional<int> ateOrdem = std::nullopt);
+
 struct PedidoSalvar {
     int empresa = 0;
     int orcamento = 0;
-    QDate hoje;
+    QDate hoje;  // on the issuing state's clock: the day the note is emitted
     // The operator did not answer No to the stock question.
     bool estoqueConfirmado = true;
     // TRGESTOQUE "N": the program moves the stock itself.
@@ -75,7 +91,9 @@ struct PedidoSalvar {
     // items of now are written off.
     const RecalledOrder* retido = nullptr;
     std::function<void()> estornaEstoque;
-    ReceivableShift turno;  // CAX_CODIGO and CAX_TURNO of the shift saving, and its day
+    // CAX_CODIGO and CAX_TURNO of the shift saving, and its day: the payment
+    // line of the document counts in that shift's cash closing.
+    ReceivableShift turno;
     bool emitir = false;  // "Deseja emitir a nota fiscal?" answered Yes
     std::optional<int> notaDigitada;  // ABRENUMNOTA: the number the operator typed
     PedidoReceber receber;  // its `substituir` is answered before the save

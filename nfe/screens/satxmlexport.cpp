@@ -1,5 +1,6 @@
 #include "nfe/screens/satxmlexport.h"
 
+#include "app/companymail.h"
 #include "platform/db/connection.h"
 #include "platform/mail/mailclient.h"
 #include "platform/mail/mailmessage.h"
@@ -213,7 +214,11 @@ bool SatXmlExport::sendMessage(const QStringList& text, const QStringList& attac
     status(u"Enviando e-mail..."_s);
     SmtpAccount account = smtpAccountOf(conf_, SmtpSecurity::StartTls, programFolder_);
     account.caFile = caFile;
-    sendMail(account, smtpMessage(text, attachments));
+    if (!sendMailShowingWork(account, smtpMessage(text, attachments))) {
+        status({});
+        dialogs().error(u"O e-mail não foi enviado!\r\nEnvio cancelado."_s);
+        return false;
+    }
     return true;
 }
 

@@ -76,7 +76,7 @@ Tfrmorca::Tfrmorca(QWidget* parent)
     buildLayout();
     buildPanels();
     wire();
-    resize(1270, 760);
+    resize(1270, 728);
 }
 
 Tfrmorca::~Tfrmorca() {
@@ -327,7 +327,9 @@ void Tfrmorca::dblempresaExit(QWidget* destino) {
     const DocumentRow empresaRow = DocumentRow::first(
         *dmvend->juxdados, u"select * from empresa where emp_empresa = :emp"_s, {{u"emp"_s, EmpresaOrcamento}});
     if (!empresaConfigurada()) return;
-    NumeroOrcamento = CriaCabecalho(*dmvend->juxdados, empresaRow, QDate::currentDate(), agoraNoEstado().date());
+    // Emission and exit on the state's clock, as the note declares them.
+    const QDate hoje = agoraNoEstado().date();
+    NumeroOrcamento = CriaCabecalho(*dmvend->juxdados, empresaRow, hoje, hoje);
     DocumentoNovo = 1;
     orca().reopen({{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
     if (!orca().isEmpty()) orca().edit();
@@ -558,15 +560,17 @@ void Tfrmorca::dbeclienteExit() {
     }
     QWidget* seguinte = digito ? static_cast<QWidget*>(editbar) : dbenome;
     if (cliente) {
-        if (d.formaPagamento >= 1 && d.saldoAberto && tblformas->locate(u"FPG_CODIGO"_s, d.formaPagamento))
-            orca().fieldByName(u"ORC_FORMAPG"_s).setValue(d.formaPagamento);
+        const bool formaDoCliente =
+            d.formaPagamento >= 1 && d.saldoAberto && tblformas->locate(u"FPG_CODIGO"_s, d.formaPagamento);
+        if (formaDoCliente) orca().fieldByName(u"ORC_FORMAPG"_s).setValue(d.formaPagamento);
         else dblfin->setCurrentIndex(-1);
         dblfin->setEnabled(true);
         if (d.vendedor >= 1) orca().fieldByName(u"FUN_CODIGO"_s).setValue(d.vendedor);
         else dblvendedor->setCurrentIndex(-1);
         dblvendedor->setEnabled(d.vendedor < 1);
         Edit1->setText(u"1"_s);
-        Edit2->setText(tblformas->isEmpty() ? u"0"_s : tblformas->fieldByName(u"FPG_DIA"_s).asString());
+        // The grace of the customer's own form; none chosen yet, none.
+        Edit2->setText(formaDoCliente ? carenciaDaForma(tblformas->fieldByName(u"FPG_DIA"_s).asString()) : u"0"_s);
         Edit3->setText(u"0"_s);
     } else {
         seguinte = digito ? static_cast<QWidget*>(editbar) : dblfin;
@@ -645,11 +649,24 @@ void Tfrmorca::dblfinExit() {
 void Tfrmorca::mostraCondicao(bool comIntervalo) {
     condicoesDaForma();
     Dataset& condicoes = *dmvend->tblcondic;
-    if (condicoes.isEmpty()) return;
+    // A form without a condition of its own is paid in one instalment at
+    // least, after its own days of grace, not those of the form shown before it.
+    if (condicoes.isEmpty()) {
+        if (Edit1->text().trimmed().toInt() < 1) Edit1->setText(u"1"_s);
+        if (!tblformas->isEmpty()) Edit2->setText(carenciaDaForma(tblformas->fieldByName(u"FPG_DIA"_s).asString()));
+        return;
+    }
     condicoes.first();
     Edit1->setText(condicoes.fieldByName(u"CON_PARCELAS"_s).asString());
-    Edit2->setText(condicoes.fieldByName(u"CON_DIA"_s).asString());
+    Edit2->setText(carenciaDaForma(condicoes.fieldByName(u"CON_DIA"_s).asString()));
     if (comIntervalo) Edit3->setText(condicoes.fieldByName(u"CON_DIFDIA"_s).asString());
+}
+
+// Money taken at once is due the day it is taken: a form that settles at
+// once ("Gera Crédito" Sim) has no grace, whatever days it carries.
+QString Tfrmorca::carenciaDaForma(const QString& dias) const {
+    const bool aVista = !tblformas->isEmpty() && tblformas->fieldByName(u"FPG_CREDITO"_s).asString().trimmed() == u"S";
+    return aVista || dias.trimmed().isEmpty() ? u"0"_s : dias.trimmed();
 }
 
 // --- transport and references ----------------------------------------------

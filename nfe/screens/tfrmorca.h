@@ -6,6 +6,7 @@
 // the instalments. Errors of its handlers go to LogNota.log and are shown.
 
 #include "nfe/model/totaisnota.h"
+#include "nfe/screens/cuponsnota.h"
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
 #include "sales/counter/recalledorder.h"
@@ -255,8 +256,13 @@ private:
     QString texto(const char* coluna) const;
     QStringList problemasDaNota();
     bool copiaDestinatario();
-    void salva(bool estoqueConfirmado);
-    int caixaAtual() const;
+    void salva(bool estoqueConfirmado, const std::optional<TurnoCaixa>& turno);
+    // The days of grace "Carência" shows for the current payment form.
+    QString carenciaDaForma(const QString& dias) const;
+    // This terminal's last cash-register shift, read afresh.
+    std::optional<TurnoCaixa> turnoDoCaixa() const;
+    // The header stamped with the shift that takes the document's money.
+    void carimbaTurno(const std::optional<TurnoCaixa>& turno);
     std::optional<int> numeroDaNotaDigitado(int empresa, const QString& serie);
     void recupera();
     void notaNormalSemTipo();

@@ -358,12 +358,7 @@ void Tfrmorca::DBEdit4Exit() {
     for (const char* taxa : {"ITE_ALICMS", "ITE_ALIQIPI", "ITE_ALIQICMSSUB", "ITE_MVAST", "ITE_REDUCST"})
         if (valorDe(i, taxa) < Currency()) i.fieldByName(QLatin1String(taxa)).setValue(Currency());
     calculaItem();
-    const Dataset& caixa = *dmvend->tblcaixa;
-    if (cabecalhoEmEdicao() && caixa.isActive() && !caixa.isEmpty())
-        aplica(orca(), {{u"ORC_CAIXA"_s, caixa.fieldByName(u"CAX_CODIGO"_s).value()},
-                        {u"CAX_DATA"_s, caixa.fieldByName(u"CAX_DATA"_s).value()},
-                        {u"CAX_TERMINAL"_s, caixa.fieldByName(u"CAX_TERMINAL"_s).value()},
-                        {u"CAX_TURNO"_s, caixa.fieldByName(u"CAX_TURNO"_s).value()}});
+    carimbaTurno(turnoDoCaixa());
     i.post();
     atualizaTotais();
     i.refresh();
@@ -503,7 +498,7 @@ void Tfrmorca::nabaseExit() {
 
 void Tfrmorca::DBEdit16Enter() {
     if (!cabecalhoEmEdicao()) return;
-    aplica(orca(), {{u"ORC_DATA"_s, QDate::currentDate()},
+    aplica(orca(), {{u"ORC_DATA"_s, agoraNoEstado().date()},
                     {u"ORC_VFINAN"_s, currencyValue(CurrencyEdit1->value())},
                     {u"ORC_VPROPRIO"_s, currencyValue(Currency())}});
 }
@@ -528,7 +523,7 @@ void Tfrmorca::GroupBox3Enter() {
     const bool receber = !dmvend->tblcfo->isEmpty() && dmvend->tblcfo->fieldByName(u"CFO_RECEBER"_s).asString() == u"S";
     if (receber && vencimento > QDate(2000, 1, 1)) {
         Edit2->setText(u"0"_s);
-        const QDate novo = VencimentoCliente(vencimento, QDate::currentDate());
+        const QDate novo = VencimentoCliente(vencimento, agoraNoEstado().date());
         if (novo != vencimento)
             dmvend->juxdados->execute(u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
                                       {{u"venc"_s, novo}, {u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value()}});
@@ -556,7 +551,7 @@ CondicaoParcelas Tfrmorca::condicaoDaTela() {
                                       {{u"cli"_s, orca().fieldByName(u"CLI_CODIGO"_s).value()}})
                               .toDate();
     c.formaCredito = !tblformas->isEmpty() && tblformas->fieldByName(u"FPG_CREDITO"_s).asString() == u"S";
-    c.hoje = QDate::currentDate();
+    c.hoje = agoraNoEstado().date();
     return c;
 }
 
@@ -694,9 +689,7 @@ void Tfrmorca::btnalterarClick() {
 void Tfrmorca::btnexcluirClick() {
     Dataset& p = pagamento();
     if (!p.isActive() || p.isEmpty() || parcelaMantida()) return;
-    if (dialogs().ask(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
-        Answer::Yes)
-        p.deleteRecord();
+    if (dialogs().confirmDeletion(u"Deseja excluir esses dados de pagamento?"_s)) p.deleteRecord();
     TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
     Label40->setText(TotalParcelas.format(2));
 }

@@ -6,6 +6,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/menurules.h"
 #include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "app/stockmovement.h"
@@ -25,6 +26,7 @@
 #include "nfe/screens/reabrepedido.h"
 #include "nfe/screens/salvanota.h"
 #include "nfe/screens/transportenota.h"
+#include "nfe/screens/vendafaturada.h"
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
@@ -133,6 +135,24 @@ void Tfrmorca::btnpedidoClick() {
     if (!emEntrada_ || !orca().isActive() || orca().isEmpty()) return;
     if (itens().isActive() && itens().state() != Dataset::State::Browse) itens().post();
     editaCabecalho();
+    // A sale's money is counted in the shift that takes it: as at the
+    // counters, none is taken before the shift is opened.
+    const std::optional<TurnoCaixa> turno = turnoDoCaixa();
+    localizaCfop(texto("CFO_CODIGO"));
+    const QString tipoDoCfop =
+        dmvend->tblcfo->isEmpty() ? QString() : dmvend->tblcfo->fieldByName(u"CFO_TIPO"_s).asString();
+    if (NotaDeVenda(tipoDoCfop, texto("ORC_TIPO")) &&
+        saleNeedsShiftOpened(gTerminal, turno ? std::optional<QDate>(turno->data) : std::nullopt,
+                             QDate::currentDate())) {
+        // What was typed is kept, to be brought back once the cash is opened.
+        gravaCabecalho();
+        CabecalhoNovo = 0;
+        dialogs().error(
+            u"Falta Abrir o Caixa!!\r\n\r\nO documento %1 fica guardado: traga-o com \"Procurar\" "
+            "depois de abrir o caixa."_s.arg(NumeroOrcamento),
+            u"Atenção"_s);
+        return;
+    }
     bool estoqueConfirmado = true;
     if (texto("ORC_TIPO") != u"A") {
         if (sim(dialogs().ask(PerguntaEstoque, u"A T E N Ç Ã O !"_s, DialogButtons::YesNo, DialogIcon::Warning,
@@ -167,12 +187,7 @@ void Tfrmorca::btnpedidoClick() {
                             texto("ORC_MANUPED"));
         if (manual) orca().fieldByName(u"ORC_MANUPED"_s).setValue(manual->trimmed().toUpper());
     }
-    const Dataset& caixa = *dmvend->tblcaixa;
-    if (caixa.isActive() && !caixa.isEmpty()) {
-        orca().fieldByName(u"ORC_CAIXA"_s).setValue(caixa.fieldByName(u"CAX_CODIGO"_s).value());
-        for (const QString& coluna : {u"CAX_DATA"_s, u"CAX_TERMINAL"_s, u"CAX_TURNO"_s})
-            orca().fieldByName(coluna).setValue(caixa.fieldByName(coluna).value());
-    }
+    carimbaTurno(turno);
     const Dataset& empresa = *dmvend->tblempresa;
     if (texto("ONF_TRANSP").trimmed().isEmpty())
         orca().fieldByName(u"ONF_TRANSP"_s).setValue(empresa.fieldByName(u"TRANSPORTADOR"_s).value());
@@ -182,12 +197,22 @@ void Tfrmorca::btnpedidoClick() {
         gravaCabecalho();
         return;
     }
-    salva(estoqueConfirmado);
+    salva(estoqueConfirmado, turno);
+}
+
+std::optional<TurnoCaixa> Tfrmorca::turnoDoCaixa() const { return UltimoTurno(db(), gTerminal); }
+
+void Tfrmorca::carimbaTurno(const std::optional<TurnoCaixa>& turno) {
+    if (!turno || !cabecalhoEmEdicao()) return;
+    aplica(orca(), {{u"ORC_CAIXA"_s, turno->caixa},
+                    {u"CAX_DATA"_s, turno->data},
+                    {u"CAX_TERMINAL"_s, turno->terminal},
+                    {u"CAX_TURNO"_s, turno->turno}});
 }
 
 // The save once the checks passed: the questions first, then every write
 // in one transaction, then the papers and the emission.
-void Tfrmorca::salva(bool estoqueConfirmado) {
+void Tfrmorca::salva(bool estoqueConfirmado, const std::optional<TurnoCaixa>& turno) {
     // A recalled quote has no exit date until "Saída" is passed: today, as
     // passing it gives, or its instalments and its note have none.
     DBEdit24Enter();
@@ -203,7 +228,7 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     PedidoSalvar pedido;
     pedido.empresa = EmpresaOrcamento = empresa.fieldByName(u"EMP_EMPRESA"_s).asInteger();
     pedido.orcamento = NumeroOrcamento;
-    pedido.hoje = QDate::currentDate();
+    pedido.hoje = agoraNoEstado().date();
     pedido.estoqueConfirmado = estoqueConfirmado;
     pedido.programaMoveEstoque = gTrgEstoque == u"N";
     pedido.movimentaEstoque = [this] {
@@ -215,17 +240,15 @@ void Tfrmorca::salva(bool estoqueConfirmado) {
     if (sonota == u"S" || sonota == u"N")
         pedido.emitir = sim(dialogs().ask(u"Deseja emitir a nota fiscal?"_s, u"Confirmação"_s, DialogButtons::YesNo,
                                           DialogIcon::Question));
-    if (pedido.emitir && orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0 && gAbreNumNota == u"S")
+    if (pedido.emitir && NumeroDaNota(orca().fieldByName(u"ONF_NOTA"_s).asInteger()) == 0 && gAbreNumNota == u"S")
         pedido.notaDigitada = numeroDaNotaDigitado(pedido.empresa, serie);
-    pedido.receber = {pedido.empresa, NumeroOrcamento, caixaAtual(), gFatura == u"S", {}};
+    pedido.receber = {pedido.empresa, NumeroOrcamento, turno ? turno->caixa : 0, gFatura == u"S", {}};
     pedido.retido = retido();
     pedido.estornaEstoque = [this] {
         abreItens();
         EstornaEstoque();
     };
-    if (const Dataset& caixa = *dmvend->tblcaixa; caixa.isActive() && !caixa.isEmpty())
-        pedido.turno = {caixa.fieldByName(u"CAX_CODIGO"_s).value(), caixa.fieldByName(u"CAX_TURNO"_s).value(),
-                        QDateTime(pedido.hoje, QTime())};
+    if (turno) pedido.turno = {turno->caixa, turno->turno, QDateTime(turno->data, QTime())};
     // A held order keeps its receivables without asking.
     const bool receberExistentes =
         !pedido.retido && db().value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s,
@@ -284,11 +307,6 @@ std::optional<int> Tfrmorca::numeroDaNotaDigitado(int empresa, const QString& se
         dialogs().warning(numero ? NumeroInutilizado.arg(*numero) : NumeroDeNotaInvalido, u"Atenção"_s);
         texto = digitado->trimmed();
     }
-}
-
-int Tfrmorca::caixaAtual() const {
-    const Dataset& caixa = *dmvend->tblcaixa;
-    return caixa.isActive() && !caixa.isEmpty() ? caixa.fieldByName(u"CAX_CODIGO"_s).asInteger() : 0;
 }
 
 void Tfrmorca::BitBtn7Click() {
@@ -395,15 +413,11 @@ QList<Cupom> Tfrmorca::cuponsListados() const {
 void Tfrmorca::NotaDeCupons() {
     if (itens().isActive() && itens().state() != Dataset::State::Browse) itens().cancel();
     gravaCabecalho();
-    const Dataset& caixa = *dmvend->tblcaixa;
-    const bool turno = caixa.isActive() && !caixa.isEmpty();
     PedidoCupons pedido{EmpresaOrcamento,
                         NumeroOrcamento,
                         cuponsListados(),
                         dmvend->tblempresa->fieldByName(u"EMP_SIMPLES"_s).asString() == u"1",
-                        {caixaAtual(), turno ? caixa.fieldByName(u"CAX_DATA"_s).asDate() : QDate(),
-                         turno ? caixa.fieldByName(u"CAX_TERMINAL"_s).asInteger() : 0,
-                         turno ? caixa.fieldByName(u"CAX_TURNO"_s).asInteger() : 0},
+                        turnoDoCaixa().value_or(TurnoCaixa{}),
                         gTipoLoja};
     ::NotaDeCupons(db(), pedido);
     orca().refresh();
@@ -434,6 +448,8 @@ void Tfrmorca::btnprocurarClick() {
     Tag = TagDocumento;
     largaDocumento();
     openScreen(u"Tfrmedorca"_s, this);
+    // The browser opened from elsewhere later is not told it serves a note.
+    OrigemChamada.clear();
     dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaOrcamento);
     dblempresa->setCurrentIndex(dblempresa->findData(EmpresaOrcamento));
     orca().close();
@@ -451,6 +467,12 @@ void Tfrmorca::btnprocurarClick() {
 }
 
 void Tfrmorca::recupera() {
+    // A sale a note of Shift+F9 invoices is not invoiced again, nor reopened.
+    if (const auto nota = NotaQueFaturou(db(), EmpresaOrcamento, NumeroOrcamento)) {
+        dialogs().message(MensagemVendaFaturada(db(), EmpresaOrcamento, NumeroOrcamento, nota->nota));
+        BitBtn3Click();
+        return;
+    }
     if (texto("ORC_UF") != dmvend->tblempresa->fieldByName(u"EMP_UF"_s).asString()) Interestadual = u"S"_s;
     if (tblformas->locate(u"FPG_CODIGO"_s, orca().fieldByName(u"ORC_FORMAPG"_s).value())) mostraCondicao(false);
     else
@@ -473,6 +495,7 @@ void Tfrmorca::recupera() {
     pagamento().setParam(u"orc"_s, NumeroOrcamento);
     pagamento().open();
     totalParcelado_ = SomaParcelas(db(), EmpresaOrcamento, NumeroOrcamento);
+    Label40->setText(totalParcelado_.format(2));
     completaItens();
     const TotaisItens totais = LerTotaisItens(db(), EmpresaOrcamento, NumeroOrcamento);
     if (totais.desconto.isZero() && orca().fieldByName(u"ORC_DESCONTO"_s).asCurrency() > Currency()) {
@@ -492,7 +515,7 @@ void Tfrmorca::recupera() {
         return;
     }
     const int modelo = dmvend->tblempresa->fieldByName(u"EMP_MODELONOTA"_s).asInteger();
-    if (modelo > 3 && orca().fieldByName(u"ONF_NOTA"_s).asInteger() > 0) {
+    if (modelo > 3 && NumeroDaNota(orca().fieldByName(u"ONF_NOTA"_s).asInteger()) > 0) {
         if (sim(dialogs().ask(PerguntaXml, {}, DialogButtons::YesNo, DialogIcon::Question, Answer::No)))
             emissao().GeraNFe({EmpresaOrcamento, NumeroOrcamento, orca().fieldByName(u"ONF_NOTA"_s).asInteger(),
                                texto("ONF_SERIE"), true, false});
@@ -578,7 +601,7 @@ void Tfrmorca::completaItens() {
     // Brought in from a counter sale, a quote or order, a service order or a
     // transfer, its items are taxed as the products typed here are; a note
     // already emitted keeps what it was authorised with.
-    if (orca().fieldByName(u"ONF_NOTA"_s).asInteger() <= 0)
+    if (NumeroDaNota(orca().fieldByName(u"ONF_NOTA"_s).asInteger()) == 0)
         RecalculaImpostos(db(), EmpresaOrcamento, NumeroOrcamento, FonteDasAliquotas::Produto);
     abreItens();
 }

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "nfe/screens/vendafaturada.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
@@ -28,12 +29,24 @@ namespace {
 
 const int Marca = 99999999;
 
-const QString ListaDeCupons =
-    u"select distinct o.emp_codigo, o.orc_numero, o.onf_nota, o.orc_pedido, o.onf_cupom, o.onf_chsat, o.orc_data, "
-    "o.cli_codigo, o.orc_nome, o.onf_total, r.ctr_banco as nota from orcamento o "
-    "left join receber r on r.emp_codigo = o.emp_codigo and r.orc_numero = o.orc_numero "
-    "where o.orc_data >= :data1 and o.orc_data < :data2 and (o.onf_nota = 0 or o.onf_nota is null or "
-    "o.onf_nota = 99999999)%1 order by o.orc_data, o.orc_pedido"_s;
+// A sale another note invoices, or cancelled, is not offered; one still
+// marked is, so that its mark can be taken off.
+QString listaDeCupons(bool doCliente) {
+    return u"select distinct o.emp_codigo, o.orc_numero, o.onf_nota, o.orc_pedido, o.onf_cupom, o.onf_chsat, "
+           "o.orc_data, o.cli_codigo, o.orc_nome, o.onf_total, r.ctr_banco as nota from orcamento o "
+           "left join receber r on r.emp_codigo = o.emp_codigo and r.orc_numero = o.orc_numero "
+           "where o.orc_data >= :data1 and o.orc_data < :data2 and (o.onf_nota = 0 or o.onf_nota is null or "
+           "o.onf_nota = 99999999) and o.orc_datacancel is null and (o.onf_nota = 99999999 or not "_s +
+           VendaComNotaViva(u"o"_s) + u")"_s + (doCliente ? u" and o.cli_codigo = :cli"_s : QString()) +
+           u" order by o.orc_data, o.orc_pedido"_s;
+}
+
+// Whether the sale of the list's current row is invoiced by a note of Shift+F9.
+bool faturadaPorOutra(const Dataset& lista) {
+    return NotaQueFaturou(*dmvend->juxdados, lista.fieldByName(u"EMP_CODIGO"_s).asInteger(),
+                          lista.fieldByName(u"ORC_NUMERO"_s).asInteger())
+        .has_value();
+}
 
 bool notaEmitida(int nota) { return nota >= 1 && nota <= Marca - 1; }
 
@@ -164,7 +177,7 @@ void Tfrmselcupom::AbreLista() {
     Dataset& lista = cupons();
     lista.close();
     lista.clearParams();
-    lista.setSql(ListaDeCupons.arg(texto.isEmpty() ? QString() : u" and o.cli_codigo = :cli"_s));
+    lista.setSql(listaDeCupons(!texto.isEmpty()));
     lista.setModifySql(
         u"update orcamento set onf_nota = :ONF_NOTA where emp_codigo = :OLD_EMP_CODIGO and orc_numero = :OLD_ORC_NUMERO"_s);
     lista.setParam(u"data1"_s, QDateTime(eddata1->date(), QTime()));
@@ -178,12 +191,13 @@ void Tfrmselcupom::MarcaCupom() {
     Dataset& lista = cupons();
     if (!lista.isActive() || lista.isEmpty()) return;
     Field& nota = lista.fieldByName(u"ONF_NOTA"_s);
-    if (notaEmitida(nota.asInteger())) {
+    const bool marcado = nota.asInteger() == Marca;
+    if (notaEmitida(nota.asInteger()) || (!marcado && faturadaPorOutra(lista))) {
         dialogs().message(u"Já existe uma nota emitida para este cupom!"_s);
         return;
     }
     lista.edit();
-    nota.setValue(nota.asInteger() == Marca ? 0 : Marca);
+    nota.setValue(marcado ? 0 : Marca);
     lista.post();
 }
 
@@ -192,7 +206,7 @@ void Tfrmselcupom::MarcaTodos() {
     if (!lista.isActive()) return;
     for (lista.first(); !lista.eof(); lista.next()) {
         Field& nota = lista.fieldByName(u"ONF_NOTA"_s);
-        if (notaEmitida(nota.asInteger())) continue;
+        if (notaEmitida(nota.asInteger()) || faturadaPorOutra(lista)) continue;
         lista.edit();
         nota.setValue(Marca);
         lista.post();

@@ -6,6 +6,10 @@
 #include <QString>
 #include <stdexcept>
 
+// How a lock conflict's message begins, in the operator's words; the
+// engine's own report follows it on the next lines.
+extern const QString LockConflictText;
+
 class DatabaseError : public std::runtime_error {
 public:
     enum class Reason {

@@ -116,7 +116,7 @@ void checkStatus(const ISC_STATUS* status) {
 void throwStatus(const ISC_STATUS* status) {
     QStringList lines = engineLines(status);
     if (isLockConflict(status[1]))
-        lines.prepend(u"O registro está em uso por outro terminal. Tente novamente em instantes."_s);
+        lines.prepend(LockConflictText);
     throw DatabaseError(lines.join(u'\n'), isc_sqlcode(status), long(status[1]), reasonOf(status));
 }
 

@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-void sendMail(const SmtpAccount& account, const MailMessage& message) {
+void sendMail(const SmtpAccount& account, const MailMessage& message, std::stop_token stop) {
     const QByteArray data = mimeMessage(message);
     CurlSession session;
     CURL* curl = session.handle();
@@ -21,6 +21,7 @@ void sendMail(const SmtpAccount& account, const MailMessage& message) {
     }
     session.setCaFile(account.caFile);
     session.setTimeouts(account.timeoutSeconds, account.timeoutSeconds * 5);
+    session.setStopToken(std::move(stop));
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, ("<" + message.from + ">").toUtf8().constData());
     QStringList recipients;
     for (const QString& address : message.recipients()) recipients << u'<' + address + u'>';

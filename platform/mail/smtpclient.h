@@ -3,6 +3,7 @@
 // with or without login. The server's certificate is always verified.
 
 #include <QString>
+#include <stop_token>
 
 struct MailMessage;
 
@@ -21,5 +22,6 @@ struct SmtpAccount {
 
 // Returns only once the server accepted the message; throws
 // std::runtime_error with the server's reason otherwise (refused login,
-// refused recipient, TLS failure) and std::invalid_argument for a bad address.
-void sendMail(const SmtpAccount& account, const MailMessage& message);
+// refused recipient, TLS failure, a stop asked through `stop`) and
+// std::invalid_argument for a bad address.
+void sendMail(const SmtpAccount& account, const MailMessage& message, std::stop_token stop = {});

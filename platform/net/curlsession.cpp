@@ -51,14 +51,25 @@ void CurlSession::setCaFile(const QString& path) {
 
 void CurlSession::setUploadProgress(std::function<void(qint64, qint64)> progress) {
     progress_ = std::move(progress);
-    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, progress_ ? 0L : 1L);
+    watchProgress();
+}
+
+void CurlSession::setStopToken(std::stop_token stop) {
+    stop_ = std::move(stop);
+    watchProgress();
+}
+
+// curl calls this often, also while it connects or waits for an answer; a
+// non-zero answer ends the transfer.
+void CurlSession::watchProgress() {
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, progress_ || stop_.stop_possible() ? 0L : 1L);
     curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(
         curl_, CURLOPT_XFERINFOFUNCTION,
         +[](void* self, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) -> int {
             auto* session = static_cast<CurlSession*>(self);
             if (session->progress_) session->progress_(qint64(ulnow), qint64(ultotal));
-            return 0;
+            return session->stop_.stop_requested() ? 1 : 0;
         });
 }
 

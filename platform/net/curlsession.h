@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 typedef void CURL;
@@ -28,6 +29,9 @@ public:
     void setCaFile(const QString& path);
     // Progress of an upload: bytes sent and total (0 when unknown).
     void setUploadProgress(std::function<void(qint64, qint64)> progress);
+    // A stop asked through `stop` ends the transfer where it is, also while it
+    // still connects or waits for the server: perform() then throws.
+    void setStopToken(std::stop_token stop);
     // Sends `data` as the upload body.
     void setUploadData(QByteArray data);
 
@@ -44,4 +48,7 @@ private:
     QByteArray upload_;
     qsizetype uploaded_ = 0;
     std::function<void(qint64, qint64)> progress_;
+    std::stop_token stop_;
+
+    void watchProgress();
 };

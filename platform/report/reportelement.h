@@ -35,6 +35,9 @@ struct ReportElement {
     QFont font{QStringLiteral("DejaVu Sans"), 9};
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int angle = 0;  // 90: reads bottom to top
+    // A figure wider than its box prints whole in a font made smaller until
+    // it fits, rather than over the next column.
+    bool fitWidth = false;
     bool visible = true;
     QImage picture;
     BarcodeType barcode = BarcodeType::Code128C;

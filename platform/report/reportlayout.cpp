@@ -215,6 +215,8 @@ private:
             it.bars = qrCodeModules(it.text, rect);
             break;
         }
+        if (e.fitWidth && it.kind == PageItem::Kind::Text && !it.wordWrap && it.angle == 0)
+            it.font = fontToFit(it.text, it.font, rect.width());
         return it;
     }
 

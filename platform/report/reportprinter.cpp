@@ -49,6 +49,7 @@ void submit(const QPrinter& printer, const QString& document, const QString& tit
 bool printReport(const PageModel& model, const PrintOptions& options) {
     QPrinter printer(QPrinter::HighResolution);
     if (!options.printerName.isEmpty()) printer.setPrinterName(options.printerName);
+    if (!options.outputFileName.isEmpty()) printer.setOutputFileName(options.outputFileName);
     printer.setCopyCount(std::max(1, options.copies));
     if (options.oneSided) printer.setDuplex(QPrinter::DuplexNone);
     const QString title = options.documentName.isEmpty() ? model.title : options.documentName;

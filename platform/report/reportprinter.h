@@ -11,6 +11,7 @@ struct PageModel;
 
 struct PrintOptions {
     QString printerName;  // empty: the default printer
+    QString outputFileName;  // a PDF written in place of a printer ("print to file")
     int copies = 1;
     bool oneSided = true;
     // The print dialog, when the report asks for it: may change the printer

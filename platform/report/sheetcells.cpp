@@ -92,10 +92,14 @@ lxw_format* SheetCells::format(const QString& numberFormat) {
     return format;
 }
 
-void SheetCells::write(int row, int column, const QString& text, const QVariant& value) {
+void SheetCells::write(int row, int column, const QString& text, const QVariant& value, bool sizesColumn) {
     const auto r = lxw_row_t(row);
     const auto c = lxw_col_t(column);
     const QString shown = text.trimmed();
+    if (sizesColumn) {
+        qsizetype& widest = widest_[column];
+        widest = std::max(widest, shown.size());
+    }
     const std::optional<Number> printed = printedNumber(shown);
     if (isNumber(value)) {
         const bool percentage = printed && printed->percentage;
@@ -124,4 +128,13 @@ void SheetCells::write(int row, int column, const QString& text, const QVariant&
     } else {
         worksheet_write_string(sheet_, r, c, text.toUtf8().constData(), nullptr);
     }
+}
+
+void SheetCells::fitColumns() {
+    // A column's unit is the width of a digit: capitals and bold letters are
+    // wider, hence the tenth and the two more.
+    constexpr double widest = 80;
+    for (auto it = widest_.cbegin(); it != widest_.cend(); ++it)
+        worksheet_set_column(sheet_, lxw_col_t(it.key()), lxw_col_t(it.key()),
+                             std::min(widest, double(it.value()) * 1.1 + 2), nullptr);
 }

@@ -19,8 +19,13 @@ class SheetCells {
 public:
     SheetCells(lxw_workbook* book, lxw_worksheet* sheet);
 
-    // `value`: the data behind `text`, when the caller has it.
-    void write(int row, int column, const QString& text, const QVariant& value = {});
+    // `value`: the data behind `text`, when the caller has it. A cell that
+    // `sizesColumn` counts for its column's width (fitColumns).
+    void write(int row, int column, const QString& text, const QVariant& value = {}, bool sizesColumn = true);
+
+    // Makes each column written wide enough for the longest text of its
+    // cells, as the spreadsheet shows it.
+    void fitColumns();
 
 private:
     lxw_format* format(const QString& numberFormat);
@@ -28,4 +33,5 @@ private:
     lxw_workbook* book_;
     lxw_worksheet* sheet_;
     QHash<QString, lxw_format*> formats_;
+    QHash<int, qsizetype> widest_;  // characters, by column
 };

@@ -29,3 +29,8 @@ double wrappedTextHeight(const QString& text, const QFont& font, double widthMm)
 double textWidth(const QString& text, const QFont& font) {
     return QFontMetricsF(font, &measureDevice()).horizontalAdvance(text) * 25.4 / MeasureDpi;
 }
+
+QFont fontToFit(const QString& text, QFont font, double widthMm) {
+    while (font.pointSizeF() > 2 && textWidth(text, font) > widthMm) font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}

@@ -8,3 +8,6 @@
 double wrappedTextHeight(const QString& text, const QFont& font, double widthMm);
 // The advance of one line of text.
 double textWidth(const QString& text, const QFont& font);
+// `font` made smaller half a point at a time (down to 2 points) until one
+// line of `text` is no wider than `widthMm`.
+QFont fontToFit(const QString& text, QFont font, double widthMm);

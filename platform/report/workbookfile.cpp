@@ -1,9 +1,7 @@
 #include "platform/report/workbookfile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -28,9 +26,14 @@ bool replace(const QString& from, const QString& to) {
 }  // namespace
 
 WorkbookFile::WorkbookFile(const QString& path) : path_(path) {
-    QTemporaryFile reserved(QFileInfo(path).absoluteDir().filePath(QFileInfo(path).fileName() + u".XXXXXX"_s));
-    reserved.setAutoRemove(false);
-    if (!reserved.open()) throw notWritten(path, reserved.errorString());
+    // Made as any new file of the user's is (the PDFs beside it too), not as a
+    // private temporary one: the workbook put in its place keeps that.
+    QFile reserved;
+    for (int attempt = 0; attempt < 16 && !reserved.isOpen(); ++attempt) {
+        reserved.setFileName(path + u".%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
+        if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !reserved.exists()) break;
+    }
+    if (!reserved.isOpen()) throw notWritten(path, reserved.errorString());
     temporary_ = reserved.fileName();
     reserved.close();
     book_ = workbook_new(QFile::encodeName(temporary_).constData());
@@ -49,6 +52,8 @@ WorkbookFile::~WorkbookFile() {
 void WorkbookFile::close() {
     lxw_workbook* book = std::exchange(book_, nullptr);
     const lxw_error error = workbook_close(book);
+    // A workbook written over another keeps the permissions that one had.
+    if (error == LXW_NO_ERROR && QFile::exists(path_)) QFile::setPermissions(temporary_, QFile::permissions(path_));
     if (error != LXW_NO_ERROR || !replace(temporary_, path_)) {
         QFile::remove(temporary_);
         throw notWritten(path_, error != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(error)) : QString());

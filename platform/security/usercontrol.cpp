@@ -238,8 +238,8 @@ void UserControl::loadCurrentUser() {
 }
 
 void UserControl::registerExtraRight(const QString& formName, const QString& componentName, const QString& caption,
-                                     const QString& group) {
-    extraRights_ << UCRight{formName, componentName, caption, group};
+                                     const QString& group, const QList<UCControlName>& holdsOn) {
+    extraRights_ << UCRight{formName, componentName, caption, group, holdsOn};
 }
 
 void UserControl::registerMenu(QWidget* mainWindow, const QString& formName) {
@@ -270,10 +270,16 @@ void UserControl::applyRights(QWidget* form, NotAllowed how, const QString& form
     // The main menu's own rights follow every login (applyMenuRights), so
     // they are never withheld for good here.
     for (const UCRight& right : std::as_const(extraRights_)) {
-        if (right.formName.compare(name, Qt::CaseInsensitive) != 0 || allowed(name, right.componentName)) continue;
-        for (QObject* child : children)
-            if (child->objectName().compare(right.componentName, Qt::CaseInsensitive) == 0)
-                withhold(*child, how, right.caption);
+        const QList<UCControlName> holdsOn =
+            right.holdsOn.isEmpty() ? QList<UCControlName>{{right.formName, right.componentName}} : right.holdsOn;
+        for (const UCControlName& control : holdsOn) {
+            if (control.formName.compare(name, Qt::CaseInsensitive) != 0 ||
+                allowed(right.formName, right.componentName))
+                continue;
+            for (QObject* child : children)
+                if (child->objectName().compare(control.componentName, Qt::CaseInsensitive) == 0)
+                    withhold(*child, how, right.caption);
+        }
     }
 }
 

@@ -41,12 +41,20 @@ struct UserControlSettings {
     std::chrono::milliseconds failureDelay{1000};
 };
 
+// A control of a form, by the form's rights name and the control's object name.
+struct UCControlName {
+    QString formName;  // "frmbalcao5"
+    QString componentName;  // "DBEdit1"
+};
+
 // One right the rights screen offers: a component of a form.
 struct UCRight {
     QString formName;  // "frmbalcao0"
     QString componentName;  // "dbeunit"
     QString caption;  // "Valor Unitário - Venda Balcão"
     QString group;  // "Balcão", or empty
+    // The controls it holds on; empty: the component of its own form.
+    QList<UCControlName> holdsOn;
 };
 
 // Whether the rights withheld the control from the current user.
@@ -109,9 +117,10 @@ public:
     // "Senha Inválida!" is shown. Nobody is logged in or out.
     bool supervisorAccepts(const QString& password, const QString& formName = {}, const QString& componentName = {});
 
-    // Rights the rights screen offers besides the main menu's.
+    // Rights the rights screen offers besides the main menu's. A right holds
+    // on the controls `holdsOn` names, or on its own component when none.
     void registerExtraRight(const QString& formName, const QString& componentName, const QString& caption,
-                            const QString& group = {});
+                            const QString& group = {}, const QList<UCControlName>& holdsOn = {});
     // Every right the rights screen offers: the main menu's, then the extra ones.
     QList<UCRight> rightsOffered() const;
 
@@ -123,11 +132,11 @@ public:
     // Whether the current user may use the component of the form: privileged
     // users may use everything, others what they or their profile were given.
     bool allowed(const QString& formName, const QString& componentName) const;
-    // Hides and disables (or only disables) the form's controls and actions
-    // named in a right of `formName` that the current user may not use; they
-    // stay disabled whatever the screen does later. Allowed controls are left
-    // as they are. `formName` defaults to the form's class name without its
-    // leading "T" ("Tfrmbalcao0" -> "frmbalcao0").
+    // Hides and disables (or only disables) the controls and actions of the
+    // form, named `formName`, that a right the current user may not use holds
+    // on; they stay disabled whatever the screen does later. Allowed controls
+    // are left as they are. `formName` defaults to the form's class name
+    // without its leading "T" ("Tfrmbalcao0" -> "frmbalcao0").
     void applyRights(QWidget* form, NotAllowed how = NotAllowed::Hide, const QString& formName = {});
 
     // Activity log entry by the current user, when the log is active.

@@ -59,3 +59,18 @@ inline QMap<QString, StoredCell> storedCells(const QByteArray& sheet, const QByt
     }
     return cells;
 }
+
+// The widths a sheet (xl/worksheets/sheetN.xml) gives its columns, by index
+// from 0; a column without one has none here.
+inline QMap<int, double> columnWidths(const QByteArray& sheet) {
+    QMap<int, double> widths;
+    QXmlStreamReader xml(sheet);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"col") continue;
+        const auto attributes = xml.attributes();
+        const double width = attributes.value(QStringLiteral("width")).toDouble();
+        for (int c = attributes.value(QStringLiteral("min")).toInt(); c <= attributes.value(QStringLiteral("max")).toInt(); ++c)
+            widths[c - 1] = width;
+    }
+    return widths;
+}

@@ -206,8 +206,7 @@ bool TextReport::writeWhilePreviewing(const std::function<void(TextReport&)>& wr
     }
     preview.addPage(previewPage(pageCount() - 1));
     preview.setWriting(false);
-    // The same window goes on as the modal preview.
-    preview.hide();
+    // The same window goes on as the modal preview, never hidden meanwhile.
     return preview.showModal() == mrOk;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/databasemessages.h"
 
+#include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/fieldlink.h"
@@ -85,6 +86,7 @@ QString columnCaption(const QString& column, const QString& label) {
 }
 
 bool isDatabaseReport(const QString& text) {
+    if (text.startsWith(LockConflictText)) return true;
     for (const char* start : ReportStarts)
         if (text.startsWith(QLatin1StringView(start))) return true;
     return false;
@@ -92,6 +94,8 @@ bool isDatabaseReport(const QString& text) {
 
 QString operatorMessage(const QString& text) {
     if (!isDatabaseReport(text)) return text;
+    // The operator's words already lead; the engine's report under them is for the log.
+    if (text.startsWith(LockConflictText)) return LockConflictText;
     const auto has = [&text](const char* words) { return text.contains(QLatin1StringView(words), Qt::CaseInsensitive); };
     if (text.startsWith(u"validation error for column"_s)) {
         const QString caption = captionOf(columnOf(text));

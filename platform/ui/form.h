@@ -31,7 +31,8 @@ public:
     // Shows the form modally and returns its modal result once it closes
     // (mrCancel when it was just closed). Before returning, the opener (the
     // form that was active, or `opener`) becomes the active form again and its
-    // FormActivate runs.
+    // FormActivate runs. A form showing application-modal already (a preview
+    // shown while its report is written) stays on the screen as it is.
     int showModal(Form* opener = nullptr);
     bool isShowingModal() const;
     int modalResult() const;
@@ -71,6 +72,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

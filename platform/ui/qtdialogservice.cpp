@@ -1,9 +1,11 @@
 #include "platform/ui/qtdialogservice.h"
 
+#include "platform/ui/filetype.h"
 #include "platform/ui/formactivation.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -102,7 +104,7 @@ Answer QtDialogService::showMessage(const MessageRequest& request) {
     for (Answer answer : answers) buttons.push_back(box.addButton(buttonText(answer), buttonRole(answer)));
     const Answer escape = escapeAnswer(request.buttons);
     for (size_t i = 0; i < answers.size(); ++i) {
-        if (answers[i] == request.defaultAnswer.value_or(answers.front())) box.setDefaultButton(buttons[i]);
+        if (answers[i] == enterAnswer(request)) box.setDefaultButton(buttons[i]);
         if (answers[i] == escape) box.setEscapeButton(buttons[i]);
     }
 
@@ -148,12 +150,20 @@ std::optional<QString> QtDialogService::chooseFile(const FileRequest& request) {
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setLabelText(QFileDialog::Accept, u"Abrir"_s);
         break;
-    case FileChoice::Save:
+    case FileChoice::Save: {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(request.defaultSuffix);
+        // A name typed without an extension gets the chosen type's.
+        const auto suffixOf = [&request](const QString& type) {
+            const QStringList suffixes = typeSuffixes(type);
+            return suffixes.isEmpty() ? request.defaultSuffix : suffixes.constFirst();
+        };
+        dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, suffixOf](const QString& type) { dialog.setDefaultSuffix(suffixOf(type)); });
         dialog.setLabelText(QFileDialog::Accept, u"Salvar"_s);
         break;
+    }
     case FileChoice::Folder:
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -165,7 +175,16 @@ std::optional<QString> QtDialogService::chooseFile(const FileRequest& request) {
     dialog.setLabelText(QFileDialog::FileType, u"Tipo:"_s);
     dialog.setLabelText(QFileDialog::LookIn, u"Examinar:"_s);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    if (request.choice != FileChoice::Save) return chosen;
+    // A name typed with another type's extension gets the chosen type's after
+    // it; the dialog asked about replacing the name typed, not this one.
+    const QString path = pathForType(chosen, dialog.selectedNameFilter(), request.defaultSuffix);
+    if (path != chosen && QFileInfo::exists(path) &&
+        showMessage({u"%1 já existe.\nDeseja substituí-lo?"_s.arg(QFileInfo(path).fileName()), request.title,
+                     DialogIcon::Warning, DialogButtons::YesNo, Answer::No}) != Answer::Yes)
+        return std::nullopt;
+    return path;
 }
 
 bool QtDialogService::choosePrinter(QPrinter& printer, const QString& title) {

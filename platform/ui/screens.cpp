@@ -81,13 +81,16 @@ std::optional<int> openScreen(const QString& className, Form* caller, const Scre
     return form->showModal(caller);
 }
 
-Form* openScreenModeless(const QString& className, const ScreenSetUp& setUp) {
+Form* openScreenModeless(const QString& className, const ScreenSetUp& setUp, QWidget* owner) {
     if (!isScreenRegistered(className) || !passesGate(className)) return nullptr;
     Form* form = createScreen(className);
     if (!form) return nullptr;
     if (setUp) setUp(*form);
     form->setReleaseOnClose(true);
-    if (MdiShell* shell = MdiShell::current()) shell->openChild(form);
+    if (owner && owner->window()->isModal()) {
+        form->setParent(owner->window(), Qt::Window);
+        showScreen(*form);
+    } else if (MdiShell* shell = MdiShell::current()) shell->openChild(form);
     else showScreen(*form);
     return form;
 }

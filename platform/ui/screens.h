@@ -63,8 +63,10 @@ std::optional<int> openScreen(const QString& className, Form* caller = nullptr, 
 
 // Opens the screen without waiting, in the main window's MDI area when there
 // is one; it is released when closed. nullptr when the screen is absent or
-// the gate refuses it (the refusal is told).
-Form* openScreenModeless(const QString& className, const ScreenSetUp& setUp = {});
+// the gate refuses it (the refusal is told). Opened from a modal `owner`, it
+// is that window's own, shown above it and open to input while the owner
+// waits (a modal window blocks every other), and closed with it.
+Form* openScreenModeless(const QString& className, const ScreenSetUp& setUp = {}, QWidget* owner = nullptr);
 
 template <class T>
 void registerScreen() {

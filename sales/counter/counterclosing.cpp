@@ -65,11 +65,19 @@ QString closingFailureMessage(const std::exception& error) {
     const auto* database = dynamic_cast<const DatabaseError*>(&error);
     if (!database) return QString::fromUtf8(error.what());
     appendErrorLog(database->message());
+    if (database->reason() == DatabaseError::Reason::ConnectionLost)
+        return u"A venda não foi gravada: a conexão com o servidor de banco de dados foi perdida.\n"
+               "Quando o servidor voltar, feche a venda de novo ou desista dela."_s;
     if (database->reason() == DatabaseError::Reason::LockConflict)
         return u"A venda não foi gravada: outro terminal está alterando os mesmos dados (produto ou cliente).\n"
                "Aguarde um instante e feche a venda de novo."_s;
     return u"A venda não foi gravada: o banco de dados recusou a gravação (o motivo ficou registrado em "
            "LogMenu.log).\nConfira a venda e feche-a de novo; se o erro continuar, chame o suporte."_s;
+}
+
+bool closingCutOff(const std::exception& error) {
+    const auto* database = dynamic_cast<const DatabaseError*>(&error);
+    return database && database->reason() == DatabaseError::Reason::ConnectionLost;
 }
 
 std::optional<QString> reloadClosedCustomer(QLineEdit* nameField) {

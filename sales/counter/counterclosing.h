@@ -29,8 +29,8 @@ struct ClosingFields {
     const QLineEdit* salesperson = nullptr;  // its code
     const QDateEdit* dueField = nullptr;  // the first due date
     QStringList observations;  // ObservacoesVenda
-    // A recalled order closed before keeps the day it was closed on: there
-    // is nothing to ask.
+    // A recalled order that keeps its payments keeps the day it was closed
+    // on: there is nothing to ask.
     bool closedBefore = false;
 };
 
@@ -48,6 +48,11 @@ SaleClosingResult closeSaleOffGrid(SaleClosingInput& input, DBGrid* grid, DataSo
 // a database failure in words he can act on, its own text kept in the error
 // log.
 QString closingFailureMessage(const std::exception& error);
+
+// Whether the closing failed because the server could not be reached: what
+// the panel recorded before it stays as stored until the sale is paid again
+// or given up, for nothing can be undone meanwhile.
+bool closingCutOff(const std::exception& error);
 
 // The closed sale's customer read again and its name shown in `nameField`.
 // Answers the customer's document (the CNPJ when filled, else the CPF);

@@ -1,6 +1,7 @@
 #include "sales/counter/frmbalcao0.h"
 
 #include "app/datamodule.h"
+#include "app/formrights.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
@@ -90,6 +91,8 @@ Tfrmbalcao0::Tfrmbalcao0(const CounterVariant& variant, QWidget* parent)
     setEnterAsTab(true);
     setReleaseOnClose(true);
     if (frmmenu) userControl = frmmenu->UserControl2;
+    // Its own rights component: what the operator may not use stays in sight, disabled.
+    make<UCControls>(this, u"UCControls1"_s);
 
     // Items read again, removed, or written other than by GravaItem may hold
     // what the sums do not know of.
@@ -692,8 +695,7 @@ bool Tfrmbalcao0::codeFieldKey(QKeyEvent& event) {
             dialogs().error(u"Esta venda não contém itens para ser fechada!"_s, u"Atenção"_s);
             editbar->setFocus();
         } else {
-            startPayment(false);
-            if (settings_.convenienceAccounts()) closeComanda();
+            if (startPayment(false) && settings_.convenienceAccounts()) closeComanda();
         }
         return true;
     case Qt::Key_F11:
@@ -759,7 +761,8 @@ bool Tfrmbalcao0::escape() {
         editbar->setFocus();
         return true;
     }
-    if (DocumentoAberto == 0) close();
+    if (isEditing(counterItems())) dropPendingItem();
+    else if (DocumentoAberto == 0) close();
     return true;
 }
 

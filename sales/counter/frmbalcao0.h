@@ -170,8 +170,9 @@ public:
     // `comandaTab`: the document is the customer's new comanda tab.
     void NovoDocumento(bool comandaTab = false);
     // Answers false when the reopening was refused (and told); no document
-    // is open then.
-    bool AbreDocumento();
+    // is open then. `customersTab`: the document is the open tab of the
+    // customer whose code is typed (comanda mode), not NumeroOrcamento.
+    bool AbreDocumento(bool customersTab = false);
     void GravaItem();
     void ExcluiItem();
     void AtualizaRestante();
@@ -212,6 +213,7 @@ protected:
     void onDeleteKey();
     void reopenItems();
     void refreshTotals();
+    void keepDocumentTotal();
     void showTotals();
     void showItemCount();
     // Label23: the pending quantity or value.
@@ -221,6 +223,7 @@ protected:
     void dropRecalledOrder();
     bool hasItems() const;
     void dropUnconfirmedItem();
+    void dropPendingItem();
     // The closed sale as its prints read it.
     OrderPrintData printData() const;
 
@@ -249,7 +252,7 @@ private:
     bool paymentFocus(QObject* watched, bool in, QWidget* next);
     PaymentPanelControls paymentControls() const;
     void customerStep();
-    void setPaymentForm(const QString& code);
+    void setPaymentForm(const QString& code);  // showPaymentForm on this screen's box and list
     void pickCustomerForForm();
     void creditChecks();
     void showAmountToPay();
@@ -286,7 +289,8 @@ private:
     void pendingQuantityKey();
     void saleByValueKey();
     void recallByNumber();
-    void startPayment(bool customerFirst);
+    // False when refused (and told): the payment panel stays closed.
+    bool startPayment(bool customerFirst);
     void closeComanda();
     void removeOpenDocument();
     void searchDocuments(const QString& browser);
@@ -311,6 +315,7 @@ private:
     const CounterVariant variant_;
     BalcaoSettings settings_;
     RecalledOrder recalledOrder_;
+    bool closingCutOff_ = false;  // the last closing refused could not reach the server
     Currency salespersonRate_;
     bool promotionTaken_ = false;
     std::optional<Promotion> itemPromotion_;  // today's promotion of the item being entered

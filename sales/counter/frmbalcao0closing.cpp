@@ -21,6 +21,7 @@
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/instalmentpanel.h"
+#include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
 #include "sales/counter/pharmacypayment.h"
 #include "sales/counter/saleclosing.h"
@@ -49,6 +50,8 @@ void Tfrmbalcao0::btparcelaClick() {
         conditionPlanClick();
         return;
     }
+    // The plan takes the form "Forma Pagto" shows.
+    if (!locateTypedForm(*tblformas, edit3)) return;
     openHeader(NumeroOrcamento);
     if (hasPaymentRows(counterDatabase(), NumeroOrcamento, recalledOrder_.kept())) {
         const QVariant form = tblformas->fieldByName(u"FPG_CODIGO"_s).value();
@@ -125,6 +128,7 @@ void Tfrmbalcao0::JvDateEdit2Exit(QWidget* next) {
         if (taken) plan.downPaymentForm = *taken;
     }
     const TypedPlanResult result = writeTypedPlan(counterDatabase(), NumeroOrcamento, plan, recalledOrder_.kept());
+    if (result.nothingToSplit) dialogs().warning(NothingToSplit, u"Atenção"_s);
     if (variant_.conditionPlans) AtualizaRestante();
     Restante = result.restante;
     DataBaseParcelas = result.baseDate;
@@ -168,7 +172,7 @@ void Tfrmbalcao0::FechaVenda() {
     if (!counterHasHeader()) return;
     SaleClosingInput input = closingInputFromPanel(
         {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda,
-         recalledOrder_.closedBefore()});
+         recalledOrder_.keepsPayments()});
     if (variant_.conditionPlans) conditionClosing(input);
     else input.instalmentTolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
     input.reopening = recalledOrder_.asClosed();

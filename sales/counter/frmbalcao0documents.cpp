@@ -108,7 +108,7 @@ void Tfrmbalcao0::identifyCustomer() {
     bool tabRefused = false;
     if (settings_.convenienceAccounts()) {
         Tag = 9999;
-        tabRefused = !AbreDocumento();
+        tabRefused = !AbreDocumento(true);
         Tag = 0;
     }
     if (startsDocument && !tabRefused && DocumentoAberto == 0) {
@@ -149,12 +149,15 @@ void Tfrmbalcao0::removeOpenDocument() {
     leaveDocument();
     dmvend->tblitensorca->close();
     clearAmountLabels({lbltotal, lbldesc});
+    // The next sale is a walk-in's, as after "&Desistir".
+    ClienteBalcao = 1;
     LiberaBotoes();
 }
 
 void Tfrmbalcao0::recallByNumber() {
     NumeroOrcamento = typedCode(editbar->text(), 0);
-    const bool refused = !AbreDocumento();
+    // With tabs on, F6 takes the customer's code to his open tab.
+    const bool refused = !AbreDocumento(settings_.convenienceAccounts());
     DocumentoAberto = NumeroOrcamento > 0 ? 1 : 0;
     // A refused recall leaves the screen as it was before it.
     if (refused) LiberaBotoes();
@@ -222,8 +225,7 @@ void Tfrmbalcao0::activateTagDocumento() {
 }
 
 void Tfrmbalcao0::confirmReversal() {
-    const bool reverse =
-        dialogs().ask(variant_.reversalQuestion, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes;
+    const bool reverse = dialogs().confirmDeletion(variant_.reversalQuestion);
     // Confirmed, the order is taken up as a recall takes it: as it was
     // closed until it is closed again, which adds to it.
     if (reverse && receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
@@ -240,8 +242,8 @@ void Tfrmbalcao0::confirmReversal() {
     editbar->setFocus();
 }
 
-bool Tfrmbalcao0::AbreDocumento() {
-    if (settings_.convenienceAccounts()) {
+bool Tfrmbalcao0::AbreDocumento(bool customersTab) {
+    if (customersTab) {
         ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(counterDatabase()).openTab(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
@@ -254,7 +256,7 @@ bool Tfrmbalcao0::AbreDocumento() {
             CounterDocuments(counterDatabase()).copyQuoteModel(NumeroOrcamento, QDateTime::currentDateTime());
         openHeader(NumeroOrcamento, true);
     }
-    if (counterHeader().isEmpty() && settings_.convenienceAccounts() && Tag != 9999)
+    if (counterHeader().isEmpty() && customersTab && Tag != 9999)
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
     NumeroOrcamento = counterHeader().isEmpty() ? 0 : counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger();
     DocumentoAberto = 0;
@@ -371,13 +373,19 @@ void Tfrmbalcao0::repostRecalledItems() {
     rows.first();
 }
 
-void Tfrmbalcao0::startPayment(bool customerFirst) {
+bool Tfrmbalcao0::startPayment(bool customerFirst) {
     Tag = TagProduto;
     // What a recalled order was closed with stays, counted as received.
     if (!variant_.keepsPaymentsOnPayment)
         deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
     dmvend->tblitensorca->first();
     refreshTotals();
+    if (!keptPaymentsAllow(recalledOrder_.kept(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency() -
+                                                      recalledOrder_.closedDiscount().value_or(Currency()))) {
+        Tag = 0;
+        editbar->setFocus();
+        return false;
+    }
     CurrencyEdit1->setValue(tbltotitens->fieldByName(u"TOTAL"_s).asCurrency());
     if (ClienteBalcao == 0) ClienteBalcao = 1;
     loadCustomer(ClienteBalcao);
@@ -406,6 +414,7 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
     // A recalled order keeps the discount its payments took into account.
     jvdesconto->setValue(recalledOrder_.closedDiscount());
     jvperdes->setValue(std::nullopt);
+    percentTyped = false;
     Tag = 1;
     Panel5->move(200, 106);
     Panel5->show();
@@ -417,10 +426,11 @@ void Tfrmbalcao0::startPayment(bool customerFirst) {
         setPaymentForm(edit3->text());
         Edit9->setText(counterCustomerText(u"CLI_CODIGO"_s));
         Edit9->setFocus();
-        return;
+        return true;
     }
     setPaymentForm(u"1"_s);
     edit3->setFocus();
+    return true;
 }
 
 // F9 on a comanda: the tab is closed at once under its own payment form.

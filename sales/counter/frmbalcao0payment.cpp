@@ -143,7 +143,9 @@ void Tfrmbalcao0::customerStep() {
     const int code = *typed;
     if (!variant_.conditionPlans) {
         if (counterCustomerText(u"CLI_TIPO"_s) == u"R") jva4->setChecked(true);
-        jvperdes->setValue(counterCustomer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
+        // A recalled order keeps its own discount, not the customer's usual one.
+        if (!recalledOrder_.closedDiscount())
+            jvperdes->setValue(counterCustomer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
     }
     if (code != 1) {
         const QDate today = QDate::currentDate();
@@ -168,12 +170,7 @@ void Tfrmbalcao0::customerStep() {
     if (gTela == u"PGPX" && focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
 }
 
-// "Forma Pagto" shows `code` and the payment form taken is that one (the
-// first one when the code is unknown, until the field is left).
-void Tfrmbalcao0::setPaymentForm(const QString& code) {
-    edit3->setText(code);
-    if (!tblformas->locate(u"FPG_CODIGO"_s, typedCode(code, -1))) tblformas->first();
-}
+void Tfrmbalcao0::setPaymentForm(const QString& code) { showPaymentForm(*tblformas, edit3, code); }
 
 void Tfrmbalcao0::SpeedButton1Click() { searchPaymentCustomer(this, Edit9); }
 
@@ -273,6 +270,8 @@ void Tfrmbalcao0::DBGrid3CellClick() {
 void Tfrmbalcao0::jvdescontoEnter() { gLiberado = 0; }
 
 void Tfrmbalcao0::jvperdesExit() {
+    // A recalled order's discount stays until the operator types a percent.
+    if (recalledOrder_.closedDiscount() && !percentTyped) return;
     PercentDiscount discount;
     discount.itemsTotal = tbltotitensp->fieldByName(u"TOTAL"_s).asCurrency();
     discount.percent = jvperdes->value();
@@ -340,7 +339,8 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     if (!variant_.conditionPlans) backwards << jvperdes;
     // Nor towards the instalments.
     if (Tag == 91 || backwards.contains(next) || (next && Panel2->isAncestorOf(next))) return;
-    if (!tblformas->isActive() || tblformas->isEmpty()) return;
+    // What is recorded is the form "Forma Pagto" shows.
+    if (!tblformas->isActive() || tblformas->isEmpty() || !locateTypedForm(*tblformas, edit3)) return;
     // Nothing is owed on account by the walk-in customer.
     if (onAccount() && headerCustomer() == 1) {
         dialogs().error(onAccountNeedsCustomer, u"ATENÇÃO!!!"_s);
@@ -365,6 +365,12 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
         return;
     }
     if (finishPayment()) return;
+    // Cut off from the server: the amount stays recorded, as stored, until
+    // the sale is paid again or given up.
+    if (closingCutOff_) {
+        recebido->setFocus();
+        return;
+    }
     // A card payment the provider authorised cannot be taken back here.
     if (variant_.cardAuthorisation) {
         startPayment(false);
@@ -383,6 +389,11 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
 // Answers false when the closing was refused (and told); nothing of it is
 // written then.
 bool Tfrmbalcao0::finishPayment() {
+    closingCutOff_ = false;
+    // Refused before any change is shown for it.
+    if (!keptPaymentsAllow(recalledOrder_.kept(),
+                           tbltotitens->fieldByName(u"TOTAL"_s).asCurrency() - jvdesconto->value()))
+        return false;
     ObservacoesVenda = variant_.conditionPlans
                            ? pharmacyObservations(Edit2->text(), Edit8->text(),
                                                   counterCompany().fieldByName(u"EMP_MENSAGEM"_s).asString(),
@@ -399,6 +410,7 @@ bool Tfrmbalcao0::finishPayment() {
         FechaVenda();
     } catch (const std::exception& error) {
         DocumentoAberto = 1;
+        closingCutOff_ = closingCutOff(error);
         // Nothing is being printed any more: the note goes with the closing.
         restoreKeyHintText();
         dialogs().error(closingFailureMessage(error), u"Erro"_s);

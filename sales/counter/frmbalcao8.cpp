@@ -1,6 +1,7 @@
 #include "sales/counter/frmbalcao8.h"
 
 #include "app/datamodule.h"
+#include "app/formrights.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/menurules.h"
@@ -87,6 +88,8 @@ Tfrmbalcao8::Tfrmbalcao8(QWidget* parent) : Form(parent) {
     setKeyPreview(true);
     setEnterAsTab(true);
     if (frmmenu) userControl = frmmenu->UserControl2;
+    // Its own rights component: what the operator may not use stays in sight, disabled.
+    make<UCControls>(this, u"UCControls1"_s);
     dtsitens = new DataSource(dmvend->tblitensorca, this);
     tblformas = make<Dataset>(this, u"tblformas"_s, dmvend->juxdados.get());
     tblformas->setSql(u"select FORMAPG.*, BAN_CODIGO from FORMAPG LEFT JOIN CATEGORIA ON CODIGO = FPG_CATEG"_s);
@@ -596,7 +599,8 @@ void Tfrmbalcao8::abandonDocument() {
     DocumentoAberto = 0;
     leaveDocument();
     clearAmountLabels({lbltotal, lbldesc});
-    if (ClienteBalcao == 0) ClienteBalcao = 1;
+    // The next sale is a walk-in's, as after "&Desistir".
+    ClienteBalcao = 1;
     LiberaBotoes();
     if (hasFocus(editbar)) editbarEnter();
     else editbar->setFocus();
@@ -1275,7 +1279,9 @@ void Tfrmbalcao8::ExcluiItem() {
     Dataset& d = items();
     if (!d.isActive()) return;
     d.cancel();
-    if (d.isEmpty()) return;
+    // Only an item of the document being entered goes: rows left in sight of
+    // a document not open (a closed order whose recall was refused) stay.
+    if (d.isEmpty() || !documentOpen() || d.fieldByName(u"ORC_NUMERO"_s).asInteger() != NumeroOrcamento) return;
     if (dialogs().ask(u"Deseja excluir este item?"_s, u"Atenção"_s, DialogButtons::YesNo, DialogIcon::Question,
                       Answer::No) != Answer::Yes)
         return;

@@ -121,8 +121,9 @@ public:
     void btnprocurarClick();
     void identifyCustomer();  // F2 in the item field
     // Answers false when the reopening was refused (and told); no document
-    // is open then.
-    bool RecuperaDocumento();
+    // is open then. `customersTab`: the document is the open tab of the
+    // customer whose code is typed (comanda mode), not NumeroOrcamento.
+    bool RecuperaDocumento(bool customersTab = false);
     bool reopenRecalled(const std::function<void()>& reopen);
     void abandonDocument();  // Ctrl+End
     // The document given up off the screen: no number, items or total.
@@ -133,6 +134,9 @@ public:
     void Finalizar();  // F11
     void AtualizaRecebido();
     bool LocalizaFormaPagamento();
+    // The payment form shown in "Forma Pagto" is the one recorded and planned:
+    // the list moves to it. An unknown one is told, and answers false.
+    bool takeShownForm();
     void Edit9Exit();
     void Edit4Exit();
     void edit3Exit(QWidget* next);
@@ -199,6 +203,10 @@ private:
     bool paymentEnter(QWidget* now);
     bool paymentKey(QKeyEvent& event);
     void openPayment(int left);
+    bool recalledOrderMayBePaid();
+    // The closing refused: the sale is paid again from what the recalled
+    // order kept.
+    void payAgain();
     void loadShift();
     PaymentPanelControls paymentControls() const;
     void customerStep();

@@ -54,6 +54,11 @@ int saleForm(Dataset& formas) {
 // ---- Paid sale ----------------------------------------------------------------------
 
 void Tfrmbalcao8::finishPayment() {
+    // Refused before any change is shown for it.
+    if (!keptPaymentsAllow(recalledOrder_.kept(), itemsTotal() - jvdesconto->value())) {
+        payAgain();
+        return;
+    }
     ObservacoesVenda = saleObservations(Edit2->text(), Edit8->text(), onAccount(),
                                         counterCompany().fieldByName(u"EMP_MENSAGEM1"_s).asString(),
                                         tblformas->fieldByName(u"FPG_OBSV"_s).asString());
@@ -67,13 +72,21 @@ void Tfrmbalcao8::finishPayment() {
         // Nothing of the closing was written: the sale is paid again.
         DocumentoAberto = 1;
         dialogs().error(closingFailureMessage(error), u"Erro"_s);
-        deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
-        AtualizaRecebido();
-        Panel5->show();
-        edit3->setFocus();
+        if (closingCutOff(error)) {
+            recebido->setFocus();
+            return;
+        }
+        payAgain();
         return;
     }
     resetAfterSale();
+}
+
+void Tfrmbalcao8::payAgain() {
+    deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
+    AtualizaRecebido();
+    Panel5->show();
+    edit3->setFocus();
 }
 
 void Tfrmbalcao8::resetAfterSale() {
@@ -97,7 +110,7 @@ void Tfrmbalcao8::FechaVenda() {
     if (!counterHasHeader()) return;
     SaleClosingInput input = closingInputFromPanel(
         {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda,
-         recalledOrder_.closedBefore()});
+         recalledOrder_.keepsPayments()});
     input.spacing = {conditionOfForm(counterDatabase(), saleForm(*tblformas)).difDia, false};
     input.instalmentTolerance = PaymentTolerance;
     input.reopening = recalledOrder_.asClosed();
@@ -142,6 +155,7 @@ void Tfrmbalcao8::showInstalmentsTotal() {
 }
 
 void Tfrmbalcao8::btparcelaClick() {
+    if (!takeShownForm()) return;
     openHeader();
     if (hasPaymentRows(counterDatabase(), NumeroOrcamento, recalledOrder_.kept())) {
         const QVariant form = tblformas->fieldByName(u"FPG_CODIGO"_s).value();
@@ -194,6 +208,7 @@ void Tfrmbalcao8::JvDateEdit2Exit(QWidget* next) {
     TypedPlan plan = typedPlanFromPanel(Edit6, Edit7, JvDateEdit2, *tblformas, Restante);
     plan.interestPercent = condition.juros * condition.parcelas;
     const TypedPlanResult result = writeTypedPlan(counterDatabase(), NumeroOrcamento, plan, recalledOrder_.kept());
+    if (result.nothingToSplit) dialogs().warning(NothingToSplit, u"Atenção"_s);
     Restante = result.restante;
     showInstalmentsTotal();
     Tag = 99;

@@ -74,7 +74,7 @@ void Tfrmbalcao8::identifyCustomer() {
     bool tabRefused = false;
     if (settings_.conveniencia >= 2) {
         Tag = 9999;
-        tabRefused = !RecuperaDocumento();
+        tabRefused = !RecuperaDocumento(true);
         Tag = 0;
     }
     if (startsDocument && !tabRefused && !documentOpen()) {
@@ -107,12 +107,14 @@ void Tfrmbalcao8::btnprocurarClick() {
     recalledOrder_.leave(counterDatabase());
     reversal_ = Reversal::None;
     openScreen(u"Tfrmedorca"_s, this);
-    if (NumeroOrcamento < 1) {
+    if (reversal_ == Reversal::Refused) {
+        // Told in the activation; the screen stays as it was.
+    } else if (NumeroOrcamento < 1) {
         QuantidadeEtiqueta = Currency::parse(editbar->text().trimmed()).value_or(Currency());
         Label23->setText(formatFloat(u"00", QuantidadeEtiqueta));
         QCoreApplication::processEvents();
         editbar->clear();
-    } else if (reversal_ != Reversal::Refused) {
+    } else {
         RecuperaDocumento();
         // A recall stopped on the way leaves no document.
         if (NumeroOrcamento > 0) {
@@ -136,28 +138,31 @@ void Tfrmbalcao8::activateChosenDocument() {
         DocumentoAberto = 0;
         return;
     }
+    // A closed order is asked about before any of it reaches the screen: a
+    // refusal leaves the screen as it was before the recall, with none of its
+    // items to act on.
+    if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) {
+        if (!dialogs().confirmDeletion(u"Deseja realmente estornar este pedido?"_s) ||
+            !receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
+            reversal_ = Reversal::Refused;
+            DocumentoAberto = 0;
+            leaveDocument();
+            LiberaBotoes();
+            clearAmountLabels({lbltotal, lbldesc});
+            editbar->setFocus();
+            return;
+        }
+        const QString tipo = counterHeader().fieldByName(u"ORC_TIPO"_s).asString();
+        const bool stockBack =
+            gTrgEstoque == u"N" && tipo != u"A" && tipo != u"L" && (gBxEst == u"S" || gBxEst == u"P");
+        reversal_ = stockBack ? Reversal::WithStock : Reversal::WithoutStock;
+    }
     dbgitens->setEnabled(true);
     items().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}});
     reopenInstalments();
     TotalItens = counterDocumentTotals(counterDatabase(), NumeroOrcamento).total;
     loadCustomer(counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger());
     CurrencyEdit1->setValue(TotalItens);
-    if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) {
-        if (dialogs().ask(u"Deseja realmente estornar este pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
-                Answer::Yes &&
-            receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
-            const QString tipo = counterHeader().fieldByName(u"ORC_TIPO"_s).asString();
-            const bool stockBack =
-                gTrgEstoque == u"N" && tipo != u"A" && tipo != u"L" && (gBxEst == u"S" || gBxEst == u"P");
-            reversal_ = stockBack ? Reversal::WithStock : Reversal::WithoutStock;
-        } else {
-            reversal_ = Reversal::Refused;
-            if (items().isActive() && items().state() != Dataset::State::Browse) items().cancel();
-            DocumentoAberto = 0;
-            LiberaBotoes();
-            clearAmountLabels({lbltotal, lbldesc});
-        }
-    }
     editbar->setFocus();
 }
 
@@ -170,6 +175,7 @@ bool Tfrmbalcao8::reopenRecalled(const std::function<void()>& reopen) {
     } catch (const PaidReceivablesRefusal& refused) {
         reversal_ = Reversal::None;
         dialogs().warning(refused.message(), u"Atenção"_s);
+        leaveDocument();
         NumeroOrcamento = 0;
         DocumentoAberto = 0;
         LiberaBotoes();
@@ -180,16 +186,16 @@ bool Tfrmbalcao8::reopenRecalled(const std::function<void()>& reopen) {
     return true;
 }
 
-bool Tfrmbalcao8::RecuperaDocumento() {
+bool Tfrmbalcao8::RecuperaDocumento(bool customersTab) {
     Dataset& orca = counterHeader();
     recalledOrder_.leave(counterDatabase());
-    if (settings_.conveniencia >= 2) {
+    if (customersTab) {
         ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(counterDatabase()).openTab(ClienteBalcao, settings_.conveniencia);
         EmpresaOrcamento = 1;
     }
     openHeader(true);
-    if (orca.isEmpty() && settings_.conveniencia >= 2 && Tag != 9999)
+    if (orca.isEmpty() && customersTab && Tag != 9999)
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
     NumeroOrcamento = orca.isEmpty() ? 0 : orca.fieldByName(u"ORC_NUMERO"_s).asInteger();
     DocumentoAberto = 0;

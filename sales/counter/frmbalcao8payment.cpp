@@ -168,7 +168,9 @@ bool Tfrmbalcao8::paymentKey(QKeyEvent& event) {
     const PaymentKeyActions actions{CheckBox1,
                                     editbar,
                                     DBGrid1,
-                                    [this] { btparcelaClick(); },
+                                    [this] {
+                                        if (mayPress(btparcela)) btparcelaClick();
+                                    },
                                     [this] { SpeedButton1Click(); },
                                     [this] { pickCustomerForForm(); },
                                     [this] { DBGrid1Return(); }};
@@ -179,6 +181,7 @@ bool Tfrmbalcao8::paymentKey(QKeyEvent& event) {
 
 void Tfrmbalcao8::openPayment(int left) {
     jvperdes->setValue(std::nullopt);
+    percentTyped = false;
     // A recalled order keeps the discount its payments took into account.
     jvdesconto->setValue(recalledOrder_.closedDiscount());
     // The scale's last warning may still be in the caption.
@@ -199,6 +202,7 @@ void Tfrmbalcao8::Concluir() {
         editbar->setFocus();
         return;
     }
+    if (!recalledOrderMayBePaid()) return;
     Tag = TagProduto;
     if (items().state() != Dataset::State::Browse) items().cancel();
     deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
@@ -238,17 +242,28 @@ void Tfrmbalcao8::Finalizar() {
         btnprocurarClick();
         return;
     }
+    if (!recalledOrderMayBePaid()) return;
     if (items().state() != Dataset::State::Browse) items().cancel();
     deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
     Tag = TagProduto;
     items().first();
     openHeader();
     CurrencyEdit1->setValue(itemsTotal());
-    tblformas->first();
+    // The box shows the list's first form, not the one the last sale left.
+    showPaymentForm(*tblformas, edit3, {});
     loadCustomer(ClienteBalcao > 0 ? ClienteBalcao : 1);
     openPayment(200);
     Edit9->setText(counterCustomerText(u"CLI_CODIGO"_s));
     Edit9->setFocus();
+}
+
+// A recalled order brought below what it was paid with goes no further.
+bool Tfrmbalcao8::recalledOrderMayBePaid() {
+    if (keptPaymentsAllow(recalledOrder_.kept(),
+                          itemsTotal() - recalledOrder_.closedDiscount().value_or(Currency())))
+        return true;
+    editbar->setFocus();
+    return false;
 }
 
 void Tfrmbalcao8::AtualizaRecebido() {
@@ -261,6 +276,12 @@ void Tfrmbalcao8::AtualizaRecebido() {
     Restante = CurrencyEdit1->value() - TotalRecebido;
     StaticText2->setText(remainingText(Restante));
     st->setText(formatFloat(u"00000", NumeroOrcamento));
+}
+
+bool Tfrmbalcao8::takeShownForm() {
+    if (!locateTypedForm(*tblformas, edit3)) return false;
+    FormaPagamentoAtual = tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger();
+    return true;
 }
 
 bool Tfrmbalcao8::LocalizaFormaPagamento() {
@@ -280,7 +301,9 @@ void Tfrmbalcao8::customerStep() {
     const std::optional<int> typed = takeTypedCustomer(paymentControls(), CheckBox1, settings_.preVenda == u"S");
     if (!typed) return;
     const int code = *typed;
-    jvperdes->setValue(counterCustomer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
+    // A recalled order keeps its own discount, not the customer's usual one.
+    if (!recalledOrder_.closedDiscount())
+        jvperdes->setValue(counterCustomer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
     if (code != 1) {
         const QDate today = QDate::currentDate();
         const Currency due = valueconversion::toCurrency(counterDatabase().value(
@@ -295,7 +318,7 @@ void Tfrmbalcao8::customerStep() {
     if (lblcliente->text().trimmed().isEmpty() || code != 1) lblcliente->setText(counterCustomerText(u"CLI_NOME"_s));
     lblcliente->setReadOnly(code >= 2);
     const int usual = counterCustomer().fieldByName(u"FPG_FORMAPG"_s).asInteger();
-    if (usual > 0) edit3->setText(QString::number(usual));
+    if (usual > 0) showPaymentForm(*tblformas, edit3, QString::number(usual));
     storePaymentCustomer(paymentControls(), code, Edit5);
     if (gTela == u"PGPX" && QApplication::focusWidget() == lblcliente && Panel5->isVisible()) Edit4->setFocus();
 }
@@ -383,7 +406,11 @@ PaymentPanelControls Tfrmbalcao8::paymentControls() const {
 
 void Tfrmbalcao8::jvdescontoEnter() { gLiberado = 0; }
 
-void Tfrmbalcao8::jvperdesExit() { jvdesconto->setValue((itemsTotal() / 100 * jvperdes->value()).rounded(4)); }
+void Tfrmbalcao8::jvperdesExit() {
+    // A recalled order's discount stays until the operator types a percent.
+    if (recalledOrder_.closedDiscount() && !percentTyped) return;
+    jvdesconto->setValue((itemsTotal() / 100 * jvperdes->value()).rounded(4));
+}
 
 void Tfrmbalcao8::jvdescontoExit(QWidget* next) {
     if (Tag != 91) {
@@ -393,8 +420,8 @@ void Tfrmbalcao8::jvdescontoExit(QWidget* next) {
             return;
     }
     // Back to the payment form nothing is planned: the form is being changed,
-    // or was refused.
-    if (onAccount() && gCaderno == u"N" && next != edit3) btparcelaClick();
+    // or was refused. Without the instalments' right the closing plans them.
+    if (onAccount() && gCaderno == u"N" && next != edit3 && !isWithheld(btparcela)) btparcelaClick();
 }
 
 void Tfrmbalcao8::showAmountToPay() {
@@ -411,7 +438,7 @@ void Tfrmbalcao8::recebidoExit(QWidget* next) {
     settleTypedAmount(paymentControls(), TotalRecebido, Restante);
     const QList<QWidget*> backwards{BitBtn2, btparcela, DBGrid3, edit3, jvdesconto, jvperdes, Edit4, Edit2};
     if (Tag == 91 || backwards.contains(next) || (next && Panel2->isAncestorOf(next))) return;
-    if (!tblformas->isActive() || tblformas->isEmpty()) return;
+    if (!tblformas->isActive() || tblformas->isEmpty() || !takeShownForm()) return;
     if (onAccount()) {
         // Nothing is owed on account by the walk-in customer, nor by one the
         // checks refuse until the administration releases him.

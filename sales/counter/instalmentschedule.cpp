@@ -76,6 +76,10 @@ std::vector<Currency> splitInstalments(Currency amount, int count) {
     return shares;
 }
 
+const QString NothingToSplit =
+    u"Não há valor a parcelar: o que esta venda tem a pagar já está recebido ou parcelado. Nenhuma parcela foi "
+    "gerada."_s;
+
 TypedPlanResult GeraParcelas(const TypedPlan& plan) {
     TypedPlanResult result;
     result.restante = plan.restante - plan.downPayment;
@@ -93,6 +97,10 @@ TypedPlanResult GeraParcelas(const TypedPlan& plan) {
     Currency base = result.restante > Currency() ? result.restante : plan.financed;
     if (!plan.interestPercent.isZero()) base = (base * (Currency(100) + plan.interestPercent) / 100).rounded(2);
     const int count = wholeNumberOr(plan.count, 0);
+    if (!(base > Currency())) {
+        result.nothingToSplit = count > 0;
+        return result;
+    }
     const std::vector<Currency> shares = plan.instalmentValue.isZero()
                                              ? splitInstalments(base, count)
                                              : std::vector<Currency>(size_t(std::max(count, 0)), plan.instalmentValue);

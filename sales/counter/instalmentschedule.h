@@ -97,7 +97,13 @@ struct TypedPlanResult {
     Currency restante;  // less the down payment
     QDate baseDate;  // DataBaseParcelas
     std::vector<Instalment> rows;  // the down payment (order 0) first when there is one
+    // Instalments were asked for, but nothing is left to split into them
+    // (nothing to pay nor financed): none was made.
+    bool nothingToSplit = false;
 };
+
+// Instalments of nothing are never written: what the operator is told.
+extern const QString NothingToSplit;
 
 TypedPlanResult GeraParcelas(const TypedPlan& plan);
 

@@ -28,6 +28,8 @@ struct PaymentPanelFields {
     AmountEdit* recebido = nullptr;
     QPushButton* btparcela = nullptr;  // "&Parcelar Venda"
     QLabel* StaticText2 = nullptr;  // what is left to pay
+    // The operator typed in the discount's percent since the panel opened.
+    bool percentTyped = false;
 
     // The fields as the panel's steps take them, with the screen's amount
     // to pay (CurrencyEdit1) and received total (lblrecebido).

@@ -17,6 +17,7 @@
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/panelcontrols.h"
 #include "sales/counter/paymentrules.h"
+#include "sales/counter/recalledorder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -44,7 +45,8 @@ void createPaymentFields(QWidget* panel, PaymentPanelFields& m) {
     m.jvdesconto = make<AmountEdit>(panel, u"jvdesconto"_s);
     m.recebido = make<AmountEdit>(panel, u"recebido"_s);
     for (AmountEdit* amount : {m.jvperdes, m.jvdesconto, m.recebido}) amount->setMaximumWidth(120);
-    m.btparcela = make<QPushButton>(panel, u"btparcela"_s, u"&Parcelar Venda"_s);
+    QObject::connect(m.jvperdes, &AmountEdit::amountEdited, m.jvperdes, [&m] { m.percentTyped = true; });
+    m.btparcela = make<QPushButton>(panel, u"btparcela"_s, u"Parcelar &Venda"_s);
     m.btparcela->setToolTip(u"F7 - Parcelar Venda"_s);
     m.StaticText2 = make<QLabel>(panel, u"StaticText2"_s);
     QFont big = m.StaticText2->font();
@@ -111,6 +113,13 @@ std::optional<int> takeTypedCustomer(const PaymentPanelControls& panel, QCheckBo
 }
 
 QString remainingText(Currency restante) { return u"Restante R$ "_s + counterMoney(restante); }
+
+void showPaymentForm(Dataset& formas, QLineEdit* formField, const QString& code) {
+    formField->setText(code);
+    if (formas.locate(u"FPG_CODIGO"_s, typedCode(code, -1))) return;
+    formas.first();
+    if (!formas.isEmpty()) formField->setText(formas.fieldByName(u"FPG_CODIGO"_s).asString());
+}
 
 bool locateTypedForm(Dataset& formas, QLineEdit* formField) {
     if (!formas.locate(u"FPG_CODIGO"_s, typedCode(formField->text(), -1))) {
@@ -251,6 +260,13 @@ void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Cur
     // first payment would be handed back as change.
     if (!(panel.received->value() > Currency()))
         panel.received->setValue(received > Currency() ? restante : panel.amountToPay->value());
+}
+
+bool keptPaymentsAllow(const KeptPayments& kept, Currency toPay) {
+    const QString refusal = belowKeptRefusal(kept, toPay);
+    if (refusal.isEmpty()) return true;
+    dialogs().warning(refusal, u"Atenção"_s);
+    return false;
 }
 
 void closeComandaTab(const PaymentPanelControls& panel, const ComandaClosingSteps& steps) {

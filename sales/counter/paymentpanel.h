@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+struct KeptPayments;
 struct PaymentPanelFields;
 
 // The panel's controls these steps read and write.
@@ -71,6 +72,10 @@ std::optional<int> takeTypedCustomer(const PaymentPanelControls& panel, QCheckBo
 
 // "Restante R$ " and the amount, as the panel shows what is left.
 QString remainingText(Currency restante);
+
+// "Forma Pagto" shows `code` and the list of forms stands on it; for a code
+// blank or unknown, both show the list's first form.
+void showPaymentForm(Dataset& formas, QLineEdit* formField, const QString& code);
 
 // Finds the payment form typed in `formField` in `formas`; an unknown one
 // is told and the field takes the focus back. A blank or zero code reads
@@ -140,6 +145,11 @@ void clearAfterSale(const PaymentPanelControls& panel, QLabel* total, QLabel* di
 // Leaving the amount received: a blank, zero or negative one is what is left
 // to pay (the amount to pay when nothing was received yet).
 void settleTypedAmount(const PaymentPanelControls& panel, Currency received, Currency restante);
+
+// A recalled order whose sale (`toPay`, after its discount) came below what
+// its kept payments paid cannot be paid: told before the panel shows a
+// negative amount to pay or change. Answers whether it may be paid.
+bool keptPaymentsAllow(const KeptPayments& kept, Currency toPay);
 
 // The steps of a counter screen that closing a comanda's tab runs.
 struct ComandaClosingSteps {

@@ -1,6 +1,7 @@
 #include "sales/orders/frmbalcao1.h"
 
 #include "app/datamodule.h"
+#include "app/formrights.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
@@ -62,7 +63,9 @@ QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text) {
 Tfrmbalcao1::Tfrmbalcao1(QWidget* parent) : Form(parent) {
     setWindowTitle(u"Orçamentos e Pedidos"_s);
     if (frmmenu) userControl = frmmenu->UserControl2;
-    resize(1180, 740);
+    // Its own rights component: what the operator may not use stays in sight, disabled.
+    make<UCControls>(this, u"UCControls1"_s);
+    resize(1180, 728);
     setKeyPreview(true);
     setEnterAsTab(true);
     tblformas = make<Dataset>(this, u"tblformas"_s, dmvend->mdcon.get());
@@ -226,7 +229,7 @@ void Tfrmbalcao1::buildControls() {
     btngravar = make<QPushButton>(this, u"btngravar"_s, u"&Orçamento"_s);
     btnpedido = make<QPushButton>(this, u"btnpedido"_s, u"&Pedido"_s);
     BitBtn3 = make<QPushButton>(this, u"BitBtn3"_s, u"&Desistir"_s);
-    btnprocurar = make<QPushButton>(this, u"btnprocurar"_s, u"&Procurar"_s);
+    btnprocurar = make<QPushButton>(this, u"btnprocurar"_s, u"P&rocurar"_s);
     BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"Recebimentos"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
     for (QPushButton* button : {btngravar, btnpedido, BitBtn3, btnprocurar, BitBtn1, btnsair}) {
@@ -380,7 +383,7 @@ void Tfrmbalcao1::FormShow() {
             {{u"emp"_s, EmpresaOrcamento}, {u"fun"_s, caixa.fieldByName(u"CAX_CODIGO"_s).value()}});
         Operador = name.isNull() ? u"Caixa...."_s : name.toString();
     }
-    if (userControl) userControl->applyRights(this);
+    if (userControl) userControl->applyRights(this, UserControl::NotAllowed::Disable);
     itens().reopen({{u"emp"_s, 999}, {u"orca"_s, 999999}});
     Timer1Timer();
     Timer1->start();
@@ -517,7 +520,7 @@ void Tfrmbalcao1::editbarEnter() {
     if (DocumentoAberto == 1) {
         BitBtn1->setEnabled(false);
     } else {
-        if (userControl) userControl->applyRights(this);
+        if (userControl) userControl->applyRights(this, UserControl::NotAllowed::Disable);
         discardUnsaved();
         CurrencyEdit2->setValue(Currency());
         NovoDocumento = 0;

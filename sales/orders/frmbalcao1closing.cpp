@@ -265,7 +265,7 @@ void Tfrmbalcao1::Edit3Exit() {
         }
         return;
     }
-    userControl->applyRights(this);
+    userControl->applyRights(this, UserControl::NotAllowed::Disable);
     if (Tag != TagDescontoPendente) return;
     Tag = 0;
     Panel7->hide();

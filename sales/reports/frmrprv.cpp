@@ -1,5 +1,6 @@
 #include "sales/reports/frmrprv.h"
 
+#include "app/companymail.h"
 #include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "app/frmmenu.h"
@@ -429,15 +430,29 @@ void Tfrmrprv::sendWorkbook(const ResultSet& rows) {
         writeProductsWorkbook(file, heading, memtb1, [this](int row) { Gauge1->setValue(row + 1); });
         Gauge1->setValue(0);
         Gauge1->hide();
-        WaitCursor busy;
-        StatusPanel1->setText(u"Enviando ..."_s);
-        const std::optional<MailMessage> mail =
-            productsMail(company.fieldByName(u"EMP_LOTES"_s).asString(), company.fieldByName(u"EMP_EMAIL"_s).asString(),
-                         gPastaSistema, heading, file);
-        if (mail) openInMailClient(*mail);
     } catch (const std::exception& e) {
         Gauge1->hide();
         dialogs().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    const MailMessage mail =
+        productsMail(company.fieldByName(u"EMP_EMAIL"_s).asString(), gPastaSistema, heading, file);
+    // The workbook stays in its folder whatever becomes of the mail.
+    const QString where = u"A planilha está em "_s + QDir::toNativeSeparators(file);
+    StatusPanel1->setText(u"Enviando ..."_s);
+    if (company.fieldByName(u"EMP_LOTES"_s).asString() == u"O") {
+        try {
+            WaitCursor busy;
+            openInMailClient(mail);
+        } catch (const std::exception& e) {
+            dialogs().error(QString::fromUtf8(e.what()) + u'\n' + where);
+        }
+    } else if (mail.to.isEmpty()) {
+        dialogs().error(u"O e-mail não foi enviado!\nFalta o destinatário: escreva o e-mail na primeira linha do "
+                        "arquivo destvendas.txt, na pasta do programa.\n"_s +
+                        where);
+    } else {
+        sendCompanyMail(company.fieldByName(u"EMP_EMPRESA"_s).asInteger(), mail, where);
     }
     StatusPanel1->clear();
 }

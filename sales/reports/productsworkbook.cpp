@@ -1,7 +1,8 @@
 #include "sales/reports/productsworkbook.h"
 
-#include "platform/mail/mailmessage.h"
+#include "platform/report/sheetcells.h"
 #include "platform/report/workbookfile.h"
+#include "platform/text/numberformat.h"
 #include "sales/reports/resultrow.h"
 
 #include <QDir>
@@ -20,14 +21,6 @@ QString periodText(const WorkbookHeading& h) {
     return h.from.toString(u"dd/MM/yyyy"_s) + u" a "_s + h.to.toString(u"dd/MM/yyyy"_s);
 }
 
-void writeText(lxw_worksheet* sheet, int row, int column, const QString& text) {
-    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), nullptr);
-}
-
-void writeNumber(lxw_worksheet* sheet, int row, int column, double value) {
-    worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr);
-}
-
 }  // namespace
 
 QList<WorkbookRow> workbookRows(const ResultSet& tblextrato) {
@@ -42,35 +35,35 @@ QList<WorkbookRow> workbookRows(const ResultSet& tblextrato) {
 }
 
 QString workbookFileName(const QString& folder, const QDateTime& now) {
-    return QDir(folder).filePath(u"PROD"_s + now.toString(u"dd-MM-yyyy-hh-mm"_s) + u".XLS"_s);
+    return QDir(folder).filePath(u"PROD"_s + now.toString(u"dd-MM-yyyy-hh-mm"_s) + u".xlsx"_s);
 }
 
 void writeProductsWorkbook(const QString& path, const WorkbookHeading& heading, const QList<WorkbookRow>& rows,
                            const std::function<void(int row)>& step) {
     WorkbookFile file(path);
-    lxw_workbook* book = file.book();
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    writeText(sheet, 0, 0, heading.company);
-    writeText(sheet, 0, 1, heading.address);
-    writeText(sheet, 0, 2, u"Período de: "_s + periodText(heading));
+    SheetCells cells(file.book(), workbook_add_worksheet(file.book(), nullptr));
+    cells.write(0, 0, heading.company);
+    cells.write(0, 1, heading.address);
+    cells.write(0, 2, u"Período de: "_s + periodText(heading));
     const QStringList names{u"CODIGO"_s, u"DESCRICAO"_s, u"QUANTIDADE"_s, u"UNITARIO"_s, u"TOTAL"_s};
-    for (int c = 0; c < names.size(); ++c) writeText(sheet, 4, c, names[c]);
+    for (int c = 0; c < names.size(); ++c) cells.write(4, c, names[c]);
     int line = 5;
     for (const WorkbookRow& row : rows) {
-        writeNumber(sheet, line, 0, row.code);
-        writeText(sheet, line, 1, row.description);
-        writeNumber(sheet, line, 2, row.quantity.toDouble());
-        writeNumber(sheet, line, 3, row.unit.toDouble());
-        writeNumber(sheet, line, 4, row.total.toDouble());
+        cells.write(line, 0, QString::number(row.code), row.code);
+        // A description is text, also one that reads as a number.
+        cells.write(line, 1, row.description, row.description);
+        cells.write(line, 2, formatFloat(u"#,##0.000", row.quantity), currencyValue(row.quantity));
+        cells.write(line, 3, formatFloat(u"#,##0.00", row.unit), currencyValue(row.unit));
+        cells.write(line, 4, formatFloat(u"#,##0.00", row.total), currencyValue(row.total));
         if (step) step(line - 5);
         ++line;
     }
+    cells.fitColumns();
     file.close();
 }
 
-std::optional<MailMessage> productsMail(const QString& empLotes, const QString& sender, const QString& programFolder,
-                                        const WorkbookHeading& heading, const QString& workbook) {
-    if (empLotes != u"O") return std::nullopt;
+MailMessage productsMail(const QString& sender, const QString& programFolder, const WorkbookHeading& heading,
+                         const QString& workbook) {
     MailMessage mail;
     mail.from = sender.trimmed();
     QFile recipients(QDir(programFolder).filePath(u"destvendas.txt"_s));

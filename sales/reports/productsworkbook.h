@@ -4,13 +4,11 @@
 // quantity sold, descending; and the mail that carries it.
 
 #include "platform/db/sqlvalue.h"
+#include "platform/mail/mailmessage.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <functional>
-#include <optional>
-
-struct MailMessage;
 
 struct WorkbookHeading {
     QString company;  // EMP_DESCRICAO
@@ -28,7 +26,8 @@ struct WorkbookRow {
 // `memtb1` filled from `tblextrato`, in its index order (quantity descending).
 QList<WorkbookRow> workbookRows(const ResultSet& tblextrato);
 
-// "PROD" + dd-mm-yyyy-hh-nn + ".XLS" in `folder`.
+// "PROD" + dd-mm-yyyy-hh-nn + ".xlsx" in `folder`: the workbook is an Excel
+// 2007 one, and a spreadsheet opens it without asking under that name.
 QString workbookFileName(const QString& folder, const QDateTime& now);
 
 // Throws std::runtime_error when the file cannot be written. `step` is told
@@ -36,8 +35,7 @@ QString workbookFileName(const QString& folder, const QDateTime& now);
 void writeProductsWorkbook(const QString& path, const WorkbookHeading& heading, const QList<WorkbookRow>& rows,
                            const std::function<void(int row)>& step = {});
 
-// The mail of the workbook from the company's address, only for a company
-// that mails through the desktop's client (EMP_LOTES "O"): to the first line
-// of `destvendas.txt` in the program folder when there is one.
-std::optional<MailMessage> productsMail(const QString& empLotes, const QString& sender, const QString& programFolder,
-                                        const WorkbookHeading& heading, const QString& workbook);
+// The mail of the workbook from the company's address, to the first line of
+// `destvendas.txt` in the program folder when there is one.
+MailMessage productsMail(const QString& sender, const QString& programFolder, const WorkbookHeading& heading,
+                         const QString& workbook);

@@ -19,6 +19,14 @@ const LayoutColumn listColumns[] = {
     {u"MARGEM", u"%", 216, 12, true},           {u"CLI_NOME", u"Cliente", 230, 47, false},
 };
 
+// A figure prints whole: one wider than its column gets a smaller font
+// rather than running into the next column.
+ReportElement figureCell(const LayoutColumn& c, double y, QFont font = reportFont(8)) {
+    ReportElement e = cell(c, y, {}, std::move(font));
+    e.fitWidth = c.right;
+    return e;
+}
+
 QString titleOf(const AnalyticHeading& h) {
     QString title = h.client.isEmpty() ? u"PRODUTOS VENDIDOS"_s : u"Produtos Vendidos -  "_s + h.client;
     if (!h.salesperson.isEmpty()) title += u" - "_s + h.salesperson;
@@ -63,13 +71,13 @@ TQRMDprv::TQRMDprv(const AnalyticHeading& h, const ResultSet& qryitped, std::opt
         return record <= rows_.rows.size();
     };
     QuickRep1.detail.detail = ReportBand(BandType::Detail, u"DetailBand1"_s, 5);
-    for (const LayoutColumn& c : listColumns) QuickRep1.detail.detail.add(cell(c, 0, {}));
+    for (const LayoutColumn& c : listColumns) QuickRep1.detail.detail.add(figureCell(c, 0));
     QuickRep1.detail.detail.beforePrint = [this](ReportBand& band) { return detailBeforePrint(band); };
 
     ReportBand summary(BandType::Summary, u"SummaryBand1"_s, 8);
     summary.add(ReportElement::line({0, 0.5, width, 0}));
     summary.add(leftLabel(u"QRLabel20"_s, {19, 2, 60, 5}, u"Total do Período "_s, reportFont(8, true)));
-    for (int i : {4, 5, 6, 7, 8}) summary.add(cell(listColumns[i], 2, {}, reportFont(8, true)));
+    for (int i : {4, 5, 6, 7, 8}) summary.add(figureCell(listColumns[i], 2, reportFont(8, true)));
     summary.beforePrint = [this](ReportBand& band) {
         const QString mask = u"#,###,##0.00"_s;
         band.element(u"EXPR1005"_s)->text = formatFloat(mask, total_);

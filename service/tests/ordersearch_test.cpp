@@ -181,6 +181,15 @@ TEST_F(OrderSearch, TheExportedWorkbookKeepsDatesAndTotals) {
     EXPECT_EQ(cells.value(u"C2"_s).type, u"s"_s);
     EXPECT_TRUE(cells.value(u"D2"_s).isNumber()) << text.toStdString();
     EXPECT_EQ(cells.value(u"D2"_s).text, u"1234.5"_s);
+    EXPECT_GE(columnWidths(readZipEntry(xlsx, u"xl/worksheets/sheet1.xml"_s)).value(2), 7);  // "Cliente"
+    // A folder that cannot take the file is said by name.
+    const QString nowhere = dir.filePath(u"sem/pasta/ordens.xlsx"_s);
+    try {
+        writeGridWorkbook(text, nowhere);
+        ADD_FAILURE() << "written where no folder is";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(u"Não foi possível gravar "_s + nowhere)) << e.what();
+    }
 }
 
 }  // namespace

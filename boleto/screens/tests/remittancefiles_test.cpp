@@ -144,10 +144,11 @@ TEST_F(RemittanceFiles, AFailedFileLeavesTheFileOfItsNameAlone) {
 // The run dies after its file is written whole and before the file number
 // and the boletos sent are stored (here the commit fails at that point): the
 // boletos stay issued and read as not sent, and the file waits under a name
-// no upload to the bank takes, its own name held empty and told as one the
-// bank must not get. The run started again on the same database writes its
-// file under the next free name, with the number the bank has not had yet:
-// the bank can take one file of that number, holding the boletos live now.
+// no upload to the bank takes, its own name held empty. The next screen,
+// with no run writing a file, removes both from the folder the files are
+// sent from, and names the boletos left. The run started again on the same
+// database writes its file with the number the bank has not had yet: the
+// bank can take one file of that number, holding the boletos live now.
 TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
     for (int customer : {10, 1234, 20}) addReceivable(2, customer, "50,00", today);
     // On the screen's own connection, whose commits it must see.
@@ -162,45 +163,69 @@ TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
     EXPECT_TRUE(numarq("756").isNull());
     EXPECT_EQ(count("select count(*) from boleto"), 3);
     const QDateTime run = db->value("select max(bol_inicio) from boleto").toDateTime();
-    EXPECT_EQ(remittanceRecords(file(1) + pendingRemittanceSuffix(run)).size(), 5);  // header, three titles, trailer
+    const QString waiting = file(1) + pendingRemittanceSuffix(run);
+    EXPECT_EQ(remittanceRecords(waiting).size(), 5);  // header, three titles, trailer
     EXPECT_EQ(bytes(file(1)), QByteArray());
 
     screens.execute("drop trigger STOP_BEFORE_THE_FILE_NUMBER");
     {
-        // The boletos not sent, and the name their bank must not get.
+        // The boletos not sent; nothing is left for the bank to take.
         ScriptedDialogs notice{Answer::Ok};
         start();
         ASSERT_EQ(notice.texts().size(), 1);
-        EXPECT_TRUE(
-            notice.texts()[0].endsWith("Arquivo de remessa de um envio interrompido, que não deve ir ao banco: " +
-                                       QDir::toNativeSeparators(file(1)) + "."))
-            << notice.texts()[0].toStdString();
+        EXPECT_FALSE(notice.texts()[0].contains("interrompido")) << notice.texts()[0].toStdString();
     }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList());
     addReceivable(2, 10, "20,00", today);
     // Customer 10's boleto of the dead run is issued again with the new entry.
-    EXPECT_EQ(remit("756 - 1", 10), QStringList{written(file(2))});
-    EXPECT_EQ(bytes(file(1)), QByteArray());
+    EXPECT_EQ(remit("756 - 1", 10), QStringList{written(file(1))});
     EXPECT_EQ(numarq("756").toInt(), 1);
     EXPECT_EQ(count("select count(*) from boleto where bol_status = 'E'"), 4);
     EXPECT_EQ(count("select count(*) from boleto where bol_status = 'S'"), 1);
     // What the bank takes of the folder: one file of number 1, with customer
     // 10's two entries, the one of the stopped run issued again.
-    QStringList taken;
-    for (const QFileInfo& f : QDir(folder()).entryInfoList({"*.TXT"}, QDir::Files)) {
-        const BankReading reading = SicoobCnab400.read(remittanceRecords(f.filePath()));
-        if (!reading.refusals.isEmpty()) continue;
-        taken << f.filePath();
-        EXPECT_EQ(reading.fileNumber, "0000001");
-        EXPECT_EQ(reading.titles, 2);
-        EXPECT_EQ(reading.cents, 5000 + 2000);
+    const QStringList files = QDir(folder()).entryList(QDir::Files);
+    ASSERT_EQ(files, QStringList{QFileInfo(file(1)).fileName()});
+    const BankReading reading = SicoobCnab400.read(remittanceRecords(file(1)));
+    EXPECT_TRUE(reading.refusals.isEmpty()) << reading.refusals.join("; ").toStdString();
+    EXPECT_EQ(reading.fileNumber, "0000001");
+    EXPECT_EQ(reading.titles, 2);
+    EXPECT_EQ(reading.cents, 5000 + 2000);
+}
+
+// A run of another terminal is writing its file (its configuration row
+// held, its name held empty, its records waiting): a screen opened then
+// leaves both alone and tells nothing of them. Once no run writes, what a
+// run that never stored its file left is removed.
+TEST_F(RemittanceFiles, TheFilesOfARunStillWritingAreLeftAlone) {
+    const QDateTime run = QDateTime::currentDateTime().addSecs(-5);
+    const QString waiting = file(1) + pendingRemittanceSuffix(run);
+    QDir().mkpath(folder());
+    for (const QString& path : {file(1), waiting}) {
+        QFile made(path);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        if (path == waiting) made.write("01REMESSA01\r\n");
     }
-    EXPECT_EQ(taken, QStringList{file(2)});
+    // The test's connection is the other terminal.
+    db->beginTransaction();
+    db->execute("update confboleto set numarq = 1 where banco = '756'");
+    {
+        ScriptedDialogs none;
+        start();
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2);
+    db->rollback();
+    {
+        ScriptedDialogs none;
+        start();
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList());
 }
 
 // The run stops after its file number and boletos sent are stored and before
 // its file takes its name (as a stop there leaves it, set up here from a
-// whole run): the next screen puts the file in its place, whole, and a file
-// waiting from a run that stored nothing stays where the bank never takes it.
+// whole run): the next screen puts the file in its place, whole, and removes
+// the file waiting from a run that stored nothing, and its empty name.
 TEST_F(RemittanceFiles, AFileStoredButNotInPlaceIsPutThereByTheNextScreen) {
     addReceivable(2, 20, "150,00", today);
     EXPECT_EQ(remit("756 - 1", 20), QStringList{written(file(1))});
@@ -220,8 +245,8 @@ TEST_F(RemittanceFiles, AFileStoredButNotInPlaceIsPutThereByTheNextScreen) {
     }
     EXPECT_EQ(bytes(file(1)), whole);
     EXPECT_FALSE(QFileInfo::exists(stored));
-    EXPECT_TRUE(QFileInfo::exists(unstored));
-    EXPECT_EQ(bytes(file(3)), QByteArray());
+    EXPECT_FALSE(QFileInfo::exists(unstored));
+    EXPECT_FALSE(QFileInfo::exists(file(3)));
 
     // The next file takes the next free name and the next number.
     addReceivable(2, 10, "80,00", today);
@@ -298,6 +323,157 @@ TEST_F(RemittanceFiles, BoletosLeftOutOfTheirFileAreToldAndReplacedWhenIssuedAga
     }
     EXPECT_EQ(live(first), 1);
     EXPECT_EQ(count("select count(*) from boleto where bol_status = 'E'"), 2);
+}
+
+// A boleto the bank registered and then replaced (its entry, listed "J",
+// marked again and issued) is asked off in the bank's next file, beside its
+// successor's registration. The bank reads the request as it reads the
+// registration: the same title (account, nosso número, seu número, due date,
+// value) with the layout's write-off movement in every record of it. It is
+// asked once, and the list of boletos sent says in which file.
+TEST_F(RemittanceFiles, AReplacedBoletoTheBankRegisteredIsAskedOffInItsNextFile) {
+    struct Case {
+        const RemittanceLayout& layout;
+        int customer;
+        QString name;
+    };
+    for (const Case& c : {Case{SicoobCnab400, 20, "BETO MINEIRO"}, Case{BancoDoBrasilCnab240, 10, "ANA PAULA"}}) {
+        SCOPED_TRACE(c.layout.configuration);
+        const int entry = addReceivable(2, c.customer, "150,00", today);
+        const QString first = writtenFile(remit(c.layout.configuration, c.customer));
+        ASSERT_FALSE(first.isEmpty());
+        const qint64 replaced =
+            db->value("select ctr_idboleto from receber where ctr_lcto = :l", {{"l", entry}}).toLongLong();
+
+        markForRemittance(c.layout.configuration, c.customer);
+        ASSERT_EQ(form->workList().rows().value(0).CTR_ENVIAR, "J");
+        op::key(Qt::Key_Space, form->wwDBGrid1);
+        QStringList said;
+        {
+            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+            op::click(form->btnimprimir);
+            said = answers.texts();
+        }
+        const QString second = writtenFile(said);
+        ASSERT_FALSE(second.isEmpty()) << said.join(" / ").toStdString();
+        EXPECT_TRUE(
+            said.value(1).endsWith(QString("\nPedidos de baixa no arquivo: %1 (%2).").arg(replaced).arg(c.name)))
+            << said.value(1).toStdString();
+
+        const QStringList registered = remittanceRecords(first);
+        const QStringList asked = remittanceRecords(second);
+        const BankReading reading = c.layout.read(asked);
+        EXPECT_TRUE(reading.refusals.isEmpty()) << reading.refusals.join("; ").toStdString();
+        const QList<QStringList> before = c.layout.titlesOf(registered);
+        const QList<QStringList> after = c.layout.titlesOf(asked);
+        ASSERT_EQ(before.size(), 1);
+        ASSERT_EQ(after.size(), 2);
+        const QString registration = before[0][0];
+        for (const QString& record : before[0]) EXPECT_EQ(c.layout.movement.of(record), "01");
+        for (const QString& record : after[0]) EXPECT_EQ(c.layout.movement.of(record), "01");
+        for (const QString& record : after[1]) EXPECT_EQ(c.layout.movement.of(record), "02");
+        for (const Columns& field : c.layout.identity)
+            EXPECT_EQ(field.of(after[1][0]), field.of(registration)) << field.first << "-" << field.last;
+        // The successor is a title of its own.
+        EXPECT_NE(c.layout.identity[1].of(after[0][0]), c.layout.identity[1].of(registration));
+
+        // Asked once: the next file of the bank registers the next entry only.
+        addReceivable(2, c.customer, "20,00", today);
+        const QString third = writtenFile(remit(c.layout.configuration, c.customer));
+        ASSERT_FALSE(third.isEmpty());
+        const QList<QStringList> next = c.layout.titlesOf(remittanceRecords(third));
+        ASSERT_EQ(next.size(), 1);
+        EXPECT_EQ(c.layout.movement.of(next[0][0]), "01");
+        EXPECT_EQ(
+            db->value("select bol_status || ' ' || bol_baixaarq from boleto where id_boleto = :b", {{"b", replaced}})
+                .toString(),
+            "S " + QFileInfo(second).fileName());
+    }
+}
+
+// The run that replaces a boleto the bank registered fails at its file (here
+// a payee without its account digit): the write-off was asked in no file and
+// stays due, named on the next opening, and the next file that is written
+// asks for it.
+TEST_F(RemittanceFiles, AWriteOffOfAFileThatFailedGoesInTheNextFile) {
+    const int entry = addReceivable(2, 20, "150,00", today);
+    ASSERT_FALSE(writtenFile(remit("756 - 1", 20)).isEmpty());
+    const qint64 first = db->value("select ctr_idboleto from receber where ctr_lcto = :l", {{"l", entry}}).toLongLong();
+    db->execute("update confboleto set digconta = null where banco = '756'");
+    markForRemittance("756 - 1", 20);
+    op::key(Qt::Key_Space, form->wwDBGrid1);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        op::click(form->btnimprimir);
+        EXPECT_EQ(answers.texts().value(1), "Dígito da conta não informado");
+    }
+    EXPECT_EQ(db->value("select bol_status from boleto where id_boleto = :b", {{"b", first}}).toString(), "S");
+    db->execute("update confboleto set digconta = '6' where banco = '756'");
+    {
+        ScriptedDialogs notice{Answer::Ok};
+        start();
+        ASSERT_EQ(notice.texts().size(), 1);
+        EXPECT_TRUE(notice.texts()[0].contains(QString("%1 (BETO MINEIRO)").arg(first)))
+            << notice.texts()[0].toStdString();
+    }
+    markForRemittance("756 - 1", 20);  // the successor, not sent: "N", marked by Selecionar Todos
+    QStringList said;
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        op::click(form->btnimprimir);
+        said = answers.texts();
+    }
+    const QList<QStringList> titles = SicoobCnab400.titlesOf(remittanceRecords(writtenFile(said)));
+    ASSERT_EQ(titles.size(), 2) << said.join(" / ").toStdString();
+    EXPECT_EQ(SicoobCnab400.movement.of(titles[0][0]), "01");
+    EXPECT_EQ(SicoobCnab400.movement.of(titles[1][0]), "02");
+}
+
+// An entry with a boleto at the bank is deleted (as the documents' "Excluir"
+// and the NF-e screen's recall of a sale do): the screen tells, on opening,
+// which boletos the bank still holds for no debt, and with nothing marked it
+// writes a file of the write-off alone.
+TEST_F(RemittanceFiles, AWriteOffIsToldAndGoesAloneWhenNothingIsMarked) {
+    const int entry = addReceivable(2, 20, "150,00", today);
+    const QString first = writtenFile(remit("756 - 1", 20));
+    ASSERT_FALSE(first.isEmpty());
+    const qint64 boleto =
+        db->value("select ctr_idboleto from receber where ctr_lcto = :l", {{"l", entry}}).toLongLong();
+    db->execute("delete from receber where ctr_lcto = :l", {{"l", entry}});
+    {
+        ScriptedDialogs notice{Answer::Ok};
+        start();
+        EXPECT_EQ(notice.texts(),
+                  QStringList{QString("Boletos registrados no banco que não valem mais (substituídos, cancelados ou "
+                                      "de contas pagas ou excluídas): %1 (BETO MINEIRO).\nO pedido de baixa de cada "
+                                      "um vai no próximo arquivo de remessa do seu banco e carteira.")
+                                  .arg(boleto)});
+    }
+    EXPECT_TRUE(op::pick(form->combo2, "LOJA DOIS"));
+    op::tab();
+    EXPECT_TRUE(op::pick(form->DBLookupComboBox1, "756 - 1"));
+    op::click(form->CheckBox5);
+    QStringList said;
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        op::click(form->btnimprimir);
+        said = answers.texts();
+    }
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0],
+              "Não há contas marcadas. Gravar o arquivo de remessa só com os pedidos de baixa de 1 "
+              "boleto(s) que não valem mais?");
+    const QStringList records = remittanceRecords(writtenFile(said));
+    const BankReading reading = SicoobCnab400.read(records);
+    EXPECT_TRUE(reading.refusals.isEmpty()) << reading.refusals.join("; ").toStdString();
+    EXPECT_EQ(reading.fileNumber, "0000002");
+    ASSERT_EQ(reading.titles, 1);
+    EXPECT_EQ(SicoobCnab400.movement.of(records[1]), "02");
+    EXPECT_EQ(SicoobCnab400.identity[1].of(records[1]), SicoobCnab400.identity[1].of(remittanceRecords(first)[1]));
+    {
+        ScriptedDialogs none;
+        start();  // nothing left to tell
+    }
 }
 
 // Scripted answers that, when the issue question shows, look at what a power

@@ -25,12 +25,27 @@ struct BankReading {
     QStringList refusals;  // why the bank would refuse the file; none: taken
 };
 
-// The record of a layout that holds the payer, and its fields.
+// The record of a layout that holds the payer, and its fields; the record
+// that names a title to the bank, with the movement asked for it ("01"
+// register, "02" write off) and the fields by which the bank knows it.
 struct RemittanceLayout {
     const char* configuration;  // the "Carteira" box entry
     std::function<bool(const QString&)> isPayerRecord;
     Columns name, cep, city, state;
     std::function<BankReading(const QStringList&)> read;
+    std::function<bool(const QString&)> isTitleRecord;
+    Columns movement;
+    QList<Columns> identity;  // account, nosso número, seu número, due date, value
+    // The records of each title, from its title record to the next one.
+    QList<QStringList> titlesOf(const QStringList& records) const {
+        QList<QStringList> titles;
+        for (qsizetype i = 1; i < records.size(); ++i) {
+            if (isTitleRecord(records[i])) titles.append(QStringList{});
+            else if (titles.isEmpty() || !records[i].startsWith(records[i - 1].left(8))) continue;
+            titles.last() << records[i];
+        }
+        return titles;
+    }
     QString payerOf(const QStringList& records) const {
         QStringList payers;
         for (const QString& r : records)
@@ -61,7 +76,8 @@ inline BankReading readCnab400(const QStringList& records) {
     reading.fileNumber = Columns{101, 107}.of(records.first());
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (Columns{395, 400}.of(records[i]) != sixDigits(i + 1))
-            reading.refusals << QStringLiteral("record %1 numbered %2").arg(i + 1).arg(Columns{395, 400}.of(records[i]));
+            reading.refusals
+                << QStringLiteral("record %1 numbered %2").arg(i + 1).arg(Columns{395, 400}.of(records[i]));
         if (i == 0 || i == records.size() - 1) continue;
         if (!isCnab400Detail(records[i])) reading.refusals << QStringLiteral("record %1 is no detail").arg(i + 1);
         ++reading.titles;
@@ -69,8 +85,13 @@ inline BankReading readCnab400(const QStringList& records) {
     }
     return reading;
 }
-inline const RemittanceLayout SicoobCnab400{"756 - 1",  isCnab400Detail, {235, 274}, {327, 334},
-                                            {335, 349}, {350, 351},      readCnab400};
+// The detail's command at 109-110; the bank knows the title by the
+// payee's agency and account (18-31), the nosso número with its digit
+// (63-74), and checks seu número (38-62), due date (121-126) and value
+// (127-139) against it.
+inline const RemittanceLayout SicoobCnab400{
+    "756 - 1",  isCnab400Detail, {235, 274},      {327, 334}, {335, 349},
+    {350, 351}, readCnab400,     isCnab400Detail, {109, 110}, {{18, 31}, {63, 74}, {38, 62}, {121, 126}, {127, 139}}};
 
 // Banco do Brasil CNAB 240: file header "0" with the number at 158-163,
 // one batch (header "1" with the same number at 184-191, segments "3"
@@ -85,8 +106,7 @@ inline BankReading readCnab240(const QStringList& records) {
     const auto type = [](const QString& r) { return r.mid(7, 1); };
     const QString batchTrailer = records[records.size() - 2];
     const QString fileTrailer = records.last();
-    if (type(records[0]) != u"0" || type(records[1]) != u"1" || type(batchTrailer) != u"5" ||
-        type(fileTrailer) != u"9")
+    if (type(records[0]) != u"0" || type(records[1]) != u"1" || type(batchTrailer) != u"5" || type(fileTrailer) != u"9")
         reading.refusals << QStringLiteral("headers and trailers");
     reading.fileNumber = Columns{158, 163}.of(records[0]);
     if (Columns{184, 191}.of(records[1]).toInt() != reading.fileNumber.toInt())
@@ -104,14 +124,19 @@ inline BankReading readCnab240(const QStringList& records) {
         reading.refusals << QStringLiteral("file counts %1").arg(Columns{18, 29}.of(fileTrailer));
     return reading;
 }
-inline const RemittanceLayout BancoDoBrasilCnab240{"001 - 17-19", isSegmentQ, {34, 73},   {129, 136},
-                                                   {137, 151},    {152, 153}, readCnab240};
+// Every segment's movement at 16-17; segment P names the title by agency and
+// account (18-36) and nosso número (38-57), with its due date (78-85), value
+// (86-100) and seu número (196-220).
+inline bool isSegmentP(const QString& r) { return r.mid(7, 1) == u"3" && r.mid(13, 1) == u"P"; }
+inline const RemittanceLayout BancoDoBrasilCnab240{
+    "001 - 17-19", isSegmentQ,  {34, 73},   {129, 136}, {137, 151},
+    {152, 153},    readCnab240, isSegmentP, {16, 17},   {{18, 36}, {38, 57}, {196, 220}, {78, 85}, {86, 100}}};
 
 // The file the issue screen said it wrote; empty when it said none.
 inline QString writtenFile(const QStringList& said) {
     const QString written = QStringLiteral("O arquivo foi gerado com sucesso.\r");
     for (const QString& text : said)
-        if (text.startsWith(written)) return QDir::fromNativeSeparators(text.mid(written.size()));
+        if (text.startsWith(written)) return QDir::fromNativeSeparators(text.mid(written.size()).section(u'\n', 0, 0));
     return {};
 }
 

@@ -4,8 +4,10 @@
 #include "boleto/lb/textosboleto.h"
 #include "boleto/screens/boletoengines.h"
 #include "boleto/screens/tqrmdboletos.h"
+#include "acceptance/tests/operator.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/text/cep.h"
@@ -23,12 +25,15 @@ protected:
     std::unique_ptr<Tfrmrelbol> form;
     QDate day{2024, 3, 5};
 
+    // A boleto of receivable 1 (none with `lcto` 0: a stand-alone one) that
+    // went out (printed) unless `sent` is false.
     void addBoleto(QVariant id, int boleto, int customer, const char* value, const char* bank, const char* moradia,
-                   const char* carteira = "1", int company = 2) {
+                   const char* carteira = "1", int company = 2, bool sent = true, int lcto = 1) {
         db->execute(
             "insert into boleto (id_boleto, bol_boleto, bol_codigo, bol_valor, bo_data, bol_vencto, "
-            "emp_codigo, bol_inicio, bol_banco, bol_carteira, bol_moradia, bol_ins1, cid_nome) values (:id, "
-            ":b, :c, :v, :d, :venc, :e, :inicio, :banco, :carteira, :mora, 'LINHA', 'ARARAQUARA')",
+            "emp_codigo, bol_inicio, bol_banco, bol_carteira, bol_moradia, bol_ins1, cid_nome, bol_status, "
+            "ctr_lcto, bol_envio) values (:id, :b, :c, :v, :d, :venc, :e, :inicio, :banco, :carteira, :mora, "
+            "'LINHA', 'ARARAQUARA', 'E', :lcto, :envio)",
             {{"id", id},
              {"b", boleto},
              {"c", customer},
@@ -39,7 +44,9 @@ protected:
              {"inicio", QDateTime(day, QTime(10, boleto))},
              {"banco", bank},
              {"carteira", carteira},
-             {"mora", currencyValue(money(moradia))}});
+             {"mora", currencyValue(money(moradia))},
+             {"lcto", lcto},
+             {"envio", sent ? QVariant(QDateTime(day, QTime(11, boleto))) : QVariant()}});
     }
     void open() {
         form = std::make_unique<Tfrmrelbol>();
@@ -55,7 +62,7 @@ TEST_F(SentScreen, DeletingAsksAndLeavesTheReceivablesAsTheyWere) {
     const int lcto = addReceivable(2, 10, "200,00", day);
     db->execute("update receber set ctr_enviar = 'F', ctr_nossonum = '107' where ctr_lcto = :l", {{"l", lcto}});
     addBoleto(42, 42, 10, "200,00", "756", "1,5");
-    addBoleto({}, 1, 1234, "10,00", "341", "0");
+    addBoleto({}, 1, 1234, "10,00", "341", "0", "1", 2, true, 0);
     open();
     ASSERT_EQ(form->boletos().size(), 2);
     select(0);
@@ -100,26 +107,26 @@ TEST_F(SentScreen, ReissuingUsesTheBoletosOwnCompanyConfigurationAndNossoNumero)
 TEST_F(SentScreen, APrintSendsTheBoletoAndAReplacedOneIsRefused) {
     configure(2, "237", "1", "");
     addBoleto(42, 42, 10, "200,00", "237", "0");
-    addBoleto(43, 43, 10, "200,00", "237", "0");
-    db->execute("update boleto set bol_status = case when id_boleto = 42 then 'S' else 'E' end");
+    addBoleto(43, 43, 10, "200,00", "237", "0", "1", 2, false);
+    db->execute("update boleto set bol_status = 'S' where id_boleto = 42");
     open();
-    select(0);
+    ASSERT_TRUE(op::clickRow(form->DBGrid1, "Substituído, já impresso"));
     {
         ScriptedDialogs answers{Answer::Ok};
-        form->BitBtn2->click();
+        op::click(form->BitBtn2);
         EXPECT_EQ(answers.texts(),
                   QStringList{"Boleto 42 substituído por outro emitido depois: não pode ser emitido de novo."});
     }
-    select(1);
+    ASSERT_TRUE(op::clickRow(form->DBGrid1, "Não enviado"));
     BoletoCodesReading read;
     ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& p) {
         const TRLCobCodBar codes = form->engines().lb.CodigoBarra();
         read = readBoletoCodes(codes.Codigo, codes.LinhaDigitavel());
         p.setModalResult(mrOk);
     })};
-    form->BitBtn2->click();
-    EXPECT_EQ(db->value("select count(*) from boleto where bol_envio is not null").toInt(), 1);
+    op::click(form->BitBtn2);
     EXPECT_FALSE(db->value("select bol_envio from boleto where id_boleto = 43").isNull());
+    EXPECT_TRUE(op::clickRow(form->DBGrid1, "Impresso"));
     // What went out is the boleto as issued, as its bank reads it.
     EXPECT_TRUE(read.refusals.isEmpty()) << read.refusals.join("; ").toStdString();
     EXPECT_EQ(read.bank, "237");
@@ -186,6 +193,74 @@ TEST_F(SentScreen, TheReportListsThePeriodAndTheTotal) {
     EXPECT_TRUE(texts.contains("LOJA UM"));
     EXPECT_TRUE(texts.contains("250,50")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("ANA PAULA"));
+}
+
+// The list is what went out, each boleto with what became of it; the total
+// is of those still live. A debt issued three times shows its one live
+// boleto and the replaced ones that went out, as such; one replaced before
+// it went out reached nobody and is not listed. A live boleto never sent is
+// listed, to be printed here, but is in no report of boletos sent.
+TEST_F(SentScreen, TheListShowsWhatWentOutAsItStandsAndTotalsTheLive) {
+    addBoleto(40, 40, 10, "100,00", "756", "0");  // in a file, replaced, asked off
+    addBoleto(41, 41, 10, "100,00", "756", "0", "1", 2, false);  // replaced before it went out
+    addBoleto(44, 44, 10, "100,00", "756", "0");  // in a file, live
+    addBoleto(45, 45, 1234, "500,00", "756", "0");  // printed, live
+    addBoleto(46, 46, 1234, "80,00", "756", "0");  // printed, its debt paid here
+    addBoleto(47, 47, 10, "30,00", "756", "0", "1", 2, false);  // never sent
+    addBoleto(48, 48, 1234, "55,50", "237", "0", "1", 2, true, 0);  // stand-alone, printed
+    db->execute("update boleto set bol_arquivo = 'CB050301.TXT' where id_boleto in (40, 44)");
+    db->execute("update boleto set bol_status = 'S' where id_boleto in (40, 41)");
+    db->execute("update boleto set bol_status = 'C' where id_boleto = 46");
+    open();
+    QStringList listed;
+    for (int row = 0; row < form->DBGrid1->model()->rowCount(); ++row)
+        listed << form->DBGrid1->model()->index(row, 2).data().toString() + " " +
+                      form->DBGrid1->model()->index(row, 4).data().toString();
+    EXPECT_EQ(listed,
+              QStringList({"100,00 Substituído: baixa a pedir", "100,00 Remessa CB050301.TXT", "500,00 Impresso",
+                           "80,00 Cancelado, já impresso", "30,00 Não enviado", "55,50 Impresso"}));
+    saveScreenshot(*form, "boletos_sent_states");
+
+    const QStringList texts = TQRMDboletos(form->boletos(), day, day, "LOJA UM").pages().pages.at(0).texts();
+    EXPECT_TRUE(texts.contains("Substituído: baixa a pedir")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("Não enviado"));
+    EXPECT_FALSE(texts.contains("30,00"));
+    EXPECT_TRUE(texts.contains("655,50")) << texts.join('|').toStdString();  // 100,00 + 500,00 + 55,50
+}
+
+// "Excluir" of a boleto the bank registered and holds live keeps it,
+// cancelled, and its write-off goes in the next file of its bank; it stays
+// on record then. One that went out printed only, or never went out, is
+// deleted.
+TEST_F(SentScreen, DeletingABoletoTheBankHoldsAsksItOff) {
+    addBoleto(44, 44, 10, "100,00", "756", "0");
+    addBoleto(45, 45, 1234, "500,00", "756", "0");
+    addBoleto(46, 46, 1234, "70,00", "756", "0", "1", 2, false);
+    db->execute("update boleto set bol_arquivo = 'CB050301.TXT' where id_boleto = 44");
+    open();
+    ASSERT_TRUE(op::clickRow(form->DBGrid1, "Remessa CB050301.TXT"));
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        op::click(form->BitBtn1);
+        EXPECT_EQ(answers.texts().value(1),
+                  "O boleto 44 foi registrado no banco: fica cancelado na relação, e o pedido de baixa vai no "
+                  "próximo arquivo de remessa do seu banco.");
+    }
+    EXPECT_EQ(db->value("select bol_status from boleto where id_boleto = 44").toString(), "C");
+    EXPECT_FALSE(db->value("select bol_baixa from boleto where id_boleto = 44").isNull());
+    ASSERT_TRUE(op::clickRow(form->DBGrid1, "Cancelado: baixa a pedir"));
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        op::click(form->BitBtn1);
+        EXPECT_EQ(answers.texts(),
+                  QStringList{"Boleto 44 registrado no banco: fica na relação, com o seu pedido de baixa."});
+    }
+    for (const char* state : {"Impresso", "Não enviado"}) {
+        ASSERT_TRUE(op::clickRow(form->DBGrid1, state));
+        ScriptedDialogs answers{Answer::Yes};
+        op::click(form->BitBtn1);
+    }
+    EXPECT_EQ(db->value("select list(id_boleto) from boleto").toString(), "44");
 }
 
 }  // namespace

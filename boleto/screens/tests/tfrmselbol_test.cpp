@@ -2,6 +2,7 @@
 
 #include "app/frmsendmail.h"
 #include "app/globals.h"
+#include "acceptance/tests/operator.h"
 #include "app/testing/standinscreen.h"
 #include "boleto/screens/boletoengines.h"
 #include "boleto/screens/worklistmodel.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -77,7 +80,7 @@ TEST_F(IssueScreen, MarksFlipBySpaceF11AndSelectAllWithTheirColours) {
     EXPECT_EQ(form->BitBtn1->text(), "&Desselecionar Todos");
     form->BitBtn1->click();
     EXPECT_EQ(marks(), QStringList({"F", "F", "F"}));
-    EXPECT_EQ(form->BitBtn1->text(), "&Selecionar Todos");
+    EXPECT_EQ(form->BitBtn1->text(), "Selecionar &Todos");
 }
 
 // "Selecionar Todos" clicked before the list was loaded (the message lines
@@ -90,6 +93,42 @@ TEST_F(IssueScreen, SelectAllBeforeTheListLoadsItFirst) {
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(marks(), QStringList({"T", "T"}));
     EXPECT_EQ(form->BitBtn1->text(), "&Desselecionar Todos");
+}
+
+// The list is of the boxes it was loaded for: another period, customer or
+// portfolio drops it, and "Selecionar Todos" then loads the list of the new
+// ones and marks what that shows.
+TEST_F(IssueScreen, ChangedBoxesDropTheListAndSelectAllMarksTheNewOne) {
+    configure(2, "001", "17-19", "1234567");
+    addReceivable(2, 10, "10,00", first.addDays(1));
+    addReceivable(2, 1234, "5,50", QDate(2024, 4, 3));
+    open("756");
+    op::fill(form->Edit2, form->Edit2->text());  // on to the grid: March's list loads
+    ASSERT_EQ(form->workList().rowCount(), 1);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        QList<int> listed;  // the customers marked then
+    };
+    const Change changes[] = {
+        {"the period", [&] { op::fill(form->maskdatafin, "30/04/2024"); }, {10, 1234}},
+        {"the customer", [&] { op::fill(form->Edit3, "1234"); }, {1234}},
+        {"the portfolio", [&] { EXPECT_TRUE(op::pick(form->DBLookupComboBox1, "756 - 1")); }, {1234}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        op::click(form->BitBtn1);
+        ASSERT_EQ(form->BitBtn1->text(), "&Desselecionar Todos");
+        change.make();
+        EXPECT_EQ(form->workList().rowCount(), 0);
+        EXPECT_EQ(form->BitBtn1->text(), "&Selecionar Todos");
+        op::click(form->BitBtn1);
+        QList<int> marked;
+        for (const WorkListRow& row : form->workList().rows())
+            if (row.CTR_ENVIAR == "T") marked << row.CLI_CODIGO;
+        EXPECT_EQ(marked, change.listed);
+        op::click(form->BitBtn1);  // unmarked again, for the next change
+    }
 }
 
 TEST_F(IssueScreen, AnEmptyPeriodAndBadBoxesAreTold) {

@@ -1,6 +1,8 @@
 #include "boleto/screens/tfrmselbolav.h"
 
 #include "boleto/screens/boletoengines.h"
+#include "boleto/screens/tfrmrelbol.h"
+#include "acceptance/tests/operator.h"
 #include "boletocodes.h"
 #include "platform/report/reportpreview.h"
 #include "platform/testing/scripteddialogs.h"
@@ -10,6 +12,8 @@
 #include "screenfixture.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +56,11 @@ TEST_F(StandAloneScreen, EachClickPrintsAtOnceOnLBAndStoresTheRowWithItsOwnNumbe
     });
     ScriptedModals modals{step, step};
     form->btnimprimirClick();
-    form->btnimprimirClick();
+    {
+        // The same charge again: a second boleto only when asked for.
+        ScriptedDialogs answers{Answer::No};
+        form->btnimprimirClick();
+    }
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("AV DOIS 10")) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains("ARARAQUARA"));
@@ -67,7 +75,7 @@ TEST_F(StandAloneScreen, EachClickPrintsAtOnceOnLBAndStoresTheRowWithItsOwnNumbe
     EXPECT_EQ(lb.Instrucoes, QStringList({"NAO RECEBER APOS 30 DIAS", "OBRIGADO"}));
     const ResultSet rows = db->query(
         "select bol_boleto, bol_codigo, bol_valor, bol_vencto, emp_codigo, ctr_lcto, "
-        "id_boleto from boleto order by bol_boleto");
+        "id_boleto, bol_banco, bol_carteira, bol_envio from boleto order by bol_boleto");
     ASSERT_EQ(rows.rows.size(), 2);
     EXPECT_EQ(rows.rows[0][0].toInt(), 42);
     EXPECT_EQ(rows.rows[1][0].toInt(), 43);
@@ -76,7 +84,11 @@ TEST_F(StandAloneScreen, EachClickPrintsAtOnceOnLBAndStoresTheRowWithItsOwnNumbe
     EXPECT_EQ(rows.rows[0][3].toDate(), QDate(2024, 5, 20));
     EXPECT_EQ(rows.rows[0][4].toInt(), 2);
     EXPECT_EQ(rows.rows[0][5].toInt(), 0);
-    EXPECT_TRUE(rows.rows[0][6].isNull());
+    // Reached by its number, at the bank and portfolio it was issued on, printed.
+    EXPECT_EQ(rows.rows[0][6].toInt(), 42);
+    EXPECT_EQ(rows.rows[0][7].toString(), "237");
+    EXPECT_EQ(rows.rows[0][8].toString().trimmed(), "109");
+    EXPECT_FALSE(rows.rows[0][9].isNull());
 }
 
 // Bradesco, Banco do Brasil and SICOOB take the number in their own fields;
@@ -128,7 +140,7 @@ TEST_F(StandAloneScreen, TheBoletoIsRecordedBeforeItPrints) {
 // The payer's CEP prints in eight digits; without one the boleto is refused
 // by name, since the bank refuses such a title, and nothing is stored.
 TEST_F(StandAloneScreen, ThePayersCepPrintsZeroFilledOrTheBoletoIsRefused) {
-    db->execute("update cliente set cli_cep = '1480100' where cli_codigo = 1234");
+    db->execute("update cliente set cli_cobcep = '1480100', cli_cobbairro = 'CENTRO' where cli_codigo = 1234");
     open("237");
     QString page;
     ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& p) {
@@ -138,10 +150,76 @@ TEST_F(StandAloneScreen, ThePayersCepPrintsZeroFilledOrTheBoletoIsRefused) {
     form->btnimprimirClick();
     EXPECT_TRUE(page.contains("01480-100    CENTRO    ARARAQUARA    SP")) << page.toStdString();
 
-    db->execute("update cliente set cli_cep = null where cli_codigo = 1234");
+    db->execute("update cliente set cli_cobcep = null where cli_codigo = 1234");
+    form->cured1->setValue(money("12,00"));
     ScriptedDialogs answers{Answer::Ok};
     form->btnimprimirClick();
     EXPECT_EQ(answers.texts(), QStringList{missingCepMessage({"COMERCIO LTDA"})});
+    EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 1);
+}
+
+// A payer without a billing address gets the one the issue screen and the
+// bank use: street and number, neighbourhood, CEP, city and UF of the main
+// address.
+TEST_F(StandAloneScreen, APayerWithoutABillingAddressPrintsTheMainOne) {
+    open("237");
+    op::fill(form->Edit3, "10");
+    QString page;
+    ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& p) {
+        page = p.model().pages[0].texts().join('|');
+        p.setModalResult(mrOk);
+    })};
+    op::click(form->btnimprimir);
+    EXPECT_TRUE(page.contains("RUA UM, 5")) << page.toStdString();
+    EXPECT_TRUE(page.contains("14800-000")) << page.toStdString();
+    EXPECT_TRUE(page.contains("ARARAQUARA    SP")) << page.toStdString();
+}
+
+// A print cut off (here its print dialog given up) leaves the boleto stored
+// and not sent. The boletos-sent screen lists it so and prints it with its
+// own nosso número; "Emitir" again for the same charge asks, and prints the
+// stored boleto rather than make a second one.
+TEST_F(StandAloneScreen, ABoletoCutOffAtItsPrintIsPrintedAgainNotDoubled) {
+    open("237", "109", "N");
+    db->execute("set generator GEN_ID_BOLETO to 41");
+    {
+        ScriptedDialogs answers{Answer::Cancel};
+        op::click(form->btnimprimir);
+    }
+    ASSERT_EQ(db->value("select count(*) from boleto where id_boleto = 42 and bol_envio is null").toInt(), 1);
+
+    Tfrmrelbol sent;
+    sent.show();
+    op::fill(sent.JvDateEdit2, QDate::currentDate().toString("dd/MM/yyyy"));  // on to the list
+    ASSERT_TRUE(op::clickRow(sent.DBGrid1, "Não enviado"));
+    QTemporaryDir printed;
+    {
+        ScriptedDialogs answers{printed.filePath("reprint.pdf")};  // the print dialog, printing to a file
+        op::click(sent.BitBtn2);
+    }
+    EXPECT_TRUE(QFileInfo::exists(printed.filePath("reprint.pdf")));
+    EXPECT_EQ(sent.engines().lb.NossoNumero, "42");
+    EXPECT_EQ(sent.engines().lb.SeuNumero, "020001234");
+    EXPECT_EQ(sent.engines().lb.Sacado.Endereco.Rua, "AV DOIS 10");
+    EXPECT_TRUE(op::clickRow(sent.DBGrid1, "Impresso"));
+    EXPECT_FALSE(db->value("select bol_envio from boleto where id_boleto = 42").isNull());
+    sent.close();
+
+    {
+        ScriptedDialogs answers{Answer::Yes, printed.filePath("again.pdf")};
+        op::click(form->btnimprimir);
+        ASSERT_FALSE(answers.texts().isEmpty());
+        EXPECT_TRUE(
+            answers.texts()[0].startsWith("Este cliente já tem o boleto avulso 42 deste valor e vencimento, "
+                                          "impresso em "))
+            << answers.texts()[0].toStdString();
+    }
+    EXPECT_EQ(form->engines().lb.NossoNumero, "42");
+    EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 1);
+    {
+        ScriptedDialogs answers{Answer::Cancel};
+        op::click(form->btnimprimir);
+    }
     EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 1);
 }
 
@@ -161,8 +239,7 @@ TEST_F(StandAloneScreen, AValueOfZeroOrLessIsRefused) {
     open("237");
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    for (const auto& [typed, refusal] : {std::pair{"0", "Informe o valor."},
-                                         std::pair{"", "Informe o valor."},
+    for (const auto& [typed, refusal] : {std::pair{"0", "Informe o valor."}, std::pair{"", "Informe o valor."},
                                          std::pair{"-10", "O valor não pode ser negativo."}}) {
         form->cured1->setFocus();
         form->cured1->selectAll();

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -415,6 +416,28 @@ TEST_F(SheetScreen, PrinterDialogLayoutsPreviewEvenWhenItIsCancelled) {
         EXPECT_EQ(answers.shown().at(0).kind, DialogKind::Printer);
     }
     for (int layout : {3, 6, 8, 9, 10, 11, 12, 13, 14, 15}) EXPECT_FALSE(sheetLayout(layout).printerDialog) << layout;
+}
+
+// "Print to file" chosen in the first print dialog: the preview's print
+// writes the labels to that PDF.
+TEST_F(SheetScreen, PrintToFileChosenBeforeThePreviewWritesThePdf) {
+    auto form = open();
+    form->RadioGroup1->setItemIndex(4);
+    {
+        ScriptedDialogs none;
+        add(*form, 11, u"2"_s);
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"etiquetas.pdf"_s);
+    ScriptedDialogs answers{pdf};
+    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) {
+        p.printClick();
+        p.setModalResult(mrOk);
+    })};
+    form->BitBtn3Click();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
 }
 
 TEST_F(SheetScreen, LayoutA5TakesTheFirstCompanyAndStaysThere) {

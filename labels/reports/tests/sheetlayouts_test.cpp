@@ -5,6 +5,7 @@
 #include "labels/reports/sheetreport.h"
 #include "platform/report/pageimage.h"
 #include "platform/report/pdfexport.h"
+#include "platform/report/textmeasure.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -262,6 +263,45 @@ TEST(SheetLayouts, AWideValueShrinksWholeAndALongNameIsCut) {
     // The phone stands with the name in layout 14: the line is a value, whole.
     const QStringList texts = laidOut(14, labels, 0, longName).pages[0].texts();
     EXPECT_TRUE(texts.contains(longName.name + u"  (11) 5555-1234"_s)) << texts.join(u'|').toStdString();
+}
+
+// The shelf card's description in 40 points: a word wider than the card,
+// or lines more than its box holds, are set smaller until they fit, so the
+// description stays on its card and clear of the price; the PDF shows it so.
+TEST(SheetLayouts, TheShelfCardsDescriptionIsMadeToFitItsBox) {
+    QTemporaryDir dir;
+    for (const QString& description : {u"REFRIGERANTE"_s, u"REFRIGERANTE COLA 2L"_s, u"AGUA"_s}) {
+        LabelRow row = labelRow();
+        row.descricao = description;
+        const PageModel model = laidOut(15, printList(1, row));
+        const PageItem* text = nullptr;
+        for (const PageItem& item : model.pages[0].items)
+            if (item.kind == PageItem::Kind::Text && item.text == description) text = &item;
+        ASSERT_TRUE(text) << description.toStdString();
+        const QRectF box(10, 19.5, 93.4, 39.7);  // left margin 10, top margin 19 and 0,5 in the card
+        EXPECT_TRUE(box.contains(text->rect)) << description.toStdString();
+        for (const QString& word : description.split(u' '))
+            EXPECT_LE(textWidth(word, text->font), box.width()) << word.toStdString();
+        EXPECT_LE(wrappedTextHeight(description, text->font, box.width()), box.height()) << description.toStdString();
+        if (description == u"AGUA"_s) EXPECT_EQ(text->font.pointSizeF(), 40);  // what fits keeps its size
+
+        const QString pdf = dir.filePath(u"gondola.pdf"_s);
+        writePdf(model, pdf);
+        const QString boxes = run(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+        static const QRegularExpression word(
+            uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+        int found = 0;
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const auto m = it.next();
+            if (!description.split(u' ').contains(m.captured(5))) continue;
+            ++found;
+            const auto mm = [&m](int i) { return m.captured(i).toDouble() * 25.4 / 72; };
+            EXPECT_GE(mm(1), box.left() - 0.5) << m.captured(5).toStdString();
+            EXPECT_LE(mm(3), box.right() + 0.5) << m.captured(5).toStdString();
+            EXPECT_LE(mm(4), 19 + 47.1) << m.captured(5).toStdString();  // above the price
+        }
+        EXPECT_EQ(found, description.split(u' ').size()) << boxes.toStdString();
+    }
 }
 
 TEST(SheetLayouts, IndexesWithoutALayoutGetTheInkJetSheet) {

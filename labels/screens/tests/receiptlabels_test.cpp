@@ -181,7 +181,7 @@ TEST_F(ReceiptLabels, SpaceMarksForTheShelfLabelAndGerarStartsAgain) {
 }
 
 TEST_F(ReceiptLabels, EmitirPrintsTheTwoUpPplaJobOfThePanel) {
-    writeLabelSettings("Modelo=3\r\nDPI=5\r\n");  // ZPL II in the file: still PPLA
+    writeLabelSettings("Modelo=1\r\nDPI=5\r\n");
     auto form = generated();
     form->setCurrentRow(rowOf(*form, 123));
     press(*form, Qt::Key_F2);
@@ -204,6 +204,31 @@ TEST_F(ReceiptLabels, EmitirPrintsTheTwoUpPplaJobOfThePanel) {
     EXPECT_EQ(form->edqtd->text(), u"2,5"_s);
     form->BitBtn2->click();
     EXPECT_TRUE(printed().contains("Q0001\r")) << printed().toStdString();
+}
+
+// A printer set for another language would print PPLA's commands as text:
+// both thermal buttons refuse, naming it, and send nothing; a file without a
+// model prints PPLA.
+TEST_F(ReceiptLabels, APrinterOfAnotherLanguageIsRefusedByName) {
+    auto form = generated();
+    form->setCurrentRow(rowOf(*form, 123));
+    for (const auto& [modelo, language] : {std::pair{"2", u"PPLB"_s}, {"3", u"ZPL II"_s}, {"4", u"EPL2"_s}}) {
+        writeLabelSettings("Modelo=" + QByteArray(modelo) + "\r\n");
+        const QString refusal = u"Estas etiquetas são impressas na linguagem PPLA (Argox), e a impressora está "
+                                u"configurada para %1: escolha o modelo etqPpla na configuração da impressora (F6)."_s
+                                    .arg(language);
+        press(*form, Qt::Key_F2);
+        ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+        form->BitBtn2->click();
+        form->BitBtn5->click();
+        EXPECT_EQ(answers.texts(), (QStringList{refusal, refusal}));
+        EXPECT_TRUE(printed().isEmpty()) << modelo;
+        EXPECT_FALSE(form->ZEDuETQ->Ativo());
+    }
+    writeLabelSettings("Modelo=0\r\n");
+    ScriptedDialogs none;
+    form->BitBtn2->click();
+    EXPECT_TRUE(printed().startsWith("\x02L\r")) << printed().toStdString();
 }
 
 // The bar code carries the stored code exactly, in the symbology the code

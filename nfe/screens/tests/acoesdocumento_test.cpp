@@ -1,4 +1,5 @@
 #include "nfe/screens/acoesdocumento.h"
+#include "nfe/screens/documentrow.h"
 
 #include "app/receivedmoney.h"
 #include "nfe/screens/tests/emissaofixture.h"
@@ -143,12 +144,14 @@ TEST_F(AcoesDocumento, MoneyReceivedRefusesTheDeletion) {
     }
 }
 
+// A copy of a cancelled note is no cancelled note, and leaves when it is
+// emitted: its dates are its own.
 TEST_F(AcoesDocumento, DuplicateClearsTheNumbersAndIsDatedToday) {
     db->execute(
-        "update orcamento set onf_serie = '1', ord_numero = 8, orc_pedobs = 'OBS', orc_comanda = 'S' "
-        "where orc_numero = 100");
+        "update orcamento set onf_serie = '1', ord_numero = 8, orc_pedobs = 'OBS', orc_comanda = 'S', "
+        "orc_datacancel = '2026-06-30', onf_horasaida = '23:50:00', orc_estoque = 'S' where orc_numero = 100");
     const QDate hoje(2026, 7, 1);
-    const int novo = DuplicaDocumento(*db, 1, 100, hoje);
+    const int novo = DuplicaDocumento(*db, 1, 100, QDateTime(hoje, QTime(21, 40)));
     EXPECT_GT(novo, 0);
     EXPECT_NE(novo, 100);
     EXPECT_EQ(valor(u"select emp_orcamento from empresa where emp_empresa = 1"_s).toInt(), novo);
@@ -165,6 +168,11 @@ TEST_F(AcoesDocumento, DuplicateClearsTheNumbersAndIsDatedToday) {
     EXPECT_EQ(copia[6].toDate(), hoje);
     EXPECT_EQ(copia[7].toString(), u"ANA PAULA"_s);
     EXPECT_EQ(copia[8].toString(), u"OBS"_s);
+    const DocumentRow proprias = DocumentRow::first(
+        *db, u"select orc_datacancel, onf_horasaida, orc_estoque from orcamento where orc_numero = :n"_s, n);
+    EXPECT_TRUE(proprias.value(u"ORC_DATACANCEL"_s).isNull());
+    EXPECT_EQ(proprias.value(u"ONF_HORASAIDA"_s).toTime(), QTime(21, 40));
+    EXPECT_TRUE(proprias.value(u"ORC_ESTOQUE"_s).isNull());
     EXPECT_EQ(valor(u"select count(*) from itensorca where orc_numero = :n"_s, n).toInt(), 3);
     EXPECT_EQ(valor(u"select list(pro_codigo, ',') from (select pro_codigo from itensorca where orc_numero = :n "
                     "order by ite_item)"_s,
@@ -179,7 +187,7 @@ TEST_F(AcoesDocumento, ParallelQuoteTakesTheParallelProductsPrice) {
     db->execute("insert into produtos (pro_codigo, descricao, preco, pro_prodref) values (602, 'LAPIS 2B', 4, 502)");
     item(2, 501, {{u"ite_vacrescimo"_s, 2}, {u"ite_quantidade"_s, 3}});
     item(3, 502, {{u"ite_altura"_s, 2.5}, {u"ite_quantidade"_s, 2}});
-    const int novo = DuplicaDocumento(*db, 1, 100, QDate(2026, 7, 1), true);
+    const int novo = DuplicaDocumento(*db, 1, 100, QDateTime(QDate(2026, 7, 1), QTime(10, 0)), true);
     const ResultSet itens = db->query(
         u"select pro_codigo, pro_descricao, ite_unitario, ite_total, ite_totcusto from itensorca where orc_numero = :n "
         "order by ite_item"_s,

@@ -1,4 +1,7 @@
 #include "nfe/screens/cuponsnota.h"
+#include "nfe/screens/acoesdocumento.h"
+#include "nfe/screens/salvanota.h"
+#include "nfe/screens/vendafaturada.h"
 
 #include "app/datamodule.h"
 #include "nfe/screens/tests/emissaofixture.h"
@@ -146,6 +149,55 @@ TEST_F(NotaDeCuponsTeste, AtualizaCuponsLigaOsRecebiveisANotaELiberaAsMarcas) {
     EXPECT_EQ(valor("select ctr_banco from receber where orc_numero = 301").toString(), u"555"_s);
     EXPECT_EQ(valor("select ctr_vencto from receber where orc_numero = 301").toDate(), QDate(2026, 6, 15));
     EXPECT_EQ(valor("select ctr_banco from receber where orc_numero = 302").toString(), u"NOTA"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// Two terminals bring the marked sale 301 into their notes 200 and 210 before
+// either is emitted: the first numbered invoices it, the second is refused
+// and stays unnumbered, and no third note brings it in, until the first is
+// cancelled.
+TEST_F(NotaDeCuponsTeste, ASaleBroughtIntoTwoNotesIsNumberedInOneOnly) {
+    db->execute(
+        "insert into orcamento (emp_codigo, orc_numero, orc_tipo, cli_codigo, cfo_codigo, onf_nota) "
+        "values (1, 210, 'O', 10, '5102', 0)");
+    cupom(301, 11);
+    itemDoCupom(301, 501, 1, 2, 20);
+    NotaDeCupons(*db, pedido());
+    PedidoCupons outra = pedido();
+    outra.orcamento = 210;
+    NotaDeCupons(*db, outra);
+    const auto numera = [&](int nota) {
+        PedidoSalvar salvar;
+        salvar.empresa = 1;
+        salvar.orcamento = nota;
+        salvar.hoje = QDate(2026, 5, 20);
+        salvar.emitir = true;
+        salvar.receber = {1, nota, 7, false, {}};
+        return GravaPedido(*db, salvar).nota;
+    };
+    const int primeira = numera(200);
+    ASSERT_GT(primeira, 0);
+    EXPECT_THROW(numera(210), VendaJaFaturada);
+    EXPECT_EQ(valor("select onf_nota from orcamento where orc_numero = 210").toInt(), 0);
+    EXPECT_EQ(NotaQueFaturou(*db, 1, 301)->nota, primeira);
+
+    db->execute("update orcamento set onf_nota = 99999999 where orc_numero = 301");
+    PedidoCupons terceira = pedido();
+    terceira.orcamento = 210;
+    EXPECT_THROW(NotaDeCupons(*db, terceira), VendaJaFaturada);
+
+    // "Duplicar Nota" of the note: the copy holds the same sale.
+    const int copia = DuplicaDocumento(*db, 1, 200, QDateTime(QDate(2026, 5, 20), QTime(15, 0)));
+    EXPECT_THROW(numera(copia), VendaJaFaturada);
+
+    db->execute("update orcamento set orc_datacancel = '2026-05-21' where orc_numero = 200");
+    EXPECT_FALSE(NotaQueFaturou(*db, 1, 301));
+    const int segunda = numera(210);
+    EXPECT_GT(segunda, primeira);
+    EXPECT_THROW(numera(copia), VendaJaFaturada);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/acoesnfe.h"
 #include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/eventosnfe.h"
@@ -351,25 +352,27 @@ TEST_F(DepoisDoEnvio, CancellingAnAuthorisedNoteReachesTheAuthorityFirst) {
     // The authority's clock an hour behind: the event is dated after it receives it.
     julgadora.DefinirRelogio(QDateTime::currentDateTimeUtc().addSecs(-3600));
     {
-        ScriptedDialogs respostas{Answer::Yes, justificativa, Answer::Ok};
+        // Paid in cash, the sale stays: only its note is cancelled, to be issued again.
+        ScriptedDialogs respostas{Answer::Yes, Answer::Yes, justificativa, Answer::Ok};
         browser->BitBtn6->click();
-        ASSERT_EQ(respostas.texts().size(), 3);
-        EXPECT_EQ(respostas.texts()[1], u"Justificativa"_s);
-        EXPECT_TRUE(respostas.texts()[2].contains(u"Código:578"_s)) << respostas.texts()[2].toStdString();
+        ASSERT_EQ(respostas.texts().size(), 4);
+        EXPECT_EQ(respostas.texts()[2], u"Justificativa"_s);
+        EXPECT_TRUE(respostas.texts()[3].contains(u"Código:578"_s)) << respostas.texts()[3].toStdString();
     }
     EXPECT_TRUE(valor(cancelada).isNull());
     EXPECT_EQ(julgadora.Nota(chave)->situacao, 100);
 
     julgadora.DefinirRelogio(QDateTime::currentDateTimeUtc());
     {
-        ScriptedDialogs respostas{Answer::Yes, justificativa, Answer::Ok};
+        ScriptedDialogs respostas{Answer::Yes, Answer::Yes, justificativa, Answer::Ok};
         browser->BitBtn6->click();
-        ASSERT_EQ(respostas.texts().size(), 3);
-        EXPECT_TRUE(respostas.texts()[2].startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s))
-            << respostas.texts()[2].toStdString();
+        ASSERT_EQ(respostas.texts().size(), 4);
+        EXPECT_TRUE(respostas.texts()[3].startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s))
+            << respostas.texts()[3].toStdString();
     }
     EXPECT_EQ(julgadora.Nota(chave)->situacao, 101);
-    EXPECT_EQ(valor(cancelada).toDate(), QDate::currentDate());
+    // Cancelled on São Paulo's day, as the note was emitted, whatever the computer's.
+    EXPECT_EQ(valor(cancelada).toDate(), AgoraNoEstado(u"SP"_s).date());
     // The note's row reads cancelled, with the justification and the authority's answer.
     EXPECT_EQ(nfe("nfe_status").trimmed(), SituacaoCancelada);
     EXPECT_EQ(nfe("nfe_justificativa"), justificativa);
@@ -433,9 +436,9 @@ TEST_F(DepoisDoEnvio, ANoteEmittedInAnotherMonthThanItsDocumentIsFoundByEveryAct
         << NFeXmlExport::xmlFiles(pastaDoMes).join(u' ').toStdString();
     {
         ASSERT_TRUE(browser->Query1->locate(u"ORC_NUMERO"_s, 100));
-        ScriptedDialogs respostas{Answer::Yes, u"Cliente desistiu da compra"_s, Answer::Ok};
+        ScriptedDialogs respostas{Answer::Yes, Answer::Yes, u"Cliente desistiu da compra"_s, Answer::Ok};
         browser->BitBtn6->click();
-        EXPECT_TRUE(respostas.texts().value(2).startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s))
+        EXPECT_TRUE(respostas.texts().value(3).startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s))
             << respostas.texts().join(u" | "_s).toStdString();
     }
     EXPECT_EQ(julgadora.Nota(registrada.chave)->situacao, 101);

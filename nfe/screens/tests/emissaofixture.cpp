@@ -6,6 +6,7 @@ using namespace Qt::StringLiterals;
 
 void EmissaoFixture::SetUp() {
     StartedDataModule::SetUp();
+    AbreTurnoDeHoje(*db);
     db->execute(
         "insert into cidade (cid_codigo, cid_nome, cid_estado, cid_ibge) values (1, 'ARARAQUARA', 'SP', '3503208')");
     db->execute(

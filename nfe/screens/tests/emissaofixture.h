@@ -6,6 +6,7 @@
 // 100 of customer 10 with three items of 10.00 under CST 00 at 18 %.
 
 #include "app/testing/datamodulefixture.h"
+#include "nfe/screens/tests/turnodehoje.h"
 
 class EmissaoFixture : public StartedDataModule {
 protected:

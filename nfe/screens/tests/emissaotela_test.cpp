@@ -202,8 +202,11 @@ TEST_F(EmissaoPelaTela, ATypedInvoiceNumberThatIsNotANumberIsAskedAgain) {
 TEST_F(EmissaoPelaTela, TheNotesTimesAreTheStatesWhateverTheComputersZone) {
     ZonaDoComputador zona("UTC");
     const int saoPaulo = -3 * 3600;
+    int turno = 1;
     for (const char* fuso : {"UTC", "America/Manaus"}) {
         zona.Muda(fuso);
+        ++turno;
+        AbreTurnoDeHoje(*db, turno, 5, turno);  // the cash opened on this computer's day
         // The order opened again for its note stamps its exit.
         db->execute("update orcamento set onf_saida = null, onf_horasaida = null where orc_numero = 100");
         recupera(1);

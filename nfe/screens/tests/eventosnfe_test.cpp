@@ -153,9 +153,9 @@ TEST_F(EventosNFeTeste, LocalCancellationIsWhollyDoneOrNotAtAll) {
     db->executeDirect("create exception cancelamento_recusado 'recusado'");
     db->executeDirect(
         "create trigger orcamento_falha for orcamento before update as begin exception cancelamento_recusado; end");
-    EXPECT_ANY_THROW(CancelamentoLocal(*db, 1, 100, agora.date()));
+    EXPECT_ANY_THROW(CancelamentoLocal(*db, 1, 100, Cancelamento{agora.date()}));
     EXPECT_TRUE(intocado());
-    EXPECT_FALSE(CancelamentoLocal(*db, 1, 999, agora.date()));
+    EXPECT_FALSE(CancelamentoLocal(*db, 1, 999, Cancelamento{agora.date()}));
 }
 
 // The customer paid the receivable in part, then whole (on account), or the
@@ -184,13 +184,16 @@ TEST_F(EventosNFeTeste, MoneyReceivedKeepsTheNoteFromBeingCancelled) {
         db->execute(
             "update receber set fpg_codigo = :f, ctr_credito = :c, ctr_data = :d, ctr_pgto = '2024-05-17'",
             {{u"f"_s, caso.forma}, {u"c"_s, currencyValue(Currency(caso.pago))}, {u"d"_s, QString::fromLatin1(caso.data)}});
-        ScriptedDialogs respostas{Answer::Ok};
+        // Not to be issued again: the sale is cancelled with it, which its money refuses.
+        ScriptedDialogs respostas{Answer::Yes, Answer::No, Answer::Ok};
         eventos->CancelaNFe(1, 100);
-        EXPECT_EQ(respostas.texts(), QStringList{u"Este pedido tem recebimentos que não podem ser apagados:\n"
-                                                 "Lcto 1, venc. 18/06/2024, valor 50,00, pago %1,00\n"
-                                                 "Estorne esses recebimentos antes de continuar."_s.arg(caso.pago)});
+        ASSERT_EQ(respostas.texts().size(), 3);
+        EXPECT_EQ(respostas.texts().mid(2),
+                  QStringList{u"Este pedido tem recebimentos que não podem ser apagados:\n"
+                              "Lcto 1, venc. 18/06/2024, valor 50,00, pago %1,00\n"
+                              "Estorne esses recebimentos antes de continuar."_s.arg(caso.pago)});
         EXPECT_TRUE(intocado());
-        EXPECT_THROW(CancelamentoLocal(*db, 1, 100, agora.date()), PaidReceivablesRefusal);
+        EXPECT_THROW(CancelamentoLocal(*db, 1, 100, Cancelamento{agora.date()}), PaidReceivablesRefusal);
         EXPECT_TRUE(intocado());
         EXPECT_TRUE(valor(u"select orc_datacancel from orcamento where orc_numero = 100"_s).isNull());
         EXPECT_EQ(contagem(u"select count(*) from orcapg where orc_numero = 100 and opg_real = 50"_s), 1);
@@ -409,6 +412,55 @@ TEST_F(InutilizacaoTeste, TheNumberOfANoteCancelledBeforeTheAuthorityIsVoided) {
     eventos->Inutiliza(1, respostas);
     EXPECT_TRUE(outra.texts().last().contains(u"não pode ser inutilizada"_s)) << outra.texts().last().toStdString();
     EXPECT_EQ(servidor.Pedidos().size(), pedidos);
+}
+
+}  // namespace
+
+namespace {
+
+// A justification the authority would refuse is asked again, as typed; the
+// event carries the one it takes.
+TEST_F(EventosNFeTeste, AJustificationOutsideFifteenTo255CharactersIsAskedAgain) {
+    emitida();
+    financeiro();
+    eventosRespondem({135});
+    ScriptedDialogs respostas{Answer::Yes, u"erro"_s,     Answer::Ok, QString(256, u'x'),
+                              Answer::Ok,  Justificativa, Answer::Ok};
+    eventos->CancelaNFe(1, 100);
+    ASSERT_EQ(respostas.texts().size(), 7);
+    EXPECT_EQ(respostas.texts()[2], u"A justificativa deve ter de 15 a 255 caracteres (esta tem 4)."_s);
+    EXPECT_EQ(respostas.texts()[4], u"A justificativa deve ter de 15 a 255 caracteres (esta tem 256)."_s);
+    EXPECT_EQ(eventosEnviados.size(), 1);
+    EXPECT_EQ(eventoEnviado().detEvento.xJust, Justificativa);
+    EXPECT_TRUE(cancelado());
+}
+
+// The sale cancelled with its note gives its stock back when its save moved
+// it, and once, however often it is cancelled here.
+TEST_F(EventosNFeTeste, TheStockOfASaleCancelledWithItsNoteGoesBackOnce) {
+    const struct {
+        const char* caso;
+        const char* tipo;
+        const char* estoque;  // ORC_ESTOQUE: "N" when its save did not move it
+        bool programaMove;  // TRGESTOQUE "N"
+        int vezes;
+    } casos[] = {{"moved", "O", "S", true, 1},
+                 {"standalone", "A", "S", true, 0},
+                 {"not moved", "O", "N", true, 0},
+                 {"by the database", "O", "S", false, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        financeiro();
+        db->execute("update orcamento set orc_tipo = :t, orc_estoque = :e where orc_numero = 100",
+                    {{u"t"_s, QString::fromLatin1(c.tipo)}, {u"e"_s, QString::fromLatin1(c.estoque)}});
+        int vezes = 0;
+        Cancelamento cancelamento{agora.date()};
+        cancelamento.programaMoveEstoque = c.programaMove;
+        cancelamento.estornaEstoque = [&] { ++vezes; };
+        ASSERT_TRUE(CancelamentoLocal(*db, 1, 100, cancelamento));
+        ASSERT_TRUE(CancelamentoLocal(*db, 1, 100, cancelamento));
+        EXPECT_EQ(vezes, c.vezes);
+    }
 }
 
 }  // namespace

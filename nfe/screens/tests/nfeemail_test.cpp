@@ -10,10 +10,12 @@
 #include "platform/mail/mailmessage.h"
 #include "platform/mail/tests/smtpsinkthread.h"
 #include "platform/settings/protectedstore.h"
+#include "platform/testing/givingup.h"
 #include "platform/testing/scripteddialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +93,22 @@ TEST_F(NFeEmailTeste, SmtpGoesToTheSupplierUnlessASaleAndNeedsAnAddress) {
     email.EnviaEmailSmtp();
     EXPECT_EQ(respostas.texts(), QStringList{u"O e-mail não foi enviado, falta endereço do destinatário!"_s});
     EXPECT_EQ(sink.messages().size(), 1);
+}
+
+// A server that takes the connection and never answers: the screen goes on
+// drawing behind the working window, the operator gives up and is told.
+TEST_F(NFeEmailTeste, ASendThatHangsCanBeGivenUp) {
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
+    configuracao(u"cfg_ssl"_s, u"N"_s);
+    configuracao(u"cfg_porta"_s, QString::number(mudo.serverPort()));
+    emitir();
+    NFeEmail email(*emissao);
+    GivingUp operador(20);
+    ScriptedDialogs respostas{Answer::Ok};
+    email.EnviaEmailSmtp();
+    EXPECT_GE(operador.seen(), 20);
+    EXPECT_EQ(respostas.texts(), QStringList{u"O e-mail NÃO foi enviado!"_s});
 }
 
 TEST_F(NFeEmailTeste, BlankServerSendsNothing) {

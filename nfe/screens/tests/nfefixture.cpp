@@ -19,6 +19,7 @@ using namespace Qt::StringLiterals;
 
 void NFeFixture::SetUp() {
     StartedDataModule::SetUp();
+    AbreTurnoDeHoje(*db);
     gPastaSistema = pasta.path();
     const QString pfx = certificados.GravarPfx(pasta.path());
 

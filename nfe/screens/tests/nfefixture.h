@@ -7,6 +7,7 @@
 // declares `SefazJulgadora julgadora{servidor, certificados.ac};`.
 
 #include "app/testing/datamodulefixture.h"
+#include "nfe/screens/tests/turnodehoje.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/transmission/tests/certificadosteste.h"
 #include "nfe/transmission/tests/httpsservidorteste.h"

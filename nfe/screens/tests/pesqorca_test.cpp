@@ -1,3 +1,4 @@
+#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/pesqorca.h"
 
 #include "app/globals.h"
@@ -253,7 +254,8 @@ TEST_F(NavegadorAcoes, F7MarksAndUnmarksAndF2StoresOnlyANumber) {
     showScreen(*tela);
     const QString cancelada = u"select orc_datacancel from orcamento where orc_numero = 100"_s;
     EXPECT_TRUE(tecla(tela->DBGrid1, Qt::Key_F7));
-    EXPECT_EQ(valor(cancelada).toDate(), QDate::currentDate());
+    // On the state's clock, as the documents' notes are dated.
+    EXPECT_EQ(valor(cancelada).toDate(), AgoraNoEstado(u"SP"_s).date());
     EXPECT_EQ(tela->Query1->fieldByName(u"ORC_NUMERO"_s).asInteger(), 100);
     tecla(tela->DBGrid1, Qt::Key_F7);
     EXPECT_TRUE(valor(cancelada).isNull());

@@ -41,6 +41,7 @@ class PrimeiraNota : public StartedDataModule {
 protected:
     void SetUp() override {
         StartedDataModule::SetUp();
+        AbreTurnoDeHoje(*db);
         gPastaSistema = pasta.path();
         pfx = certificados.GravarPfx(pasta.path());
         // The rows of the shop's registers this path does not go through.

@@ -194,6 +194,9 @@ TEST_F(GravacaoDoPedido, NotaEOMaiorDaSerieMaisUmSemAMarcaDeCupom) {
     db->execute("update orcamento set onf_nota = 0 where orc_numero = 100");
     EXPECT_EQ(GravaPedido(conexao(), p).nota, 121);
     EXPECT_EQ(valor("select count(*) from notanumero").toInt(), 0);
+    // A sale still marked for a note of Shift+F9 is no note 99999999: it takes the next number.
+    db->execute("update orcamento set onf_nota = 99999999 where orc_numero = 100");
+    EXPECT_EQ(GravaPedido(conexao(), p).nota, 121);
 }
 
 TEST_F(GravacaoDoPedido, DuasConexoesAoMesmoTempoTomamDoisNumeros) {

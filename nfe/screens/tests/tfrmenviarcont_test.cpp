@@ -7,6 +7,7 @@
 #include "platform/mail/tests/smtpsinkthread.h"
 #include "platform/net/ziparchive.h"
 #include "platform/settings/inifile.h"
+#include "platform/testing/closedport.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/maskedit.h"
@@ -174,8 +175,10 @@ TEST_F(NFeExportScreen, FailuresSayWhatWentWrongAndSendNothing) {
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(QFile::exists(archive()), c.archived);
     }
-    // A server and no accountant's address.
-    smtp(2525, u"N"_s);
+    // A server and no accountant's address; the port is held closed, so
+    // nothing else on the machine answers there.
+    const ClosedPort closed;
+    smtp(closed.port(), u"N"_s);
     company(u"emp_hp"_s, QString());
     open();
     {

@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <future>
+#include <stop_token>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -135,6 +138,22 @@ TEST(SmtpClient, AnUntrustedCertificateOrAMissingStartTlsStopsTheSend) {
     SmtpAccount wantsTls{u"127.0.0.1"_s, plain.serverPort(), SmtpSecurity::StartTls, false, {}, {}, plain.caFile(), 10};
     EXPECT_THROW(sendServing(wantsTls, message), std::runtime_error);
     EXPECT_TRUE(tls.messages.isEmpty() && plain.messages.isEmpty());
+}
+
+// A server that takes the connection and never greets: the send waits until
+// it is asked to stop, then ends at once, long before its time-outs.
+TEST(SmtpClient, AStopEndsASendThatWaitsOnTheServer) {
+    QTcpServer silent;  // the system accepts for it; it never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    SmtpAccount account{u"127.0.0.1"_s, silent.serverPort(), SmtpSecurity::None, false, {}, {}, {}, 60};
+    std::stop_source stop;
+    const auto started = std::chrono::steady_clock::now();
+    std::jthread giveUp([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop.request_stop();
+    });
+    EXPECT_THROW(sendMail(account, simpleMessage(u"a@b.com"_s), stop.get_token()), std::runtime_error);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
 TEST(MailMessage, AddressesThatCouldBreakTheHeadersAreRefused) {

@@ -138,6 +138,75 @@ TEST_F(ReportOutput, SpreadsheetKeepsAmountsQuantitiesAndDatesAsNumbersAndDates)
     }
 }
 
+// A heading set a millimetre off its column, amounts aligned right under a
+// heading of another width, a title across the page, a total beside the
+// columns, and the items of each document under it in columns of their own
+// (the items' code a millimetre from the documents' time): each heading
+// stands over its figures, and every column is as wide as its longest text.
+TEST_F(ReportOutput, SpreadsheetHeadingsStandOverTheirColumnsWideEnoughForTheirTexts) {
+    PageModel printed;
+    Page& page = printed.pages.emplace_back();
+    auto add = [&](BandType band, QRectF rect, const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
+        PageItem item;
+        item.band = band;
+        item.rect = rect;
+        item.text = text;
+        item.alignment = alignment | Qt::AlignVCenter;
+        page.items.push_back(item);
+    };
+    add(BandType::PageHeader, {0, 0, 277, 8}, u"LOJA EXEMPLO LTDA - RELAÇÃO DAS VENDAS DE MARÇO DE 2026"_s,
+        Qt::AlignHCenter);
+    add(BandType::PageHeader, {1, 22, 18, 5}, u"Data"_s);
+    add(BandType::PageHeader, {20, 22, 14, 5}, u"Hora"_s);
+    add(BandType::PageHeader, {93, 22, 52, 5}, u"Cliente"_s);
+    add(BandType::PageHeader, {182, 22, 20, 5}, u"Total"_s, Qt::AlignRight);
+    add(BandType::PageHeader, {203, 22, 16, 5}, u"Desc."_s, Qt::AlignRight);
+    for (int document = 0; document < 2; ++document) {
+        const double top = 30 + 10 * document;
+        page.bands.push_back({BandType::Detail, u"documentos"_s, QRectF(0, top, 277, 5)});
+        add(BandType::Detail, {0, top, 18, 5}, u"05/03/2026"_s);
+        add(BandType::Detail, {19, top, 14, 5}, u"09:48"_s);
+        add(BandType::Detail, {92, top, 52, 5}, document ? u"ANA"_s : u"MARIA DA CONCEIÇÃO SILVA"_s);
+        add(BandType::Detail, {181, top, 20, 5}, u"1.234,56"_s, Qt::AlignRight);
+        add(BandType::Detail, {202, top, 16, 5}, u"0,00"_s, Qt::AlignRight);
+        page.bands.push_back({BandType::Detail, u"itens"_s, QRectF(0, top + 5, 277, 5)});
+        add(BandType::Detail, {20, top + 5, 14, 5}, u"0100"_s);
+        add(BandType::Detail, {36, top + 5, 90, 5}, u"PARAFUSO"_s);
+    }
+    add(BandType::Summary, {19, 50, 60, 5}, u"Total do Período"_s);
+    add(BandType::Summary, {170, 50, 31, 5}, u"2.469,12"_s, Qt::AlignRight);
+
+    const QString xlsx = dir.filePath(u"vendas.xlsx"_s);
+    writeXlsx(printed, xlsx);
+    const QByteArray sheet = zipEntry(xlsx, "xl/worksheets/sheet1.xml");
+    const QMap<QString, StoredCell> cells =
+        storedCells(sheet, zipEntry(xlsx, "xl/sharedStrings.xml"), zipEntry(xlsx, "xl/styles.xml"));
+    // Columns: the documents' date, time, client, total and discount, the
+    // items' code and description between them by their left edges.
+    const QStringList expected[] = {
+        {u"A1"_s, u"LOJA EXEMPLO LTDA - RELAÇÃO DAS VENDAS DE MARÇO DE 2026"_s},
+        {u"A2"_s, u"Data"_s}, {u"A3"_s, u"46086"_s},
+        {u"B2"_s, u"Hora"_s}, {u"B3"_s, u"09:48"_s},
+        {u"E2"_s, u"Cliente"_s}, {u"E3"_s, u"MARIA DA CONCEIÇÃO SILVA"_s},
+        {u"F2"_s, u"Total"_s}, {u"F5"_s, u"1234.56"_s},
+        {u"G2"_s, u"Desc."_s}, {u"G3"_s, u"0"_s},
+        {u"C4"_s, u"0100"_s}, {u"D4"_s, u"PARAFUSO"_s},
+        {u"B7"_s, u"Total do Período"_s}, {u"F7"_s, u"2469.12"_s},  // the label starts where the time does
+    };
+    for (const QStringList& cell : expected) EXPECT_EQ(cells.value(cell[0]).text, cell[1]) << cell[0].toStdString();
+    EXPECT_EQ(cells.size(), 1 + 5 + 2 * (5 + 2) + 2);
+    const QMap<int, double> widths = columnWidths(sheet);
+    EXPECT_EQ(widths.keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    // The dates size the first column, the title running over the empty
+    // cells beside it; the times the second, the total's label over them.
+    EXPECT_GE(widths.value(0), QString(u"05/03/2026"_s).size());
+    EXPECT_LT(widths.value(0), 20);
+    EXPECT_LT(widths.value(1), QString(u"Total do Período"_s).size());
+    EXPECT_GE(widths.value(4), QString(u"MARIA DA CONCEIÇÃO SILVA"_s).size());
+    EXPECT_GE(widths.value(5), QString(u"1.234,56"_s).size());
+    EXPECT_GE(widths.value(6), QString(u"Desc."_s).size());
+}
+
 TEST_F(ReportOutput, HtmlPlacesEveryPage) {
     const QString html = dir.filePath(u"clientes.html"_s);
     writeHtml(model, html);
@@ -186,6 +255,15 @@ TEST_F(ReportOutput, ASpreadsheetStoppedHalfWayLeavesTheFileThatWasThere) {
     }
     EXPECT_EQ(zipEntry(xlsx, "xl/worksheets/sheet1.xml"), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"clientes.xlsx"_s});
+}
+
+// A workbook is a file of the user's like the PDF beside it, not a private
+// temporary one.
+TEST_F(ReportOutput, AWorkbookHasThePermissionsOfThePdfBesideIt) {
+    const QString pdf = dir.filePath(u"clientes.pdf"_s), xlsx = dir.filePath(u"clientes.xlsx"_s);
+    writePdf(model, pdf);
+    writeXlsx(model, xlsx);
+    EXPECT_EQ(QFile::permissions(xlsx), QFile::permissions(pdf));
 }
 
 TEST_F(ReportOutput, UnwritableFilesAndUnknownPrintersAreErrors) {

@@ -2,9 +2,11 @@
 
 #include "platform/report/reportlayout.h"
 #include "platform/report/tests/reportfixture.h"
+#include "platform/testing/realdialogs.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -83,4 +85,35 @@ TEST(ReportPreview, SavesInTheFormatOfTheChosenName) {
         ScriptedDialogs answers{Answer::Cancel};  // the print dialog cancelled: nothing printed
         preview.printClick();
     }
+}
+
+// "Salvar" through the real chooser, which opens in the folder of the name
+// proposed: the type chosen decides both the format written and the
+// extension, also for a name typed without one.
+TEST(ReportPreview, SalvarWritesTheTypeChosenUnderItsExtension) {
+    QTemporaryDir dir;
+    ReportPreview preview(listing());
+    preview.setPrintSettings({.pdfFileName = dir.filePath(u"Relação das Vendas"_s)});
+    RealDialogs real;
+    const struct {
+        const char16_t* type;
+        const char16_t* typed;
+        const char16_t* written;
+        QByteArray head;
+    } cases[] = {
+        {u"Planilhas do Excel (*.xlsx)", u"vendas2", u"vendas2.xlsx", QByteArray("PK\x03\x04", 4)},
+        {u"Páginas HTML (*.html *.htm)", u"vendas3", u"vendas3.html", "<!DOC"},
+        {u"Arquivos PDF (*.pdf)", u"vendas4", u"vendas4.pdf", "%PDF-"},
+    };
+    for (const auto& c : cases) {
+        whenDialogShows([&](QWidget* dialog) {
+            saveInChooser(dialog, QString::fromUtf16(c.type), QString::fromUtf16(c.typed));
+        });
+        preview.saveClick();
+        QFile file(dir.filePath(QString::fromUtf16(c.written)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        EXPECT_EQ(file.read(c.head.size()), c.head) << file.fileName().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{u"vendas2.xlsx"_s, u"vendas3.html"_s, u"vendas4.pdf"_s}));
 }

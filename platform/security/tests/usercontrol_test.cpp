@@ -228,6 +228,38 @@ TEST_F(UserControlTest, RightsOfTheUserAndOfTheProfile) {
     EXPECT_TRUE(admin.control(u"outro"_s)->isVisible());
 }
 
+// A right may hold on controls of other names and forms than its own: each
+// is withheld without that right, whatever right its own name has.
+TEST_F(UserControlTest, ARightHoldsOnTheControlsItNames) {
+    const int maria = addUser(u"maria"_s, u"m"_s, false, false);
+    control->store().grant(maria, {u"frmteste"_s, u"dbeunit"_s});
+    control->registerExtraRight(u"frmlista"_s, u"preco"_s, u"Preço"_s, {},
+                                {{u"frmteste"_s, u"outro"_s}, {u"frmoutra"_s, u"dbeunit"_s}});
+    control->registerExtraRight(u"frmteste"_s, u"dbeunit"_s, u"Valor Unitário"_s);
+    loginAs(u"maria"_s, u"m"_s);
+
+    Tfrmteste teste;
+    teste.show();
+    control->applyRights(&teste, UserControl::NotAllowed::Disable);
+    EXPECT_FALSE(teste.control(u"outro"_s)->isEnabled());
+    EXPECT_TRUE(teste.control(u"dbeunit"_s)->isEnabled());
+    EXPECT_TRUE(teste.control(u"btnpedido"_s)->isEnabled());
+
+    Tfrmteste outra;
+    outra.show();
+    control->applyRights(&outra, UserControl::NotAllowed::Disable, u"frmoutra"_s);
+    EXPECT_FALSE(outra.control(u"dbeunit"_s)->isEnabled());  // granted on frmteste, held here by "Preço"
+    EXPECT_TRUE(outra.control(u"outro"_s)->isEnabled());
+
+    control->store().grant(maria, {u"frmlista"_s, u"preco"_s});
+    control->logoff();
+    loginAs(u"maria"_s, u"m"_s);
+    Tfrmteste given;
+    given.show();
+    control->applyRights(&given, UserControl::NotAllowed::Disable);
+    EXPECT_TRUE(given.control(u"outro"_s)->isEnabled());
+}
+
 TEST_F(UserControlTest, MenuEntriesFollowTheRightsAfterEveryLogin) {
     QWidget window;
     auto* bar = new QMenuBar(&window);

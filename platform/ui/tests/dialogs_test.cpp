@@ -1,5 +1,7 @@
+#include "platform/testing/realdialogs.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/filetype.h"
 #include "platform/ui/qtdialogservice.h"
 
 #include <QAbstractButton>
@@ -20,20 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs `work` on the real dialog once it is up (polling, as exec() blocks).
-void whenDialogShows(std::function<void(QWidget*)> work) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, work] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            work(dialog);
-        }
-    });
-    timer->start();
-}
 
 QStringList buttonTexts(QMessageBox* box) {
     QStringList texts;
@@ -128,9 +116,9 @@ TEST(ScriptedDialogs, UnexpectedDialogFailsTheTestAndGetsTheEscAnswer) {
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDialogs none;
-            g_answer = dialogs().ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo);
+            g_answer = dialogs().ask(u"Reajustar?"_s, u"Reajuste"_s, DialogButtons::YesNo);
         },
-        "Unexpected message \"Excluir?\"");
+        "Unexpected message \"Reajustar?\"");
     EXPECT_EQ(g_answer, Answer::No);
 
     EXPECT_NONFATAL_FAILURE(
@@ -152,10 +140,23 @@ TEST(ScriptedDialogs, AnswerTheDialogDoesNotOfferFailsTheTest) {
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDialogs answers{u"abc"_s};
-            g_answer = dialogs().ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo);
+            g_answer = dialogs().ask(u"Reajustar?"_s, u"Reajuste"_s, DialogButtons::YesNo);
         },
         "cannot take the scripted answer \"abc\"");
     EXPECT_EQ(g_answer, Answer::No);
+}
+
+// A question that deletes must not be answered "Sim" by Enter alone.
+TEST(ScriptedDialogs, AQuestionThatDeletesWithSimAsDefaultFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs answers{Answer::No};
+            dialogs().ask(u"Deseja excluir este item?"_s, u"Exclusão"_s, DialogButtons::YesNo);
+        },
+        "Enter alone answers \"Sim\"");
+    ScriptedDialogs answers{Answer::No};
+    EXPECT_FALSE(dialogs().confirmDeletion(u"Deseja excluir este item?"_s));
+    EXPECT_EQ(answers.shown().back().enterAnswer, Answer::No);
 }
 
 TEST(ScriptedDialogs, UnusedAnswersFailTheTest) {
@@ -180,8 +181,8 @@ TEST(ScriptedDialogs, RestoresTheServiceItReplaced) {
 }
 
 TEST(ScriptedDialogs, OutsideAnyScriptADialogFailsTheTestInsteadOfWaiting) {
-    EXPECT_NONFATAL_FAILURE(g_answer = dialogs().ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo),
-                            "Unexpected message \"Excluir?\"");
+    EXPECT_NONFATAL_FAILURE(g_answer = dialogs().ask(u"Reajustar?"_s, u"Reajuste"_s, DialogButtons::YesNo),
+                            "Unexpected message \"Reajustar?\"");
     EXPECT_EQ(g_answer, Answer::No);
 }
 
@@ -236,6 +237,14 @@ TEST(QtDialogs, EscAndEnterFollowTheButtonsAndThePreselection) {
         qobject_cast<QMessageBox*>(box)->defaultButton()->click();
     });
     EXPECT_FALSE(qtDialogs.confirm(u"Deseja excluir esta associação?"_s, u"Exclusão"_s, Answer::No));
+
+    // A question that deletes: Enter alone answers "Não".
+    whenDialogShows([](QWidget* box) {
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(qtDialogs.confirmDeletion(u"Deseja realmente excluir este registro?"_s));
 }
 
 // Alt and the underlined letter press the button, as on any Windows box.
@@ -304,4 +313,28 @@ TEST(QtDialogs, OpenFileChooserReturnsTheChosenFile) {
         static_cast<QDialog*>(chooser)->accept();
     });
     EXPECT_EQ(qtDialogs.openFile(u"Selecione o XML"_s, u"XML (*.xml)"_s, dir.path()), path);
+}
+
+// The type chosen gives the name its extension, whatever the caller proposed.
+TEST(QtDialogs, SaveChooserGivesTheNameTheExtensionOfTheTypeChosen) {
+    QTemporaryDir dir;
+    const QString types = u"Arquivos PDF (*.pdf);;Páginas HTML (*.html *.htm);;Planilhas do Excel (*.xlsx)"_s;
+    const struct {
+        const char16_t* type;
+        const char16_t* typed;
+        const char16_t* saved;
+    } cases[] = {
+        {u"Planilhas do Excel (*.xlsx)", u"vendas2", u"vendas2.xlsx"},
+        {u"Páginas HTML (*.html *.htm)", u"vendas2", u"vendas2.html"},
+        {u"Páginas HTML (*.html *.htm)", u"vendas2.htm", u"vendas2.htm"},
+        {u"Planilhas do Excel (*.xlsx)", u"vendas2.pdf", u"vendas2.pdf.xlsx"},
+        {u"Arquivos PDF (*.pdf)", u"Relatorio 1.5", u"Relatorio 1.5.pdf"},
+    };
+    for (const auto& c : cases) {
+        whenDialogShows([&](QWidget* dialog) { saveInChooser(dialog, QString::fromUtf16(c.type), QString::fromUtf16(c.typed)); });
+        EXPECT_EQ(qtDialogs.saveFile(u"Salvar como"_s, types, dir.path(), u"pdf"_s), dir.filePath(QString::fromUtf16(c.saved)))
+            << QString::fromUtf16(c.typed).toStdString();
+    }
+    EXPECT_EQ(typeSuffixes(u"Todos (*)"_s), QStringList());
+    EXPECT_EQ(pathForType(u"/t/notas"_s, u"Todos (*)"_s, u"zip"_s), u"/t/notas.zip"_s);
 }

@@ -7,6 +7,8 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/screens.h"
 
+#include <QDate>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,4 +53,18 @@ void receive(Counter& form, Currency amount) {
     form.recebido->setFocus();
     form.recebido->setValue(amount);
     form.DBGrid2->setFocus();
+}
+
+// What the operator types in the instalment panel: count and grace days,
+// then the first due date, and on to the grid, which writes the plan.
+template <class Counter>
+void typePlan(Counter& form, const QString& count, const QDate& firstDue, const QString& graceDays = QStringLiteral("0")) {
+    for (auto [edit, text] : {std::pair{form.Edit6, count}, std::pair{form.Edit7, graceDays}}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    form.JvDateEdit2->setFocus();
+    form.JvDateEdit2->setDate(firstDue);
+    form.DBGrid1->setFocus();
 }

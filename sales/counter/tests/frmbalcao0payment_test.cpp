@@ -1,6 +1,7 @@
 // The default counter's payment panel, instalment panel, closing and the
 // ways out of a sale, driven through the screen's controls.
 
+#include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/operatorlogin.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/errorlog.h"
+#include "sales/counter/instalmentschedule.h"
+#include "sales/counter/recalledorder.h"
 #include "sales/counter/tests/counterfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
 
@@ -67,6 +70,16 @@ protected:
     }
 
     FormHandle<PrintingCounter> openPrinting() { return showCounter(new PrintingCounter); }
+
+    // The user-control pack of a new database, whose Admin ("adm") is the supervisor.
+    std::unique_ptr<UserControl> supervisedUsers() {
+        UserControlSettings settings;
+        settings.initialAdminPassword = u"adm"_s;
+        settings.failureDelay = std::chrono::milliseconds(0);
+        auto users = std::make_unique<UserControl>(*dmvend->juxdados, settings);
+        EXPECT_TRUE(users->prepare());
+        return users;
+    }
 
     // Scans the products and opens the payment panel (F9).
     void startSale(Tfrmbalcao0& form, std::initializer_list<const char*> codes) {
@@ -203,11 +216,8 @@ TEST_F(CounterPayment, TwoFormsAreNumberedAndLeavingBackwardsRecordsNothing) {
 // Admin's on a new database, or that of a user given the counter's total
 // discount; any other password, a "root" user's among them, is refused.
 TEST_F(CounterPayment, ALargeDiscountAsksForASupervisorsPassword) {
-    UserControlSettings settings;
-    settings.initialAdminPassword = u"adm"_s;
-    settings.failureDelay = std::chrono::milliseconds(0);
-    UserControl users(*dmvend->juxdados, settings);
-    ASSERT_TRUE(users.prepare());
+    const std::unique_ptr<UserControl> supervised = supervisedUsers();
+    UserControl& users = *supervised;
     for (const auto& [login, password] : {std::pair{u"root"_s, u"r00t"_s}, std::pair{u"caixa"_s, u"cx"_s}}) {
         UCUser user;
         user.name = login.toUpper();
@@ -392,19 +402,6 @@ TEST_F(CounterPayment, LeavingTheDiscountOnAccountOpensTheInstalmentsAndKeepsThe
     EXPECT_FALSE(form->Panel2->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), form->recebido);
     EXPECT_EQ(form->recebido->value(), Currency(27));
-}
-
-// What the operator types in the instalment panel: count and grace days,
-// then the first due date, and on to the grid, which writes the plan.
-void typePlan(Tfrmbalcao0& form, const QString& count, const QDate& firstDue) {
-    for (auto [edit, text] : {std::pair{form.Edit6, count}, std::pair{form.Edit7, u"0"_s}}) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    form.JvDateEdit2->setFocus();
-    form.JvDateEdit2->setDate(firstDue);
-    form.DBGrid1->setFocus();
 }
 
 // A 70,00 sale on crediário planned by the operator in four instalments, one
@@ -716,6 +713,121 @@ TEST_F(CounterPayment, TheInstalmentsARecalledOrderWasClosedWithStay) {
     form->btndesistir->click();
 }
 
+// A sale of 30,00 closed in cash with 0,50 off, recalled by its number, one
+// more unit added and paid again with F11, the operator going on through
+// "%" and "R$" as they stand: the order keeps its discount, and the cash
+// taken now is the unit's 30,00, not 30,50.
+TEST_F(CounterPayment, ARecalledOrderKeepsItsDiscountUnlessTheOperatorChangesIt) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseForm(*form, 1);
+    form->jvdesconto->setFocus();
+    QTest::keyClicks(form->jvdesconto, u"0,50"_s);
+    {
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, cents(2950));
+    }
+    const int number = lastDocument();
+    ASSERT_EQ(valueconversion::toCurrency(headerValue(u"orc_desconto"_s)), cents(50));
+    typeAndPress(*form, QString::number(number), Qt::Key_F6);
+    ASSERT_EQ(NumeroOrcamento, number);
+    scan(*form, u"10"_s);
+    press(*form, form->editbar, Qt::Key_F11);
+    ASSERT_TRUE(form->Panel5->isVisible());
+    for (QWidget* field : {static_cast<QWidget*>(form->jvperdes), static_cast<QWidget*>(form->jvdesconto)})
+        press(*form, field, Qt::Key_Tab);
+    EXPECT_EQ(form->jvdesconto->value(), cents(50));
+    {
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency(30));
+    }
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(valueconversion::toCurrency(headerValue(u"orc_desconto"_s)), cents(50));
+    EXPECT_EQ(value(u"select count(*) || ':' || cast(sum(opg_real) as numeric(9,2)) || ':' || "
+                    "cast(max(opg_real) as numeric(9,2)) from orcapg where orc_numero = :orc"_s,
+                    {{u"orc"_s, number}})
+                  .toString(),
+              u"2:59.50:30.00"_s);
+}
+
+// JOAO's 2 × 5,00 closed on account in one instalment, recalled by its
+// number and planned again (F9, "Parcelar Venda", two instalments after 30
+// days' grace) with nothing left to pay: no instalment of 0,00 is written,
+// the operator is told, and closing again writes no receivable of 0,00.
+TEST_F(CounterPayment, NothingLeftToPayPlansNoInstalmentOfNothing) {
+    addProduct({.code = 13, .preco = 5});
+    auto form = openPrinting();
+    startSale(*form, {"13", "13"});
+    chooseCustomer(*form, u"20"_s);
+    chooseForm(*form, 3);
+    press(*form, form->recebido, Qt::Key_F7);
+    typePlan(*form, u"1"_s, QDate::currentDate().addDays(30));
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    {
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency());
+    }
+    const int number = lastDocument();
+    ASSERT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
+    typeAndPress(*form, QString::number(number), Qt::Key_F6);
+    ASSERT_EQ(NumeroOrcamento, number);
+    press(*form, form->editbar, Qt::Key_F9);
+    press(*form, form->edit3, Qt::Key_F7);
+    ASSERT_TRUE(form->Panel2->isVisible());
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        typePlan(*form, u"2"_s, QDate::currentDate().addDays(30), u"30"_s);
+        EXPECT_EQ(answers.texts(), QStringList{NothingToSplit});
+    }
+    EXPECT_EQ(count(u"select count(*) from pagamento where pag_valor = 0"_s), 0);
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    {
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency());
+    }
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(value(u"select count(*) || ':' || cast(sum(pag_valor) as numeric(9,2)) from pagamento"_s).toString(),
+              u"1:10.00"_s);
+    EXPECT_EQ(value(u"select count(*) || ':' || cast(sum(ctr_debito) as numeric(9,2)) from receber"_s).toString(),
+              u"1:10.00"_s);
+}
+
+// A sale of two units paid 60,00 in cash, recalled by its number and one
+// unit taken out with a supervisor's password: F9 is refused at once,
+// before the panel shows anything to pay or give back.
+TEST_F(CounterPayment, ARecallBelowWhatWasPaidIsRefusedBeforeItShowsAnAmount) {
+    const std::unique_ptr<UserControl> users = supervisedUsers();
+    addProduct({.code = 14, .preco = 30});
+    auto form = openPrinting();
+    form->userControl = users.get();
+    startSale(*form, {"10", "14"});
+    chooseForm(*form, 1);
+    {
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency(60));
+    }
+    const int number = lastDocument();
+    typeAndPress(*form, QString::number(number), Qt::Key_F6);
+    ASSERT_EQ(NumeroOrcamento, number);
+    press(*form, form->dbgitens, Qt::Key_Delete);
+    QTest::keyClicks(form->Edit10, u"adm"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        QTest::keyClick(form->Edit10, Qt::Key_Return);
+    }
+    ASSERT_EQ(count(u"select count(*) from itensorca where orc_numero = :orc"_s, {{u"orc"_s, number}}), 1);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        press(*form, form->editbar, Qt::Key_F9);
+        EXPECT_EQ(answers.texts(), QStringList{belowKeptRefusal({1, 1, Currency(60)}, Currency(30))});
+    }
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_FALSE(form->label40->text().contains(u'-'));
+    EXPECT_EQ(form->lbltroco->text().trimmed(), u"0,00"_s);
+    form->btndesistir->click();
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orc"_s, {{u"orc"_s, number}}), 2);
+}
+
 TEST_F(CounterPayment, CashRecebimentoAndBalanceOpenTheirScreens) {
     StandInScreen caixa(u"Tfrmcaixa"_s), pgto(u"Tfrmpgto"_s), pgcli(u"Tfrmpgcli"_s);
     QString origin, caption, description;
@@ -798,6 +910,49 @@ TEST_F(CounterPayment, TheDiscountLeftOnAccountPlansInstalmentsOnlyWithParcelarV
         form->recebido->setFocus();
         EXPECT_EQ(form->Panel2->isVisible(), given);
     }
+}
+
+// JOAO pays 30,00 with a cheque (a form on account, one instalment due at
+// once): leaving the discount brings the instalments, where the operator
+// alters the cheque's row with its number and holder. The closing writes
+// them on the receivable, the holder in capitals as "Cheques Recebidos"
+// looks it up.
+TEST_F(CounterPayment, AChequesNumberAndHolderTypedInItsInstalmentReachItsReceivable) {
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia) "
+                "values (4, 'CHEQUE', 'N', 1, 0)"_s);
+    dmvend->tblformas->refresh();
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"20"_s);
+    form->edit3->setFocus();
+    form->edit3->selectAll();
+    QTest::keyClicks(form->edit3, u"4"_s);
+    form->jvdesconto->setFocus();
+    form->recebido->setFocus();
+    ASSERT_TRUE(form->Panel2->isVisible());
+    typePlan(*form, u"1"_s, QDate::currentDate());
+    ASSERT_EQ(form->DBGrid1->model()->rowCount(), 1);
+    form->btnalterar->click();
+    for (const auto& [field, text] : {std::pair{form->DBEdit4, u"123456"_s}, std::pair{form->DBEdit6, u"maria souza"_s}}) {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->BTNINCLUIR->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja gravar os dados do pagamento?"_s});
+    }
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    {
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency(30));
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+    }
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(value(u"select count(*) || ':' || ctr_cheque || ':' || ctr_titular1 || ':' || "
+                    "cast(ctr_debito as numeric(9,2)) from receber group by ctr_cheque, ctr_titular1, ctr_debito"_s)
+                  .toString(),
+              u"1:123456:MARIA SOUZA:30.00"_s);
 }
 
 // With SCREENSHOT_DIR set, the payment panel is saved there.

@@ -15,6 +15,9 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbedit.h"
 #include "sales/counter/cashdrawer.h"
+#include "sales/counter/instalmentschedule.h"
+#include "sales/counter/paymentpanel.h"
+#include "sales/counter/recalledorder.h"
 #include "sales/counter/tests/counterscreensteps.h"
 #include "sales/counter/tests/weighingfixture.h"
 #include "sales/orders/orderprints.h"
@@ -78,6 +81,20 @@ protected:
         sell(form, u"30"_s);
         QTest::keyClick(form.editbar, Qt::Key_F9);
         ASSERT_TRUE(form.Panel5->isVisible());
+    }
+    // The sale of 47,50 paid in full in cash; answers its document.
+    int closedInCash(Tfrmbalcao8& form) {
+        startSale(form);
+        chooseForm(form, 1);
+        receive(form, cents(4750));
+        return lastOrder();
+    }
+    // "&Procurar", order `number` chosen in the browser and its reversal confirmed.
+    void reverseInBrowser(Tfrmbalcao8& form, int number) {
+        StandInScreen browser(u"Tfrmedorca"_s);
+        browser.onShow([number](Form&) { NumeroOrcamento = number; });
+        ScriptedDialogs answers{Answer::Yes};
+        form.btnprocurar->click();
     }
     Currency money(const QString& sql) { return valueconversion::toCurrency(value(sql)); }
     Currency stock(int product) { return money(u"select qtdatual from produtos where pro_codigo = %1"_s.arg(product)); }
@@ -195,10 +212,7 @@ TEST_F(WeighingPayment, ACreditSaleSplitsIntoWholeCentInstalments) {
 // number, its one payment line and entry, and its stock written off once.
 TEST_F(WeighingPayment, AReversedOrderClosedAgainKeepsItsNumberMoneyAndStock) {
     auto form = openPrinting();
-    startSale(*form);
-    chooseForm(*form, 1);
-    receive(*form, cents(4750));
-    const int number = lastOrder();
+    const int number = closedInCash(*form);
     const int firstPedido = header(u"orc_pedido"_s).toInt();
     StandInScreen browser(u"Tfrmedorca"_s);
     browser.onShow([number](Form&) {
@@ -239,14 +253,13 @@ TEST_F(WeighingPayment, AReversedOrderClosedAgainKeepsItsNumberMoneyAndStock) {
               u"1:47.50"_s);
 }
 
-// A recall the operator declines leaves the order as it was closed: neither
-// "&Desistir" nor Ctrl+End afterwards cancels or deletes it.
-TEST_F(WeighingPayment, ADeclinedRecallLeavesThePaidOrderToDesistirAndCtrlEnd) {
+// A recall the operator declines leaves the order as it was closed and the
+// screen as it was before the recall, with none of its items in sight: Del
+// in the empty code box (a supervisor's password given), "&Desistir" and
+// Ctrl+End afterwards neither delete an item nor cancel or delete the order.
+TEST_F(WeighingPayment, ADeclinedRecallLeavesThePaidOrderToDelDesistirAndCtrlEnd) {
     auto form = openPrinting();
-    startSale(*form);
-    chooseForm(*form, 1);
-    receive(*form, cents(4750));
-    const int number = lastOrder();
+    const int number = closedInCash(*form);
     const int pedido = header(u"orc_pedido"_s).toInt();
     StandInScreen browser(u"Tfrmedorca"_s);
     browser.onShow([number](Form&) { NumeroOrcamento = number; });
@@ -254,6 +267,19 @@ TEST_F(WeighingPayment, ADeclinedRecallLeavesThePaidOrderToDesistirAndCtrlEnd) {
         ScriptedDialogs answers{Answer::No};
         form->btnprocurar->click();
     }
+    EXPECT_EQ(form->dbgitens->model()->rowCount(), 0);
+    EXPECT_EQ(NumeroOrcamento, 0);
+    EXPECT_TRUE(form->btnprocurar->isEnabled());
+    form->editbar->setFocus();
+    form->editbar->clear();
+    QTest::keyClick(form->editbar, Qt::Key_Delete);
+    ASSERT_TRUE(form->Panel10->isVisible());
+    {
+        ScriptedDialogs none;  // not even "Deseja excluir este item?"
+        QTest::keyClicks(form->Edit10, u"admin-inicial"_s);
+        QTest::keyClick(form->Edit10, Qt::Key_Return);
+    }
+    EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 2);
     form->BitBtn2->click();
     form->editbar->setFocus();
     QTest::keyClick(form->editbar, Qt::Key_End, Qt::ControlModifier);
@@ -519,6 +545,153 @@ TEST_F(WeighingPayment, ThePanelOfInstalmentsIncludesAltersAndDeletesRows) {
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(form->label40->text(), u"27,50"_s);
     EXPECT_TRUE(form->BTNINCLUIR->hasFocus());
+}
+
+// JOAO's tab closed with F9 under its form, CREDIARIO (2), brought back by
+// his code and one item added: F11 shows in "Forma Pagto" the form the list
+// stands on, not the one the tab's closing left there, and what "Parcelar
+// Venda" (F7 at once) plans and the amount received records is that form.
+TEST_F(WeighingPayment, TheFormRecordedIsTheFormShown) {
+    writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=2\n"_s);
+    auto form = openPrinting();
+    const auto f2 = [&] {
+        form->editbar->setFocus();
+        form->editbar->setText(u"20"_s);
+        QTest::keyClick(form->editbar, Qt::Key_F2);
+    };
+    f2();
+    sell(*form, u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    const int tab = lastOrder();
+    ASSERT_GT(header(u"orc_pedido"_s).toInt(), 0);
+    const int keptLine = value(u"select max(opg_ordem) from orcapg"_s).toInt();
+    const int keptInstalment = value(u"select max(pag_ordem) from pagamento"_s).toInt();
+    f2();
+    ASSERT_EQ(NumeroOrcamento, tab);
+    sell(*form, u"31"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F11);
+    ASSERT_TRUE(form->Panel5->isVisible());
+    const QString shown = form->edit3->text();
+    EXPECT_EQ(typedCode(shown, -1), form->tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    ASSERT_TRUE(form->Panel2->isVisible());
+    typePlan(*form, u"3"_s, QDate::currentDate().addDays(30));
+    QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+    receive(*form, Currency());
+    ASSERT_FALSE(form->Panel5->isVisible());
+    const Params key{{u"orc"_s, tab}, {u"fpg"_s, typedCode(shown, -1)}, {u"line"_s, keptLine},
+                     {u"instalment"_s, keptInstalment}};
+    EXPECT_EQ(value(u"select count(*) || '/' || sum(iif(fpg_codigo = :fpg, 1, 0)) from orcapg "
+                    "where orc_numero = :orc and opg_ordem > :line"_s,
+                    key)
+                  .toString(),
+              u"1/1"_s);
+    EXPECT_EQ(value(u"select count(*) || '/' || sum(iif(fpg_codigo = :fpg, 1, 0)) from pagamento "
+                    "where orc_numero = :orc and pag_ordem > :instalment"_s,
+                    key)
+                  .toString(),
+              u"3/3"_s);
+    EXPECT_EQ(value(u"select orc_formapg from orcamento where orc_numero = :orc"_s, key).toInt(), typedCode(shown, -1));
+}
+
+// JOAO's order of 47,50 closed on account, reversed in the browser and
+// planned again in two instalments after 30 days' grace with nothing left to
+// pay: none is written, the operator is told, and the order closes again
+// with its one receivable, no instalment nor receivable of 0,00.
+TEST_F(WeighingPayment, NothingLeftToPayPlansNoInstalmentOfNothing) {
+    auto form = openPrinting();
+    form->editbar->setText(u"20"_s);
+    QTest::keyClick(form->editbar, Qt::Key_F2);
+    startSale(*form);
+    chooseForm(*form, 2);
+    form->btparcela->click();
+    typePlan(*form, u"1"_s, QDate::currentDate().addDays(30));
+    QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+    receive(*form, Currency());
+    ASSERT_FALSE(form->Panel5->isVisible());
+    const int number = lastOrder();
+    ASSERT_EQ(value(u"select count(*) from receber"_s).toInt(), 1);
+    reverseInBrowser(*form, number);
+    ASSERT_EQ(NumeroOrcamento, number);
+    form->editbar->setFocus();
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    form->btparcela->click();
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        typePlan(*form, u"2"_s, QDate::currentDate().addDays(30), u"30"_s);
+        EXPECT_EQ(answers.texts(), QStringList{NothingToSplit});
+    }
+    QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+    receive(*form, Currency());
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(value(u"select count(*) || ':' || cast(sum(pag_valor) as numeric(9,2)) from pagamento"_s).toString(),
+              u"1:47.50"_s);
+    EXPECT_EQ(value(u"select count(*) || ':' || cast(sum(ctr_debito) as numeric(9,2)) from receber"_s).toString(),
+              u"1:47.50"_s);
+}
+
+// A cash order of 47,50 reversed in the browser and its 37,50 item taken out
+// with a supervisor's password: F9 and F11 are refused at once, before the
+// panel shows anything to pay or give back; "&Desistir" puts it back.
+TEST_F(WeighingPayment, ARecallBelowWhatWasPaidIsRefusedBeforeItShowsAnAmount) {
+    auto form = openPrinting();
+    const int number = closedInCash(*form);
+    reverseInBrowser(*form, number);
+    ASSERT_EQ(NumeroOrcamento, number);
+    dmvend->tblitensorca->first();
+    form->dbgitens->setFocus();
+    QTest::keyClick(form->dbgitens, Qt::Key_Delete);
+    QTest::keyClicks(form->Edit10, u"admin-inicial"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        QTest::keyClick(form->Edit10, Qt::Key_Return);
+    }
+    ASSERT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 1);
+    for (const Qt::Key key : {Qt::Key_F9, Qt::Key_F11}) {
+        form->editbar->setFocus();
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::keyClick(form->editbar, key);
+        EXPECT_EQ(answers.texts(), QStringList{belowKeptRefusal({1, 1, cents(4750)}, Currency(10))});
+        EXPECT_FALSE(form->Panel5->isVisible());
+        EXPECT_EQ(form->lbltroco->text().trimmed(), u"0,00"_s);
+    }
+    form->BitBtn2->click();
+    EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 2);
+}
+
+// Goods of 47,50 taken on approval ("CONDICIONAL", a form that takes no
+// money), then reversed in the browser and paid in cash with F9: nothing of
+// the conditional is a payment kept, the 47,50 is paid once, and the stock
+// left once.
+TEST_F(WeighingPayment, AConditionalTakenUpAgainIsPaidAfreshOnce) {
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (9, 'CONDICIONAL', 'C')"_s);
+    dmvend->tblformas->refresh();
+    auto form = openPrinting();
+    startSale(*form);
+    chooseForm(*form, 9);
+    receive(*form, cents(4750));
+    ASSERT_FALSE(form->Panel5->isVisible());
+    const int number = lastOrder();
+    const Currency stockTaken = stock(20);
+    reverseInBrowser(*form, number);
+    ASSERT_EQ(NumeroOrcamento, number);
+    form->editbar->setFocus();
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    ASSERT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(form->DBGrid2->model()->rowCount(), 0);
+    chooseForm(*form, 1);
+    receive(*form, cents(4750));
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(value(u"select list(fpg_codigo || ':' || cast(opg_real as numeric(9,2))) from orcapg "
+                    "where orc_numero = :orc"_s,
+                    {{u"orc"_s, number}})
+                  .toString(),
+              u"1:47.50"_s);
+    EXPECT_EQ(value(u"select count(*) from pagamento where orc_numero = :orc and fpg_codigo = 9"_s,
+                    {{u"orc"_s, number}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(stock(20), stockTaken);
 }
 
 // The prints of a closed sale as the company and the terminal choose them.

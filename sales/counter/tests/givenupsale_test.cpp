@@ -31,8 +31,7 @@
 
 using namespace Qt::StringLiterals;
 
-// Texts and amounts in the failures as they read.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+// Amounts in the failures as they read.
 inline void PrintTo(const Currency& amount, std::ostream* os) { *os << amount.toPlain().toStdString(); }
 
 namespace {
@@ -309,6 +308,21 @@ void expectRecalledOpenTabGivenUpStaysAsBroughtBack(const ComandaCounter& c, int
     c.customerKey(c.recallKey);  // still JOAO's open tab
     EXPECT_EQ(NumeroOrcamento, tab);
     EXPECT_EQ(c.items->model()->rowCount(), 1);
+}
+
+// JOAO's tab closed, brought back by his code and given up with Ctrl+End:
+// the next sale, started by an item, is the walk-in customer's.
+void expectCtrlEndLeavesTheWalkInCustomer(const ComandaCounter& c) {
+    c.customerKey(Qt::Key_F2);
+    c.sell();
+    c.key(Qt::Key_F9);
+    c.customerKey(c.recallKey);
+    ASSERT_EQ(DocumentoAberto, 1);
+    c.ctrlEnd();
+    EXPECT_EQ(DocumentoAberto, 0);
+    c.sell();
+    EXPECT_EQ(c.tab(u"cli_codigo"_s).toInt(), 1);
+    EXPECT_EQ(c.tab(u"coalesce(orc_comanda, 'N')"_s).toString(), u"N"_s);
 }
 
 // Documents of the comanda's payment form that no counter kept as a tab (an
@@ -814,6 +828,44 @@ TEST_F(GivenUpSale, ATabClosedAgainInALaterShiftLeavesTheFirstShiftAsItWas) {
     expectTabClosedInALaterShiftLeavesTheFirst(comanda(*form));
 }
 
+TEST_F(GivenUpSale, CtrlEndOnARecalledTabLeavesTheWalkInCustomer) {
+    auto form = openWithComandas();
+    expectCtrlEndLeavesTheWalkInCustomer(comanda(*form));
+}
+
+// With tabs on, a sale closed in cash and chosen in the documents browser is
+// recalled by its number, not taken for the tab of a customer typed in the
+// empty code box; given up, it stays as it was closed.
+TEST_F(GivenUpSale, WithTabsOnTheBrowserRecallsASaleByItsNumber) {
+    writeParecf(u"[PARAM]\nSIMOUNAO=3\nCONVENIENCIA=5\n"_s);
+    addComanda(*db);
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        auto form = openVariant(v);
+        scan(*form, u"3"_s);
+        const int number = NumeroOrcamento;
+        payInCash(*form, Currency(30));
+        const int pedido = header(number, u"orc_pedido"_s).toInt();
+        ASSERT_GT(pedido, 0);
+        StandInScreen browser(v.browser);
+        browser.onShow([number](Form&) {
+            NumeroOrcamento = number;
+            EmpresaOrcamento = 1;
+        });
+        {
+            WindowedDialogs answers{Answer::Yes};
+            QTest::mouseClick(form->btnprocurar, Qt::LeftButton);
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja realmente estornar este pedido?"_s});
+        }
+        EXPECT_EQ(NumeroOrcamento, number);
+        EXPECT_EQ(DocumentoAberto, 1);
+        EXPECT_EQ(form->dbgitens->model()->rowCount(), 1);
+        QTest::mouseClick(form->btndesistir, Qt::LeftButton);
+        EXPECT_EQ(header(number, u"orc_pedido"_s).toInt(), pedido);
+        EXPECT_EQ(rowsOf(number, "itensorca"), 1);
+    }
+}
+
 TEST_F(GivenUpSale, ARecalledOpenTabGivenUpStaysAsItWasBroughtBack) {
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "Ctrl+End" : "Desistir");
@@ -1110,6 +1162,37 @@ TEST_F(WeighingGivenUp, ATabClosedAgainKeepsItsDay) {
 TEST_F(WeighingGivenUp, ATabClosedAgainInALaterShiftLeavesTheFirstShiftAsItWas) {
     auto form = openWithComandas();
     expectTabClosedInALaterShiftLeavesTheFirst(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, CtrlEndOnARecalledTabLeavesTheWalkInCustomer) {
+    auto form = openWithComandas();
+    expectCtrlEndLeavesTheWalkInCustomer(comanda(*form));
+}
+
+TEST_F(WeighingGivenUp, WithTabsOnTheBrowserRecallsASaleByItsNumber) {
+    auto form = openWithComandas();
+    sell(*form);
+    const int number = NumeroOrcamento;
+    payInCash(*form, Currency(20));
+    const int pedido = header(number, u"orc_pedido"_s).toInt();
+    ASSERT_GT(pedido, 0);
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([number](Form&) {
+        NumeroOrcamento = number;
+        EmpresaOrcamento = 1;
+    });
+    {
+        WindowedDialogs answers{Answer::Yes};
+        QTest::mouseClick(form->btnprocurar, Qt::LeftButton);
+        activateCounter(*form);
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja realmente estornar este pedido?"_s});
+    }
+    EXPECT_EQ(NumeroOrcamento, number);
+    EXPECT_EQ(DocumentoAberto, 1);
+    EXPECT_EQ(form->dbgitens->model()->rowCount(), 1);
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(header(number, u"orc_pedido"_s).toInt(), pedido);
+    EXPECT_EQ(rowsOf(number, "itensorca"), 1);
 }
 
 TEST_F(WeighingGivenUp, ARecalledOpenTabGivenUpStaysAsItWasBroughtBack) {

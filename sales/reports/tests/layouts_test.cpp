@@ -1,5 +1,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/report/pagemodel.h"
+#include "platform/report/pdfexport.h"
+#include "platform/report/textmeasure.h"
 #include "sales/reports/frmven.h"
 #include "sales/reports/frmvenmade.h"
 #include "sales/reports/qrmdprv.h"
@@ -8,6 +10,10 @@
 #include "sales/reports/salesamounts.h"
 #include "sales/reports/salesreportdata.h"
 #include "salesfixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -171,6 +177,37 @@ TEST_F(Layouts, TheAnalyticThresholdKeepsTheRowsItPrintsInTheSums) {
     // Only the rows printed are summed.
     EXPECT_TRUE(allText(below).contains(u"Total do Período |95,00|0,00|58,00|37,00|63,79"_s))
         << allText(below).toStdString();
+}
+
+// A sale that cost almost nothing has a margin of five digits: it prints
+// whole inside its "%" column, apart from the gross profit beside it, in the
+// page model and in the PDF.
+TEST_F(Layouts, AWideMarginStaysInsideItsColumn) {
+    addDocument(11, day, "S", "5102", 1, "1234,56", 1);
+    addItem(11, 1, 200, "1", "1234,56", "1234,56", "10");
+    ProductsSoldFilter f;
+    f.from = f.to = day;
+    const Statement s = productsSoldSelection(ProductsSoldKind::Analitico, f);
+    const PageModel model =
+        TQRMDprv({{}, {}, {}, u"LOJA UM"_s, day, day, now()}, db->query(s.sql, s.params), std::nullopt, true).pages();
+    bool margin = false;
+    for (const Page& page : model.pages)
+        for (const PageItem& item : page.items) {
+            if (item.kind != PageItem::Kind::Text || (item.band != BandType::Detail && item.band != BandType::Summary))
+                continue;
+            EXPECT_LE(textWidth(item.text, item.font), item.rect.width() + 0.01) << item.text.toStdString();
+            margin = margin || item.text == u"12245,60"_s;
+        }
+    EXPECT_TRUE(margin) << allText(model).toStdString();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"analitico.pdf"_s);
+    writePdf(model, pdf);
+    QProcess text;
+    text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    text.waitForFinished(30000);
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QRegularExpression(u"1\\.224,56\\s+12245,60"_s))) << printed.toStdString();
 }
 
 }  // namespace

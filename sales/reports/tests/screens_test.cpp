@@ -1,9 +1,14 @@
 #include "app/globals.h"
 #include "app/menucatalog.h"
 #include "app/settings.h"
+#include "app/testing/loggedinowner.h"
+#include "platform/mail/tests/smtpsinkthread.h"
 #include "platform/db/dataset.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/xlsxexport.h"
+#include "platform/net/ziparchive.h"
+#include "platform/testing/sheetcells.h"
 #include "platform/report/textmeasure.h"
 #include "platform/testing/screenshot.h"
 #include "platform/ui/amountedit.h"
@@ -28,8 +33,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +76,30 @@ QStringList overruns(const PageModel& model) {
                     found << u"\"%1\" meets \"%2\""_s.arg(texts[a]->text, texts[b]->text);
     }
     return found;
+}
+
+// The report saved as a spreadsheet: under each heading of the row of
+// column headings, the first document's cell as a spreadsheet holds it ("d"
+// a date, "n" a number, else the text).
+QMap<QString, QString> underHeadings(const PageModel& model) {
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(u"vendas.xlsx"_s);
+    writeXlsx(model, xlsx);
+    const QMap<QString, StoredCell> cells =
+        storedCells(readZipEntry(xlsx, u"xl/worksheets/sheet1.xml"_s), readZipEntry(xlsx, u"xl/sharedStrings.xml"_s),
+                    readZipEntry(xlsx, u"xl/styles.xml"_s));
+    static const QRegularExpression reference(u"^([A-Z]+)(\\d+)$"_s);
+    int headingRow = 0;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        if (it->text == u"Data"_s) headingRow = reference.match(it.key()).captured(2).toInt();
+    QMap<QString, QString> under;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        const auto m = reference.match(it.key());
+        if (m.captured(2).toInt() != headingRow) continue;
+        const StoredCell below = cells.value(m.captured(1) + QString::number(headingRow + 1));
+        under[it->text] = below.isDate() ? u"d"_s : below.isNumber() ? u"n"_s : below.text;
+    }
+    return under;
 }
 
 class SalesScreens : public SalesFixture {
@@ -226,6 +257,49 @@ TEST_F(SalesScreens, ProductsSoldOnTheReceiptPrinterAsksFirst) {
     EXPECT_TRUE(roll.startsWith("\x1b!\x09\r\nLOJA UM" + QByteArray(33, ' ') + "\r\n"));
 }
 
+// "Extrato" with "Enviar e-mail em Excel" for a company that mails through
+// the program: the workbook reaches the company's SMTP server, to the
+// address of destvendas.txt, and stays in its folder; without an address
+// the operator is told where to write it and where the workbook is.
+TEST_F(SalesScreens, ProductsWorkbookGoesThroughTheCompanysMailServer) {
+    const LoggedInOwner owner;
+    SinkOnThread sink(SmtpSink::Mode::Plain, {}, {});  // no login
+    module->zsqlite->execute(
+        "insert into confnfe (emp_codigo, cfg_smtp, cfg_porta, cfg_ssl) values (1, '127.0.0.1', :p, 'N')",
+        {{"p", QString::number(sink.port())}});
+    db->execute("update empresa set emp_email = 'loja@exemplo.com.br', emp_lotes = 'N' where emp_empresa = 1");
+    dmvend->tblempresa->refresh();
+    QFile destinations(gPastaSistema + u"destvendas.txt"_s);
+    ASSERT_TRUE(destinations.open(QIODevice::WriteOnly));
+    destinations.write("gerente@loja.com.br\r\n");
+    destinations.close();
+    gTipoTela = u"TOUCH"_s;  // "Extrato" and the mail preset
+    FormHandle<Tfrmrprv> form = openScreen<Tfrmrprv>();
+    setTypedDate(form->maskdatain, day);
+    setTypedDate(form->maskdatafin, day);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+        EXPECT_EQ(answers.texts().join(u'|').toStdString(), "O e-mail foi enviado com sucesso!");
+    }
+    const QList<QByteArray> mails = sink.messages();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].contains("To: gerente@loja.com.br")) << mails[0].left(400).toStdString();
+    const QStringList kept = QDir(gPastaSistema + u"exporta"_s).entryList({u"PROD*"_s}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].endsWith(u".xlsx"_s));
+    EXPECT_TRUE(mails[0].contains(("filename=\"" + kept[0] + "\"").toUtf8()));
+
+    QFile::remove(destinations.fileName());
+    ScriptedDialogs answers{Answer::Ok};
+    QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts()[0].startsWith(u"O e-mail não foi enviado!\nFalta o destinatário: "_s))
+        << answers.texts()[0].toStdString();
+    EXPECT_TRUE(answers.texts()[0].contains(u"A planilha está em "_s + QDir::toNativeSeparators(gPastaSistema)));
+    EXPECT_EQ(sink.messages().size(), 1);
+}
+
 TEST_F(SalesScreens, DailyTotalsScreenSelectsAndCloses) {
     auto* form = new Tfrmrprvdia;
     QPointer<Tfrmrprvdia> alive(form);
@@ -280,6 +354,14 @@ TEST_F(SalesScreens, SalesReportCountsEachSaleOnceInColumnsThatDoNotMeet) {
     EXPECT_TRUE(all.contains(u"|09:48:14|01|2|"_s)) << all.toStdString();
     QStringList overrun = overruns(plain);
     EXPECT_TRUE(overrun.isEmpty()) << overrun.join(u'\n').toStdString();
+    const QMap<QString, QString> expectedUnder{{u"Data"_s, u"d"_s},      {u"Hora"_s, u"09:48:14"_s},
+                                               {u"Ven"_s, u"01"_s},      {u"Pedido"_s, u"1"_s},
+                                               {u"Cliente"_s, u"0010  ANA PAULA"_s},
+                                               {u"Forma de Pagto"_s, u"DINHEIRO"_s},
+                                               {u"Total"_s, u"n"_s},     {u"Desc."_s, u"n"_s}};
+    QMap<QString, QString> under = underHeadings(plain);
+    for (auto it = expectedUnder.cbegin(); it != expectedUnder.cend(); ++it)
+        EXPECT_EQ(under.value(it.key()), it.value()) << it.key().toStdString();
 
     // With the products and the costs, every column the report has.
     for (QCheckBox* option : {form->CheckBox3, form->CheckBox8}) {
@@ -289,8 +371,16 @@ TEST_F(SalesScreens, SalesReportCountsEachSaleOnceInColumnsThatDoNotMeet) {
                           option->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, option).center());
         ASSERT_TRUE(option->isChecked()) << option->text().toStdString();
     }
-    overrun = overruns(print(u"relacao_das_vendas_com_custo"_s));
+    const PageModel withCost = print(u"relacao_das_vendas_com_custo"_s);
+    overrun = overruns(withCost);
     EXPECT_TRUE(overrun.isEmpty()) << overrun.join(u'\n').toStdString();
+    // The items under each document have columns of their own; the
+    // documents' headings stay over the documents' figures.
+    under = underHeadings(withCost);
+    for (auto it = expectedUnder.cbegin(); it != expectedUnder.cend(); ++it)
+        EXPECT_EQ(under.value(it.key()), it.value()) << it.key().toStdString();
+    for (const QString& figure : {u"Custo"_s, u"Diferença"_s, u"Margem"_s})
+        EXPECT_EQ(under.value(figure), u"n"_s) << figure.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/mail/mailclient.h"
 #include "platform/mail/mailmessage.h"
 #include "platform/net/ziparchive.h"
+#include "platform/testing/sheetcells.h"
 #include "sales/reports/productsworkbook.h"
 
 #include <QFile>
@@ -55,7 +56,7 @@ const WorkbookHeading heading{u"LOJA UM"_s, u"RUA DAS FLORES 10"_s, {2024, 3, 1}
 TEST(ProductsWorkbook, RowsByQuantitySoldWithTheirDescriptionsCut) {
     QTemporaryDir dir;
     const QString file = workbookFileName(dir.path(), QDateTime({2024, 4, 2}, {8, 5, 59}));
-    EXPECT_EQ(file, dir.filePath(u"PROD02-04-2024-08-05.XLS"_s));
+    EXPECT_EQ(file, dir.filePath(u"PROD02-04-2024-08-05.xlsx"_s));
     const QList<WorkbookRow> rows = workbookRows(statement());
     int steps = 0;
     writeProductsWorkbook(file, heading, rows, [&steps](int) { ++steps; });
@@ -73,24 +74,32 @@ TEST(ProductsWorkbook, RowsByQuantitySoldWithTheirDescriptionsCut) {
     EXPECT_EQ(cells[u"A8"_s], u"300"_s);
 }
 
-TEST(ProductsWorkbook, MailedOnlyByACompanyThatUsesTheDesktopClient) {
+TEST(ProductsWorkbook, ColumnsAreWideEnoughForWhatTheyHold) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"PROD.xlsx"_s);
+    writeProductsWorkbook(file, heading, workbookRows(statement()));
+    const QMap<int, double> widths = columnWidths(readZipEntry(file, u"xl/worksheets/sheet1.xml"_s));
+    // Codes, the longest description (40), the quantity headings, the period.
+    EXPECT_GE(widths.value(0), QString(u"LOJA UM"_s).size());
+    EXPECT_GE(widths.value(1), 40);
+    EXPECT_GE(widths.value(2), QString(u"Período de: 01/03/2024 a 31/03/2024"_s).size());
+    EXPECT_GE(widths.value(3), QString(u"UNITARIO"_s).size());
+    EXPECT_GE(widths.value(4), QString(u"TOTAL"_s).size());
+}
+
+TEST(ProductsWorkbook, TheMailGoesToTheFirstLineOfDestvendas) {
     QTemporaryDir program;
-    const QString workbook = program.filePath(u"PROD.XLS"_s);
+    const QString workbook = program.filePath(u"PROD.xlsx"_s);
     QFile(workbook).open(QIODevice::WriteOnly);
-    EXPECT_FALSE(productsMail(u"N"_s, u"loja@loja.com.br"_s, program.path(), heading, workbook));
-    const std::optional<MailMessage> noRecipient =
-        productsMail(u"O"_s, u"loja@loja.com.br"_s, program.path(), heading, workbook);
-    ASSERT_TRUE(noRecipient);
-    EXPECT_TRUE(noRecipient->to.isEmpty());
+    EXPECT_TRUE(productsMail(u"loja@loja.com.br"_s, program.path(), heading, workbook).to.isEmpty());
 
     QFile destinations(program.filePath(u"destvendas.txt"_s));
     ASSERT_TRUE(destinations.open(QIODevice::WriteOnly));
     destinations.write("gerente@loja.com.br\r\noutro@loja.com.br\r\n");
     destinations.close();
-    const std::optional<MailMessage> mail =
-        productsMail(u"O"_s, u"loja@loja.com.br"_s, program.path(), heading, workbook);
-    ASSERT_TRUE(mail);
-    EXPECT_EQ(mailClientCommand(*mail),
+    const MailMessage mail = productsMail(u" loja@loja.com.br "_s, program.path(), heading, workbook);
+    EXPECT_EQ(mail.from, u"loja@loja.com.br"_s);
+    EXPECT_EQ(mailClientCommand(mail),
               (QStringList{u"xdg-email"_s, u"--utf8"_s, u"--subject"_s, u"Produtos vendidos"_s, u"--body"_s,
                            u"Em anexo produtos vendidos de 01/03/2024 a 31/03/2024\n \nLOJA UM\nRUA DAS FLORES 10"_s,
                            u"--attach"_s, workbook, u"gerente@loja.com.br"_s}));

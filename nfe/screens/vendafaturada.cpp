@@ -1,0 +1,84 @@
+#include "nfe/screens/vendafaturada.h"
+
+#include "nfe/screens/documentrow.h"
+#include "nfe/screens/salvanota.h"
+#include "platform/db/connection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A note that invoices: an invoice number (not the picker's mark) and no cancellation.
+QString notaViva(const QString& alias) {
+    return u"%1.onf_nota > 0 and %1.onf_nota <> %2 and %1.orc_datacancel is null"_s.arg(alias).arg(MarcaCupom);
+}
+
+// The notes of Shift+F9 of the sale :emp, :orc that invoice it, but :exemp, :exorc.
+QString notasDaVenda() {
+    return u"select n.emp_codigo, n.orc_numero, n.onf_nota from notacupom v "
+           "join orcamento n on n.emp_codigo = v.not_empresa and n.orc_numero = v.not_orcamento "
+           "where v.emp_codigo = :emp and v.orc_numero = :orc and "_s +
+           notaViva(u"n"_s) + u" and not (n.emp_codigo = :exemp and n.orc_numero = :exorc)"_s;
+}
+
+}  // namespace
+
+QString VendaComNotaViva(const QString& alias) {
+    return u"exists (select 1 from notacupom v join orcamento n on n.emp_codigo = v.not_empresa and "
+           "n.orc_numero = v.not_orcamento where v.emp_codigo = %1.emp_codigo and v.orc_numero = %1.orc_numero and "_s
+               .arg(alias) +
+           notaViva(u"n"_s) + u")"_s;
+}
+
+std::optional<NotaDaVenda> NotaQueFaturou(Connection& db, int empresa, int orcamento, const Cupom& exceto) {
+    const DocumentRow nota = DocumentRow::first(
+        db, notasDaVenda(),
+        {{u"emp"_s, empresa}, {u"orc"_s, orcamento}, {u"exemp"_s, exceto.empresa}, {u"exorc"_s, exceto.orcamento}});
+    if (!nota.found()) return std::nullopt;
+    return NotaDaVenda{int(nota.integer(u"EMP_CODIGO"_s)), int(nota.integer(u"ORC_NUMERO"_s)),
+                       int(nota.integer(u"ONF_NOTA"_s))};
+}
+
+void VinculaVendas(Connection& db, int notaEmpresa, int notaOrcamento, const QList<Cupom>& vendas) {
+    const Params nota{{u"notemp"_s, notaEmpresa}, {u"notorc"_s, notaOrcamento}};
+    for (const Cupom& venda : vendas) {
+        Params linha = nota;
+        linha.insert({{u"emp"_s, venda.empresa}, {u"orc"_s, venda.orcamento}});
+        db.execute(
+            u"update or insert into notacupom (emp_codigo, orc_numero, not_empresa, not_orcamento) "
+            "values (:emp, :orc, :notemp, :notorc) matching (emp_codigo, orc_numero, not_empresa, not_orcamento)"_s,
+            linha);
+    }
+}
+
+QString MensagemVendaFaturada(Connection& db, int empresa, int orcamento, int nota) {
+    const int pedido = db.value(u"select orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc"_s,
+                                {{u"emp"_s, empresa}, {u"orc"_s, orcamento}})
+                           .toInt();
+    const QString venda = pedido > 0 ? u"O pedido %1"_s.arg(pedido) : u"O documento %1"_s.arg(orcamento);
+    return u"%1 já está na nota fiscal %2: uma venda entra em uma nota só, enquanto essa nota não for "
+           "cancelada."_s.arg(venda)
+               .arg(nota);
+}
+
+void RecusaVendaFaturada(Connection& db, int notaEmpresa, int notaOrcamento) {
+    const Cupom propria{notaEmpresa, notaOrcamento};
+    if (const auto outra = NotaQueFaturou(db, notaEmpresa, notaOrcamento, propria))
+        throw VendaJaFaturada(MensagemVendaFaturada(db, notaEmpresa, notaOrcamento, outra->nota));
+    const QList<DocumentRow> vendas = DocumentRow::all(
+        db,
+        u"select emp_codigo, orc_numero from notacupom where not_empresa = :notemp and not_orcamento = :notorc "
+        "order by emp_codigo, orc_numero"_s,
+        {{u"notemp"_s, notaEmpresa}, {u"notorc"_s, notaOrcamento}});
+    for (const DocumentRow& v : vendas) {
+        const Params chave{{u"emp"_s, v.value(u"EMP_CODIGO"_s)}, {u"orc"_s, v.value(u"ORC_NUMERO"_s)}};
+        const DocumentRow venda = DocumentRow::first(
+            db, u"select onf_nota from orcamento where emp_codigo = :emp and orc_numero = :orc with lock"_s, chave);
+        const int empresa = int(v.integer(u"EMP_CODIGO"_s)), orcamento = int(v.integer(u"ORC_NUMERO"_s));
+        const qint64 propriaNota = venda.integer(u"ONF_NOTA"_s);
+        if (propriaNota > 0 && propriaNota != MarcaCupom)
+            throw VendaJaFaturada(MensagemVendaFaturada(db, empresa, orcamento, int(propriaNota)));
+        if (const auto outra = NotaQueFaturou(db, empresa, orcamento, propria))
+            throw VendaJaFaturada(MensagemVendaFaturada(db, empresa, orcamento, outra->nota));
+    }
+}
