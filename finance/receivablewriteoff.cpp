@@ -86,8 +86,9 @@ QVariant ReceivableWriteOff::companyForNewRow(const QVariant& entryCompany) {
     return companyExists(companyForNewRows_) ? QVariant(companyForNewRows_.toInt()) : entryCompany;
 }
 
+// The rest stays in the company of the entry it is left of: another company
+// would owe it apart from the sale it came from.
 void ReceivableWriteOff::addRemainder(Params copy, Currency remainder, const QVariant& form, const Params& charges) {
-    copy.insert(u"EMP_CODIGO"_s, companyForNewRow(copy.value(u"EMP_CODIGO"_s)));
     copy.insert(u"CTR_DEBITO"_s, currencyValue(remainder));
     copy.insert(u"CTR_CREDITO"_s, currencyValue(Currency()));
     copy.insert(charges);

@@ -51,8 +51,9 @@ struct SpreadResult {
 
 class ReceivableWriteOff {
 public:
-    // `companyForNewRows`: EmpresaReceber, the company of remainder and payment
-    // rows; when it does not exist, they go to the entry's own company.
+    // `companyForNewRows`: EmpresaReceber, the company of a payment row; when
+    // it does not exist, the row goes to the entry's own company. What is left
+    // of an entry paid in part always stays in the entry's company.
     ReceivableWriteOff(Connection& db, int client, PaymentDetails payment, QString companyForNewRows,
                        ChargeOptions charges);
 

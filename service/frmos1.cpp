@@ -76,7 +76,7 @@ QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
 Tfrmos1::Tfrmos1(QWidget* parent) : Form(parent), pending_(std::make_unique<PendingItem>()) {
     frmos1 = this;
     setWindowTitle(u"Ordens de Serviço"_s);
-    resize(1270, 760);
+    resize(1270, 728);
     setKeyPreview(true);
     setEnterAsTab(true);
     UCControls1 = make<UCControls>(this, u"UCControls1"_s);
@@ -406,6 +406,10 @@ void Tfrmos1::setButtonsForWriting(bool writing) {
 void Tfrmos1::emptyScreen() {
     NumeroOrdem = 0;
     for (QLabel* box : {label17, label10, label25, label28}) box->clear();
+    // Nothing of the order left behind can write an item into it.
+    editbar->clear();
+    for (AmountEdit* box : {dbeqtd, dbeunit, dbetot}) box->setValue(std::nullopt);
+    editbarEnter();
     LimpaCabecalho();
     Dataset& os = *dmvend->tblos;
     if (orderBeingWritten()) os.cancel();
@@ -567,7 +571,7 @@ void Tfrmos1::btnnovaClick() {
             dblock1->setFocus();
             return;
         }
-        if (discountRefused()) return;
+        if (discountRefused() || customerRefused()) return;
         GravaOrdem();
         BitBtn1->setEnabled(false);
         refreshOpenOrders();
@@ -665,11 +669,11 @@ void Tfrmos1::DBEdit5Exit() {
     if (orderBeingWritten() && dmvend->tblos->fieldByName(u"CLI_CODIGO"_s).asInteger() > 1) reselectHistory();
 }
 
+// The company stays the one the "Empresa" box shows: the shared company list
+// may stand on any row by now.
 void Tfrmos1::dblock1Exit() {
     if (!orderBeingWritten()) return;
     Dataset& os = *dmvend->tblos;
-    if (dmvend->tblempresa->isActive() && !dmvend->tblempresa->isEmpty())
-        os.fieldByName(u"EMP_CODIGO"_s).setValue(dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).value());
     if (os.fieldByName(u"RESP_CODIGO"_s).isNull()) {
         dialogs().message(u"Falta o responsável pela manutenção!"_s);
         dblock1->setFocus();
@@ -693,6 +697,16 @@ bool Tfrmos1::discountRefused() {
     showTotals();
     DBEdit7->setFocus();
     DBEdit7->selectAll();
+    return true;
+}
+
+// An order is stored only for a customer of the register: an unknown code
+// kept after "Cliente Inválido, deseja cadastrar?" is refused here.
+bool Tfrmos1::customerRefused() {
+    if (customerRegistered(*dmvend->juxdados, dmvend->tblos->fieldByName(u"CLI_CODIGO"_s).asInteger())) return false;
+    dialogs().warning(UnknownCustomerRefusal::message(), u"Atenção"_s);
+    dbecliente->setFocus();
+    dbecliente->selectAll();
     return true;
 }
 
@@ -746,6 +760,7 @@ void Tfrmos1::editbarExit() {
             dblock1->setFocus();
             return;
         }
+        if (customerRefused()) return;
         GravaOrdem();
     }
     const int order = orderNumber();
@@ -936,7 +951,7 @@ void Tfrmos1::BitBtn3Click() {
         dblock1->setFocus();
         return;
     }
-    if (discountRefused()) return;
+    if (discountRefused() || customerRefused()) return;
     try {
         refuseCancelledSale(*dmvend->juxdados, orderNumber());
     } catch (const CancelledDocumentRefusal& refused) {
@@ -995,8 +1010,8 @@ QList<PlanRow> Tfrmos1::agreeInstalmentPlan(const PaymentForm& form) {
     Dataset& forms = *dmvend->tblformas;
     if (!forms.isActive()) forms.open();
     forms.locate(u"FPG_CODIGO"_s, form.code);
-    const Currency owed = owedOnClosing(*dmvend->juxdados, os.fieldByName(u"EMP_CODIGO"_s).asInteger(), orderNumber(),
-                                         os.fieldByName(u"ORD_DESCONTO"_s).asCurrency());
+    const Currency owed =
+        owedOnClosing(*dmvend->juxdados, orderNumber(), os.fieldByName(u"ORD_DESCONTO"_s).asCurrency());
     if (!(owed > Currency())) return {};
     std::unique_ptr<Form> screen(createScreen(u"Tfrmparcelas"_s));
     if (!screen) return {};
@@ -1014,6 +1029,7 @@ void Tfrmos1::print(const QString& layout, bool lockHeader) {
     // A new order prints once it is saved.
     if (!os.isActive() || os.state() == Dataset::State::Insert) return;
     const int number = orderNumber();
+    if (orderBeingWritten() && customerRefused()) return;
     EmpresaOrcamento = os.fieldByName(u"EMP_CODIGO"_s).asInteger();
     if (orderBeingWritten()) saveOrderHeader(os);
     Tag = 0;

@@ -117,6 +117,8 @@ private:
     void refuseClosing(const QString& message);
     // Refuses, with a message, a discount below 0 or above the items' sum.
     bool discountRefused();
+    // Refuses, with a message, a customer the register does not hold.
+    bool customerRefused();
     QList<PlanRow> agreeInstalmentPlan(const PaymentForm& form);
     void emptyScreen();
     void endItemLine();

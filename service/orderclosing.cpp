@@ -9,6 +9,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
+#include "service/orderheader.h"
 #include "service/orderitems.h"
 
 #include <algorithm>
@@ -84,20 +85,13 @@ void writeDocumentItems(Connection& db, int order, const ClosedDocument& documen
     }
 }
 
-// The receivables of the order: those paid in part or whole stay; the others
-// go. Answers what the kept ones carry, or throws when they carry more than
-// the order's new total.
-Currency keepPaidReceivables(Connection& db, int company, int order, Currency total) {
-    const Params key{{u"emp"_s, company}, {u"ord"_s, order}};
-    const PaidReceivables paid = paidWithin(db, company, order, total, ClosingAction);
-    const ResultSet customers =
-        db.query(u"select distinct cli_codigo from receber where emp_codigo = :emp and ord_numero = :ord "
-                 "and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s,
-                 key);
-    db.execute(u"delete from receber where emp_codigo = :emp and ord_numero = :ord "
-               "and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s,
-               key);
-    for (const QVariantList& customer : customers.rows) recomputeBalance(db, customer.at(0), company);
+// The receivables of the order, in whatever company they stand: those paid
+// in part or whole stay; the others go, so that what is owed is written once.
+// Answers what the kept ones carry, or throws when they carry more than the
+// order's new total.
+Currency keepPaidReceivables(Connection& db, int order, Currency total) {
+    const PaidReceivables paid = paidWithin(db, order, total, ClosingAction);
+    deleteOrderReceivables(db, order, OrderReceivables::Unpaid);
     return paid.debit;
 }
 
@@ -185,9 +179,9 @@ PaymentForm paymentFormFor(Connection& db, int code) {
             int(toInt64(row.value(u"FPG_DIA"_s))), toText(row.value(u"FPG_CREDITO"_s))};
 }
 
-Currency owedOnClosing(Connection& db, int company, int order, Currency discount) {
+Currency owedOnClosing(Connection& db, int order, Currency discount) {
     const Currency total = orderTotal(db, order, discount);
-    return total - paidWithin(db, company, order, total, ClosingAction).debit;
+    return total - paidWithin(db, order, total, ClosingAction).debit;
 }
 
 ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form,
@@ -195,12 +189,13 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
     std::optional<TransactionGuard> transaction;
     if (!db.inTransaction()) transaction.emplace(db);
     const QVariantMap os = orderRow(db, order);
+    refuseUnknownCustomer(db, int(toInt64(os.value(u"CLI_CODIGO"_s))));
     const ResultSet existing = saleOf(db, order);
     refuseCancelledSale(db, order);
     // A discount beyond the items never makes the sale negative.
     const Currency total = orderTotal(db, order, toCurrency(os.value(u"ORD_DESCONTO"_s)));
     ClosedDocument document{int(toInt64(os.value(u"EMP_CODIGO"_s))), 0, total, total};
-    document.owed = total - keepPaidReceivables(db, document.company, order, total);
+    document.owed = total - keepPaidReceivables(db, order, total);
 
     const QVariant closedState = db.value(u"select first 1 codigo from status order by codigo desc"_s);
     // A quote's parts leave stock as it stops being one.

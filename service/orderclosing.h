@@ -41,7 +41,7 @@ struct ClosedDocument {
 // What closing the order now would leave owed: its total (the items less
 // `discount`, never below 0) less the debits of its receivables already paid.
 // Throws PaidReceivablesRefusal when those carry more than the total.
-Currency owedOnClosing(Connection& db, int company, int order, Currency discount);
+Currency owedOnClosing(Connection& db, int order, Currency discount);
 
 // Throws CancelledDocumentRefusal when the sale of an earlier closing of the
 // order was cancelled since: it is never closed again.
@@ -61,6 +61,7 @@ struct ClosingTill {
 // receivable due today plus the form's days (settled at once when the form
 // is "S") with the document's payment line. The document and the
 // receivables written take the till's shift. Throws CancelledDocumentRefusal,
-// writing nothing, when the order's sale was cancelled.
+// writing nothing, when the order's sale was cancelled, and
+// UnknownCustomerRefusal when its customer is not registered.
 ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& delivered, const PaymentForm& form,
                                  const QList<PlanRow>& plan = {}, const ClosingTill& till = {});

@@ -31,8 +31,17 @@ Currency recomputeOrderTotal(Dataset& order, Currency itemsSum) {
 
 bool orderDiscountFits(Currency discount, Currency itemsSum) { return discount >= Currency() && discount <= itemsSum; }
 
+bool customerRegistered(Connection& db, int customer) {
+    return !db.value(u"select cli_codigo from cliente where cli_codigo = :cli"_s, {{u"cli"_s, customer}}).isNull();
+}
+
+void refuseUnknownCustomer(Connection& db, int customer) {
+    if (!customerRegistered(db, customer)) throw UnknownCustomerRefusal();
+}
+
 int saveOrderHeader(Dataset& order) {
     Connection& db = *order.connection();
+    refuseUnknownCustomer(db, order.fieldByName(u"CLI_CODIGO"_s).asInteger());
     Field& delivered = order.fieldByName(u"ORD_ENTREGUE"_s);
     if (!delivered.isNull() && delivered.asDate() < QDate(1901, 1, 1)) delivered.setValue(QVariant());
     if (order.state() != Dataset::State::Insert) {
@@ -90,11 +99,12 @@ void deleteOrderDocuments(Connection& db, int order) {
     }
 }
 
-void deleteOrderReceivables(Connection& db, int order) {
+void deleteOrderReceivables(Connection& db, int order, OrderReceivables which) {
     std::optional<TransactionGuard> own;
     if (!db.inTransaction()) own.emplace(db);
-    const QString ofTheOrder =
-        u"from receber where ord_numero = :ord and emp_codigo = (select emp_codigo from ordemserv where ord_numero = :ord)"_s;
+    // The order's number is its own in every company.
+    QString ofTheOrder = u"from receber where ord_numero = :ord"_s;
+    if (which == OrderReceivables::Unpaid) ofTheOrder += u" and coalesce(ctr_credito, 0) = 0 and ctr_pgto is null"_s;
     const Params key{{u"ord"_s, order}};
     const ResultSet owners = db.query(u"select distinct cli_codigo, emp_codigo "_s + ofTheOrder, key);
     db.execute(u"delete "_s + ofTheOrder, key);

@@ -4,14 +4,32 @@
 
 #include "platform/text/currency.h"
 
+#include <QString>
+
+#include <stdexcept>
+
 class Connection;
 class Dataset;
+
+// An order is never stored, nor closed, for a customer the register does not
+// hold: "Cliente Inválido!".
+class UnknownCustomerRefusal : public std::runtime_error {
+public:
+    UnknownCustomerRefusal() : std::runtime_error(message().toStdString()) {}
+    static QString message() { return QStringLiteral("Cliente Inválido!"); }
+};
+
+// Whether the register holds the customer.
+bool customerRegistered(Connection& db, int customer);
+// Throws UnknownCustomerRefusal when it does not.
+void refuseUnknownCustomer(Connection& db, int customer);
 
 // GravaOrdem's writes. A new row (insert state) takes the highest order
 // number plus one in the transaction that stores it, together with company
 // 1's EMP_OS (that number) and EMP_ORCAMENTO (one more): two terminals saving
 // at once both save, with distinct numbers. ORD_TOTAL is recomputed and an
-// empty delivery date stored as none. Answers the order's number.
+// empty delivery date stored as none. Answers the order's number. Throws
+// UnknownCustomerRefusal, storing nothing, for a customer not registered.
 int saveOrderHeader(Dataset& order);
 
 // ORD_TOTAL := the items' sum minus ORD_DESCONTO, never below 0, on the row
@@ -36,6 +54,9 @@ bool customerBlocked(Connection& db, int customer);
 // caller's transaction.
 void deleteOrderDocuments(Connection& db, int order);
 
-// Deletes the receivables written for the order by closing it and recomputes
-// their customers' balances, in the caller's transaction or in one of its own.
-void deleteOrderReceivables(Connection& db, int order);
+// Which of the order's receivables: all, or those with no money received.
+enum class OrderReceivables { All, Unpaid };
+// Deletes the receivables written for the order by closing it, in whatever
+// company they stand, and recomputes their customers' balances, in the
+// caller's transaction or in one of its own.
+void deleteOrderReceivables(Connection& db, int order, OrderReceivables which = OrderReceivables::All);

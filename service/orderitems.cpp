@@ -31,13 +31,15 @@ const QVariantMap itemKey(int order, int product, int number) {
 
 const QString itemWhere = u" where ord_numero = :ord and pro_codigo = :pro and ite_nitem = :item"_s;
 
-// An order whose money was received keeps items worth at least that much.
-void keepPaidCovered(Connection& db, int order) {
-    const ResultSet os =
-        db.query(u"select emp_codigo, ord_desconto from ordemserv where ord_numero = :ord"_s, {{u"ord"_s, order}});
+// An order whose money was received keeps items worth at least that much;
+// its total follows its items.
+void afterItemsChanged(Connection& db, int order) {
+    const ResultSet os = db.query(u"select ord_desconto from ordemserv where ord_numero = :ord"_s, {{u"ord"_s, order}});
     if (os.rows.isEmpty()) return;
-    paidWithin(db, int(toInt64(os.rows[0][0])), order, orderTotal(db, order, toCurrency(os.rows[0][1])),
-               u"alterar seus itens"_s);
+    const Currency total = orderTotal(db, order, toCurrency(os.rows[0][0]));
+    paidWithin(db, order, total, u"alterar seus itens"_s);
+    db.execute(u"update ordemserv set ord_total = :total where ord_numero = :ord"_s,
+               {{u"total"_s, currencyValue(total)}, {u"ord"_s, order}});
 }
 
 }  // namespace
@@ -56,8 +58,20 @@ Currency orderTotal(Connection& db, int order, Currency discount) {
     return std::max(Currency(), itemsTotal(db, order) - discount);
 }
 
-PaidReceivables paidWithin(Connection& db, int company, int order, Currency total, const QString& action) {
-    const PaidReceivables paid = paidOnServiceOrder(db, company, order);
+PaidReceivables paidOnOrder(Connection& db, int order) {
+    PaidReceivables paid;
+    const ResultSet companies = db.query(
+        u"select distinct emp_codigo from receber where ord_numero = :ord order by emp_codigo"_s, {{u"ord"_s, order}});
+    for (const QVariantList& company : companies.rows) {
+        const PaidReceivables inCompany = paidOnServiceOrder(db, int(toInt64(company.at(0))), order);
+        paid.lines << inCompany.lines;
+        paid.debit += inCompany.debit;
+    }
+    return paid;
+}
+
+PaidReceivables paidWithin(Connection& db, int order, Currency total, const QString& action) {
+    const PaidReceivables paid = paidOnOrder(db, order);
     if (paid.debit > total)
         throw PaidReceivablesRefusal(u"Esta O.S. tem parcelas já pagas que somam mais que o novo total de %1:\n%2\n"
                                      "Estorne esses pagamentos antes de %3."_s.arg(
@@ -90,7 +104,7 @@ void postServiceItem(Connection& db, const ServiceItem& item) {
             params);
     }
     if (storedStatus(db, item.order) != QuoteStatus) moveStock(db, item.product, oldQuantity - item.quantity);
-    keepPaidCovered(db, item.order);
+    afterItemsChanged(db, item.order);
     transaction.commit();
 }
 
@@ -101,7 +115,7 @@ bool deleteServiceItem(Connection& db, int order, int product, int number) {
     if (item.rows.isEmpty()) return false;
     db.execute(u"delete from itos"_s + itemWhere, key);
     if (storedStatus(db, order) != QuoteStatus) moveStock(db, product, toCurrency(item.rows.first().first()));
-    keepPaidCovered(db, order);
+    afterItemsChanged(db, order);
     transaction.commit();
     return true;
 }

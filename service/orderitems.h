@@ -34,18 +34,22 @@ int nextItemNumber(Connection& db, int order);
 Currency itemsTotal(Connection& db, int order);
 // The order's total: its items less `discount`, never below 0.
 Currency orderTotal(Connection& db, int order, Currency discount);
+// The order's receivables paid in part or whole, in whatever company they
+// stand: the order's number is its own in every company.
+PaidReceivables paidOnOrder(Connection& db, int order);
 // The order's receivables already paid, in part or whole. Throws
 // PaidReceivablesRefusal when they carry more than `total`, the order's new
 // total: its message names them and asks to reverse them before `action`.
-PaidReceivables paidWithin(Connection& db, int company, int order, Currency total, const QString& action);
+PaidReceivables paidWithin(Connection& db, int order, Currency total, const QString& action);
 // Stores the item (the one with that product and number, or a new one) with
 // its total and cost, and moves the product's stock by the change of
-// quantity unless the stored order is a quote. Money received on the order
-// stays covered: a change that takes the order's total below what its paid
-// receivables carry throws PaidReceivablesRefusal and changes nothing.
+// quantity unless the stored order is a quote; the order's ORD_TOTAL
+// follows. Money received on the order stays covered: a change that takes
+// the order's total below what its paid receivables carry throws
+// PaidReceivablesRefusal and changes nothing.
 void postServiceItem(Connection& db, const ServiceItem& item);
 // Deletes the item and gives its quantity back unless the order is a quote;
-// false when there is no such item. Refused as a change is above.
+// false when there is no such item. Refused, and ORD_TOTAL follows, as above.
 bool deleteServiceItem(Connection& db, int order, int product, int number);
 // Stores the state the "Orçamento" box gives ("2" ticked, "0" cleared) and
 // moves every item's stock when the order becomes or stops being a quote;

@@ -76,10 +76,8 @@ OrderData readOrder(Connection& db, int order, Layout layout) {
                  key);
     for (const QVariantList& row : split.rows)
         (row.at(0).toInt() == 1 ? data.services : data.parts) = toCurrency(row.at(1));
-    const ResultSet receivables = db.query(
-        u"select ctr_vencto, ctr_debito, ctr_credito from receber "
-        "where emp_codigo = :emp and ord_numero = :ord"_s,
-        {{u"emp"_s, data.order.value(u"EMP_CODIGO"_s)}, {u"ord"_s, order}});
+    const ResultSet receivables =
+        db.query(u"select ctr_vencto, ctr_debito, ctr_credito from receber where ord_numero = :ord"_s, key);
     data.paymentForm = u"Pagamento"_s;
     if (!receivables.rows.isEmpty()) {
         data.paymentForm = u"Forma de pagamento: "_s + toText(data.order.value(u"FPG_DESCRICAO"_s));

@@ -57,10 +57,10 @@ QString supplyListSql() {
 bool deleteServiceOrder(Connection& db, int order) {
     TransactionGuard transaction(db);
     const Params key{{u"ord"_s, order}};
-    const ResultSet os = db.query(u"select ord_status, emp_codigo from ordemserv where ord_numero = :ord"_s, key);
+    const ResultSet os = db.query(u"select ord_status from ordemserv where ord_numero = :ord"_s, key);
     if (os.rows.isEmpty()) return false;
     // Money already received stays in the books.
-    if (const PaidReceivables paid = paidOnServiceOrder(db, int(toInt64(os.rows[0][1])), order); !paid.lines.isEmpty())
+    if (const PaidReceivables paid = paidOnOrder(db, order); !paid.lines.isEmpty())
         throw PaidReceivablesRefusal(u"Esta O.S. tem parcelas já pagas:\n%1\nEstorne esses pagamentos antes de "
                                      "excluí-la."_s.arg(paid.lines.join(u'\n')));
     if (toText(os.rows[0][0]) != QuoteStatus) moveOrderStock(db, order, 1);

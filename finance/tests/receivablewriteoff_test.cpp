@@ -150,6 +150,28 @@ TEST_F(WriteOffs, WithAnUnknownCompanyTheRestAndTheMoneyAboveTheDebtStayInTheEnt
     EXPECT_EQ(amountOf(entries().back(), u"CTR_SALDO"_s), money("90,00"));
 }
 
+// An entry of the second company paid in part from an account opened for
+// company 1: what is left stays owed in the second company, where its sale is.
+TEST_F(WriteOffs, TheRestOfAnEntryPaidInPartStaysInItsCompany) {
+    db->execute(u"insert into empresa (emp_empresa, emp_descricao) values (2, 'FILIAL DOIS')"_s);
+    const int partly = addEntry({2026, 1, 10}, "140,00");
+    const int spread = addEntry({2026, 2, 10}, "100,00");
+    db->execute(u"update receber set emp_codigo = 2"_s);
+    Params edited = loadReceivable(*db, 2, partly);
+    edited.insert(u"CTR_CREDITO"_s, currencyValue(money("40,00")));
+    writeOff().payPart({2, partly}, edited, money("140,00"));
+    writeOff().spread(money("130,00"), {2, spread});
+
+    const ResultSet open = db->query(
+        u"select emp_codigo, ctr_debito from receber where cli_codigo = :cli and coalesce(ctr_credito, 0) = 0 "
+        "order by ctr_vencto"_s,
+        {{u"cli"_s, client}});
+    ASSERT_EQ(open.rows.size(), 1);  // 130,00 paid the 100,00 left of the first and 30,00 of the second
+    EXPECT_EQ(open.rows[0][0].toInt(), 2);
+    EXPECT_EQ(amountOf(open.rows[0][1]), money("70,00"));
+    EXPECT_EQ(db->value(u"select count(*) from receber where emp_codigo <> 2"_s).toInt(), 0);
+}
+
 TEST_F(WriteOffs, AnExactAmountPaysTheEntryOnTheTypedDateInTheShift) {
     const int current = addEntry({2026, 2, 10}, "100,00");
     writeOff().payInFull({1, current});

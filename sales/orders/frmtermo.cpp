@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/firebirdconnection.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
@@ -45,15 +46,20 @@ PageModel Tfrmtermo::pages() {
     clients.setSql(u"select * from cliente where cli_codigo = :cli_codigo"_s);
     clients.setParam(u"cli_codigo"_s, cliente);
     clients.open();
-    const Dataset& company = *dmvend->tblempresa;
+    // The order's company, read by its code: the shared company row may
+    // stand on any company.
+    const QString companyName =
+        dmvend->juxdados->value(u"select emp_descricao from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa}})
+            .toString()
+            .trimmed();
 
     Report report;
     report.title = u"Termo de Garantia"_s;
     const double width = report.printableWidth();
     ReportBand band(BandType::Title, u"TitleBand1"_s, 80);
-    ReportElement companyName = text(u"QRLabel1"_s, {0, 0, width, 7}, field(company, u"EMP_DESCRICAO"_s), 12, true);
-    companyName.alignment = Qt::AlignCenter;
-    band.add(companyName);
+    ReportElement heading = text(u"QRLabel1"_s, {0, 0, width, 7}, companyName, 12, true);
+    heading.alignment = Qt::AlignCenter;
+    band.add(heading);
     ReportElement title = text(u"QRLabel2"_s, {0, 10, width, 8}, u"TERMO DE GARANTIA"_s, 14, true);
     title.alignment = Qt::AlignCenter;
     band.add(title);

@@ -68,8 +68,9 @@ Tfrmhis::Tfrmhis(QWidget* parent) : Form(parent) {
     Query1 = new Dataset(dmvend->juxdados.get(), this);
     Query1->setObjectName(u"Query1"_s);
     Query1->setSql(
-        u"select o.*, (select first 1 f.fun_nome from funcionario f where f.fun_codigo = o.fun_codigo"
-        u" order by f.emp_codigo) as fun_nome from ordemserv o where o.cli_codigo = :cli"
+        u"select o.*, (select first 1 f.fun_nome from funcionario f where f.fun_codigo = o.resp_codigo"
+        u" order by iif(f.emp_codigo = o.emp_codigo, 0, 1), f.emp_codigo) as fun_nome"
+        u" from ordemserv o where o.cli_codigo = :cli"
         u" order by o.ord_data desc, o.ord_numero desc"_s);
     Query1->defineField(u"ORD_NUMERO"_s).setDisplayFormat(u"000000"_s);
     DataSource1 = new DataSource(Query1, this);
@@ -220,7 +221,12 @@ void Tfrmhis::BitBtn1Click() {
 }
 
 void Tfrmhis::BitBtn3Click() {
-    if (!Query1->isActive() || Query1->isEmpty()) return;
+    if (!Query1->isActive() || Query1->isEmpty()) {
+        dialogs().warning(u"Escolha a ordem de serviço: digite o cliente e tecle Enter para listar as suas ordens."_s,
+                          u"Atenção"_s);
+        Edit1->setFocus();
+        return;
+    }
     const QVariant order = Query1->fieldByName(u"ORD_NUMERO"_s).value();
     Query1->setFilter([order](const Dataset& orders) { return orders.fieldByName(u"ORD_NUMERO"_s).value() == order; });
     Query1->setFiltered(true);
@@ -236,8 +242,10 @@ void Tfrmhis::leaveDates() {
 void Tfrmhis::MaskEdit2Exit() {
     if (datesEscaped_ || !Panel2->isVisible() || !Query1->isActive() || Query1->isEmpty()) return;
     const int client = Query1->fieldByName(u"CLI_CODIGO"_s).asInteger();
+    const int company = Query1->fieldByName(u"EMP_CODIGO"_s).asInteger();
     openScreen(u"Tfrmtermo"_s, this, [&](Form& terms) {
         terms.setProperty("cliente", client);
+        terms.setProperty("empresa", company);
         terms.setProperty("inicio", MaskEdit1->text());
         terms.setProperty("fim", MaskEdit2->text());
     });

@@ -1,4 +1,4 @@
-#include "service/tests/serviceorderfixture.h"
+#include "service/tests/servicedesk.h"
 
 #include "app/formrights.h"
 #include "app/globals.h"
@@ -47,45 +47,6 @@ using namespace Qt::StringLiterals;
 using namespace valueconversion;
 
 namespace {
-
-class ServiceDesk : public ServiceOrderFixture {
-protected:
-    void SetUp() override {
-        ServiceOrderFixture::SetUp();
-        registerService();
-        form = openScreen<Tfrmos1>();
-    }
-    Dataset& os() { return *dmvend->tblos; }
-    Field& field(const char* name) { return os().fieldByName(QLatin1String(name)); }
-    // A part typed in the item line as a person does: code, Tab, quantity, Tab, Tab.
-    void typeItem(const QString& code, const QString& quantity) {
-        form->editbar->setFocus();
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), form->editbar);
-        QTest::keyClicks(form->editbar, code);
-        QTest::keyClick(form->editbar, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), form->dbeqtd);
-        QTest::keyClicks(form->dbeqtd, quantity);
-        QTest::keyClick(form->dbeqtd, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), form->dbeunit);
-        QTest::keyClick(form->dbeunit, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-    // Focus, select what is there, type over it and leave with Tab.
-    static void typeOver(QWidget* control, const QString& text) {
-        control->setFocus();
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), control);
-        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(control, text);
-        QTest::keyClick(control, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-
-    FormHandle<Tfrmos1> form;
-};
 
 TEST_F(ServiceDesk, ANewOrderStartsWithTheWalkInClientTodayAndStateOne) {
     form->btnnovaClick();
@@ -382,11 +343,7 @@ protected:
             }
         return rows;
     }
-    void show() {
-        NumeroOrdem = 1;
-        form->Tag = 2;
-        form->FormActivate();
-    }
+    void show() { showOrder(1); }
     // Shown and altered to take one more part of 10,00.
     void typeItemsAndShow() {
         show();
@@ -484,6 +441,8 @@ TEST_F(ClosedOrderDesk, AClosingRefusedOrFailingHalfWayLeavesItAsItWasClosed) {
 // received: a deletion that would leave less is refused and changes nothing.
 TEST_F(ClosedOrderDesk, AnItemThePaidMoneyNeedsIsNotDeleted) {
     typeItemsAndShow();
+    EXPECT_EQ(toCurrency(db->value(u"select ord_total from ordemserv"_s)), Currency(60));  // the lines' sum
+    closed = snapshot();
     ASSERT_TRUE(dmvend->tblitos->locate(u"ITE_NITEM"_s, 1));  // the 50,00 closed with
     form->dbgitens->setFocus();
     {

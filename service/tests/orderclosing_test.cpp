@@ -107,6 +107,36 @@ TEST_F(OrderClosing, ClosingAgainReplacesTheSaleAndKeepsWhatWasPaid) {
     EXPECT_EQ(db->value(u"select count(*) from receber where ord_numero = 1"_s).toInt(), 2);
 }
 
+// What was left of a receivable paid in part, written in another company
+// than the order's (as a part payment once did), is still the order's:
+// closing again replaces it, so the customer owes the rest once.
+TEST_F(OrderClosing, ClosingAgainOwesTheRestOnceWhateverCompanyItStoodIn) {
+    db->execute(u"insert into empresa (emp_empresa, emp_descricao) values (2, 'FILIAL DOIS')"_s);
+    storeOrder(1);
+    db->execute(u"update ordemserv set emp_codigo = 2 where ord_numero = 1"_s);
+    addItem(1, Part, 1, Currency(140));
+    close(1, OnAccount);
+    const QVariant entry = receivable("ctr_lcto");
+    db->execute(
+        u"insert into receber (emp_codigo, ctr_lcto, ord_numero, his_codigo, orc_numero, cli_codigo, "
+        "ctr_data, ctr_vencto, ctr_debito, ctr_credito) select 1, gen_id(gctrlcto, 1), ord_numero, "
+        "his_codigo, orc_numero, cli_codigo, ctr_data, ctr_vencto, 100, 0 from receber where ctr_lcto = :l"_s,
+        {{u"l"_s, entry}});
+    db->execute(
+        u"update receber set ctr_debito = 40, ctr_credito = 40, ctr_pgto = current_date "
+        "where ctr_lcto = :l"_s,
+        {{u"l"_s, entry}});
+    EXPECT_EQ(owedOnClosing(*db, 1, Currency()), Currency(100));
+    close(1, OnAccount);
+    const ResultSet rows =
+        db->query(u"select emp_codigo, ctr_debito, ctr_credito from receber where ord_numero = 1 order by ctr_lcto"_s);
+    ASSERT_EQ(rows.rows.size(), 2);
+    EXPECT_EQ(toCurrency(rows.rows[0][2]), Currency(40));
+    EXPECT_EQ(rows.rows[1][0].toInt(), 2);
+    EXPECT_EQ(toCurrency(rows.rows[1][1]), Currency(100));
+    EXPECT_EQ(toCurrency(db->value(u"select saldo from saldocli where cli_codigo = 1"_s)), Currency(100));
+}
+
 // The entries a closing writes are the shift's that closes it; an entry paid
 // before keeps the shift that took its money.
 TEST_F(OrderClosing, AClosingStampsItsShiftOnTheSaleAndTheEntriesItWrites) {

@@ -7,6 +7,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/textprint/textreport.h"
+#include "platform/ui/dbtext.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/screens.h"
 #include "platform/report/reportpreview.h"
@@ -43,9 +44,15 @@ protected:
         registerSalesOrders();
         gPastaSistema = database.folder() + u'/';
         db->execute("insert into cliente (cli_codigo, cli_nome) values (11, 'BRUNO SEM ORDENS')");
+        // A second company, whose technician 1 is MARIA; PEDRO took the order in.
+        db->execute("insert into empresa (emp_empresa, emp_descricao) values (2, 'FILIAL DOIS LTDA')");
+        db->execute("insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (2, 1, 'MARIA')");
+        db->execute("insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 2, 'PEDRO')");
+        // Order 77 of the second company, as the desk writes it: its technician in RESP_CODIGO.
         db->execute(
-            "insert into ordemserv (ord_numero, cli_codigo, ord_cliente, ord_data, ord_entregue, ord_equipamento, "
-            "ord_solucao, fun_codigo) values (77, 10, 'ANA PAULA', :d, :e, 'GELADEIRA FROST FREE', :s, 1)",
+            "insert into ordemserv (ord_numero, emp_codigo, cli_codigo, ord_cliente, ord_data, ord_entregue, "
+            "ord_equipamento, ord_solucao, resp_codigo, fun_codigo) "
+            "values (77, 2, 10, 'ANA PAULA', :d, :e, 'GELADEIRA FROST FREE', :s, 1, 2)",
             {{"d", QDateTime(day.addDays(-3), {})},
              {"e", QDateTime(day, {})},
              {"s",
@@ -78,7 +85,9 @@ TEST_F(ServiceHistory, AClientsOrdersNewestFirstAndAClientWithoutOrders) {
     ASSERT_EQ(form->Query1->recordCount(), 2);
     EXPECT_EQ(form->Query1->fieldByName(u"ORD_NUMERO"_s).asInteger(), 78);
     form->Query1->next();
-    EXPECT_EQ(form->Query1->fieldByName(u"FUN_NOME"_s).asString(), u"JOAO"_s);
+    // The technician of the order's company, not the employee who took it in.
+    EXPECT_EQ(form->Query1->fieldByName(u"FUN_NOME"_s).asString(), u"MARIA"_s);
+    EXPECT_EQ(form->DBText3->text(), u"MARIA"_s);
     saveScreenshot(*form, u"tfrmhis"_s);
 
     form->Edit1->setText(u"11"_s);
@@ -127,8 +136,21 @@ TEST_F(ServiceHistory, TheTermsButtonLeadsFromAnOrderToItsTermsPreview) {
         shown = preview.model().pages.front().texts().join(u'|');
         preview.close();
     })};
+    dmvend->tblempresa->first();  // the shared company row on the first company
     form->MaskEdit2Exit();
     EXPECT_TRUE(shown.contains(u"05/03/2024 A 05/06/2024"_s)) << shown.toStdString();
+    // Headed by the order's company.
+    EXPECT_TRUE(shown.startsWith(u"FILIAL DOIS LTDA|"_s)) << shown.toStdString();
+}
+
+// "Termo de Garantia" before a client's orders are listed says what is missing.
+TEST_F(ServiceHistory, TheTermsButtonWithNoOrderChosenSaysSo) {
+    FormHandle<Tfrmhis> form = openScreen<Tfrmhis>();
+    ScriptedDialogs answers{Answer::Ok};
+    form->BitBtn3->click();
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().front().startsWith(u"Escolha a ordem de serviço"_s));
+    EXPECT_FALSE(form->Panel2->isVisibleTo(form.get()));
 }
 
 TEST_F(ServiceHistory, ServicesDonePrintsMarkedRowsWithTheirOwnItems) {
