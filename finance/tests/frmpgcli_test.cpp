@@ -927,6 +927,44 @@ TEST_F(ClientAccount, APartialWriteOffBelowZeroIsRefusedAndStaysOpen) {
     EXPECT_EQ(db->value(u"select sum(ctr_debito) from receber"_s).value<Currency>(), Currency(100));
 }
 
+// "Baixa Parcial" on an instalment whose "Crédito" shows 0,00, the cashier
+// typing 40 behind it: the box keeps what it shows (0,00), a part payment
+// of nothing is refused where it was typed and the instalment stays open;
+// the 40 typed over it is paid.
+TEST_F(ClientAccount, APartPaymentIsWhatTheCreditShowsAndOneOfNothingIsRefused) {
+    const int lcto = addEntry({2026, 1, 31}, "100,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->BitBtn6, Qt::LeftButton);  // "Baixa Parcial"
+    ASSERT_TRUE(form->edtcredito->hasFocus());
+    EXPECT_EQ(form->edtcredito->text(), u"0,00"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_End);
+    QTest::keyClicks(form->edtcredito, u"40"_s);
+    EXPECT_EQ(form->edtcredito->text(), u"0,00"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);  // "Gravar"
+        EXPECT_EQ(answers.texts(), QStringList{u"Informe o valor em Crédito."_s});
+    }
+    EXPECT_TRUE(form->edtcredito->hasFocus());
+    EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+    EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 1);
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), Currency(100));
+    EXPECT_TRUE(entry(lcto).value(u"CTR_PGTO"_s).isNull());
+
+    form->edtcredito->selectAll();
+    QTest::keyClicks(form->edtcredito, u"40"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{u"03 - CARTAO"_s, Answer::No};  // the form it came in; no receipt
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    }
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_CREDITO"_s), Currency(40));
+    EXPECT_EQ(dateOf(entry(lcto), u"CTR_PGTO"_s), today);
+    EXPECT_EQ(db->value(u"select sum(ctr_debito) - sum(ctr_credito) from receber"_s).value<Currency>(), Currency(60));
+}
+
 // A save the database refuses (the row held by another terminal) keeps the
 // entry open as typed, and the next "Gravar" stores it.
 TEST_F(ClientAccount, AnEntryTheDatabaseRefusesStaysOpenAsTyped) {
