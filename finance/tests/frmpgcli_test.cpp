@@ -391,6 +391,33 @@ TEST_F(ClientAccount, OpeningTheAccountChargesOnlyWhatIsLate) {
     }
 }
 
+// "No Saldo": the late charge entry paid with F8 is money received; opening
+// the account again leaves it paid, on its day, and the instalment owing.
+TEST_F(ClientAccount, AChargeEntryPaidStaysPaidWhenTheAccountOpensAgain) {
+    db->execute(u"update cliente set cli_cobrarjuros = 'S' where cli_codigo = 10"_s);
+    db->execute(u"update empresa set emp_carencia = 0, emp_multa = 2, emp_juros = 1, emp_jurlocal = 'S'"_s);
+    dmvend->tblempresa->refresh();
+    const int late = addEntry(today.addDays(-1), "100,00");
+    const QString charges = u"select ctr_lcto, ctr_debito, ctr_credito, ctr_pgto from receber where ctr_tipo = 1"_s;
+    {
+        auto form = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        const QList<QVariantList> rows = db->query(charges).rows;
+        ASSERT_EQ(rows.size(), 1);
+        ASSERT_EQ(currentEntry(), rows[0][0].toInt());  // the last entry: the charge
+        ScriptedDialogs answers{u"01 - DINHEIRO"_s, formatShortDate(today), u"ANA"_s, Answer::No};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+    }
+    auto form = open();
+    const QList<QVariantList> rows = db->query(charges).rows;
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(amountOf(rows[0][1]), Currency(1));
+    EXPECT_EQ(amountOf(rows[0][2]), Currency(1));
+    ASSERT_FALSE(rows[0][3].isNull());
+    EXPECT_EQ(rows[0][3].toDate(), today);
+    EXPECT_EQ(amountOf(entry(late), u"CTR_DEBITO"_s) - amountOf(entry(late), u"CTR_CREDITO"_s), Currency(100));
+}
+
 TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const int lcto = addEntry({2026, 1, 31}, "100,00");
     db->execute(u"update receber set fpg_codigo = 2 where ctr_lcto = :l"_s, {{u"l"_s, lcto}});  // crediário
