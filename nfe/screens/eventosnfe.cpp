@@ -15,6 +15,7 @@
 #include "nfe/screens/reabrepedido.h"
 #include "nfe/screens/salvanota.h"
 #include "nfe/screens/sonumeros.h"
+#include "nfe/screens/vendafaturada.h"
 #include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/geralconf.h"
@@ -116,6 +117,8 @@ bool CancelamentoLocal(Connection& db, int empresa, int orcamento, const Cancela
         u"update orcamento set orc_datacancel = :hoje, orc_pedido = null, orc_estoque = 'N', "
         "orc_reemissao = coalesce(:reemissao, orc_reemissao) where emp_codigo = :emp and orc_numero = :orca"_s,
         valores);
+    // The counter sales it invoiced are free for another note: their receivables name none.
+    NotaNosRecebiveisDasVendas(db, empresa, orcamento, false);
     if (c.registro) {
         Params nfe = chave;
         nfe.insert(u"status"_s, SituacaoCancelada);
