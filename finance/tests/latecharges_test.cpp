@@ -436,24 +436,55 @@ TEST_F(ShopCharges, ASplitLateInstalmentOwesWhatWasDueOnEveryLaterDay) {
     }
 }
 
-TEST_F(ShopCharges, ASplitKeepsTheChargeEntryCountedUpToIt) {
-    shopRates(true);
-    const int lcto = addEntry({2026, 11, 27}, "300,00");
-    openOn(today, true);
-    ASSERT_EQ(chargeDebits(), QList<Currency>{money("6,00")});  // 20 days on 300,00
-    splitInstalments(*db, client, {{1, lcto}}, 3, {2026, 11, 27}, options(today, true));
-    const struct {
+// "No Saldo": F4 settles the due date's charge entry up to the split. The
+// charges counted stay with that due date, charged on from the split on
+// what it still owes there; a part moved to another due date is charged
+// from its own.
+TEST_F(ShopCharges, ASplitKeepsTheChargeEntryCountedUpToItOnItsDueDate) {
+    struct Day {
         QDate day;
-        QList<Currency> charges;
-    } days[] = {{today, {money("6,00")}},
-                {{2026, 12, 18}, {money("6,10")}},
-                // 27/11's: a whole month on 100,00 and 14 more days; 27/12's
-                // part: 4 days on 100,00 once its grace is over.
-                {{2026, 12, 31}, {money("9,40"), money("0,40")}}};
-    for (const auto& d : days) {
-        SCOPED_TRACE(d.day.toString().toStdString());
-        openOn(d.day, true);
-        EXPECT_EQ(chargeDebits(), d.charges);
+        QList<Currency> charges;  // by the due date they charge
+    };
+    const struct {
+        const char* name;
+        QList<const char*> dueOn2711;  // the instalments; the last is split
+        int parts;
+        QDate first;
+        QList<Day> days;
+    } cases[] = {
+        {"300,00 in 3 from 27/11",
+         {"300,00"},
+         3,
+         {2026, 11, 27},
+         // 20 days on 300,00. On 31/12, 27/11's: a whole month on 100,00 and
+         // 14 more days; 27/12's part: 4 days on 100,00 once its grace is over.
+         {{today, {money("6,00")}},
+          {{2026, 12, 18}, {money("6,10")}},
+          {{2026, 12, 31}, {money("9,40"), money("0,40")}}}},
+        {"200,00 of 300,00 in 2 from 17/01",
+         {"100,00", "200,00"},
+         2,
+         {2027, 1, 17},
+         // On 21/01, 27/11's: a whole month and 35 more days on the 100,00
+         // left there; 17/01's part: 4 days on 100,00.
+         {{today, {money("6,00")}},
+          {{2026, 12, 18}, {money("6,10")}},
+          {{2027, 1, 21}, {money("11,50"), money("0,40")}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute(u"delete from receber"_s);
+        shopRates(true);
+        int split = 0;
+        for (const char* debit : c.dueOn2711) split = addEntry({2026, 11, 27}, debit);
+        openOn(today, true);
+        ASSERT_EQ(chargeDebits(), QList<Currency>{money("6,00")});  // 20 days on 300,00
+        splitInstalments(*db, client, {{1, split}}, c.parts, c.first, options(today, true));
+        for (const Day& d : c.days) {
+            SCOPED_TRACE(d.day.toString().toStdString());
+            openOn(d.day, true);
+            EXPECT_EQ(chargeDebits(), d.charges);
+        }
     }
 }
 
@@ -487,31 +518,6 @@ TEST_F(ShopCharges, APaidChargeEntryStaysPaidAndLaterChargesGoToANewOne) {
         EXPECT_EQ(paidCharge(), std::tuple(money("1,00"), money("1,00"), today));
         EXPECT_EQ(chargeDebits(), d.charges);
         EXPECT_EQ(owed(), money(d.owed));
-    }
-}
-
-// "No Saldo": of two instalments due 27/11, F4 moves one to January. The
-// 6,00 counted on both stays with 27/11, charged on from the split on the
-// 100,00 left there; the parts moved are charged from their own due date.
-TEST_F(ShopCharges, AnInstalmentSplitToAnotherDueDateLeavesTheChargeWithTheOthers) {
-    shopRates(true);
-    addEntry({2026, 11, 27}, "100,00");
-    const int moved = addEntry({2026, 11, 27}, "200,00");
-    openOn(today, true);
-    ASSERT_EQ(chargeDebits(), QList<Currency>{money("6,00")});  // 20 days on 300,00
-    splitInstalments(*db, client, {{1, moved}}, 2, {2027, 1, 17}, options(today, true));
-    const struct {
-        QDate day;
-        QList<Currency> charges;
-    } days[] = {{today, {money("6,00")}},
-                {{2026, 12, 18}, {money("6,10")}},
-                // 27/11's: a whole month and 35 more days on 100,00; 17/01's
-                // part: 4 days on 100,00 once its grace is over.
-                {{2027, 1, 21}, {money("11,50"), money("0,40")}}};
-    for (const auto& d : days) {
-        SCOPED_TRACE(d.day.toString().toStdString());
-        openOn(d.day, true);
-        EXPECT_EQ(chargeDebits(), d.charges);
     }
 }
 
