@@ -166,9 +166,7 @@ void Tfrmpai::btnexcluirClick() {
         dialogs().message(u"Não há registro a ser excluído!"_s);
         return;
     }
-    if (dialogs().ask(u"Deseja realmente excluir este registro?"_s, u"Confirmação"_s, DialogButtons::YesNo,
-                      DialogIcon::Question) == Answer::Yes)
-        dataset().deleteRecord();
+    if (dialogs().confirmDeletion(u"Deseja realmente excluir este registro?"_s)) dataset().deleteRecord();
 }
 
 void Tfrmpai::BitBtn1Click() { close(); }

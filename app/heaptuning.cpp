@@ -8,4 +8,5 @@ void keepFreedMemoryForReuse() {
     constexpr int trimmedAbove = 64 * 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, mappedAbove);
     mallopt(M_TRIM_THRESHOLD, trimmedAbove);
+    mallopt(M_ARENA_MAX, 1);
 }

@@ -55,6 +55,10 @@ PaidReceivables listed(const ResultSet& rows, const QString& prefix = {}) {
 
 }  // namespace
 
+bool formTakesMoney(const QString& fpgCredito) { return fpgCredito.trimmed() != u"C"; }
+
+QString formTakesMoneySql(const QString& column) { return u"coalesce(trim(%1), '') <> 'C'"_s.arg(column); }
+
 QString saleFormOfReceivable() { return SaleForm; }
 
 PaidReceivables paidOnServiceOrder(Connection& db, int company, int order) {

@@ -16,6 +16,15 @@
 class Connection;
 class Dataset;
 
+// Whether a payment in a form of this kind (its FPG_CREDITO) is money: paid
+// at once ("S") or owed on account ("N"), it enters the cash or makes a
+// receivable. A form "Sem Caixa" ("C": goods handed over on approval, or any
+// other that does neither) takes no money, so its payment lines and
+// instalments hold none: a sale taken up again pays them afresh.
+bool formTakesMoney(const QString& fpgCredito);
+// The same test as an SQL condition on the form's FPG_CREDITO column `column`.
+QString formTakesMoneySql(const QString& column);
+
 // An action that would delete money already received; the message names it.
 class PaidReceivablesRefusal : public std::runtime_error {
 public:

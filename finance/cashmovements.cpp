@@ -1,7 +1,9 @@
 #include "finance/cashmovements.h"
 
+#include "finance/cashclosing.h"
 #include "finance/rolltext.h"
 #include "platform/db/connection.h"
+#include "platform/db/valueconversion.h"
 #include "platform/text/numberformat.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +24,26 @@ int nextMovementSequence(Connection& db, const ShiftKey& shift) {
                   {u"cod"_s, shift.cashier}})
                .toInt() +
            1;
+}
+
+Currency drawerWithout(Connection& db, const ShiftKey& shift, Currency opening, int seq) {
+    const Currency stored = valueconversion::toCurrency(
+        db.value(u"select cax_valor from caixamov where cax_data = :dat and cax_terminal = :term "
+                 "and cax_turno = :turno and cax_codigo = :cod and cax_seq = :seq"_s,
+                 {{u"dat"_s, shift.date},
+                  {u"term"_s, shift.terminal},
+                  {u"turno"_s, shift.shift},
+                  {u"cod"_s, shift.cashier},
+                  {u"seq"_s, seq}}));
+    return loadCashClosing(db, shift.date, shift.cashier, shift.shift).cashTotal(opening) - stored;
+}
+
+QString overdrawQuestion(Currency drawer, Currency movement) {
+    const Currency left = drawer + movement;
+    if (!left.isNegative()) return {};
+    return u"O caixa tem R$ %1: a retirada de R$ %2 o deixará negativo em R$ %3.\nDeseja gravar a retirada mesmo "
+           "assim?"_s.arg(formatFloat(u"###,##0.00", drawer), formatFloat(u"###,##0.00", -movement),
+                         formatFloat(u"###,##0.00", -left));
 }
 
 QStringList movementReceiptLines(const MovementReceipt& receipt) {

@@ -87,9 +87,27 @@ void Tfrmmovcaixa::btngravarClick() {
         edtvalor->setFocus();
         return;
     }
+    if (tblmovcaixa->state() != Dataset::State::Browse && !drawerMayGive()) {
+        edtvalor->setFocus();
+        return;
+    }
     Tfrmpai::btngravarClick();
     // Offered only for a movement just saved.
     if (saved_ && dialogs().confirm(u"Deseja emitir o recibo?"_s, u"Recibo"_s, Answer::No)) printReceipt();
+}
+
+// A withdrawal beyond what the drawer holds is taken only when the operator,
+// told what it holds, says so.
+bool Tfrmmovcaixa::drawerMayGive() {
+    const Currency value = tblmovcaixa->fieldByName(u"CAX_VALOR"_s).asCurrency();
+    const Dataset& caixa = *dmvend->tblcaixa;
+    const ShiftKey shift = shiftOf(caixa);
+    // Without a shift the save is refused anyway.
+    if (!value.isNegative() || !shift.date.isValid()) return true;
+    const Currency drawer = drawerWithout(*dmvend->mdcon, shift, caixa.fieldByName(u"CAX_INICIAL"_s).asCurrency(),
+                                          tblmovcaixa->fieldByName(u"CAX_SEQ"_s).asInteger());
+    const QString question = overdrawQuestion(drawer, value);
+    return question.isEmpty() || dialogs().confirm(question, u"Atenção"_s, Answer::No);
 }
 
 void Tfrmmovcaixa::printReceipt() {

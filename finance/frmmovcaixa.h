@@ -26,6 +26,7 @@ public:
     void printReceipt();
 
 private:
+    bool drawerMayGive();
     bool saved_ = false;
     DatasetEvent::Token savedToken_;
 };

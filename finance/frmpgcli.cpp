@@ -175,7 +175,7 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
     button(btncancelar, u"btncancelar"_s, u"&Cancelar"_s, 0, 1);
     button(btneditar, u"btneditar"_s, u"&Alterar"_s, 0, 2);
     button(btndeletar, u"btndeletar"_s, u"&Excluir"_s, 0, 3);
-    button(btnimprimir, u"btnimprimir"_s, u"&Imprimir"_s, 0, 4);
+    button(btnimprimir, u"btnimprimir"_s, u"I&mprimir"_s, 0, 4);
     button(btnpedido, u"btnpedido"_s, u"&Pedido"_s, 0, 5);
     button(btnsair, u"btnsair"_s, u"&Sair"_s, 0, 6);
     button(BitBtn5, u"BitBtn5"_s, u"Incluir Pagto - F2"_s, 1, 0);
@@ -307,7 +307,7 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
     if (frmmenu) userControl = frmmenu->UserControl2;
     setKeyPreview(true);
     setEnterAsTab(true);
-    resize(1260, 760);
+    resize(1260, 728);
 }
 
 Tfrmpgcli::~Tfrmpgcli() { disconnect(qApp, nullptr, this, nullptr); }
@@ -636,7 +636,7 @@ void Tfrmpgcli::Edit1Exit() {
     }
     if (mode_ != Delete) return;
     mode_ = None;
-    if (receivables().isEmpty() || !dialogs().confirm(deletionQuestion(
+    if (receivables().isEmpty() || !dialogs().confirmDeletion(deletionQuestion(
                                        u"Confirma a Exclusão?"_s, currentEntry(receivables(), Ledger::Receivables))))
         return;
     if (guarded([&] { receivables().deleteRecord(); })) {

@@ -100,7 +100,7 @@ Tfrmpgfor::Tfrmpgfor(QWidget* parent) : Form(parent) {
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
     btncancelar = make<QPushButton>(this, u"btncancelar"_s, u"&Cancelar"_s);
     btnbaixar = make<QPushButton>(this, u"btnbaixar"_s, u"&Baixar Conta"_s);
-    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
+    btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"Im&primir"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair - F9"_s);
 
     auto* fields = new QWidget(this);
@@ -271,9 +271,9 @@ void Tfrmpgfor::btnbaixarClick() {
 
 void Tfrmpgfor::btnexcluirClick() {
     // One click never loses an entry.
-    if (payables().isEmpty() || !dialogs().confirm(deletionQuestion(u"Deseja realmente excluir este registro?"_s,
-                                                                    currentEntry(payables(), Ledger::Payables)),
-                                                   u"Confirmação"_s))
+    if (payables().isEmpty() ||
+        !dialogs().confirmDeletion(
+            deletionQuestion(u"Deseja realmente excluir este registro?"_s, currentEntry(payables(), Ledger::Payables))))
         return;
     dmvend->deletePayable();
     payables().last();

@@ -11,6 +11,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/fieldrows.h"
 #include "platform/ui/handlers.h"
@@ -91,7 +92,12 @@ void Tfrmrelcaixa::edtdataExit() {
 void Tfrmrelcaixa::openShifts() { tblcaixa->reopen({{u"data"_s, typedDate(edtdata)}}); }
 
 void Tfrmrelcaixa::btnimprimirClick() {
-    if (!tblcaixa->isActive() || tblcaixa->isEmpty()) return;
+    if (!tblcaixa->isActive() || tblcaixa->isEmpty()) {
+        dialogs().warning(u"Escolha o turno do caixa: digite a data e tecle Enter para listar os turnos do dia."_s,
+                          u"Atenção"_s);
+        edtdata->setFocus();
+        return;
+    }
     const QDate date = typedDate(edtdata);
     CashClosing closing;
     {

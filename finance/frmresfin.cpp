@@ -2,11 +2,12 @@
 
 #include "app/datamodule.h"
 #include "finance/monthlysummary.h"
+#include "platform/db/backgroundreading.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/reportprogress.h"
 #include "platform/ui/maskedit.h"
-#include "platform/ui/waitcursor.h"
 #include "reportkit/filterboxes.h"
 
 using namespace Qt::StringLiterals;
@@ -30,14 +31,21 @@ void Tfrmresfin::btnimprimirClick() {
     Dataset& forms = *dmvend->tblformas;
     if (!forms.isActive()) forms.open();
     forms.first();
-    QList<SummaryLine> lines;
-    {
-        WaitCursor wait;
-        lines = buildMonthlySummary(*dmvend->zcon,
-                                    {from, to, dblempresa->key(), forms.fieldByName(u"FPG_DESCRICAO"_s).asString()});
+    const SummaryInput input{from, to, dblempresa->key(), forms.fieldByName(u"FPG_DESCRICAO"_s).asString()};
+    // A year of sales takes a moment to sum: the program keeps drawing and
+    // the operator may give up.
+    ReportProgress progress(u"Resumo Financeiro"_s);
+    SummarySums sums;
+    try {
+        readInBackground(*dmvend->zcon, monthlySummaryReadings(input, sums),
+                         [&progress](qsizetype) { return progress.stepWhenLong(u"Somando o período"_s); });
+    } catch (const ReadingStopped&) {
+        return;
     }
-    ReportPreview preview(
-        monthlySummaryPages(lines, dmvend->tblempresa->fieldByName(u"EMP_FANTASIA"_s).asString(), from, to));
+    progress.hide();
+    ReportPreview preview(monthlySummaryPages(monthlySummaryLines(sums, input),
+                                              dmvend->tblempresa->fieldByName(u"EMP_FANTASIA"_s).asString(), from,
+                                              to));
     preview.setWindowTitle(u"Resumo Financeiro"_s);
     preview.showModal();
 }

@@ -69,24 +69,37 @@ QString sum(const std::optional<Currency>& value) { return value ? formatFloat(u
 
 }  // namespace
 
-QList<SummaryLine> buildMonthlySummary(Connection& db, const SummaryInput& input) {
-    Params params{{u"data1"_s, input.from}, {u"data2"_s, input.to}};
-    if (input.company) params.insert(u"emp"_s, *input.company);
-    auto run = [&](const char* sql, const QString& alias) {
-        const QString company = input.company ? u"and %1.emp_codigo = :emp "_s.arg(alias) : QString();
-        return db.query(QString::fromLatin1(sql).arg(company), params).rows;
+std::vector<Reading> monthlySummaryReadings(const SummaryInput& input, SummarySums& sums) {
+    auto reading = [input](const char* sql, const QString& alias, QList<QVariantList>& rows) -> Reading {
+        return [input, sql, alias, &rows](Connection& db, const RowsRead&) {
+            Params params{{u"data1"_s, input.from}, {u"data2"_s, input.to}};
+            if (input.company) params.insert(u"emp"_s, *input.company);
+            const QString company = input.company ? u"and %1.emp_codigo = :emp "_s.arg(alias) : QString();
+            rows = db.query(QString::fromLatin1(sql).arg(company), params).rows;
+        };
     };
+    return {reading(monthSalesSql, u"o"_s, sums.sales), reading(purchasesSql, u"p"_s, sums.purchases),
+            reading(receivedSql, u"p"_s, sums.received), reading(paidSql, u"p"_s, sums.paid)};
+}
+
+QList<SummaryLine> monthlySummaryLines(const SummarySums& sums, const SummaryInput& input) {
     QList<SummaryLine> lines;
     // Sales are one line per form and flag: the same description may come twice.
-    for (const QVariantList& row : run(monthSalesSql, u"o"_s)) {
+    for (const QVariantList& row : sums.sales) {
         SummaryLine line{
             yearOf(row.at(1)), monthOf(row.at(0)), row.at(3).toString(), toCurrency(row.at(4)), {}, {}, {}};
         lines.insert(std::upper_bound(lines.begin(), lines.end(), line, before), line);
     }
-    for (const QVariantList& row : run(purchasesSql, u"p"_s)) merge(lines, row, &SummaryLine::compras, {});
-    for (const QVariantList& row : run(receivedSql, u"p"_s)) merge(lines, row, &SummaryLine::recebidos, {});
-    for (const QVariantList& row : run(paidSql, u"p"_s)) merge(lines, row, &SummaryLine::pagos, input.firstForm);
+    for (const QVariantList& row : sums.purchases) merge(lines, row, &SummaryLine::compras, {});
+    for (const QVariantList& row : sums.received) merge(lines, row, &SummaryLine::recebidos, {});
+    for (const QVariantList& row : sums.paid) merge(lines, row, &SummaryLine::pagos, input.firstForm);
     return lines;
+}
+
+QList<SummaryLine> buildMonthlySummary(Connection& db, const SummaryInput& input) {
+    SummarySums sums;
+    for (const Reading& reading : monthlySummaryReadings(input, sums)) reading(db, {});
+    return monthlySummaryLines(sums, input);
 }
 
 PageModel monthlySummaryPages(const QList<SummaryLine>& lines, const QString& company, const QDate& from,
@@ -101,7 +114,7 @@ PageModel monthlySummaryPages(const QList<SummaryLine>& lines, const QString& co
                        {u"Resultado"_s, 20, true},
                        {u"Recebidos"_s, 20, true},
                        {u"Pagos"_s, 20, true},
-                       {{}, 20, true}});
+                       {u"Saldo"_s, 20, true}});
     auto result = [](Currency value) { return formatFloat(u"######0.00", value); };
     for (qsizetype i = 0; i < lines.size();) {
         const SummaryLine& first = lines.at(i);

@@ -155,10 +155,11 @@ QList<SupplierTotal> payablesByCategory(Connection& db, const ListingInput& inpu
 }
 
 PageModel listingPages(const QList<PayableLine>& lines, const ListingHeading& heading) {
-    const QList<ListingColumn> columns{{u"Vencto"_s, 18},           {u"Documento"_s, 18},   {u"Origem"_s, 16},
-                                       {u"Pagamento"_s, 18},        {u"Favorecido"_s, 45},  {u"Valor "_s, 20, true},
-                                       {u"Valor Pago"_s, 20, true}, {u"Saldo"_s, 20, true}, {u"Empresa"_s, 40},
-                                       {u"Observação"_s, 40}};
+    // "Empresa" wide enough for a shop's name whole, as it is typed.
+    const QList<ListingColumn> columns{{u"Vencto"_s, 17},           {u"Documento"_s, 18},   {u"Origem"_s, 15},
+                                       {u"Pagamento"_s, 17},        {u"Favorecido"_s, 45},  {u"Valor "_s, 18, true},
+                                       {u"Valor Pago"_s, 18, true}, {u"Saldo"_s, 18, true}, {u"Empresa"_s, 56},
+                                       {u"Observação"_s, 33}};
     ListingReport report(u"Contas a Pagar"_s, listingHeader(heading), columns, QPageLayout::Landscape);
     auto money = [](Currency value) { return formatFloat(u"######0.00", value); };
     const bool open = heading.classification == Classification::APagar;

@@ -46,6 +46,15 @@ void openEveryCustomer(Dataset& customers, const QString& column) {
     customers.open();
 }
 
+bool openEveryCustomerAt(Dataset& customers, int code) {
+    openEveryCustomer(customers, u"CLI_CODIGO"_s);
+    if (customers.locate(u"CLI_CODIGO"_s, code)) return true;
+    customers.first();
+    return false;
+}
+
+bool holdsSingleCustomer(const Dataset& customers) { return customers.sql() == singleCustomerSql; }
+
 void rereadForCustomer(Dataset& rows, int code) { rows.reopen({{u"cli"_s, code}}); }
 
 int postNewContact(Dataset& contacts, int customer) {

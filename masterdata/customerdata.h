@@ -15,6 +15,12 @@ void applyCustomerFieldFormats(Dataset& customers);
 void openSingleCustomer(Dataset& customers, int code);
 // Re-reads `customers` with every customer ordered by `column` (CLI_NOME or CLI_CODIGO).
 void openEveryCustomer(Dataset& customers, const QString& column);
+// Re-reads `customers` with every customer by code, on the customer `code`,
+// so that a navigator steps from it to the others; false (on the first
+// customer) when there is no such customer.
+bool openEveryCustomerAt(Dataset& customers, int code);
+// Whether `customers` holds the one customer of openSingleCustomer.
+bool holdsSingleCustomer(const Dataset& customers);
 
 // Re-reads a dataset of the customer's rows (photo, properties) for `code`.
 void rereadForCustomer(Dataset& rows, int code);

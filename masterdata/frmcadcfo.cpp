@@ -196,7 +196,7 @@ void Tfrmcadcfo::btnexcluirClick() {
                               u"Atenção"_s);
             return;
         }
-        if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) return;
+        if (!dialogs().confirmDeletion(u"Confirma a Exclusão?"_s)) return;
     }
     c.cancel();
     if (existing) c.deleteRecord();

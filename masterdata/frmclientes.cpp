@@ -431,7 +431,11 @@ void CustomerRegister::rereadPhoto() {
 }
 
 void CustomerRegister::FormShow() {
-    if (!customer().isActive()) customer().open();
+    Dataset& c = customer();
+    if (!c.isActive()) c.open();
+    // The opener's customer among all the others: the navigator steps through them.
+    if (holdsSingleCustomer(c) && c.state() == Dataset::State::Browse)
+        openEveryCustomerAt(c, c.isEmpty() ? 0 : c.fieldByName(u"CLI_CODIGO"_s).asInteger());
     rereadPhoto();
     if (!reco())
         for (Dataset* list : {dmvend->tblresidencia, dmvend->tblestciv})
@@ -453,9 +457,9 @@ void CustomerRegister::FormActivate() {
         btnincluir->setFocus();
         return;
     }
-    openSingleCustomer(customer(), CodigoSelecionado);
+    const bool found = openEveryCustomerAt(customer(), CodigoSelecionado);
     rereadPhoto();
-    if (customer().isEmpty()) {
+    if (!found) {
         dialogs().message(u"Cliente inválido"_s);
         btnincluir->setFocus();
     } else if (reco()) {
@@ -472,7 +476,7 @@ void CustomerRegister::FormClose(CloseAction& action) {
     Dataset& c = customer();
     if (editing()) c.cancel();
     const int code = c.isActive() && !c.isEmpty() ? c.fieldByName(u"CLI_CODIGO"_s).asInteger() : 0;
-    if (c.sql() != u"select * from cliente where cli_codigo = :cli"_s) openSingleCustomer(c, code);
+    if (!holdsSingleCustomer(c)) openSingleCustomer(c, code);
 }
 
 void CustomerRegister::btnprocurarClick() {
@@ -641,7 +645,7 @@ void CustomerRegister::btnexcluirClick() {
         btnincluir->setFocus();
         return;
     }
-    if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) return;
+    if (!dialogs().confirmDeletion(u"Confirma a Exclusão?"_s)) return;
     const bool edited = ClienteEditado;
     if (editing()) c.cancel();
     if (!edited) {

@@ -121,8 +121,7 @@ std::optional<Currency> Tfrmcomposi::askQuantity() {
 
 void Tfrmcomposi::btnexcluirClick() {
     if (!components().isActive() || components().isEmpty()) return;
-    if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes)
-        components().deleteRecord();
+    if (dialogs().confirmDeletion(u"Confirma a Exclusão?"_s)) components().deleteRecord();
 }
 
 bool Tfrmcomposi::FormKeyDown(QKeyEvent& event) {

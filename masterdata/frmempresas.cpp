@@ -411,7 +411,7 @@ bool Tfrmempresas::chargesAndRatesAccepted() {
 }
 
 void Tfrmempresas::btnexcluirClick() {
-    if (!dialogs().confirm(u"Confirma a Exclusão?"_s)) return;
+    if (!dialogs().confirmDeletion(u"Confirma a Exclusão?"_s)) return;
     Dataset& table = companies();
     table.cancel();
     if (table.isEmpty()) dialogs().message(u"Banco de Dados Vazio"_s);

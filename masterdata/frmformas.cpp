@@ -249,9 +249,7 @@ void Tfrmformas::btnexcluirClick() {
         dialogs().message(u"Não há registro a ser excluído!"_s);
         return;
     }
-    if (dialogs().ask(u"Deseja realmente excluir este registro?"_s, u"Confirmação"_s, DialogButtons::YesNo,
-                      DialogIcon::Question) != Answer::Yes)
-        return;
+    if (!dialogs().confirmDeletion(u"Deseja realmente excluir este registro?"_s)) return;
     if (paymentFormInUse(*forms.connection(), forms.fieldByName(u"FPG_CODIGO"_s).asInteger()))
         dialogs().warning(u"Esta forma de pagamento não pode ser excluída: há vendas ou contas que a usam."_s,
                           u"Atenção"_s);

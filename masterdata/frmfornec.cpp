@@ -357,9 +357,7 @@ void TFrmFornec::btncodigoClick() {
 
 void TFrmFornec::btnexcluirClick() {
     Dataset& s = suppliers();
-    if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo, DialogIcon::Question) !=
-        Answer::Yes)
-        return;
+    if (!dialogs().confirmDeletion(u"Confirma a Exclusão?"_s)) return;
     if (editing()) s.cancel();
     if (s.isEmpty()) dialogs().message(u"Banco de Dados Vazio"_s);
     else if (supplierInUse(*s.connection(), s.fieldByName(u"FOR_CODIGO"_s).asInteger()))

@@ -219,7 +219,7 @@ void Tfrmgrupo::btnprocurarClick() {
 
 void Tfrmgrupo::btnexcluirClick() {
     Dataset& g = groups();
-    if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
+    if (dialogs().confirmDeletion(u"Confirma a Exclusão?"_s)) {
         if (g.isEmpty()) dialogs().message(u"Banco de Dados Vazio"_s);
         else if (groupInUse(*g.connection(), g.fieldByName(u"CODIGO"_s).asInteger()))
             dialogs().warning(u"Este grupo não pode ser excluído: há produtos cadastrados nele."_s, u"Atenção"_s);

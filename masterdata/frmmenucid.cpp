@@ -38,7 +38,7 @@ Tfrmmenucid::Tfrmmenucid(QWidget* parent) : Form(parent), source_(new DataSource
     edtuf = layout.edit(u"edtuf"_s, u"U.F."_s, u"CID_ESTADO"_s);
     edtibge = layout.edit(u"edtibge"_s, u"Cód. IBGE"_s, u"CID_IBGE"_s);
     btnincluir = layout.button(u"btnincluir"_s, IncluirText);
-    btneditar = layout.button(u"btneditar"_s, u"&Editar"_s);
+    btneditar = layout.button(u"btneditar"_s, u"E&ditar"_s);
     btnprocurar = layout.button(u"btnprocurar"_s, u"&Procurar"_s);
     btnexcluir = layout.button(u"btnexcluir"_s, u"&Excluir"_s);
     btnsair = layout.button(u"btnsair"_s, u"&Sair"_s);

@@ -157,7 +157,11 @@ void Tfrmprodrap::edtbarrasExit() {
     Dataset& p = product();
     Field& barcode = p.fieldByName(u"PRO_CODBARRAS"_s);
     if (barcode.asString().isEmpty()) {
+        // A bar code the screen makes is no change of the operator's: leaving
+        // with nothing typed asks nothing.
+        const bool typed = start_.changed(p, edtmarca->text());
         barcode.setValue(freeBarcode(*p.connection(), barcodeFromClock(QDateTime::currentDateTime())));
+        if (!typed) start_.take(p, edtmarca->text());
         return;
     }
     if (barcodeHolder(*p.connection(), barcode.asString(), p.fieldByName(u"PRO_CODIGO"_s).asInteger()) == 0) return;

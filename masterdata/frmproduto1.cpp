@@ -29,9 +29,9 @@ Tfrmproduto1::Tfrmproduto1(QWidget* parent) : ProductRegister(ProductRegisterVar
         column->insertWidget(column->count() - 1, b);
         return b;
     };
-    btnetiqueta2 = labelButton(u"btnetiqueta2"_s, u"&Etiquetas\n5cm x 3cm x 2"_s);
-    btnetiqueta3 = labelButton(u"btnetiqueta3"_s, u"&Etiquetas\n3 carreiras"_s);
-    btnetiqueta1 = labelButton(u"btnetiqueta1"_s, u"&Etiquetas\n 3 X 2 - 1 carreira"_s);
+    btnetiqueta2 = labelButton(u"btnetiqueta2"_s, u"Etiquetas\n&5cm x 3cm x 2"_s);
+    btnetiqueta3 = labelButton(u"btnetiqueta3"_s, u"Etiquetas\n&3 carreiras"_s);
+    btnetiqueta1 = labelButton(u"btnetiqueta1"_s, u"Etiquetas\n 3 X 2 - &1 carreira"_s);
     onClick(btnetiqueta2, [this] { showLabelPanel(RegisterLabelLayout::TwoColumns); });
     onClick(btnetiqueta3, [this] { showLabelPanel(RegisterLabelLayout::ThreeColumns); });
     onClick(btnetiqueta1, [this] { btnetiqueta1Click(); });

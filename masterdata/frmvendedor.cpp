@@ -61,7 +61,7 @@ Tfrmvendedor::Tfrmvendedor(QWidget* parent) : Form(parent), source_(new DataSour
     rgsitua->setItems({u"Sem Movimentação"_s, u"Com Movimentação"_s}, {u"S"_s, u"C"_s});
     layout.fields()->addRow(rgsitua);
     btnincluir = layout.button(u"btnincluir"_s, IncluirText);
-    btneditar = layout.button(u"btneditar"_s, u"&Editar"_s);
+    btneditar = layout.button(u"btneditar"_s, u"E&ditar"_s);
     btnexcluir = layout.button(u"btnexcluir"_s, u"&Excluir"_s);
     btnsair = layout.button(u"btnsair"_s, u"&Sair"_s);
     connectHandler(btnincluir, &QPushButton::clicked, this, &Tfrmvendedor::btnincluirClick);

@@ -433,7 +433,7 @@ void ProductRegister::btneditarClick() {
 
 void ProductRegister::BTNDELETARClick() {
     Dataset& p = products();
-    if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
+    if (dialogs().confirmDeletion(u"Confirma a Exclusão?"_s)) {
         if (p.isEmpty()) {
             dialogs().message(u"Banco de Dados Vazio"_s);
         } else {

@@ -515,7 +515,7 @@ void ProductRegister::buildNutritionPanel() {
     const int row = cell / 4 + (cell % 4 ? 1 : 0);
     auto* buttons = new QHBoxLayout;
     auto* save = make<QPushButton>(pnlnutri, u"btngravanutri"_s, SaveCaption);
-    auto* cancel = make<QPushButton>(pnlnutri, u"btndesistenutri"_s, u"&Desistir"_s);
+    auto* cancel = make<QPushButton>(pnlnutri, u"btndesistenutri"_s, u"Desis&tir"_s);
     buttons->addStretch();
     buttons->addWidget(save);
     buttons->addWidget(cancel);

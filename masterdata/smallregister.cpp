@@ -59,7 +59,7 @@ void saveAfterConfirmation(Dataset& rows, const QString& nameColumn, const std::
 }
 
 bool deleteAfterConfirmation(Dataset& rows, const DeleteGuard& guard) {
-    if (dialogs().ask(u"Confirma a Exclusão?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) return false;
+    if (!dialogs().confirmDeletion(u"Confirma a Exclusão?"_s)) return false;
     if (rows.isEmpty()) dialogs().message(u"Banco de Dados Vazio"_s);
     else if (guard.inUse(*rows.connection(), rows.fieldByName(guard.keyColumn).asInteger()))
         dialogs().warning(guard.refusal, u"Atenção"_s);

@@ -106,7 +106,7 @@ TFrmcompra1::TFrmcompra1(QWidget* parent) : TFrmcompra1(receiptVariant(ReceiptSc
 TFrmcompra1::TFrmcompra1(const ReceiptVariant& variant, QWidget* parent)
     : Form(parent), variant_(variant), product_(std::make_unique<ProductValues>()) {
     setWindowTitle(u"Entrada de Mercadorias"_s);
-    resize(1270, 760);
+    resize(1270, 728);
     setKeyPreview(true);
     setEnterAsTab(true);
     dtscompra = new DataSource(dmvend->tblcompra, this);

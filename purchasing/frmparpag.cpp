@@ -229,9 +229,8 @@ void Tfrmparpag::btneditarClick() {
 }
 
 void Tfrmparpag::btndeletarClick() {
-    if (!payables().isEmpty() &&
-        dialogs().ask(deletionQuestion(u"Confirma a Exclusão?"_s, currentEntry(payables(), Ledger::Payables)),
-                      u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes)
+    if (!payables().isEmpty() && dialogs().confirmDeletion(deletionQuestion(
+                                     u"Confirma a Exclusão?"_s, currentEntry(payables(), Ledger::Payables))))
         payables().deleteRecord();
     btnincluir->setFocus();
 }

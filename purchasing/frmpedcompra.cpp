@@ -172,7 +172,7 @@ Tfrmpedcompra::Tfrmpedcompra(QWidget* parent) : Form(parent) {
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir "_s);
     RzBitBtn4 = make<QPushButton>(this, u"RzBitBtn4"_s, u"&Procurar"_s);
     RzBitBtn5 = make<QPushButton>(this, u"RzBitBtn5"_s, u"&Atender"_s);
-    RzBitBtn2 = make<QPushButton>(this, u"RzBitBtn2"_s, u"&Excluir Item"_s);
+    RzBitBtn2 = make<QPushButton>(this, u"RzBitBtn2"_s, u"Excluir &Item"_s);
     RzBitBtn3 = make<QPushButton>(this, u"RzBitBtn3"_s, u"&Sair"_s);
     for (QPushButton* b : {btngravar, btncancelar, btnexcluir, RzBitBtn4, RzBitBtn5, RzBitBtn2, RzBitBtn3})
         buttons->addWidget(b);
@@ -201,10 +201,15 @@ Tfrmpedcompra::Tfrmpedcompra(QWidget* parent) : Form(parent) {
     connectHandler(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connectHandler(bitbtn1, &QPushButton::clicked, this, [this] { bitbtn1Click(); });
     connectHandler(dbgitens, &QAbstractItemView::doubleClicked, this, [this] { dbgitensDblClick(); });
-    connectHandler(dmvend->tblitpedcompra, &Dataset::currentRowChanged, this, [this] {
+    // The name bar shows the line in hand: the one chosen, the one being
+    // typed once its product is found, and nothing while a code is typed.
+    const auto showLineName = [this] {
         lbldescricao->setText(
             lines().isActive() && !lines().isEmpty() ? lines().fieldByName(u"PRO_DESCRICAO"_s).asString() : QString());
-    });
+    };
+    connectHandler(dmvend->tblitpedcompra, &Dataset::currentRowChanged, this, showLineName);
+    connectHandler(dmvend->tblitpedcompra, &Dataset::fieldChanged, this, showLineName);
+    connect(EditBar, &QLineEdit::textEdited, lbldescricao, &QLabel::clear);
     for (QWidget* w :
          {static_cast<QWidget*>(dblock1), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(DBEdit14),
           static_cast<QWidget*>(EditBar), static_cast<QWidget*>(dbedit10), static_cast<QWidget*>(dbgitens)})

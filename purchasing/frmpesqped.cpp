@@ -51,7 +51,7 @@ Tfrmpesqped::Tfrmpesqped(QWidget* parent) : Form(parent) {
         Edit2->setCursorPosition(cursor);
     });
     BitBtn5 = make<QPushButton>(Panel1, u"BitBtn5"_s, u"&Confirma"_s);
-    BitBtn6 = make<QPushButton>(Panel1, u"BitBtn6"_s, u"C&ancela"_s);
+    BitBtn6 = make<QPushButton>(Panel1, u"BitBtn6"_s, u"Ca&ncela"_s);
     panel->addWidget(title, 0, 0, 1, 4);
     panel->addWidget(new QLabel(u"Pedido"_s, Panel1), 1, 0);
     panel->addWidget(Edit1, 1, 1);
@@ -74,7 +74,7 @@ Tfrmpesqped::Tfrmpesqped(QWidget* parent) : Form(parent) {
     layout->addWidget(DBGrid1, 1);
 
     auto* buttons = new QHBoxLayout;
-    BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"&Seleção"_s);
+    BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"Se&leção"_s);
     BitBtn2 = make<QPushButton>(this, u"BitBtn2"_s, u"&Aceitar"_s);
     BitBtn3 = make<QPushButton>(this, u"BitBtn3"_s, u"&Excluir"_s);
     BitBtn4 = make<QPushButton>(this, u"BitBtn4"_s, u"&Sair"_s);
@@ -141,8 +141,7 @@ void Tfrmpesqped::BitBtn2Click() {
 }
 
 void Tfrmpesqped::BitBtn3Click() {
-    if (qrypedido->isActive() && !qrypedido->isEmpty() &&
-        dialogs().ask(u"Deseja excluir este pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
+    if (qrypedido->isActive() && !qrypedido->isEmpty() && dialogs().confirmDeletion(u"Deseja excluir este pedido?"_s)) {
         deleteOrder(*dmvend->zcon, {qrypedido->fieldByName(u"EMP_CODIGO"_s).asInteger(),
                                     qrypedido->fieldByName(u"PCO_NUMERO"_s).asInteger()});
         qrypedido->refresh();

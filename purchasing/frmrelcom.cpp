@@ -126,7 +126,7 @@ void Tfrmrelcom::FormShow() {
 
 bool Tfrmrelcom::FormKeyDown(QKeyEvent& event) {
     QWidget* focused = QApplication::focusWidget();
-    if (focused == dblempresa && event.key() == Qt::Key_Escape) {
+    if (focused == dblempresa && event.key() == Qt::Key_Escape && dblempresa->currentIndex() >= 0) {
         dblempresa->setCurrentIndex(-1);
         return true;
     }

@@ -162,7 +162,7 @@ bool Tfrmsugestao::FormKeyDown(QKeyEvent& event) {
         SpeedButton1Click();
         return true;
     }
-    if (focused == dblgrupo && event.key() == Qt::Key_Escape) {
+    if (focused == dblgrupo && event.key() == Qt::Key_Escape && dblgrupo->currentIndex() >= 0) {
         dblgrupo->setCurrentIndex(-1);
         return true;
     }

@@ -70,11 +70,29 @@ const QString SoldProduct = u"coalesce(sk.com_produto, it.pro_codigo)"_s;
 const QString SoldQuantity = u"it.ite_quantidade * coalesce(sk.com_qtde, 1)"_s;
 const QString SoldMovedStock = u" and (sk.com_produto is not null or sg.estoque is distinct from 'N')"_s;
 
+// The sold lines that can move `product`: its own and those of the kits that
+// hold it. Named by code, they let the items' product index find the lines,
+// where the rule above alone reads every line of the period.
+QString soldLinesOf(Connection& db, int product, Params& params) {
+    QStringList codes{u":pro"_s};
+    const ResultSet kits =
+        db.query(u"select distinct pro_codigo from composicao where com_produto = :pro"_s, {{u"pro"_s, product}});
+    for (const QVariantList& kit : kits.rows) {
+        const QString name = u"kit%1"_s.arg(codes.size());
+        params.insert(name, kit[0]);
+        codes << u':' + name;
+    }
+    return u" and it.pro_codigo in ("_s + codes.join(u", "_s) + u')';
+}
+
 }  // namespace
 
 QList<Movement> productMovements(Connection& db, std::optional<int> product, const QDate& from, const QDate& to) {
     const QString ofProduct = product ? u" and i.pro_codigo = :pro"_s : QString();
-    const QString ofProductSold = product ? u" and "_s + SoldProduct + u" = :pro"_s : QString();
+    Params params{{u"de"_s, QDateTime(from, QTime())}, {u"ate"_s, QDateTime(to.addDays(1), QTime())}};
+    if (product) params.insert(u"pro"_s, *product);
+    const QString ofProductSold =
+        product ? u" and "_s + SoldProduct + u" = :pro"_s + soldLinesOf(db, *product, params) : QString();
     // UNION ALL: two equal items of one document are two movements. Sales are
     // the closed orders (an order number) and the documents with a CFOP.
     const QString sql =
@@ -99,8 +117,6 @@ QList<Movement> productMovements(Connection& db, std::optional<int> product, con
         "and coalesce(o.cfo_codigo, '') <> '5929' "
         "and it.ite_quantidade > 0 and o.orc_data >= :de and o.orc_data < :ate"_s +
         SoldMovedStock + ofProductSold + u" order by 3, 1, 2, 4, 5, 6"_s;
-    Params params{{u"de"_s, QDateTime(from, QTime())}, {u"ate"_s, QDateTime(to.addDays(1), QTime())}};
-    if (product) params.insert(u"pro"_s, *product);
     QList<Movement> movements;
     for (const QVariantList& row : db.query(sql, params).rows)
         movements << Movement{toText(row[0]), toText(row[1]), toDateTime(row[2]), int(toInt64(row[3])), toText(row[4]),

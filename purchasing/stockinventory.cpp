@@ -43,6 +43,15 @@ const QString InventoryMoney = u"##,##0.00"_s;
 const QString Total = u"#,###,##0.00"_s;
 const QString Margin = u"####0.0"_s;
 
+// A figure wider than its mask gives up its thousands separators, its right
+// edge kept, rather than run over the figure before it: 4 980 at 223,99 is
+// "1115470,20" beside the price, never "223,91.115.470,20".
+void printFigure(TextReport& report, int line, int column, const QString& mask, Currency value) {
+    if (formatFloat(mask, value).size() <= mask.size()) return report.printNumber(line, column, mask, value);
+    const QString plain = QString(mask).remove(u',');
+    report.printNumber(line, column + int(mask.size() - plain.size()), plain, value);
+}
+
 // Lines 1 to 5 of each page.
 void inventoryPageHeader(TextReport& report, InventoryKind kind, int page, const QString& title,
                          const InventoryHeading& heading) {
@@ -155,12 +164,12 @@ private:
         }
         const StockValue value = stockValue(p.stock, p.cost, p.price);
         if (p.stock < Currency()) ++negativeStock_;
-        r.printNumber(line_, 67, InventoryQuantity, p.stock);
-        r.printNumber(line_, 77, u"#,###.000"_s, p.cost);
-        r.printNumber(line_, 88, InventoryMoney, value.totalCost);
-        r.printNumber(line_, 99, InventoryMoney, p.price);
-        r.printNumber(line_, 110, InventoryMoney, value.totalSale);
-        r.printNumber(line_, 123, InventoryMoney, value.net);
+        printFigure(r, line_, 67, InventoryQuantity, p.stock);
+        printFigure(r, line_, 77, u"#,###.000"_s, p.cost);
+        printFigure(r, line_, 88, InventoryMoney, value.totalCost);
+        printFigure(r, line_, 99, InventoryMoney, p.price);
+        printFigure(r, line_, 110, InventoryMoney, value.totalSale);
+        printFigure(r, line_, 123, InventoryMoney, value.net);
         r.printNumber(line_, 134, Margin, value.margin);
         r.print(line_, 142, u"%"_s);
         if (value.totalCost > Currency()) {

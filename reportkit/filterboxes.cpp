@@ -30,8 +30,9 @@ std::optional<int> LookupBox::key() const {
     return currentData().toInt();
 }
 
+// Esc empties a choice; on an empty box it is the screen's, which it leaves.
 void LookupBox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && currentIndex() >= 0) {
         clearChoice();
         event->accept();
         return;

@@ -80,8 +80,8 @@ Tfrmedos::Tfrmedos(QWidget* parent) : Form(parent) {
     eddata2 = make<MaskEdit>(Panel1, u"eddata2"_s, u"99/99/9999"_s);
     edserie = make<QLineEdit>(Panel1, u"edserie"_s);
     edclie = make<QLineEdit>(Panel1, u"edclie"_s);
-    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"&Confirma"_s);
-    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"C&ancela"_s);
+    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"C&onfirma"_s);
+    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"Ca&ncela"_s);
     const std::pair<const char*, QWidget*> fields[] = {
         {"Núm. da O.S.", edos}, {"Data de", eddata1}, {"Até", eddata2}, {"Identificação", edserie}, {"Cliente", edclie}};
     int column = 0;
@@ -117,7 +117,7 @@ Tfrmedos::Tfrmedos(QWidget* parent) : Form(parent) {
         connectHandler(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    btnselecao = button(u"btnselecao"_s, u"&Seleção"_s, &Tfrmedos::btnselecaoClick);
+    btnselecao = button(u"btnselecao"_s, u"Se&leção"_s, &Tfrmedos::btnselecaoClick);
     btnaceitar = button(u"btnaceitar"_s, u"&Aceitar"_s, &Tfrmedos::btnaceitarClick);
     btnexcluir = button(u"btnexcluir"_s, u"&Excluir"_s, &Tfrmedos::btnexcluirClick);
     btnpagamento = button(u"btnpagamento"_s, u"Pagamento"_s, &Tfrmedos::btnpagamentoClick);
@@ -259,7 +259,7 @@ void Tfrmedos::Edit1Exit() {
         return;
     }
     if (purpose != 2) return;
-    if (dialogs().ask(u"Deseja excluir esta O.S.?"_s, u"Confirmação"_s, DialogButtons::YesNo) != Answer::Yes) return;
+    if (!dialogs().confirmDeletion(u"Deseja excluir esta O.S.?"_s)) return;
     bool deleted = false;
     try {
         deleted = deleteServiceOrder(*dmvend->juxdados, order);

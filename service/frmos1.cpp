@@ -76,7 +76,7 @@ QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
 Tfrmos1::Tfrmos1(QWidget* parent) : Form(parent), pending_(std::make_unique<PendingItem>()) {
     frmos1 = this;
     setWindowTitle(u"Ordens de Serviço"_s);
-    resize(1270, 760);
+    resize(1270, 728);
     setKeyPreview(true);
     setEnterAsTab(true);
     UCControls1 = make<UCControls>(this, u"UCControls1"_s);

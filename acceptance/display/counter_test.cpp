@@ -12,6 +12,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/amountedit.h"
+#include "masterdata/frmccli.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/tests/counterfixture.h"
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
 
 #include <X11/keysym.h>
 
@@ -92,6 +95,48 @@ TEST_F(CounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNextItem) {
     walk(steps);
     EXPECT_EQ(value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
     EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 2) << "the next sale's item is stored";
+}
+
+// The customer picker of the payment, its long list scrolled to the name
+// typed and left with Esc: the picker goes, its list with it, and the
+// counter is back with the sale.
+TEST_F(CounterOnDisplay, ThePickerLeftWithEscAfterAScrollingSearchLeavesTheSale) {
+    // JOAO among hundreds before him and after him, as in a shop's list.
+    db->executeDirect(u"execute block as declare i integer = 100; begin while (i < 1300) do begin "
+                      "insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) "
+                      "values (:i, iif(:i < 700, 'CLIENTE ', 'PEDRO ') || :i, 'N', 0); i = i + 1; end end"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) "
+                "values (1300, 'JOAO', 'N', 0)"_s);
+    FormHandle<Tfrmbalcao0> counter = openScreen<Tfrmbalcao0>();
+    ASSERT_TRUE(counter);
+    Walkthrough steps;
+    sellOneItem(steps, *counter, 1);
+    QPointer<Tfrmccli> picker;
+    steps
+        .then(
+            u"the item in the list"_s, [&] { return counter->lbltotal->text().contains(u"30,00"_s); },
+            [&] { x.key(XK_F11); })
+        .then(
+            u"the payment's customer with the keys"_s, [&] { return screen::hasKeys(counter->Edit9); },
+            [&] { x.key(XK_F2); })
+        .then(
+            u"the customer picker"_s,
+            [&] {
+                picker = screen::active<Tfrmccli>();
+                return picker && screen::hasKeys(picker->Edit1);
+            },
+            [&] { x.type(u"JOAO"_s); })
+        .then(
+            u"the list on JOAO, scrolled"_s,
+            [&] {
+                return picker && picker->tblccli->fieldByName(u"CLI_CODIGO"_s).asInteger() == 1300 &&
+                       picker->dbgccli->verticalScrollBar()->value() > 0 && picker->tblccli->canFetchMore();
+            },
+            [&] { x.key(XK_Escape); })
+        .then(u"the picker gone, the sale at the counter"_s,
+              [&] { return picker.isNull() && counter->isActiveWindow() && counter->Panel5->isVisible(); });
+    walk(steps);
+    EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 1);
 }
 
 // The weighing counter of terminal 3, its question to print asked.

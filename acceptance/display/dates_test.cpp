@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 #include <X11/keysym.h>
 
 using namespace Qt::StringLiterals;
@@ -38,20 +40,34 @@ QPoint textAt(const QDateEdit* box, int first, int last) {
     return line->mapToGlobal(QPoint(x, line->height() / 2));
 }
 
+// Typed as digits after a Tab from the start date, over what the end date
+// showed. November has no 31st: 31012027 over a November date is still
+// 31/01/2027, not the day cut to the month the box showed while it was typed.
 TEST_F(BoletoIssueOnDisplay, TheEndDateTakesADateTypedAsDigits) {
-    FormHandle<Tfrmselbol> form = openScreen<Tfrmselbol>();
-    ASSERT_TRUE(form);
-    QDateEdit* end = form->maskdatafin;
-    Walkthrough walk;
-    walk.then(
-            u"the issue screen in front"_s, [&] { return form->isActiveWindow(); }, [&] { x.click(form->maskdatain); })
-        .then(
-            u"the start date with the keys"_s, [&] { return screen::hasKeys(form->maskdatain); },
-            [&] { x.key(XK_Tab); })
-        .then(
-            u"the end date with the keys"_s, [&] { return screen::hasKeys(end); }, [&] { x.type(u"31032027"_s); })
-        .then(u"the end date typed"_s, [&] { return end->date() == QDate(2027, 3, 31); });
-    EXPECT_TRUE(walk.run(5)) << walk.failure().toStdString() << " (shows " << end->text().toStdString() << ")";
+    const struct {
+        std::optional<QDate> shown;
+        QString typed;
+        QDate date;
+    } cases[] = {{std::nullopt, u"31032027"_s, QDate(2027, 3, 31)},
+                 {QDate(2026, 11, 18), u"31012027"_s, QDate(2027, 1, 31)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        FormHandle<Tfrmselbol> form = openScreen<Tfrmselbol>();
+        ASSERT_TRUE(form);
+        QDateEdit* end = form->maskdatafin;
+        if (c.shown) end->setDate(*c.shown);
+        Walkthrough walk;
+        walk.then(
+                u"the issue screen in front"_s, [&] { return form->isActiveWindow(); },
+                [&] { x.click(form->maskdatain); })
+            .then(
+                u"the start date with the keys"_s, [&] { return screen::hasKeys(form->maskdatain); },
+                [&] { x.key(XK_Tab); })
+            .then(
+                u"the end date with the keys"_s, [&] { return screen::hasKeys(end); }, [&] { x.type(c.typed); })
+            .then(u"the end date typed"_s, [&] { return end->date() == c.date; });
+        EXPECT_TRUE(walk.run(5)) << walk.failure().toStdString() << " (shows " << end->text().toStdString() << ")";
+    }
 }
 
 TEST_F(BoletoIssueOnDisplay, TheEndDateTakesDigitsTypedWhereTheMouseLeftTheCursor) {

@@ -38,18 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A screen with a box to type into, behind what the test opens over it.
-class Behind : public Form {
-public:
-    Behind() {
-        setWindowTitle(u"Tela"_s);
-        box = new QLineEdit(this);
-        (new QVBoxLayout(this))->addWidget(box);
-        resize(400, 100);
-    }
-    QLineEdit* box;
-};
-
 class KeysOnDisplay : public StartedDataModule {
 protected:
     void SetUp() override {

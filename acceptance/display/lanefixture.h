@@ -7,11 +7,14 @@
 #include "acceptance/display/xinput.h"
 #include "app/globals.h"
 #include "platform/report/reportpreview.h"
+#include "platform/ui/form.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <optional>
 
@@ -20,6 +23,18 @@
 #include <X11/keysym.h>
 
 using namespace Qt::StringLiterals;
+
+// A screen with a box to type into, behind what a test opens over it.
+class Behind : public Form {
+public:
+    Behind() {
+        setWindowTitle(u"Tela"_s);
+        box = new QLineEdit(this);
+        (new QVBoxLayout(this))->addWidget(box);
+        resize(400, 100);
+    }
+    QLineEdit* box;
+};
 
 // Runs the steps; a step that waited in vain fails the test by its name, and
 // no window may stay registered as modal once they are done.

@@ -98,7 +98,9 @@ TEST_F(FormsOnDisplay, AMessageBoxAnsweredByKeyboardGivesTheNextKeyToTheScreenBe
 // The window manager frames a window only once it is shown.
 bool framed(const QWidget& window) { return window.isVisible() && window.frameGeometry() != window.geometry(); }
 
-TEST_F(FormsOnDisplay, AScreenAsTallAsTheDisplayTakesOpensWhollyOnIt) {
+// A screen as tall as the display takes, or asking for more, opens wholly on
+// it: title bar and bottom in sight.
+TEST_F(FormsOnDisplay, AScreenAsTallAsTheDisplayOrTallerOpensWhollyOnIt) {
     QWidget behind;
     behind.resize(600, 400);
     behind.show();
@@ -108,16 +110,20 @@ TEST_F(FormsOnDisplay, AScreenAsTallAsTheDisplayTakesOpensWhollyOnIt) {
     const QRect free = behind.screen()->availableGeometry();
     const QSize frame = behind.frameGeometry().size() - behind.size();
 
-    Form tall;
-    tall.resize(free.width() - frame.width(), free.height() - frame.height());
-    centreWindow(tall, &behind);
-    tall.show();
-    Walkthrough shown;
-    shown.then(u"the tall screen framed"_s, [&] { return framed(tall); });
-    ASSERT_TRUE(shown.run()) << shown.failure().toStdString();
-    EXPECT_TRUE(free.contains(tall.frameGeometry())) << "frame at " << tall.frameGeometry().top() << ","
-                                                     << tall.frameGeometry().left() << " of a free area of "
-                                                     << free.height();
+    for (const int beyond : {0, frame.height() + 40}) {
+        Form tall;
+        (new QVBoxLayout(&tall))->addWidget(new QLineEdit(&tall));
+        tall.resize(free.width() - frame.width(), free.height() - frame.height() + beyond);
+        centreWindow(tall, &behind);
+        tall.show();
+        Walkthrough shown;
+        shown.then(u"the tall screen framed"_s, [&] { return framed(tall); });
+        ASSERT_TRUE(shown.run()) << shown.failure().toStdString();
+        EXPECT_TRUE(free.contains(tall.frameGeometry()))
+            << "asked " << beyond << " beyond, frame at " << tall.frameGeometry().top() << ","
+            << tall.frameGeometry().left() << ", " << tall.frameGeometry().height() << " tall, of a free area of "
+            << free.height();
+    }
 }
 
 }  // namespace

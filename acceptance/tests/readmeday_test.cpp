@@ -12,13 +12,17 @@
 #include "finance/frmcaixa.h"
 #include "finance/frmpgcli.h"
 #include "finance/frmpgto.h"
+#include "finance/frmpagfor.h"
+#include "finance/frmpgfor.h"
 #include "finance/frmrelcaixa.h"
 #include "masterdata/frmempresas.h"
+#include "masterdata/frmfornec.h"
 #include "platform/report/reportpreview.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbradiogroup.h"
+#include "purchasing/frmcompra3.h"
 #include "sales/counter/frmbalcao0.h"
 
 #include <QApplication>
@@ -67,7 +71,8 @@ TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
             op::scan(f.dbeqtd, u"2"_s);
             for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
             ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "Enter through the item's fields did not post it";
-            op::key(Qt::Key_F9, f.editbar);
+            op::key(Qt::Key_F11, f.editbar);  // "F11 - Concluir Venda": the payment at "Cliente"
+            ASSERT_EQ(QApplication::focusWidget(), f.Edit9);
             op::fill(f.Edit9, u"2"_s);  // "Cliente"
             op::fill(f.edit3, u"2"_s);  // "Forma Pagto": CREDIARIO
             op::enter();  // past the discount: "%"
@@ -160,6 +165,52 @@ TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
             f.close();
         });
         EXPECT_TRUE(closing.contains(u"Total do Caixa"_s)) << closing.toStdString();
+    });
+
+    step("8. goods received on account, their payable seen again in Pagamentos", [&] {
+        const QString due = today.addDays(28).toString(u"dd/MM/yyyy"_s);
+        fromMenu<TFrmFornec>("Fornecedores1", [&](TFrmFornec& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtnome, u"ATACADO CENTRAL LTDA"_s);
+            op::fill(f.edtuf, u"SP"_s);
+            op::fill(f.edtcnpj, u"33000167000101"_s);
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btnincluir);  // "Gravar"
+            op::click(f.btnsair);
+        });
+        fromMenu<TFrmcompra3>("EntradadeMercadorias1", [&](TFrmcompra3& f) {
+            op::click(f.btngravar);  // "Nova Nota"
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+            op::fill(f.dbedit14, u"1"_s);
+            op::fill(f.dbenota, u"900"_s);
+            op::fill(f.dbedit5, u"1"_s);
+            EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
+            op::fill(f.DBDateEdit3, due);  // "Vencimento"
+            op::fill(f.DBEdit28, u"50,00"_s);
+            op::fill(f.DBEdit29, u"50,00"_s);
+            op::fill(f.EditBar, u"1"_s);
+            op::fill(f.DBEDIT9, u"2"_s);
+            op::fill(f.dbedit10, u"25,00"_s);
+            op::fill(f.DBEdit20, u"1102"_s);
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::No};
+                op::click(f.btngravar);  // "Confirmar"
+                EXPECT_EQ(answers.texts(),
+                          (QStringList{u"Esta nota está completa?"_s, u"Deseja lançar as parcelas de pagamento?"_s}));
+            }
+            op::click(f.RzBitBtn3);  // "Sair"
+        });
+        EXPECT_EQ(money(u"select sum(ctp_debito) from pagar where ctp_nota = '900'"_s), u"50,00"_s);
+        bool seen = false;
+        fromMenu<Tfrmpagfor>("Pagamentos1", [&](Tfrmpagfor& f) {
+            thenModal<Tfrmpgfor>([&](Tfrmpgfor& account) {
+                seen = op::clickRow(account.DBGrid1, due);
+                op::click(account.btnsair);
+            });
+            op::scan(f.Edit1, u"ATACADO"_s);  // "Fornecedor", and Enter
+            op::click(f.btnsair);
+        });
+        EXPECT_TRUE(seen) << "the payable is not in the supplier's account";
     });
 }
 

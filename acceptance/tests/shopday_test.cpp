@@ -85,6 +85,7 @@
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/frmitform.h"
+#include "sales/orders/frmedorca11.h"
 #include "sales/orders/frmorcares.h"
 #include "sales/reports/frmprvfor.h"
 #include "sales/reports/frmrprv.h"
@@ -3392,8 +3393,9 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // the price check and the quick product registration left at once.
     step("Del drops only the line being typed, Esc leaves the price check and the quick registration", [&] {
         const auto shop = asShop(u"RECO"_s);
+        int number = 0;
         fromMenu<Tfrmorcares>("PedidodeVenda1", [&](Tfrmorcares& f) {
-            const int number = bakeryResellerOrder(f);
+            number = bakeryResellerOrder(f);
             const QString total =
                 money(u"select sum(ite_total) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}});
             // The code box keeps "2": Tab there opens a line with no quantity.
@@ -3407,8 +3409,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             }
             EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}), 1);
             EXPECT_EQ(f.Label40->text(), total);  // "Total a Pagar"
+            // Left unsaved, it is asked about, and goes whole on "Sim".
+            ScriptedDialogs answers{Answer::Yes};
             op::click(f.btnsair);
+            EXPECT_EQ(answers.texts().size(), 1u);
         });
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :n"_s, {{u"n"_s, number}}), 0);
+        EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :n"_s, {{u"n"_s, number}}), 0);
         fromMenu<Tfrmconsulta>("Precospelocodigodebarras1", [](Tfrmconsulta& f) {
             ScriptedDialogs none;
             op::key(Qt::Key_Escape, f.Edit1);
@@ -3683,6 +3690,115 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         for (const QString& caption : {u"DINHEIRO"_s, u"Total das Vendas"_s, u"Total do Caixa"_s})
             EXPECT_EQ(figure(after, caption), figure(before, caption)) << caption.toStdString();
         EXPECT_EQ(valueconversion::toCurrency(value(stock, {{u"p"_s, soda}})), sodas);
+    });
+
+    // Goods on approval: a form "CONDICIONAL" ("Gera Crédito" "Sem Caixa")
+    // registered, PADARIA ESQUINA takes a packet of biscuits and one of sugar
+    // under it, brings the sugar back in "Condicionais", and pays the
+    // biscuits in cash at the counter. Taken, the conditional holds no money
+    // and the closing lists it out of its totals; sold, the biscuits are paid
+    // once, in the drawer, and nothing of the conditional is left.
+    step("a conditional partly returned, the rest sold in cash", [&] {
+        fromMenu<Tfrmformas>("FormasdePagamento1", [&](Tfrmformas& f) {
+            op::click(f.btnincluir);
+            op::fill(f.edtdescricao, u"CONDICIONAL"_s);
+            EXPECT_TRUE(op::choose(f.rgcredito, u"Sem Caixa"_s));
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(f.btngravar);
+            op::click(f.btnsair);
+        });
+        const QString conditional =
+            value(u"select fpg_codigo from formapg where fpg_descricao = 'CONDICIONAL' and fpg_credito = 'C'"_s)
+                .toString();
+        ASSERT_FALSE(conditional.isEmpty());
+        const QString before = closingReport();
+        const QString stock = u"select list(cast(qtdatual as integer), ' ') from (select qtdatual from produtos "
+                              "where pro_codigo in (1, 3) order by pro_codigo)"_s;
+        const QString stockBefore = value(stock).toString();
+        Params sale;
+        const QString rows = u"select (select list(fpg_codigo || ':' || cast(opg_real as numeric(9,2)), ' ') "
+                             "from orcapg where orc_numero = :n) || ' | ' || "
+                             "(select count(*) from receber where orc_numero = :n) from rdb$database"_s;
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            sell(f, {{u"1"_s, u"1"_s}, {u"3"_s, u"1"_s}});
+            op::fill(f.Edit9, u"3"_s);  // PADARIA ESQUINA
+            op::fill(f.edit3, conditional);
+            ScriptedDialogs answers{Answer::No};  // no printed order
+            op::fill(f.recebido, u"12,99"_s);
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        sale.insert(u"n"_s, value(u"select max(orc_numero) from orcamento"_s));
+        EXPECT_EQ(value(rows, sale).toString(), conditional + u":12.99 | 0"_s);
+        const QString taken = closingReport();
+        EXPECT_EQ(figure(taken, u"CONDICIONAL"_s), Currency::parse(u"12,99"_s).value());
+        for (const QString& caption : {u"Total das Vendas"_s, u"Total do Caixa"_s})
+            EXPECT_EQ(figure(taken, caption), figure(before, caption)) << caption.toStdString();
+
+        fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
+            thenModal<Tfrmedorca11>([&](Tfrmedorca11& browser) {
+                op::scan(browser.Edit2, u"3"_s);  // the sugar came back
+                op::click(browser.btnexcluir);
+                op::click(browser.btnaceitar);
+            });
+            {
+                ScriptedDialogs answers{Answer::Yes, Answer::Yes};
+                op::focus(f.editbar);  // the counter in front, as the operator works it
+                op::click(f.btncondicionais);
+                EXPECT_EQ(answers.texts(), (QStringList{u"Deseja excluir os itens selecionados?"_s,
+                                                        u"Deseja realmente estornar este pedido?"_s}));
+            }
+            EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
+            op::key(Qt::Key_F11, f.editbar);
+            ASSERT_TRUE(f.Panel5->isVisible());
+            EXPECT_EQ(f.DBGrid2->model()->rowCount(), 0);  // the conditional is no payment
+            op::fill(f.edit3, u"1"_s);  // DINHEIRO
+            EXPECT_EQ(f.recebido->text(), u"7,50"_s);
+            ScriptedDialogs answers{Answer::No};
+            op::fill(f.recebido, u"10,00"_s);
+            EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+            EXPECT_EQ(f.lbltroco->text().trimmed(), u"2,50"_s);
+            op::key(Qt::Key_Escape, f.editbar);
+        });
+        EXPECT_EQ(value(rows, sale).toString(), u"1:7.50 | 1"_s);  // its cash entry, settled
+        EXPECT_EQ(money(u"select onf_total from orcamento where orc_numero = :n"_s, sale), u"7,50"_s);
+        const QStringList stockNow = value(stock).toString().split(u' ');
+        const QStringList stockThen = stockBefore.split(u' ');
+        ASSERT_EQ(stockNow.size(), 2);
+        EXPECT_EQ(stockNow[0].toInt(), stockThen[0].toInt() - 1);  // the biscuits, once
+        EXPECT_EQ(stockNow[1], stockThen[1]);
+        const QString sold = closingReport();
+        EXPECT_FALSE(sold.contains(u"CONDICIONAL"_s)) << sold.toStdString();
+        for (const QString& caption : {u"DINHEIRO"_s, u"Total das Vendas"_s, u"Total do Caixa"_s})
+            EXPECT_EQ(figure(sold, caption), figure(before, caption) + Currency::parse(u"7,50"_s).value())
+                << caption.toStdString();
+    });
+
+    // A withdrawal of 100,00 more than the drawer holds: the operator is told
+    // what it holds and asked first; No stores nothing and the closing stays.
+    step("a withdrawal beyond the drawer is asked first", [&] {
+        const Currency drawer = figure(closingReport(), u"Total do Caixa"_s);
+        const Currency withdrawal = drawer + Currency(100);
+        const int movements = count(u"select count(*) from caixamov"_s);
+        fromMenu<Tfrmcaixa>("AberturadoCaixa1", [&](Tfrmcaixa& f) {
+            thenModal<Tfrmmovcaixa>([&](Tfrmmovcaixa& m) {
+                op::click(m.btnincluir);
+                op::fill(m.edtdestino, u"DEPOSITO NO BANCO"_s);
+                op::fill(m.edtvalor, u"-"_s + withdrawal.format(2));
+                ScriptedDialogs answers{Answer::No};
+                op::click(m.btngravar);
+                EXPECT_EQ(answers.texts(),
+                          QStringList{u"O caixa tem R$ %1: a retirada de R$ %2 o deixará negativo em R$ 100,00.\n"
+                                      "Deseja gravar a retirada mesmo assim?"_s.arg(drawer.format(2),
+                                                                                    withdrawal.format(2))});
+                op::click(m.btncancelar);
+                m.close();
+            });
+            op::click(f.btnretiradas);
+            f.close();
+        });
+        EXPECT_EQ(count(u"select count(*) from caixamov"_s), movements);
+        EXPECT_EQ(figure(closingReport(), u"Total do Caixa"_s), drawer);
     });
 
     // Negative prices: a product typed with a price below zero is refused

@@ -123,6 +123,7 @@ TEST_F(RegisterForm, DeletingAsksFirstAndNeedsARow) {
         EXPECT_EQ(rowsInDatabase(), 2);
         form->btnexcluir->click();
         EXPECT_EQ(answers.texts().at(1), "Deseja realmente excluir este registro?");
+        EXPECT_EQ(answers.shown().at(1).enterAnswer, Answer::No);  // Enter alone deletes nothing
     }
     EXPECT_EQ(rowsInDatabase(), 1);
 }

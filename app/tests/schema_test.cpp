@@ -224,6 +224,70 @@ TEST_F(Schema, ReceivablesGetTheirNumberTheirLogAndTheCustomerBalance) {
     EXPECT_EQ(balances[1][0].value<Currency>(), Currency(-50));
 }
 
+// The balance run counts what changed since the last one; whatever the
+// change, every entry's running balance and the customer's balance are
+// what counting all of his entries again gives.
+TEST_F(Schema, TheBalanceRunAgreesWithARecountAfterEveryKindOfChange) {
+    auto recount = [this](int customer) {
+        const auto rows = db->query(
+            "select emp_codigo, ctr_lcto, coalesce(ctr_credito, 0) - coalesce(ctr_debito, 0), ctr_saldo from receber "
+            "where cli_codigo = :c order by emp_codigo, ctr_vencto nulls first, ctr_lcto",
+            {{"c", customer}});
+        Currency running, owed;
+        QVariant company;
+        for (const QVariantList& row : rows.rows) {
+            if (row[0] != company) running = Currency();
+            company = row[0];
+            running += row[2].value<Currency>();
+            owed -= row[2].value<Currency>();
+            EXPECT_EQ(row[3].value<Currency>(), running) << "entry " << row[1].toInt() << " of customer " << customer;
+        }
+        EXPECT_EQ(db->value("select saldo from saldocli where cli_codigo = :c", {{"c", customer}}).value<Currency>(),
+                  owed)
+            << "customer " << customer;
+        EXPECT_EQ(count("select count(*) from saldocli_mudanca where cli_codigo = :c", {{"c", customer}}), 0);
+    };
+    auto run = [&](std::initializer_list<int> customers) {
+        for (int customer : customers) {
+            db->executeProcedure("PRC_GRAVAREC", {{"CLI_CODIGO", customer}, {"EMPRESA", 1}});
+            recount(customer);
+        }
+    };
+    auto entry = [this](int company, int customer, const char* due, int debit) {
+        db->execute(
+            "insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_vencto) "
+            "values (:e, 99999999, :c, :d, :v)",
+            {{"e", company}, {"c", customer}, {"d", debit}, {"v", due ? QVariant(QString::fromLatin1(due)) : QVariant()}});
+        return db->value("select max(ctr_lcto) from receber").toInt();
+    };
+    db->execute("insert into cliente (cli_codigo, cli_nome) values (2, 'ANA')");
+    const int january = entry(1, 1, "2026-01-10", 100);
+    entry(1, 1, "2026-03-10", 30);
+    entry(2, 1, "2026-02-10", 70);  // another company keeps its own running balance
+    run({1});
+    entry(1, 1, "2026-02-01", 40);  // due between two others
+    entry(1, 1, "2026-04-01", 10);  // due after every other
+    run({1});
+    db->execute("update receber set ctr_credito = 100, ctr_pgto = '2026-01-11' where ctr_lcto = :n", {{"n", january}});
+    run({1});
+    db->execute("update receber set ctr_vencto = '2026-05-01' where ctr_lcto = :n", {{"n", january}});  // later
+    run({1});
+    db->execute("update receber set ctr_vencto = '2025-12-01' where ctr_lcto = :n", {{"n", january}});  // earlier
+    run({1});
+    const int noDueDate = entry(1, 1, nullptr, 5);
+    run({1});
+    db->execute("update receber set cli_codigo = 2 where ctr_lcto = :n", {{"n", noDueDate}});
+    run({1, 2});
+    db->execute("delete from receber where ctr_lcto = :n", {{"n", january}});
+    run({1});
+
+    // A database brought forward: its stored balances are counted once more.
+    db->execute("update receber set ctr_saldo = 999 where cli_codigo = 1");
+    db->execute("update saldocli set saldo = 999 where cli_codigo = 1");
+    db->execute("insert into saldocli_mudanca (cli_codigo) values (1)");
+    run({1});
+}
+
 TEST_F(Schema, NewCashShiftsGetGrowingIds) {
     for (int i = 0; i < 2; ++i)
         db->execute("insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values ('2026-01-01', 1, 1, 1)");

@@ -1,6 +1,7 @@
-// Every screen of the main menu fits a 1280 x 800 screen: opened as the menu
-// opens it on a new database, its window and a title bar above it, both at
-// the size it opens with and at the smallest size it allows.
+// Every screen of the main menu fits the shops' displays, 1280 x 800 and
+// 1366 x 768: opened as the menu opens it on a new database, its window and
+// a title bar above it, both at the size it opens with and at the smallest
+// size it allows.
 
 #include "app/subsystems.h"
 #include "app/testing/datamodulefixture.h"
@@ -13,14 +14,16 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int screenWidth = 1280;
-constexpr int screenHeight = 800;
+constexpr QSize displays[] = {{1280, 800}, {1366, 768}};
 // What a window manager puts above a window.
 constexpr int titleBar = 30;
 
@@ -36,7 +39,11 @@ Measured measure(Form& form) {
     return {form.frameGeometry().size(), form.minimumSize().expandedTo(form.minimumSizeHint()) + frame};
 }
 
-bool fits(QSize frame) { return frame.width() <= screenWidth && frame.height() <= screenHeight - titleBar; }
+bool fits(QSize frame) {
+    return std::all_of(std::begin(displays), std::end(displays), [frame](QSize display) {
+        return frame.width() <= display.width() && frame.height() <= display.height() - titleBar;
+    });
+}
 
 // Measures the screen opened modally as its loop starts and closes it; the
 // forms it opens over itself on showing are closed at once.
@@ -78,7 +85,7 @@ QString describe(QSize size) { return u"%1 x %2"_s.arg(size.width()).arg(size.he
 
 class MenuScreens : public StartedDataModule {};
 
-TEST_F(MenuScreens, FitA1280By800Screen) {
+TEST_F(MenuScreens, FitTheShopsDisplays) {
     registerSubsystems();
     // A dialog a screen shows on opening on a new database ("Fornecer o codigo
     // do CFOP") gets the answer of Esc.

@@ -59,13 +59,21 @@ void startDataModuleOnce(const QString& folder) {
     dmvend = module;
 }
 
-long peakResidentKib() {
+namespace {
+
+long statusKib(const QByteArray& field) {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toLong();
     return 0;
 }
+
+}  // namespace
+
+long peakResidentKib() { return statusKib("VmHWM:"); }
+
+long residentKib() { return statusKib("VmRSS:"); }
 
 void restartPeakResident() {
     QFile clear(u"/proc/self/clear_refs"_s);

@@ -30,6 +30,8 @@ double percentile(std::vector<double> samples, double fraction);
 
 // Peak resident memory of the process so far, in KiB (Linux; 0 elsewhere).
 long peakResidentKib();
+// Resident memory of the process now, in KiB (Linux; 0 elsewhere).
+long residentKib();
 // Starts the peak over from the memory resident now (Linux), so that a run
 // after a large load shows its own peak.
 void restartPeakResident();

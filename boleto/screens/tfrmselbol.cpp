@@ -43,7 +43,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString SelecionarTodos = u"&Selecionar Todos"_s;
+const QString SelecionarTodos = u"Selecionar &Todos"_s;
 const QString DeselecionarTodos = u"&Desselecionar Todos"_s;
 
 QDateEdit* dateEdit(QWidget* parent, const QString& name) {
@@ -109,7 +109,7 @@ Tfrmselbol::Tfrmselbol(QWidget* parent)
 
     auto* fields = new QWidget(this);
     FieldRows rows(fields);
-    rows.row(u"&Empresa"_s, combo2).beside(u"&Carteira"_s, DBLookupComboBox1);
+    rows.row(u"Em&presa"_s, combo2).beside(u"&Carteira"_s, DBLookupComboBox1);
     rows.row(u"Data &Inicial"_s, maskdatain).beside(u"Data &Final"_s, maskdatafin);
     rows.row(u"&Vencimento"_s, vencto).beside(u"&Juros ao dia %"_s, juros);
     rows.row(u"C&liente"_s, Edit3).beside(QString(), BitBtn2).beside(QString(), Label12);

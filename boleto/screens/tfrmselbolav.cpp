@@ -59,10 +59,10 @@ Tfrmselbolav::Tfrmselbolav(QWidget* parent) : Form(parent), engines_(std::make_u
 
     auto* fields = new QWidget(this);
     FieldRows rows(fields);
-    rows.row(u"&Empresa"_s, combo2);
+    rows.row(u"Em&presa"_s, combo2);
     rows.row(u"&Carteira"_s, DBLookupComboBox1);
     rows.row(u"&Valor"_s, cured1);
-    rows.row(u"V&encimento"_s, vencto);
+    rows.row(u"Venc&imento"_s, vencto);
     rows.row(u"C&liente"_s, Edit3).beside(QString(), BitBtn2).beside(QString(), Label12);
     rows.row(u"&Mensagem"_s, Edit1);
     rows.row(QString(), Edit2);

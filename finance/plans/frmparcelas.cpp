@@ -77,7 +77,7 @@ InstalmentPlanScreen::InstalmentPlanScreen(Variant variant, QWidget* parent) : F
     setDate(edtvencto, QDate::currentDate());
     edtentrada = make<AmountEdit>(this, u"edtentrada"_s);
     cmbentrada = make<QComboBox>(this, u"cmbentrada"_s);
-    btncalcular = make<QPushButton>(this, u"btncalcular"_s, u"&Calcular Parcelas"_s);
+    btncalcular = make<QPushButton>(this, u"btncalcular"_s, u"Calc&ular Parcelas"_s);
     for (auto [input, width] : std::initializer_list<std::pair<QWidget*, int>>{{CurrencyEdit1, 130},
                                                                                {edtparcelas, 70},
                                                                                {edtcarencia, 70},
@@ -124,7 +124,7 @@ InstalmentPlanScreen::InstalmentPlanScreen(Variant variant, QWidget* parent) : F
         return b;
     };
     btnincluir = button(u"btnincluir"_s, u"&Incluir"_s);
-    btncancelar = button(u"btncancelar"_s, u"&Cancelar"_s);
+    btncancelar = button(u"btncancelar"_s, u"Ca&ncelar"_s);
     btnalterar = button(u"btnalterar"_s, u"&Alterar"_s);
     btnexcluir = button(u"btnexcluir"_s, u"&Excluir"_s);
     btnlimpar = button(u"btnlimpar"_s, u"&Limpar Parcelas"_s);

@@ -62,7 +62,7 @@ Tfrmreneg::Tfrmreneg(QWidget* parent) : Form(parent) {
         return b;
     };
     btnparcelar = button(u"btnparcelar"_s, u"&Parcelar - F8"_s);
-    btnprodutos = button(u"btnprodutos"_s, u"&Produtos"_s);
+    btnprodutos = button(u"btnprodutos"_s, u"P&rodutos"_s);
     btndesistir = button(u"btndesistir"_s, u"&Desistir - F11"_s);
     btnsair = button(u"btnsair"_s, u"&Sair"_s);
     bottom->addStretch();

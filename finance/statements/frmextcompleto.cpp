@@ -60,7 +60,7 @@ Tfrmextcompleto::Tfrmextcompleto(QWidget* parent) : ClientReportForm(parent) {
     cmbtipo = make<QComboBox>(this, u"cmbtipo"_s);
     cmbtipo->addItems({u"NF-e"_s, u"SAT CF-e"_s, u"Não Faturar"_s, u"Todos"_s});
     cmbtipo->setCurrentIndex(3);
-    btnselecionar = make<QPushButton>(this, u"btnselecionar"_s, u"&Selecionar"_s);
+    btnselecionar = make<QPushButton>(this, u"btnselecionar"_s, u"Se&lecionar"_s);
     chktodos = make<QCheckBox>(this, u"chktodos"_s, u"Selecionar todos"_s);
     edtbusca = make<QLineEdit>(this, u"edtbusca"_s);
     grdclientes = make<QTableWidget>(this, u"grdclientes"_s);

@@ -197,6 +197,9 @@ TEST_F(Summary, SalesPurchasesAndPaymentsByMonthAndForm) {
     const QStringList texts = allTexts(monthlySummaryPages(lines, u"LOJA"_s, day1, day3));
     EXPECT_TRUE(texts.contains(u"03/2026"_s));
     EXPECT_TRUE(texts.contains(u"50,00"_s));  // 400 sold less 350 bought
+    // Each column has its heading, the last (received less paid) too.
+    for (const QString& heading : {u"Vendas"_s, u"Compras"_s, u"Resultado"_s, u"Recebidos"_s, u"Pagos"_s, u"Saldo"_s})
+        EXPECT_TRUE(texts.contains(heading)) << heading.toStdString();
 }
 
 TEST_F(Summary, TheScreenPreviewsTheReport) {

@@ -8,6 +8,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
 #include "platform/testing/screenshot.h"
+#include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/maskedit.h"
 #include "reportkit/filterboxes.h"
@@ -185,6 +186,17 @@ TEST_F(Closing, TheScreenPrintsTheChosenShiftToTheRoll) {
         form->btnimprimir->click();
     }
     saveScreenshot(*form, u"frmrelcaixa"_s);
+}
+
+// "Imprimir" before a day's shifts are listed says what is missing.
+TEST_F(Closing, PrintingWithNoShiftChosenSaysSo) {
+    FormHandle<Tfrmrelcaixa> form(new Tfrmrelcaixa);
+    showScreen(*form);
+    ScriptedDialogs answers{Answer::Ok};
+    form->btnimprimir->click();
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().front().startsWith(u"Escolha o turno do caixa"_s))
+        << answers.texts().front().toStdString();
 }
 
 }  // namespace

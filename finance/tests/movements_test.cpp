@@ -4,6 +4,7 @@
 #include "finance/frmmovcaixa.h"
 #include "platform/ui/dbedit.h"
 #include "finance/tests/financefixture.h"
+#include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
@@ -23,7 +24,7 @@ class Movements : public FinanceFixture {
 protected:
     void SetUp() override {
         start(3);
-        addShift(today, 3, 2);
+        addShift(today, 3, 2, 7, 200);
         gBobina = QDir(database.folder()).filePath(u"bobina.txt"_s);
     }
     // "Incluir", the two fields, "Gravar" with the answers given.
@@ -98,6 +99,67 @@ TEST_F(Movements, AMovementWithoutValueIsRefusedAndStaysOpen) {
     ScriptedDialogs answers{Answer::Yes, Answer::No};
     form->btngravar->click();
     EXPECT_EQ(sequences(), (QList<int>{1}));
+}
+
+// A drawer opened with 200,00 that took a cash sale of 60,00 and gave 20,00
+// out holds 240,00. Taking 300,00 out asks first, saying so: No stores
+// nothing and leaves the movement being entered; Yes stores it. Changed to
+// 240,00, what the drawer holds without it, it asks nothing, nor does an entry.
+TEST_F(Movements, AWithdrawalBeyondTheDrawerIsTakenOnlyWhenTheOperatorSaysSo) {
+    db->execute(
+        u"insert into orcamento (emp_codigo, orc_numero, orc_data, orc_pedido, orc_tipo, orc_caixa, cax_turno, "
+        "orc_formapg, onf_total) values (1, 30, :d, 30, 'O', 7, 2, 1, 60)"_s,
+        {{u"d"_s, today}});
+    db->execute(
+        u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real) "
+        "values (1, 30, 1, 1, 60, 60)"_s);
+    db->execute(
+        u"insert into caixamov (cax_data, cax_terminal, cax_turno, cax_codigo, cax_seq, cax_destino, cax_valor) "
+        "values (:d, 3, 2, 7, 1, 'CAFE', -20)"_s,
+        {{u"d"_s, today}});
+    FormHandle<Tfrmmovcaixa> form(new Tfrmmovcaixa);
+    showScreen(*form);
+    const auto typeValue = [&](const QString& value) {
+        form->edtvalor->setFocus();
+        form->edtvalor->selectAll();
+        QTest::keyClicks(form->edtvalor, value);
+        QTest::keyClick(form->edtvalor, Qt::Key_Tab);
+    };
+    form->btnincluir->click();
+    QTest::keyClicks(form->edtdestino, u"deposito"_s);
+    typeValue(u"-300"_s);
+    const QString question =
+        u"O caixa tem R$ 240,00: a retirada de R$ 300,00 o deixará negativo em R$ 60,00.\nDeseja gravar a retirada "
+        "mesmo assim?"_s;
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btngravar->click();
+        ASSERT_EQ(answers.texts(), QStringList{question});
+        EXPECT_EQ(answers.shown().back().title, u"Atenção"_s);
+    }
+    EXPECT_EQ(sequences(), QList<int>{1});
+    EXPECT_EQ(form->tblmovcaixa->state(), Dataset::State::Insert);
+    EXPECT_EQ(form->focusWidget(), form->edtvalor);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Yes, Answer::No};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts().first(), question);
+    }
+    EXPECT_EQ(db->value(u"select cast(cax_valor as integer) from caixamov where cax_seq = 2"_s).toInt(), -300);
+    form->btnalterar->click();
+    typeValue(u"-240"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), (QStringList{u"Deseja gravar este registro?"_s, u"Deseja emitir o recibo?"_s}));
+    }
+    EXPECT_EQ(db->value(u"select cast(cax_valor as integer) from caixamov where cax_seq = 2"_s).toInt(), -240);
+    form->btnincluir->click();
+    QTest::keyClicks(form->edtdestino, u"troco"_s);
+    typeValue(u"50"_s);
+    ScriptedDialogs answers{Answer::Yes, Answer::No};
+    form->btngravar->click();
+    EXPECT_EQ(sequences(), (QList<int>{1, 2, 3}));
 }
 
 TEST(MovementReceipt, ValueZeroIsAReceiptAndLongDestinationsTakeTwoLines) {

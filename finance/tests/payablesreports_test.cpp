@@ -51,6 +51,20 @@ QStringList clippedTexts(const Page& page) {
     return clipped;
 }
 
+// The texts of `page` wider than the cell they stand in.
+QStringList cutTexts(const Page& page) {
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    QStringList cut;
+    for (const PageItem& item : page.items) {
+        if (item.kind != PageItem::Kind::Text || item.text.isEmpty()) continue;
+        const double width = QFontMetricsF(item.font, &device).horizontalAdvance(item.text) / 1200 * 25.4;
+        if (width > item.rect.width() + 1e-6) cut << item.text;
+    }
+    return cut;
+}
+
 QStringList remarks(const QList<PayableLine>& lines) {
     QStringList list;
     for (const PayableLine& line : lines) list << line.remarks;
@@ -174,6 +188,7 @@ QString underColumn(const Page& page, const QString& first, const QString& colum
 // screen to take.
 TEST_F(PayablesReports, APagarTotalsAreTheSumsOfTheirColumns) {
     entry(6, 1, 8, firstDue, 140, 100, u"PARCIAL"_s);
+    db->execute(u"update empresa set emp_descricao = 'MERCEARIA DO LEITOR LTDA ME' where emp_empresa = 1"_s);
     EmpresaPagar = u"1"_s;
     FormHandle<Tfrmrchq1> form(new Tfrmrchq1);
     showScreen(*form);
@@ -182,6 +197,9 @@ TEST_F(PayablesReports, APagarTotalsAreTheSumsOfTheirColumns) {
     ASSERT_EQ(pages.pages.size(), 1u);
     const Page& page = pages.pages.front();
     EXPECT_EQ(clippedTexts(page), QStringList());
+    // The shop's name whole in its column.
+    EXPECT_EQ(underColumn(page, u"PARCIAL"_s, u"Empresa"_s), u"MERCEARIA DO LEITOR LTDA ME"_s);
+    EXPECT_FALSE(cutTexts(page).contains(u"MERCEARIA DO LEITOR LTDA ME"_s));
     EXPECT_EQ(underColumn(page, u"PARCIAL"_s, u"Valor Pago"_s), u"100,00"_s);
     EXPECT_FALSE(page.texts().contains(u"PAGA"_s));
     EXPECT_EQ(underColumn(page, u"Total do Período"_s, u"Valor Pago"_s), u"100,00"_s);

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -101,6 +102,28 @@ TEST_F(CustomerPickerTest, OtherModesMoveByCodeOrByName) {
     EXPECT_EQ(current(*form), 17);
     form->Edit1->setText(u"ma"_s);
     EXPECT_EQ(current(*form), 16);
+}
+
+// A long list scrolled to the name typed, then Esc: the picker goes with its
+// list, which the grid lets go of before it goes.
+TEST_F(CustomerPickerTest, EscAfterASearchThatScrolledALongListClosesThePicker) {
+    // JOAO among hundreds before him and after him, as in a shop's list.
+    db->executeDirect(u"execute block as declare i integer = 100; begin "
+                      "while (i < 1300) do begin insert into cliente (cli_codigo, cli_nome, cid_codigo) "
+                      "values (:i, iif(:i < 700, 'CLIENTE ', 'PEDRO ') || :i, 1); i = i + 1; end end"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cid_codigo) values (1300, 'JOAO', 1)"_s);
+    CodigoSelecionado = 5;
+    auto form = open();
+    QTest::keyClicks(form->Edit1, u"JOAO"_s);
+    EXPECT_EQ(current(*form), 1300);
+    ASSERT_GT(form->dbgccli->verticalScrollBar()->value(), 0);
+    ASSERT_TRUE(form->tblccli->canFetchMore());
+    QPointer<Tfrmccli> picker = form.get();
+    QTest::keyClick(form->Edit1, Qt::Key_Escape);
+    EXPECT_EQ(CodigoSelecionado, 0);
+    EXPECT_FALSE(form->isVisible());
+    form.reset();
+    EXPECT_TRUE(picker.isNull());
 }
 
 TEST_F(CustomerPickerTest, BlockedCustomersAreRed) {

@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "masterdata/customerdata.h"
 #include "masterdata/frmclientes.h"
 #include "masterdata/frmprecos.h"
 #include "masterdata/frmpropri.h"
@@ -10,6 +11,7 @@
 #include "platform/testing/screenshot.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
+#include "platform/ui/dbnavigator.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -43,8 +46,8 @@ protected:
         gCep = QString();
     }
     FormHandle<CustomerRegister> open(Variant variant, int current = 15) {
-        Dataset& customers = *dmvend->tblcliente;
-        customers.reopen({{u"cli"_s, current}});
+        // As the data module holds it: the one current customer.
+        openSingleCustomer(*dmvend->tblcliente, current);
         FormHandle<CustomerRegister> form(variant == Variant::Reco ? static_cast<CustomerRegister*>(new TFrmClientes)
                                                                    : new TFrmClientes1);
         showScreen(*form);
@@ -115,6 +118,42 @@ TEST_P(BothRegisters, ACepIsACepOrEmpty) {
     EXPECT_EQ(db->value(u"select coalesce(cli_cep, '') || coalesce(cli_cobcep, '') from cliente where cli_codigo = 15"_s)
                   .toString(),
               QString());
+}
+
+// The navigator steps through every customer by code from the one the
+// register opened on, also after "Procurar"; closing leaves that one current.
+TEST_F(CustomersTest, TheNavigatorStepsThroughEveryCustomer) {
+    for (const int code : {3, 40})
+        db->execute(u"insert into cliente (cli_codigo, cli_nome, cid_codigo) values (:c, 'OUTRO', 1)"_s,
+                    {{u"c"_s, code}});
+    auto form = open(Variant::Complete);
+    const auto shown = [&] { return customer().fieldByName(u"CLI_CODIGO"_s).asInteger(); };
+    const auto press = [&](DBNavigator::Button button) {
+        QTest::mouseClick(form->DBNavigator1->button(button), Qt::LeftButton);
+    };
+    ASSERT_EQ(shown(), 15);
+    press(DBNavigator::Next);
+    EXPECT_EQ(shown(), 40);
+    press(DBNavigator::First);
+    EXPECT_EQ(shown(), 1);  // the walk-in customer of a new database
+    press(DBNavigator::Next);
+    EXPECT_EQ(shown(), 3);
+    press(DBNavigator::Next);
+    EXPECT_EQ(shown(), 15);
+    press(DBNavigator::Last);
+    EXPECT_EQ(shown(), 40);
+    press(DBNavigator::Prior);
+    EXPECT_EQ(shown(), 15);
+
+    StandInScreen picker(u"Tfrmccli"_s);
+    picker.onShow([](Form&) { CodigoSelecionado = 3; });
+    form->btnprocurar->click();
+    ASSERT_EQ(shown(), 3);
+    press(DBNavigator::Next);
+    EXPECT_EQ(shown(), 15);
+    form->close();
+    EXPECT_EQ(customer().recordCount(), 1);
+    EXPECT_EQ(shown(), 15);
 }
 
 TEST_P(BothRegisters, CustomerOneIsNeverDeleted) {

@@ -8,6 +8,7 @@
 #include "platform/testing/screenshot.h"
 #include "platform/ui/dbedit.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +233,23 @@ TEST_F(QuickProduct, EscAtOnceAsksNothingButTypingAsks) {
     ScriptedDialogs none;
     QTest::keyClick(form->edtbarras, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+// Tab through the empty bar code box makes one: not the operator's typing,
+// so Esc still leaves at once, with no bar code stored.
+TEST_F(QuickProduct, ABarcodeTheScreenMadeIsNotAskedAbout) {
+    prepareNewRow();
+    auto form = openScreen<Tfrmprodrap>();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->edtbarras->setFocus();
+    QTest::keyClick(form->edtbarras, Qt::Key_Tab);
+    ASSERT_FALSE(products().fieldByName(u"PRO_CODBARRAS"_s).asString().isEmpty());
+    ScriptedDialogs none;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(none.texts().isEmpty()) << none.texts().join(u'|').toStdString();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(count(u"select count(*) from produtos"_s), 0);
 }
 
 TEST_F(QuickProduct, ByReferenceAProductWithoutOneHandsBackNothing) {

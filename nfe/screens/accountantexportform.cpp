@@ -26,7 +26,7 @@ AccountantExportForm::AccountantExportForm(QWidget* parent) : Form(parent), fiel
     dblempresa = make<LookupBox>(fields_, u"dblempresa"_s);
     dblempresa->setMinimumWidth(320);
     rows_.row(u"&Mes/Ano"_s, edtmes);
-    rows_.row(u"&Empresa"_s, dblempresa);
+    rows_.row(u"Em&presa"_s, dblempresa);
     btnenviar = make<QPushButton>(this, u"btnenviar"_s, u"&Enviar"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
     StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);

@@ -285,9 +285,7 @@ int EventosNFe::CancelaNFe(int empresa, int orcamento) {
     if (doc.integer(u"ONF_NOTA"_s) <= 0) return 0;
     const bool temNFe = linhaDoEvento(db_, empresa, orcamento).found();
     if (!doc.date(u"ORC_DATACANCEL"_s).isValid()) {
-        if (dialogs().ask(u"Deseja realmente cancelar esta nota?"_s, u"Confirmação"_s, DialogButtons::YesNo) !=
-            Answer::Yes)
-            return 0;
+        if (!dialogs().confirmDeletion(u"Deseja realmente cancelar esta nota?"_s)) return 0;
         // Money received on the sale stays with it, the cash its closing took
         // too: the sale is not cancelled before it is given back, but its
         // note may be, to be issued again.

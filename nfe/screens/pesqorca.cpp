@@ -98,7 +98,7 @@ Tfrmedorca::Tfrmedorca(QWidget* parent)
     buildLayout();
     buildPanels();
     wire();
-    resize(1200, 760);
+    resize(1200, 728);
 }
 
 Tfrmedorca::~Tfrmedorca() = default;
@@ -193,14 +193,14 @@ void Tfrmedorca::buildLayout() {
     raiz->addWidget(teclas);
 
     auto* botoes = new QHBoxLayout;
-    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"&Seleção"_s);
+    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"Se&leção"_s);
     btnaceitar = make<QPushButton>(this, u"btnaceitar"_s, u"&Aceitar"_s);
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
     btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
-    btnimprimirA4 = make<QPushButton>(this, u"btnimprimirA4"_s, u"Imprimir &A4"_s);
+    btnimprimirA4 = make<QPushButton>(this, u"btnimprimirA4"_s, u"Imprimir A&4"_s);
     BitBtn6 = make<QPushButton>(this, u"BitBtn6"_s, u"&Cancelar NF-e"_s);
     btnduplicar = make<QPushButton>(this, u"btnduplicar"_s, u"&Duplicar Nota"_s);
-    btninutilizar = make<QPushButton>(this, u"btninutilizar"_s, u"&Inutilizar Num."_s);
+    btninutilizar = make<QPushButton>(this, u"btninutilizar"_s, u"Inu&tilizar Num."_s);
     // The note's actions of the list's menu, within reach without a right click.
     btnacoesnfe = make<QPushButton>(this, u"btnacoesnfe"_s, u"Ações da N&F-e"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
@@ -254,8 +254,8 @@ void Tfrmedorca::buildPanels() {
     eddata2 = campo(u"eddata2"_s, u"Data final"_s);
     for (QLineEdit* d : {eddata1, eddata2}) d->setPlaceholderText(u"dd/mm/aaaa"_s);
     for (QLineEdit* e : {edempresa, edorcamento, edcliente, edpedido, ednota}) e->setText(u"0"_s);
-    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"&Confirma"_s);
-    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"C&ancela"_s);
+    btnconfirma = make<QPushButton>(Panel1, u"btnconfirma"_s, u"C&onfirma"_s);
+    btncancela = make<QPushButton>(Panel1, u"btncancela"_s, u"Ca&ncela"_s);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnconfirma);
     botoes->addWidget(btncancela);
@@ -276,8 +276,8 @@ void Tfrmedorca::buildPanels() {
     auto* carta = new QVBoxLayout(Panel2);
     Memo1 = make<QPlainTextEdit>(Panel2, u"Memo1"_s);
     carta->addWidget(Memo1);
-    btnconfcarta = make<QPushButton>(Panel2, u"btnconfcarta"_s, u"&Confirma"_s);
-    btndesistir = make<QPushButton>(Panel2, u"btndesistir"_s, u"&Desistir"_s);
+    btnconfcarta = make<QPushButton>(Panel2, u"btnconfcarta"_s, u"C&onfirma"_s);
+    btndesistir = make<QPushButton>(Panel2, u"btndesistir"_s, u"Desisti&r"_s);
     auto* botoesCarta = new QHBoxLayout;
     botoesCarta->addStretch();
     botoesCarta->addWidget(btnconfcarta);
@@ -720,7 +720,7 @@ void Tfrmedorca::btnexcluirClick() {
 }
 
 void Tfrmedorca::ExcluiDocumento() {
-    if (!temLinha() || !dialogs().confirm(u"Deseja excluir este Pedido?"_s)) return;
+    if (!temLinha() || !dialogs().confirmDeletion(u"Deseja excluir este Pedido?"_s)) return;
     const int emp = empresa(), orc = numero();
     // Deleted, a sale never comes back: any money received on it keeps it,
     // its own down payment too, as the reversal counts it.

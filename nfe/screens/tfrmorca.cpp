@@ -76,7 +76,7 @@ Tfrmorca::Tfrmorca(QWidget* parent)
     buildLayout();
     buildPanels();
     wire();
-    resize(1270, 760);
+    resize(1270, 728);
 }
 
 Tfrmorca::~Tfrmorca() {

@@ -689,9 +689,7 @@ void Tfrmorca::btnalterarClick() {
 void Tfrmorca::btnexcluirClick() {
     Dataset& p = pagamento();
     if (!p.isActive() || p.isEmpty() || parcelaMantida()) return;
-    if (dialogs().ask(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s, DialogButtons::YesNo) ==
-        Answer::Yes)
-        p.deleteRecord();
+    if (dialogs().confirmDeletion(u"Deseja excluir esses dados de pagamento?"_s)) p.deleteRecord();
     TotalParcelas = SomaParcelas(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
     Label40->setText(TotalParcelas.format(2));
 }

@@ -334,8 +334,8 @@ void Tfrmorca::buildBottom(QWidget* pai) {
     auto* botoes = new QHBoxLayout;
     botoes->setSpacing(2);
     btnprocurar = make<QPushButton>(pai, u"btnprocurar"_s, u"&Procurar"_s);
-    btnpedido = make<QPushButton>(pai, u"btnpedido"_s, u"&Salvar"_s);
-    BitBtn7 = make<QPushButton>(pai, u"BitBtn7"_s, u"&Imprimir Danfe"_s);
+    btnpedido = make<QPushButton>(pai, u"btnpedido"_s, u"Sal&var"_s);
+    BitBtn7 = make<QPushButton>(pai, u"BitBtn7"_s, u"Imprimir Da&nfe"_s);
     BitBtn7->setEnabled(false);
     BitBtn3 = make<QPushButton>(pai, u"BitBtn3"_s, u"&Desistir"_s);
     btnsair = make<QPushButton>(pai, u"btnsair"_s, u"&Sair"_s);
@@ -430,8 +430,8 @@ void Tfrmorca::buildPanels() {
     Edit8 = make<QLineEdit>(Panel8, u"Edit8"_s);
     Edit9 = make<QLineEdit>(Panel8, u"Edit9"_s);
     Edit11 = make<QLineEdit>(Panel8, u"Edit11"_s);
-    btnsalvarref = make<QPushButton>(Panel8, u"btnsalvarref"_s, u"&Salvar"_s);
-    btndesistirref = make<QPushButton>(Panel8, u"btndesistirref"_s, u"&Desistir"_s);
+    btnsalvarref = make<QPushButton>(Panel8, u"btnsalvarref"_s, u"Sa&lvar"_s);
+    btndesistirref = make<QPushButton>(Panel8, u"btndesistirref"_s, u"Desis&tir"_s);
     DBGridRef = make<DBGrid>(Panel8, u"DBGridRef"_s, dtsnfref);
     DBGridRef->setColumns({{u"NFREF"_s, u"NFREF"_s, 330}});
     DBGridRef->setToolTip(u"Tecle DEL para excluir um registro"_s);

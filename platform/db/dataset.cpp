@@ -66,7 +66,7 @@ struct Dataset::Window {
 
 Dataset::Dataset(Connection* connection, QObject* parent) : QObject(parent), connection_(connection) {}
 
-Dataset::~Dataset() = default;
+Dataset::~Dataset() { emit destroying(); }
 
 void Dataset::setConnection(Connection* connection) {
     close();

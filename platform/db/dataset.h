@@ -237,6 +237,10 @@ signals:
     void currentRowChanged(int row);
     void stateChanged(Dataset::State state);
     void fieldChanged(int field);  // a value of the row being edited changed
+    // The first thing the destructor does, while rows and fields are all
+    // still there: whatever shows the dataset lets go of it here, since
+    // QObject::destroyed comes when the dataset is already half gone.
+    void destroying();
 
 private:
     friend class Field;

@@ -270,6 +270,13 @@ void FirebirdConnection::close() {
 
 bool FirebirdConnection::isOpen() const { return d->db != 0 || d->lost; }
 
+void FirebirdConnection::cancelRunningStatement() {
+    isc_db_handle handle = d->db;
+    if (!handle) return;
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &handle, fb_cancel_raise);
+}
+
 void FirebirdConnection::beginTransaction() {
     if (d->explicitTransaction) throw DatabaseError(u"Já existe uma transação em andamento."_s);
     d->guarded([&] {

@@ -41,6 +41,10 @@ public:
     void open() override;
     void close() override;
     bool isOpen() const override;
+    // Stops the statement the connection is running in another thread, which
+    // then throws; nothing when it runs none. The one call that may come from
+    // another thread than the connection's own.
+    void cancelRunningStatement();
 
     void beginTransaction() override;
     void commit() override;

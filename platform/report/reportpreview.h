@@ -20,6 +20,10 @@ class ReportPreview : public Form {
     Q_OBJECT
 public:
     explicit ReportPreview(PageModel model, QWidget* parent = nullptr);
+    // Once the program is idle again, the memory of the pages (and of the
+    // rows they were made from, which the caller frees with them) goes back
+    // to the system: a year's report is not kept for the rest of the day.
+    ~ReportPreview() override;
 
     void setSendHandler(std::function<void(const PageModel&)> handler);
     void setPdfInfo(const PdfInfo& info) { pdfInfo_ = info; }

@@ -20,6 +20,7 @@ ReportProgress::ReportProgress(const QString& title, QWidget* parent) : Form(par
     layout->addWidget(bar_);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
     resize(360, 120);
+    started_.start();
 }
 
 bool ReportProgress::step(const QString& text, int done, int total) {
@@ -27,6 +28,16 @@ bool ReportProgress::step(const QString& text, int done, int total) {
     bar_->setRange(0, total);
     bar_->setValue(total > 0 ? done : 0);
     QCoreApplication::processEvents();
+    return !cancelled_;
+}
+
+bool ReportProgress::stepWhenLong(const QString& text) {
+    constexpr qint64 Moment = 300;  // milliseconds
+    if (!isVisible() && started_.elapsed() >= Moment) show();
+    if (isVisible()) return step(text, 0);
+    // Until the window takes the input, the screen behind takes none: a
+    // second click on its button would start the work again inside this one.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return !cancelled_;
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/ui/form.h"
 
+#include <QElapsedTimer>
+
 class QLabel;
 class QProgressBar;
 
@@ -16,6 +18,10 @@ public:
     // Shows where the job is and lets the window take the operator's click;
     // false once the job is cancelled. `total` 0: not known yet.
     bool step(const QString& text, int done, int total = 0);
+    // For work of a length not known: the window shows once the work has
+    // taken a moment, so that a short one does not flash by; the windows
+    // keep drawing meanwhile. Then as step().
+    bool stepWhenLong(const QString& text);
     bool cancelled() const { return cancelled_; }
     QString text() const;
 
@@ -29,4 +35,5 @@ private:
     QLabel* label_;
     QProgressBar* bar_;
     bool cancelled_ = false;
+    QElapsedTimer started_;
 };

@@ -103,7 +103,7 @@ void UCUsersForm::removeSelected() {
         dialogs().warning(u"O usuário conectado não pode ser excluído."_s);
         return;
     }
-    if (!dialogs().confirm(u"Deseja realmente excluir %1?"_s.arg(user->name))) return;
+    if (!dialogs().confirmDeletion(u"Deseja realmente excluir %1?"_s.arg(user->name))) return;
     control_.store().remove(user->id);
     reload();
 }

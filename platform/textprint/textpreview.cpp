@@ -20,10 +20,13 @@ TextPreview::TextPreview(QStringList pages, QWidget* parent) : Form(parent), pag
         tools->addWidget(b);
         return b;
     };
-    button(u"<"_s, [this] { showPage(page_ - 1); });
+    // The totals are on the last page: one click reaches it.
+    button(u"<<"_s, [this] { showPage(0); })->setToolTip(u"Primeira página"_s);
+    button(u"<"_s, [this] { showPage(page_ - 1); })->setToolTip(u"Página anterior"_s);
     pageLabel_ = new QLabel(this);
     tools->addWidget(pageLabel_);
-    button(u">"_s, [this] { showPage(page_ + 1); });
+    button(u">"_s, [this] { showPage(page_ + 1); })->setToolTip(u"Próxima página"_s);
+    button(u">>"_s, [this] { showPage(int(pages_.size()) - 1); })->setToolTip(u"Última página"_s);
     tools->addStretch();
     print_ = button(u"Imprimir"_s, [this] { printClick(); });
     button(u"Fechar"_s, [this] { close(); });

@@ -32,8 +32,13 @@ void centreWindow(QWidget& window, const QWidget* anchor) {
     const QRect area = over ? over->frameGeometry() : free;
     const QMargins frame = frameAround(over);
     // A layout grows a window that asked for less than its fields need as it
-    // shows: it is placed at the size it will open with.
-    const QSize size = window.size().expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize());
+    // shows: it is placed at the size it will open with. One that asked to be
+    // taller than the screen opens as tall as the screen, its title bar and
+    // its bottom in sight, as far as its fields let it shrink.
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+    QSize size = window.size();
+    size.setHeight(std::min(size.height(), free.height() - frame.top() - frame.bottom()));
+    size = size.expandedTo(least);
     const QSize outer = size.grownBy(frame);
     QPoint corner = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, area).topLeft();
     // A window larger than the one it opens over still stays on the screen,

@@ -18,12 +18,9 @@ void DataSource::setDataset(Dataset* dataset) {
         connect(dataset, &Dataset::rowChanged, this, [this](int row) {
             if (row == m_dataset->currentRow()) emit dataChanged();
         });
-        connect(dataset, &QObject::destroyed, this, [this] {
-            emit datasetChanged();
-            emit stateChanged(Dataset::State::Inactive);
-            emit rowsChanged();
-            emit dataChanged();
-        });
+        // Controls and grids let go while the dataset is whole: a grid given
+        // no model at that moment still asks its old one for rows.
+        connect(dataset, &Dataset::destroying, this, [this] { setDataset(nullptr); });
     }
     emit datasetChanged();
     emit stateChanged(state());

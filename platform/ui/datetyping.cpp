@@ -1,5 +1,7 @@
 #include "platform/ui/datetyping.h"
 
+#include "platform/ui/applicationfilter.h"
+
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
@@ -40,17 +42,25 @@ bool showsWholeDate(const QDateTimeEdit& edit) {
     return (edit.displayedSections() & parts) == parts && edit.displayFormat().contains(u"yyyy"_s);
 }
 
-// The parts of a date typed in one go. The edit alone puts a day that the
-// month typed next lacks back to the month's last (31/02 becomes 28/02, and
-// 29/02 typed before the leap year as well), so the parts are kept as typed
-// and the date is judged once they are all in.
+// The parts of a date typed in one go. The edit alone puts a day that its
+// month lacks back to the month's last (31/02 becomes 28/02, 29/02 typed
+// before the leap year as well, and 31 typed over a November date becomes 30
+// before the month is typed), so the parts are kept as their digits were
+// typed and the date is judged once they are all in.
 struct TypedDate {
     QPointer<QDateTimeEdit> edit;
     QDate before;  // what the edit showed: a refused date puts it back
     QDate parts;  // where the parts not typed come from
     int day = 0, month = 0, year = 0;  // 0: not typed
+    QDateTimeEdit::Section section = QDateTimeEdit::NoSection;  // of the digits typed last
+    QString digits;  // typed in that part so far
 
-    void take(QDateTimeEdit::Section section, int value) {
+    // A digit typed into the part `typedIn`, which holds `width` digits at most.
+    void take(QDateTimeEdit::Section typedIn, QChar digit, int width) {
+        if (typedIn != section || digits.size() >= width) digits.clear();
+        section = typedIn;
+        digits += digit;
+        const int value = digits.toInt();
         if (section == QDateTimeEdit::DaySection) day = value;
         else if (section == QDateTimeEdit::MonthSection) month = value;
         else if (section == QDateTimeEdit::YearSection && value >= 1000) year = value;
@@ -117,11 +127,12 @@ private:
         if (m_typed.edit != &edit) m_typed = TypedDate{&edit, shown, edit.date()};
         const QDateTimeEdit::Section section = edit.currentSection();
         const QPointer<QDateTimeEdit> alive(&edit);
+        const QChar digit = static_cast<QKeyEvent*>(event)->text().front();
         m_delivering = event;
         QCoreApplication::sendEvent(&edit, event);
         m_delivering = nullptr;
         if (!alive) return;
-        m_typed.take(section, edit.sectionText(section).toInt());
+        m_typed.take(section, digit, section == QDateTimeEdit::YearSection ? 4 : 2);
         if (section == QDateTimeEdit::YearSection && m_typed.year) finishTyping(edit);
     }
 
@@ -156,10 +167,4 @@ private:
 
 }  // namespace
 
-void installDateTyping() {
-    static DateTypingFilter* filter = nullptr;
-    if (filter || !qApp) return;
-    filter = new DateTypingFilter;
-    filter->setParent(qApp);
-    qApp->installEventFilter(filter);
-}
+void installDateTyping() { installApplicationFilter<DateTypingFilter>(); }

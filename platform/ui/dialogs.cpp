@@ -35,6 +35,12 @@ Answer escapeAnswer(DialogButtons buttons) {
     return Answer::Cancel;
 }
 
+Answer enterAnswer(const MessageRequest& request) {
+    if (request.defaultAnswer) return *request.defaultAnswer;
+    const bool yesNo = request.buttons == DialogButtons::YesNo || request.buttons == DialogButtons::YesNoCancel;
+    return yesNo ? Answer::Yes : Answer::Ok;
+}
+
 DialogService& dialogs() {
     static QtDialogService qtDialogs;
     DialogService* service = installedService();
@@ -65,6 +71,10 @@ void DialogService::message(const QString& text) {
 
 bool DialogService::confirm(const QString& text, const QString& title, Answer defaultAnswer) {
     return ask(text, title, DialogButtons::YesNo, DialogIcon::Question, defaultAnswer) == Answer::Yes;
+}
+
+bool DialogService::confirmDeletion(const QString& text, const QString& title, DialogIcon icon) {
+    return ask(text, title, DialogButtons::YesNo, icon, Answer::No) == Answer::Yes;
 }
 
 Answer DialogService::ask(const QString& text, const QString& title, DialogButtons buttons, DialogIcon icon,

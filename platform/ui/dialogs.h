@@ -67,6 +67,9 @@ public:
     // Yes/No question with a question icon; true on Yes.
     bool confirm(const QString& text, const QString& title = QStringLiteral("Confirmação"),
                  Answer defaultAnswer = Answer::Yes);
+    // Yes/No question whose Yes deletes or discards: Enter alone answers No.
+    bool confirmDeletion(const QString& text, const QString& title = QStringLiteral("Confirmação"),
+                         DialogIcon icon = DialogIcon::Question);
     Answer ask(const QString& text, const QString& title, DialogButtons buttons, DialogIcon icon = DialogIcon::Question,
                std::optional<Answer> defaultAnswer = {});
 
@@ -83,6 +86,8 @@ public:
 
 // The answer a dialog gives when the operator presses Esc (or closes it).
 Answer escapeAnswer(DialogButtons buttons);
+// The answer Enter gives: the one asked for, else the first button.
+Answer enterAnswer(const MessageRequest& request);
 
 // The service in use: the real Qt dialogs unless another one is installed.
 DialogService& dialogs();

@@ -112,7 +112,8 @@ void DialogScript::reportMismatch(const ShownDialog& dialog, const ScriptedAnswe
 }
 
 Answer DialogScript::showMessage(const MessageRequest& request) {
-    const ShownDialog dialog{DialogKind::Message, request.title, request.text, request.icon, request.buttons};
+    const ShownDialog dialog{DialogKind::Message, request.title,   request.text,
+                             request.icon,        request.buttons, enterAnswer(request)};
     const ScriptedAnswer* answer = take(dialog);
     if (!answer) return escapeAnswer(request.buttons);
     const Answer* button = answer->button();

@@ -34,6 +34,7 @@ struct ShownDialog {
     QString text;  // the message, the prompt of a text box, or the folder or path a chooser starts at
     DialogIcon icon = DialogIcon::None;
     DialogButtons buttons = DialogButtons::Ok;
+    Answer enterAnswer = Answer::Ok;  // what Enter alone would have answered
 };
 
 // The dialog service of headless runs: answers the dialogs in order from a

@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/applicationfilter.h"
 #include "platform/ui/centring.h"
 #include "platform/ui/datetyping.h"
 #include "platform/ui/formactivation.h"
@@ -55,6 +56,29 @@ public:
     }
 };
 
+// Alt and a letter no button of the window has types nothing, as on the
+// system the shop knows: it would otherwise put the letter into the focused
+// box. A letter a button has never gets here, its shortcut took it.
+class AltLetterTypesNothing final : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !receiver->isWidgetType()) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        return modifiers == Qt::AltModifier && !key.text().isEmpty() && key.text().front().isPrint();
+    }
+};
+
+// The way out a screen captions "Sair" ("Sair - F9" too), on the screen's own window.
+QAbstractButton* exitButtonOf(const QWidget& window) {
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        const QString caption = button->text().remove(u'&').trimmed();
+        const bool exit = caption == u"Sair" || caption.startsWith(QStringLiteral("Sair "));
+        if (exit && button->window() == &window && button->isVisible()) return button;
+    }
+    return nullptr;
+}
+
 // What a modal form opens over: its opener's window, else the main window.
 const QWidget* anchorOf(const Form* opener) {
     if (opener && opener->isVisible()) return opener->window();
@@ -66,6 +90,7 @@ const QWidget* anchorOf(const Form* opener) {
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     installDateTyping();
+    installApplicationFilter<AltLetterTypesNothing>();
     static EnterPressesButton enterPressesButton;
     installEventFilter(&enterPressesButton);
 }
@@ -168,6 +193,22 @@ void Form::setVisible(bool visible) {
     if (!self) return;
     m_showing = false;
     if (std::exchange(m_hideWhenShown, false)) QWidget::setVisible(false);
+}
+
+// Esc that neither a control nor a key of the screen took leaves a screen in
+// a window of its own as its "Sair" does, with the questions "Sair" asks; a
+// screen with no "Sair" closes, as by its title bar.
+void Form::keyPressEvent(QKeyEvent* event) {
+    const bool escape = event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier);
+    if (!escape || !isWindow()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (QAbstractButton* exit = exitButtonOf(*this)) {
+        if (exit->isEnabled()) exit->click();
+    } else {
+        close();
+    }
 }
 
 bool Form::event(QEvent* event) {

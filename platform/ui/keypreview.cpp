@@ -1,5 +1,7 @@
 #include "platform/ui/keypreview.h"
 
+#include "platform/ui/applicationfilter.h"
+
 #include "platform/ui/form.h"
 
 #include <QApplication>
@@ -42,10 +44,4 @@ private:
 
 }  // namespace
 
-void installKeyPreview() {
-    static KeyPreviewFilter* filter = nullptr;
-    if (filter || !qApp) return;
-    filter = new KeyPreviewFilter;
-    filter->setParent(qApp);
-    qApp->installEventFilter(filter);
-}
+void installKeyPreview() { installApplicationFilter<KeyPreviewFilter>(); }

@@ -104,7 +104,7 @@ Answer QtDialogService::showMessage(const MessageRequest& request) {
     for (Answer answer : answers) buttons.push_back(box.addButton(buttonText(answer), buttonRole(answer)));
     const Answer escape = escapeAnswer(request.buttons);
     for (size_t i = 0; i < answers.size(); ++i) {
-        if (answers[i] == request.defaultAnswer.value_or(answers.front())) box.setDefaultButton(buttons[i]);
+        if (answers[i] == enterAnswer(request)) box.setDefaultButton(buttons[i]);
         if (answers[i] == escape) box.setEscapeButton(buttons[i]);
     }
 

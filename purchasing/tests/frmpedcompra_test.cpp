@@ -139,7 +139,11 @@ TEST_F(OrderScreen, TheNextCodeIsTypedOverTheLastOne) {
     typing::fill(form->dbedit10, u"3"_s);  // leaving the price completes the line
     ASSERT_EQ(QApplication::focusWidget(), form->EditBar);
     QTest::keyClicks(form->EditBar, u"5"_s);
+    // The name bar shows no product while the next code is typed, then its own.
+    EXPECT_EQ(form->lbldescricao->text(), QString());
     typing::press(Qt::Key_Tab);
+    EXPECT_EQ(form->lbldescricao->text().trimmed(),
+              db->value(u"select descricao from produtos where pro_codigo = 5"_s).toString().left(35).trimmed());
     QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
     typing::press(Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), u"4"_s);

@@ -2,12 +2,15 @@
 // the valuation and margins, the marks and the pages, against golden files.
 
 #include "platform/db/valueconversion.h"
+#include "platform/text/numberformat.h"
 #include "platform/textprint/textstyle.h"
 #include "purchasing/stockinventory.h"
 #include "purchasing/stockreportrows.h"
 #include "purchasing/tests/inventoryfixture.h"
 #include "purchasing/tests/inventorytext.h"
 #include "purchasing/textpagewriter.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -173,6 +176,26 @@ TEST_F(StockInventory, StockInventoryPages) {
     EXPECT_EQ(field(cleaningTotal, 120, 12), u"256,80"_s);
     EXPECT_EQ(field(cleaningTotal, 134, 7), u"0,0"_s);
     EXPECT_TRUE(lines.last().endsWith(u"Produtos com estoque negativo, fora dos totais: 1"_s));
+}
+
+// A line whose totals reach a million: each figure stays in its own
+// columns, the one beside it whole, and the totals add up.
+TEST_F(StockInventory, SevenFigureTotalsLeaveTheirNeighboursWhole) {
+    db->execute(u"update produtos set qtdatual = 4980, custo = 150, preco = 223.99 where pro_codigo = :p"_s,
+                {{u"p"_s, Juice}});
+    const TextReport report = inventory(InventoryKind::Valuation);
+    const QString juice = lineStarting(report, u"00000  00004  SUCO DE UVA"_s);
+    EXPECT_EQ(field(juice, 67, 9), u"4.980,00"_s);
+    EXPECT_EQ(field(juice, 88, 10), u"747000,00"_s);  // 4 980 x 150
+    EXPECT_EQ(field(juice, 99, 10), u"223,99"_s);
+    EXPECT_EQ(field(juice, 109, 10), u"1115470,20"_s);  // 4 980 x 223,99
+    EXPECT_EQ(field(juice, 122, 10), u"368470,20"_s);
+    EXPECT_TRUE(juice.contains(u" 223,99 1115470,20 "_s)) << juice.toStdString();
+    const QStringList lines = reportLines(report);
+    const qsizetype total = lines.indexOf(QRegularExpression(u" +Total Geral.*"_s));
+    ASSERT_GT(total, 0);
+    const Currency sales = toCurrency(db->value(u"select sum(qtdatual * preco) from produtos where qtdatual > 0"_s));
+    EXPECT_EQ(field(lines[total], 107, 12), formatFloat(u"#,###,##0.00", sales));
 }
 
 TEST_F(StockInventory, MarkedProductsPrintTheirReferenceInBold) {

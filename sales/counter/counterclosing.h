@@ -29,8 +29,8 @@ struct ClosingFields {
     const QLineEdit* salesperson = nullptr;  // its code
     const QDateEdit* dueField = nullptr;  // the first due date
     QStringList observations;  // ObservacoesVenda
-    // A recalled order closed before keeps the day it was closed on: there
-    // is nothing to ask.
+    // A recalled order that keeps its payments keeps the day it was closed
+    // on: there is nothing to ask.
     bool closedBefore = false;
 };
 

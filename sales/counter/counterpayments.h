@@ -13,13 +13,14 @@
 
 class Connection;
 
-// The payment lines and instalments a recalled order was closed with: they
-// stay as they are (money received is never deleted), and the sale records
-// and plans only what comes after them. None for any other sale.
+// The payment lines and instalments with money a recalled order was closed
+// with: they stay as they are (money received is never deleted), and the
+// sale records and plans only what comes after them. None for any other sale.
 struct KeptPayments {
     int lastPayment = -1;  // highest OPG_ORDEM kept, -1 when none
     int lastInstalment = -1;  // highest PAG_ORDEM kept, -1 when none
     Currency amount;  // what the kept lines paid of the sale (OPG_REAL)
+    bool isEmpty() const { return lastPayment < 0 && lastInstalment < 0; }
 };
 
 // The payment form's terms by its code (an empty form when there is none).

@@ -1,5 +1,6 @@
 #include "sales/counter/documentsnapshot.h"
 
+#include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 
 #include <optional>
@@ -35,6 +36,9 @@ DocumentSnapshot DocumentSnapshot::take(Connection& db, int number, int company)
         snapshot.parts_[i] =
             db.query(u"select * from "_s + QString::fromUtf16(partTables[i].table) + whereDocument(partTables[i]),
                      {{u"emp"_s, company}, {u"orc"_s, number}});
+    const ResultSet moneyless = db.query(u"select fpg_codigo from formapg where not ("_s +
+                                         formTakesMoneySql(u"fpg_credito"_s) + u")"_s);
+    for (const QVariantList& row : moneyless.rows) snapshot.moneylessForms_.insert(row.at(0).toInt());
     return snapshot;
 }
 

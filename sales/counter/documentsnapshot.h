@@ -1,9 +1,12 @@
 #pragma once
 // The rows of a sales document as they stood at one moment (header, items,
 // payments, instalments), to put back later: a closed order recalled at the
-// counter is left exactly as it was closed when the sale is dropped.
+// counter is left exactly as it was closed when the sale is dropped. It also
+// tells which of its payment lines and instalments hold money.
 
 #include "platform/db/sqlvalue.h"
+
+#include <QSet>
 
 #include <functional>
 
@@ -23,6 +26,9 @@ public:
     QVariant headerValue(const QString& column) const;
     // The rows taken of one part.
     const ResultSet& rows(Part part) const { return parts_[size_t(part)]; }
+    // Whether a row of the payments or instalments, in the form of code
+    // `form`, holds money (formTakesMoney), as the forms stood when taken.
+    bool holdsMoney(const QVariant& form) const { return !moneylessForms_.contains(form.toInt()); }
 
     // Replaces the document's rows of `parts` by the ones taken; runs in the
     // caller's transaction when there is one, else in its own.
@@ -37,4 +43,5 @@ private:
     int number_ = 0;
     int company_ = 1;
     ResultSet parts_[4];
+    QSet<int> moneylessForms_;
 };

@@ -761,7 +761,8 @@ bool Tfrmbalcao0::escape() {
         editbar->setFocus();
         return true;
     }
-    if (DocumentoAberto == 0) close();
+    if (isEditing(counterItems())) dropPendingItem();
+    else if (DocumentoAberto == 0) close();
     return true;
 }
 

@@ -213,6 +213,7 @@ protected:
     void onDeleteKey();
     void reopenItems();
     void refreshTotals();
+    void keepDocumentTotal();
     void showTotals();
     void showItemCount();
     // Label23: the pending quantity or value.
@@ -222,6 +223,7 @@ protected:
     void dropRecalledOrder();
     bool hasItems() const;
     void dropUnconfirmedItem();
+    void dropPendingItem();
     // The closed sale as its prints read it.
     OrderPrintData printData() const;
 

@@ -172,7 +172,7 @@ void Tfrmbalcao0::FechaVenda() {
     if (!counterHasHeader()) return;
     SaleClosingInput input = closingInputFromPanel(
         {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda,
-         recalledOrder_.closedBefore()});
+         recalledOrder_.keepsPayments()});
     if (variant_.conditionPlans) conditionClosing(input);
     else input.instalmentTolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
     input.reopening = recalledOrder_.asClosed();

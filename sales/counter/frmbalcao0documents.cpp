@@ -225,8 +225,7 @@ void Tfrmbalcao0::activateTagDocumento() {
 }
 
 void Tfrmbalcao0::confirmReversal() {
-    const bool reverse =
-        dialogs().ask(variant_.reversalQuestion, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes;
+    const bool reverse = dialogs().confirmDeletion(variant_.reversalQuestion);
     // Confirmed, the order is taken up as a recall takes it: as it was
     // closed until it is closed again, which adds to it.
     if (reverse && receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {

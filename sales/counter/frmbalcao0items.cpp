@@ -21,6 +21,7 @@
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/itemamounts.h"
 #include "sales/counter/itemsums.h"
+#include "sales/counter/weighingdocument.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -402,6 +403,12 @@ void Tfrmbalcao0::dbeqtdExit(QWidget* next) {
         return;
     }
     const Currency quantity = item(u"ITE_QUANTIDADE"_s).asCurrency();
+    // Back to the code or over to the lines with no quantity typed: the line
+    // is given up, not asked for.
+    if (quantity.isZero() && (next == editbar || next == dbgitens)) {
+        counterItems().cancel();
+        return;
+    }
     const bool refusedNegative = variant_.negativeSaleCheck && quantity.isNegative() && gTela == u"M";
     if ((quantity.isZero() || refusedNegative) && Tag != 93) {
         dialogs().message(u"Falta quantidade!"_s);
@@ -519,6 +526,7 @@ void Tfrmbalcao0::GravaItem() {
     } else {
         refreshTotals();
     }
+    keepDocumentTotal();
     if (itemPromotion_ && promotionCountsSold(*itemPromotion_))
         dmvend->zcon->execute(
             u"update promocao set pro_vendidos = coalesce(pro_vendidos, 0) + :qtd "
@@ -551,6 +559,16 @@ void Tfrmbalcao0::showTotals() {
     gLiberado = 1;
 }
 
+// The header holds the sale's total as each item comes or goes, as closing
+// the screen leaves it: a sale cut off by a crash or a power cut is found
+// again in "Procurar" with its total, as one left with the program closed
+// is. A closed order brought back keeps its closed total until it closes
+// again.
+void Tfrmbalcao0::keepDocumentTotal() {
+    if (NumeroOrcamento > 0 && !recalledOrder_.closedBefore())
+        storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
+}
+
 void Tfrmbalcao0::showItemCount() {
     lblitens->setText(formatFloat(u"000", tblsomaitens->fieldByName(u"TOTAL"_s).asCurrency()));
 }
@@ -566,6 +584,14 @@ bool Tfrmbalcao0::hasItems() const {
 
 // An item still being typed was never confirmed: the sale closes on the items
 // posted, not on a row half-filled.
+// Esc in the line being typed: it is given up, the lines posted stay.
+void Tfrmbalcao0::dropPendingItem() {
+    counterItems().cancel();
+    if (!hasItems()) reopenItems();
+    editbar->clear();
+    editbar->setFocus();
+}
+
 void Tfrmbalcao0::dropUnconfirmedItem() {
     Dataset& rows = *dmvend->tblitensorca;
     if (rows.isActive() && rows.state() == Dataset::State::Insert) rows.cancel();
@@ -639,6 +665,7 @@ void Tfrmbalcao0::ExcluiItem() {
     transaction.commit();
     reopenItems();
     refreshTotals();
+    keepDocumentTotal();
     const Currency discount = dmvend->tblorca->isActive() && !dmvend->tblorca->isEmpty()
                                   ? dmvend->tblorca->fieldByName(u"ORC_DESCONTO"_s).asCurrency()
                                   : Currency();

@@ -91,8 +91,8 @@ Tfrmbalcao5::Tfrmbalcao5(QWidget* parent) : Tfrmbalcao0(CounterVariant::pharmacy
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    btnpagamentos = button(u"btnpagamentos"_s, u"&Pagamentos"_s);
-    btnrotulos = button(u"btnrotulos"_s, u"&Rótulos"_s);
+    btnpagamentos = button(u"btnpagamentos"_s, u"Paga&mentos"_s);
+    btnrotulos = button(u"btnrotulos"_s, u"Ró&tulos"_s);
     buttonRow_->insertWidget(buttonRow_->indexOf(BitBtn300) + 1, btnpagamentos);
     BitBtn301->setText(u"&Recebimentos"_s);
     buttonRow_->removeWidget(btnsair);

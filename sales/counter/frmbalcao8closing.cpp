@@ -110,7 +110,7 @@ void Tfrmbalcao8::FechaVenda() {
     if (!counterHasHeader()) return;
     SaleClosingInput input = closingInputFromPanel(
         {NumeroOrcamento, CheckBox1, jvdesconto, lblcliente, Edit4, JvDateEdit2, ObservacoesVenda,
-         recalledOrder_.closedBefore()});
+         recalledOrder_.keepsPayments()});
     input.spacing = {conditionOfForm(counterDatabase(), saleForm(*tblformas)).difDia, false};
     input.instalmentTolerance = PaymentTolerance;
     input.reopening = recalledOrder_.asClosed();

@@ -142,8 +142,7 @@ void Tfrmbalcao8::activateChosenDocument() {
     // refusal leaves the screen as it was before the recall, with none of its
     // items to act on.
     if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) {
-        if (dialogs().ask(u"Deseja realmente estornar este pedido?"_s, u"Confirmação"_s, DialogButtons::YesNo) !=
-                Answer::Yes ||
+        if (!dialogs().confirmDeletion(u"Deseja realmente estornar este pedido?"_s) ||
             !receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
             reversal_ = Reversal::Refused;
             DocumentoAberto = 0;

@@ -66,7 +66,7 @@ Tfrmedorcafarma::Tfrmedorcafarma(QWidget* parent) : Form(parent) {
     setWindowTitle(u"Pesquisa Orçamentos"_s);
     // Left only through its own buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(1180, 740);
+    resize(1180, 728);
     setKeyPreview(true);
     setEnterAsTab(true);
     if (frmmenu) controleDeUsuarios = frmmenu->UserControl2;
@@ -139,7 +139,7 @@ Tfrmedorcafarma::Tfrmedorcafarma(QWidget* parent) : Form(parent) {
     bottom->addWidget(box(this, u"Forma de Pagamento"_s, stforma));
     bottom->addWidget(box(this, u"Total da Venda"_s, sttotal));
     bottom->addStretch();
-    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"&Seleção"_s);
+    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"Se&leção"_s);
     btnaceitar = make<QPushButton>(this, u"btnaceitar"_s, u"&Aceitar"_s);
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir"_s);
     btnimprimir = make<QPushButton>(this, u"btnimprimir"_s, u"&Imprimir"_s);
@@ -366,7 +366,7 @@ void Tfrmedorcafarma::btnexcluirClick() {
 }
 
 void Tfrmedorcafarma::deleteDocument() {
-    if (!onDocument() || !dialogs().confirm(u"Deseja excluir este Pedido?"_s, u"Confirmação"_s)) return;
+    if (!onDocument() || !dialogs().confirmDeletion(u"Deseja excluir este Pedido?"_s)) return;
     // Deleted, a sale never comes back: any money received on it keeps it.
     if (!receivablesMayGo(*dmvend->juxdados, company(), number(), ReceivedScope::AnyPayment)) return;
     const int row = Query1->currentRow();

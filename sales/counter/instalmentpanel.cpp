@@ -81,6 +81,9 @@ QGridLayout* buildInstalmentControls(QWidget* panel, QObject* owner, const Insta
     m.DBEVALOR = make<DBEdit>(m.GroupBox3, u"DBEVALOR"_s, source, u"PAG_VALOR"_s);
     m.DBEdit4 = make<DBEdit>(m.GroupBox3, u"DBEdit4"_s, source, u"PAG_DOCUMENTO"_s);
     m.DBEdit6 = make<DBEdit>(m.GroupBox3, u"DBEdit6"_s, source, u"PAG_TITULAR"_s);
+    // A cheque's holder goes on its receivable, which "Cheques Recebidos"
+    // looks up in capitals.
+    dmvend->tblpagamento->defineField(u"PAG_TITULAR"_s).setCharCase(CharCase::Upper);
     group->addWidget(m.DBGrid1, 0, 0, 1, 4);
     const int shift = layout.includeFirst ? 1 : 0;
     if (layout.includeFirst) group->addWidget(m.BTNINCLUIR, 1, 0);
@@ -195,8 +198,8 @@ void editInstalment(const InstalmentRowEditors& panel, bool holderEditable, int 
 
 void deleteInstalment(const InstalmentRowEditors& panel, int lastKept, const std::function<void()>& deleted) {
     if (instalmentsTable().isActive() && !instalmentsTable().isEmpty() && refusedAsKept(lastKept)) return;
-    if (dialogs().confirm(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s) &&
-        instalmentsTable().isActive() && !instalmentsTable().isEmpty())
+    if (dialogs().confirmDeletion(u"Deseja excluir esses dados de pagamento?"_s) && instalmentsTable().isActive() &&
+        !instalmentsTable().isEmpty())
         instalmentsTable().deleteRecord();
     deleted();
     panel.include->setFocus();

@@ -46,7 +46,7 @@ void createPaymentFields(QWidget* panel, PaymentPanelFields& m) {
     m.recebido = make<AmountEdit>(panel, u"recebido"_s);
     for (AmountEdit* amount : {m.jvperdes, m.jvdesconto, m.recebido}) amount->setMaximumWidth(120);
     QObject::connect(m.jvperdes, &AmountEdit::amountEdited, m.jvperdes, [&m] { m.percentTyped = true; });
-    m.btparcela = make<QPushButton>(panel, u"btparcela"_s, u"&Parcelar Venda"_s);
+    m.btparcela = make<QPushButton>(panel, u"btparcela"_s, u"Parcelar &Venda"_s);
     m.btparcela->setToolTip(u"F7 - Parcelar Venda"_s);
     m.StaticText2 = make<QLabel>(panel, u"StaticText2"_s);
     QFont big = m.StaticText2->font();

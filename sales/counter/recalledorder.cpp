@@ -1,5 +1,7 @@
 #include "sales/counter/recalledorder.h"
 
+#include "app/receivedmoney.h"
+#include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 #include "sales/counter/countermoney.h"
 
@@ -9,8 +11,27 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The payment lines and instalments of forms that take no money go: the
+// sale pays afresh what they stood for. The order held has them to put back.
+void releaseMoneylessPayments(Connection& db, int number, int company) {
+    std::optional<TransactionGuard> transaction;
+    if (!db.inTransaction()) transaction.emplace(db);
+    const QString moneyless =
+        u" in (select f.fpg_codigo from formapg f where not ("_s + formTakesMoneySql(u"f.fpg_credito"_s) + u"))"_s;
+    const Params key{{u"emp"_s, company}, {u"orc"_s, number}};
+    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc and fpg_codigo"_s + moneyless, key);
+    db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orc and fpg_codigo"_s + moneyless,
+               key);
+    if (transaction) transaction->commit();
+}
+
+}  // namespace
+
 void RecalledOrder::hold(Connection& db, int number, int company) {
     closed_ = DocumentSnapshot::take(db, number, company);
+    if (wasClosed(*closed_)) releaseMoneylessPayments(db, number, company);
 }
 
 void RecalledOrder::drop(Connection& db) {
@@ -20,8 +41,10 @@ void RecalledOrder::drop(Connection& db) {
 
 bool RecalledOrder::closedBefore() const { return closed_ && wasClosed(*closed_); }
 
+bool RecalledOrder::keepsPayments() const { return !kept().isEmpty(); }
+
 std::optional<Currency> RecalledOrder::closedDiscount() const {
-    if (!closedBefore()) return std::nullopt;
+    if (!keepsPayments()) return std::nullopt;
     return valueconversion::toCurrency(closed_->headerValue(u"ORC_DESCONTO"_s));
 }
 
@@ -36,11 +59,14 @@ KeptPayments RecalledOrder::kept() const { return closed_ ? keptPaymentsOf(*clos
 
 namespace {
 
-// The highest value of `column` among `rows`, -1 when there is none.
-int highest(const ResultSet& rows, const QString& column) {
-    const int index = rows.indexOf(column);
+// The highest value of `column` among the rows of `part` that hold money,
+// -1 when there is none.
+int highestWithMoney(const DocumentSnapshot& order, DocumentSnapshot::Part part, const QString& column) {
+    const ResultSet& rows = order.rows(part);
+    const int index = rows.indexOf(column), form = rows.indexOf(u"FPG_CODIGO"_s);
     int last = -1;
-    for (const QVariantList& row : rows.rows) last = std::max(last, row.at(index).toInt());
+    for (const QVariantList& row : rows.rows)
+        if (order.holdsMoney(row.at(form))) last = std::max(last, row.at(index).toInt());
     return last;
 }
 
@@ -52,9 +78,11 @@ KeptPayments keptPaymentsOf(const DocumentSnapshot& order) {
     if (!wasClosed(order)) return {};
     using Part = DocumentSnapshot::Part;
     const ResultSet& payments = order.rows(Part::Payments);
-    KeptPayments kept{highest(payments, u"OPG_ORDEM"_s), highest(order.rows(Part::Instalments), u"PAG_ORDEM"_s), {}};
-    const int real = payments.indexOf(u"OPG_REAL"_s);
-    for (const QVariantList& row : payments.rows) kept.amount += valueconversion::toCurrency(row.at(real));
+    KeptPayments kept{highestWithMoney(order, Part::Payments, u"OPG_ORDEM"_s),
+                      highestWithMoney(order, Part::Instalments, u"PAG_ORDEM"_s), {}};
+    const int real = payments.indexOf(u"OPG_REAL"_s), form = payments.indexOf(u"FPG_CODIGO"_s);
+    for (const QVariantList& row : payments.rows)
+        if (order.holdsMoney(row.at(form))) kept.amount += valueconversion::toCurrency(row.at(real));
     return kept;
 }
 
@@ -99,6 +127,7 @@ QString changedKeptRefusal(const DocumentSnapshot& order, const ResultSet& now) 
     const QMap<int, Charge> standing = chargesOf(now);
     const QMap<int, Charge> closed = chargesOf(order.rows(DocumentSnapshot::Part::Instalments));
     for (auto was = closed.cbegin(); was != closed.cend(); ++was) {
+        if (!order.holdsMoney(was->form)) continue;
         if (standing.contains(was.key()) && standing.value(was.key()) == was.value()) continue;
         return keptInstalmentRefusal(was->amount, was->due);
     }

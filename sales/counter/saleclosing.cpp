@@ -2,6 +2,7 @@
 
 #include "app/cancelleddocument.h"
 #include "app/datamodule.h"
+#include "app/receivedmoney.h"
 #include "app/stockmovement.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -67,7 +68,8 @@ void refuseChangedKept(Connection& db, const SaleClosingInput& input) {
 }
 
 // Payment lines added to a recalled closed order are money of the shift that
-// takes them, not of the one the order was closed in.
+// takes them, not of the one the order was closed in, whatever day the sale
+// keeps.
 void stampAddedPayments(Connection& db, const SaleClosingInput& input, const KeptPayments& kept) {
     const ReceivableShift shift = terminalShift(db, input.terminal, input.shiftByDateAndTurn);
     db.execute(
@@ -85,10 +87,12 @@ QString shiftQuery(bool byDateAndTurn) {
            (byDateAndTurn ? u"order by cax_data desc, cax_turno desc"_s : u"order by cax_id desc"_s);
 }
 
-// A recalled order closed before stays in the shift and on the day it was
-// closed in: that shift's closing never changes afterwards.
+// A recalled order that keeps payments stays in the shift and on the day it
+// was closed in: that shift's closing never changes afterwards. One that
+// keeps none (a conditional) is a sale of the shift taking it, on the day
+// the operator keeps.
 void writeHeader(Connection& db, const SaleClosingInput& input, int customer, int pedido, const SaleCfop& cfop,
-                 bool closedBefore) {
+                 bool keepsClosing) {
     const ResultSet found = db.query(
         u"select cli_endereco, cli_endnumero, cli_bairro, cid_codigo, cli_telefone from cliente "
         "where cli_codigo = :cli"_s,
@@ -103,7 +107,7 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
     const ResultSet shift = db.query(shiftQuery(input.shiftByDateAndTurn), {{u"term"_s, input.terminal}});
     QVariantList s = shift.rows.isEmpty() ? QVariantList(4) : shift.rows.front();
     QVariant date = saleTimestamp(input.date), hora = input.hora;
-    if (closedBefore) {
+    if (keepsClosing) {
         const DocumentSnapshot& closed = *input.reopening;
         s = {closed.headerValue(u"ORC_CAIXA"_s), closed.headerValue(u"CAX_DATA"_s),
              closed.headerValue(u"CAX_TERMINAL"_s), closed.headerValue(u"CAX_TURNO"_s)};
@@ -152,7 +156,8 @@ void writeHeader(Connection& db, const SaleClosingInput& input, int customer, in
           input.comandaForm > 0 && lastForm.toInt() == input.comandaForm ? QVariant(u"S"_s) : QVariant()}});
 }
 
-// Receivables of the instalments after the kept ones, which have theirs.
+// Receivables of the instalments after the kept ones, which have theirs; an
+// instalment in a form that takes no money (goods on approval) is no debt.
 int writeReceivables(Connection& db, const SaleClosingInput& input, int customer, int pedido) {
     const ResultSet header = db.query(
         u"select o.onf_cupom, o.orc_nome, c.cli_diav1, c.cli_diav2 from orcamento o "
@@ -171,7 +176,8 @@ int writeReceivables(Connection& db, const SaleClosingInput& input, int customer
         u"select p.pag_ordem, p.pag_vencimento, p.pag_valor, p.fpg_codigo, p.pag_origem, p.pag_documento, "
         "p.pag_titular, f.fpg_credito, f.fpg_categ, c.ban_codigo from pagamento p "
         "left join formapg f on f.fpg_codigo = p.fpg_codigo left join categoria c on c.codigo = f.fpg_categ "
-        "where p.emp_numero = 1 and p.orc_numero = :orc and p.pag_ordem > :kept order by p.pag_ordem"_s,
+        "where p.emp_numero = 1 and p.orc_numero = :orc and p.pag_ordem > :kept and "_s +
+            formTakesMoneySql(u"f.fpg_credito"_s) + u" order by p.pag_ordem"_s,
         {{u"orc"_s, input.number}, {u"kept"_s, keptOnClosing(input).lastInstalment}});
     for (const QVariantList& row : instalments.rows) {
         const InstalmentDetails details{{row[0].toInt(), row[1].toDateTime().date(),
@@ -339,7 +345,7 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     }
     if (quote) pedido = 0;
     else if (pedido <= 0) pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
-    writeHeader(db, input, customer, pedido, cfop, closedBefore);
+    writeHeader(db, input, customer, pedido, cfop, !kept.isEmpty());
     if (closedBefore) stampAddedPayments(db, input, kept);
     if (input.storesCommission) writeCommission(db, input);
     result.pedido = pedido;

@@ -8,6 +8,8 @@
 // shift and day it was closed in, its payment lines, instalments and
 // receivables; the sale adds only what came after them, recorded in the
 // shift it is taken in, and its stock follows the items as they are now.
+// One that keeps no payment with money (a conditional) keeps its number and
+// is sold as a sale of now.
 
 #include "platform/db/sqlvalue.h"
 #include "platform/text/currency.h"

@@ -23,8 +23,8 @@ QGroupBox* makeSelectionPanel(QWidget* screen, std::initializer_list<SelectionPa
         rows->addRow(caption, *field.edit);
         if (field.label) *field.label = caption;
     }
-    *confirm = make<QPushButton>(panel, u"btnconfirma"_s, u"&Confirma"_s);
-    *cancel = make<QPushButton>(panel, u"btncancela"_s, u"C&ancela"_s);
+    *confirm = make<QPushButton>(panel, u"btnconfirma"_s, u"C&onfirma"_s);
+    *cancel = make<QPushButton>(panel, u"btncancela"_s, u"Ca&ncela"_s);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(*confirm);
     buttons->addWidget(*cancel);

@@ -1,11 +1,14 @@
 #include "sales/orders/conditionalsales.h"
 
+#include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
 #include "sales/orders/documenttotals.h"
 #include "sales/orders/stockreturn.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -30,6 +33,68 @@ bool stockWrittenOff(Connection& db, int company, int number) {
         u"select orc_pedido, orc_tipo from orcamento where emp_codigo = :emp and orc_numero = :orca"_s,
         {{u"emp"_s, company}, {u"orca"_s, number}});
     return !header.rows.isEmpty() && toInt64(header.rows[0][0]) > 0 && toText(header.rows[0][1]) != u"A";
+}
+
+// The payment lines (ORCAPG) or instalments (PAGAMENTO) of a document.
+struct PaymentTable {
+    QString table, companyColumn, orderColumn, valueColumn, assignment;
+};
+const PaymentTable paymentLines{u"orcapg"_s, u"emp_codigo"_s, u"opg_ordem"_s, u"opg_real"_s,
+                                u"opg_valor = :valor, opg_real = :valor"_s};
+const PaymentTable instalments{u"pagamento"_s, u"emp_numero"_s, u"pag_ordem"_s, u"pag_valor"_s,
+                               u"pag_valor = :valor"_s};
+
+QString formCondition(bool takesMoney) {
+    const QString test = u"(select f.fpg_credito from formapg f where f.fpg_codigo = p.fpg_codigo)"_s;
+    return takesMoney ? formTakesMoneySql(test) : u"not ("_s + formTakesMoneySql(test) + u")"_s;
+}
+
+// The rows of `table` in forms that take money, or in forms that take none.
+ResultSet rowsOf(Connection& db, const PaymentTable& table, int company, int number, bool takesMoney) {
+    return db.query(u"select p.%1, p.%2 from %3 p where p.%4 = :emp and p.orc_numero = :orca and %5 order by p.%1"_s
+                        .arg(table.orderColumn, table.valueColumn, table.table, table.companyColumn,
+                             formCondition(takesMoney)),
+                    {{u"emp"_s, company}, {u"orca"_s, number}});
+}
+
+// The goods left on approval are what the document's moneyless rows of
+// `table` now stand for: they come to the total less what its rows with
+// money paid, each keeping its share and the last taking the rounding.
+void fitMoneyless(Connection& db, const PaymentTable& table, int company, int number, Currency total) {
+    Currency withMoney, before;
+    for (const QVariantList& row : rowsOf(db, table, company, number, true).rows) withMoney += toCurrency(row[1]);
+    const ResultSet moneyless = rowsOf(db, table, company, number, false);
+    for (const QVariantList& row : moneyless.rows) before += toCurrency(row[1]);
+    const Currency target = std::max(total - withMoney, Currency());
+    Currency given;
+    for (qsizetype i = 0; i < moneyless.rows.size(); ++i) {
+        const QVariantList& row = moneyless.rows[i];
+        const bool last = i + 1 == moneyless.rows.size();
+        const Currency share =
+            last ? target - given : before.isZero() ? Currency() : (toCurrency(row[1]) * target / before).rounded(2);
+        given += share;
+        db.execute(u"update %1 set %2 where %3 = :emp and orc_numero = :orca and %4 = :ordem"_s.arg(
+                       table.table, table.assignment, table.companyColumn, table.orderColumn),
+                   {{u"emp"_s, company}, {u"orca"_s, number}, {u"ordem"_s, row[0]}, {u"valor"_s, currencyValue(share)}});
+    }
+}
+
+// A document whose goods all came back goes with its moneyless rows and its
+// receivables; one holding money received is refused, whole.
+void deleteReturnedDocument(Connection& db, int company, int number) {
+    const ResultSet paid = rowsOf(db, paymentLines, company, number, true);
+    if (!paid.rows.isEmpty()) {
+        Currency received;
+        for (const QVariantList& row : paid.rows) received += toCurrency(row[1]);
+        throw PaidReceivablesRefusal(
+            u"Este condicional tem R$ %1 em pagamentos recebidos, que não podem ser apagados: deixe nele ao menos "
+            "um item."_s.arg(received.format(2)));
+    }
+    const Params key{{u"emp"_s, company}, {u"orca"_s, number}};
+    deleteDocumentReceivables(db, company, number);
+    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orca"_s, key);
+    db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orca"_s, key);
+    db.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orca"_s, key);
 }
 
 SelectionStep query(const DocumentListQuery& list, const QString& where, const QString& name, const QVariant& value) {
@@ -128,11 +193,14 @@ bool deleteReturnedLines(Connection& db, int company, int number, bool giveBackS
     }
     const bool emptied = readLineCount(db, company, number) == 0;
     if (emptied) {
-        db.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orca"_s, key);
+        deleteReturnedDocument(db, company, number);
     } else if (!marked.rows.isEmpty()) {
         const bool simples = toText(db.value(u"select emp_simples from empresa where emp_empresa = :emp"_s,
                                              {{u"emp"_s, company}})) == u"1";
         writeHeaderTotals(db, company, number, simples);
+        const Currency total =
+            toCurrency(db.value(u"select onf_total from orcamento where emp_codigo = :emp and orc_numero = :orca"_s, key));
+        for (const PaymentTable& table : {paymentLines, instalments}) fitMoneyless(db, table, company, number, total);
     }
     transaction.commit();
     return emptied;

@@ -55,6 +55,9 @@ bool markReturnedLine(Connection& db, int company, int number, int product);
 
 // Deletes the marked lines in one transaction, giving their stock back first
 // when `giveBackStock` and the document is an order whose stock was written
-// off; a document left without lines goes with them, and one with lines left
-// gets its totals from them. Answers whether the header went.
+// off. A document left without lines goes with them, its payment lines,
+// instalments and receivables; one holding money received is refused whole
+// (PaidReceivablesRefusal). One with lines left gets its totals from them,
+// and its payment lines and instalments in forms that take no money come to
+// the goods still on approval. Answers whether the header went.
 bool deleteReturnedLines(Connection& db, int company, int number, bool giveBackStock);

@@ -65,7 +65,7 @@ Tfrmbalcao1::Tfrmbalcao1(QWidget* parent) : Form(parent) {
     if (frmmenu) userControl = frmmenu->UserControl2;
     // Its own rights component: what the operator may not use stays in sight, disabled.
     make<UCControls>(this, u"UCControls1"_s);
-    resize(1180, 740);
+    resize(1180, 728);
     setKeyPreview(true);
     setEnterAsTab(true);
     tblformas = make<Dataset>(this, u"tblformas"_s, dmvend->mdcon.get());
@@ -229,7 +229,7 @@ void Tfrmbalcao1::buildControls() {
     btngravar = make<QPushButton>(this, u"btngravar"_s, u"&Orçamento"_s);
     btnpedido = make<QPushButton>(this, u"btnpedido"_s, u"&Pedido"_s);
     BitBtn3 = make<QPushButton>(this, u"BitBtn3"_s, u"&Desistir"_s);
-    btnprocurar = make<QPushButton>(this, u"btnprocurar"_s, u"&Procurar"_s);
+    btnprocurar = make<QPushButton>(this, u"btnprocurar"_s, u"P&rocurar"_s);
     BitBtn1 = make<QPushButton>(this, u"BitBtn1"_s, u"Recebimentos"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
     for (QPushButton* button : {btngravar, btnpedido, BitBtn3, btnprocurar, BitBtn1, btnsair}) {

@@ -249,7 +249,7 @@ void Tfrmbalcao1::showTotals() {
 }
 
 void Tfrmbalcao1::deleteItem() {
-    if (!dialogs().confirm(u"Confirma a exclusão deste item?"_s)) {
+    if (!dialogs().confirmDeletion(u"Confirma a exclusão deste item?"_s)) {
         editbar->setFocus();
         return;
     }

@@ -133,7 +133,7 @@ void Tfrmbalcao1::btnalterarClick() {
 void Tfrmbalcao1::btnexcluirClick() {
     Dataset& pagamento = *dmvend->tblpagamento;
     if (pagamento.isActive() && !pagamento.isEmpty() &&
-        dialogs().confirm(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s))
+        dialogs().confirmDeletion(u"Deseja excluir esses dados de pagamento?"_s))
         pagamento.deleteRecord();
     label40->setText(formatFloat(u"##,##0.00", SomaPagamentos()));
     BTNINCLUIR->setFocus();

@@ -4,6 +4,7 @@
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/productlookup.h"
+#include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -101,7 +102,7 @@ Tfrmedorca11::Tfrmedorca11(QWidget* parent) : Form(parent) {
     btnexcluir = make<QPushButton>(this, u"btnexcluir"_s, u"&Excluir Itens Selecionados"_s);
     bottom->addWidget(btnexcluir);
     bottom->addStretch();
-    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"&Seleção"_s);
+    btnselecao = make<QPushButton>(this, u"btnselecao"_s, u"Se&leção"_s);
     btnaceitar = make<QPushButton>(this, u"btnaceitar"_s, u"&Aceitar"_s);
     btnsair = make<QPushButton>(this, u"btnsair"_s, u"&Sair"_s);
     for (QPushButton* b : {btnselecao, btnaceitar, btnsair}) bottom->addWidget(b);
@@ -270,7 +271,13 @@ void Tfrmedorca11::btnexcluirClick() {
                       DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
     if (!query1->isActive() || query1->isEmpty()) return;
-    const bool headerGone = deleteReturnedLines(*dmvend->juxdados, company(), number(), gTrgEstoque == u"N");
+    bool headerGone = false;
+    try {
+        headerGone = deleteReturnedLines(*dmvend->juxdados, company(), number(), gTrgEstoque == u"N");
+    } catch (const PaidReceivablesRefusal& refused) {
+        dialogs().warning(refused.message(), u"Atenção!"_s);
+        return;
+    }
     if (headerGone) {
         query1->close();
         query1->open();

@@ -16,6 +16,14 @@ namespace {
 
 Params documentKey(int company, int number) { return {{u"emp"_s, company}, {u"orca"_s, number}}; }
 
+// Within the caller's transaction.
+void deleteQuoteRows(Connection& db, const Params& key) {
+    db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orca"_s, key);
+    db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orca"_s, key);
+    db.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orca"_s, key);
+    db.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orca"_s, key);
+}
+
 }  // namespace
 
 int createQuoteHeader(Connection& db, int company) {
@@ -44,8 +52,18 @@ bool deleteAbandonedQuote(Connection& db, int company, int number) {
         documentKey(company, number));
     if (header.rows.isEmpty()) return false;
     if (!toText(header.rows[0][0]).trimmed().isEmpty() || toInt64(header.rows[0][1]) != 0) return false;
-    db.execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orca"_s, documentKey(company, number));
-    db.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orca"_s, documentKey(company, number));
+    deleteQuoteRows(db, documentKey(company, number));
+    transaction.commit();
+    return true;
+}
+
+bool discardNewQuote(Connection& db, int company, int number) {
+    TransactionGuard transaction(db);
+    const ResultSet header =
+        db.query(u"select orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orca with lock"_s,
+                 documentKey(company, number));
+    if (header.rows.isEmpty() || toInt64(header.rows[0][0]) != 0) return false;
+    deleteQuoteRows(db, documentKey(company, number));
     transaction.commit();
     return true;
 }

@@ -23,6 +23,11 @@ int createQuoteHeader(Connection& db, int company);
 // Answers whether anything went.
 bool deleteAbandonedQuote(Connection& db, int company, int number);
 
+// Deletes a quote made on the screen and left unsaved, whole: its header,
+// lines and payment rows, whatever was typed into it. An order is kept.
+// Answers whether anything went.
+bool discardNewQuote(Connection& db, int company, int number);
+
 // Header facts a recall decides on.
 struct RecalledHeader {
     QVariant pedido;  // ORC_PEDIDO, may be null

@@ -17,12 +17,14 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/decimalpoint.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "sales/orders/documenttotals.h"
 #include "sales/orders/linepricing.h"
+#include "sales/orders/quotedocument.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +76,7 @@ DBLookupComboBox* lookup(QWidget* parent, const QString& name, DataSource* sourc
 
 QuoteScreen::QuoteScreen(const QuotePolicy& policy, QWidget* parent) : Form(parent), policy_(policy) {
     setWindowTitle(u"Orçamentos e Pedidos"_s);
-    resize(1260, 760);
+    resize(1260, 728);
     setKeyPreview(true);
     tblformas = make<Dataset>(this, u"tblformas"_s, dmvend->mdcon.get());
     tblformas->setSql(formasSql);
@@ -332,14 +334,14 @@ QWidget* QuoteScreen::buildButtons() {
     buttons->addStretch();
     btnexcluit = nullptr;
     if (!reseller) {
-        btnexcluit = button(u"btnexcluit"_s, u"&Excluir Item"_s);
+        btnexcluit = button(u"btnexcluit"_s, u"Excluir I&tem"_s);
         btnexcluit->setEnabled(false);
     }
     btngravar = button(u"btngravar"_s, reseller ? u"&Orçam."_s : u"&Orçamento"_s);
     btnpedido = button(u"btnpedido"_s, u"&Pedido"_s);
     BitBtn3 = button(u"BitBtn3"_s, u"&Desistir"_s);
     BitBtn5 = reseller ? button(u"BitBtn5"_s, u"R.&Vendas"_s) : nullptr;
-    btnprocurar = button(u"btnprocurar"_s, u"&Procurar"_s);
+    btnprocurar = button(u"btnprocurar"_s, u"P&rocurar"_s);
     btnsair = button(u"btnsair"_s, u"&Sair"_s);
     btngravar->setEnabled(false);
     btnpedido->setEnabled(false);
@@ -567,14 +569,20 @@ void QuoteScreen::FormActivate() {
     }
 }
 
+// A document made here and neither saved nor given up is not left half
+// kept: with lines typed, leaving asks and No stays on it; it goes whole.
 bool QuoteScreen::FormCloseQuery() {
+    if (ItensNovos != 1 || DocumentoNovo != 1 || NumeroOrcamento <= 0) return true;
     Dataset& lines = itens();
-    if (policy_.closingDeletesNewLines && ItensNovos == 1 && lines.isActive() && !lines.isEmpty()) {
-        // A document made here and neither saved nor given up: its lines go.
-        cancelPending(lines);
-        dmvend->zcon->execute(u"delete from itensorca where emp_codigo = :emp and orc_numero = :orca"_s,
-                              {{u"emp"_s, EmpresaOrcamento}, {u"orca"_s, NumeroOrcamento}});
-    }
+    const bool typed = lines.isActive() && (!lines.isEmpty() || lines.state() == Dataset::State::Insert);
+    if (typed && !dialogs().confirmDeletion(u"O documento %1 não foi gravado. Deseja descartá-lo com os itens "
+                                            "digitados?"_s.arg(NumeroOrcamento)))
+        return false;
+    cancelPending(lines);
+    cancelPending(orca());
+    discardNewQuote(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento);
+    ItensNovos = 0;
+    DocumentoNovo = 0;
     return true;
 }
 

@@ -97,11 +97,17 @@ void QuoteScreen::editbarExit(QWidget* towards) {
         editbar->setStyleSheet({});
         searchLine();
     } else {
-        if (editbar->text().isEmpty()) editbar->setText(u"0"_s);
         QWidget* trigger = policy_.hasResellerKeys ? static_cast<QWidget*>(descricao) : dbeqtd;
-        if (Tag != TagProduto) {
-            if (towards == trigger) ProdutoEscolhido = u"S"_s;
-            if (ProdutoEscolhido == u"S" && itens().isActive()) addLine();
+        // No code typed is no product to look for, nor to offer to register:
+        // the focus stays for the code.
+        if (editbar->text().trimmed().isEmpty() && towards == trigger && ProdutoEscolhido != u"S") {
+            editbar->setFocus();
+        } else {
+            if (editbar->text().isEmpty()) editbar->setText(u"0"_s);
+            if (Tag != TagProduto) {
+                if (towards == trigger) ProdutoEscolhido = u"S"_s;
+                if (ProdutoEscolhido == u"S" && itens().isActive()) addLine();
+            }
         }
     }
     Tag = 0;

@@ -111,7 +111,7 @@ QWidget* QuoteScreen::buildPaymentPanel(QWidget* parent) {
                          {u"PAG_VALOR"_s, u"Valor"_s, 95},
                          {u"PAG_DOCUMENTO"_s, u"Documento"_s, 90}});
     DBGrid3->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    DBGrid3->setMinimumHeight(130);
+    DBGrid3->setMinimumHeight(100);  // the screen whole on a display 768 pixels tall
     grid->addWidget(DBGrid3, row++, 0, 1, 4);
     DBEVENCIMENTO = make<DBEdit>(GroupBox3, u"DBEVENCIMENTO"_s, source, u"PAG_VENCIMENTO"_s);
     DBEVENCIMENTO->setMaxLength(10);
@@ -218,8 +218,7 @@ void QuoteScreen::GroupBox3Enter() {
     };
     if (instalments().isEmpty()) {
         empty();
-    } else if (dialogs().ask(u"Deseja excluir todos os pagamentos?"_s, u"Atenção!!!"_s, DialogButtons::YesNo,
-                             DialogIcon::Question) == Answer::Yes) {
+    } else if (dialogs().confirmDeletion(u"Deseja excluir todos os pagamentos?"_s, u"Atenção!!!"_s)) {
         deleteAllPayments();
         empty();
     }
@@ -395,8 +394,7 @@ void QuoteScreen::btnalterarClick() {
 
 void QuoteScreen::btnexcluirClick() {
     Dataset& list = instalments();
-    if (dialogs().confirm(u"Deseja excluir esses dados de pagamento?"_s, u"Confirmação"_s) && list.isActive() &&
-        !list.isEmpty())
+    if (dialogs().confirmDeletion(u"Deseja excluir esses dados de pagamento?"_s) && list.isActive() && !list.isEmpty())
         list.deleteRecord();
     SomaPagamentos();
     if (policy_.hasResellerKeys && orca().isActive() && !orca().isEmpty())

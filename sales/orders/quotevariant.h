@@ -21,8 +21,6 @@ struct QuotePolicy {
     bool priceNeedsPrivilege;
     // Entering the company field deletes a nameless header this screen made.
     bool deletesAbandonedHeader;
-    // Closing the screen deletes the lines of a document made and left here.
-    bool closingDeletesNewLines;
     // Client checks honour the release flag and the overdue tolerance.
     bool creditChecksHonourRelease;
     // The client's own payment form becomes the document's.
@@ -32,6 +30,6 @@ struct QuotePolicy {
 };
 
 inline constexpr QuotePolicy ResellerPolicy{
-    QuoteVariant::Reseller, 6, true, false, true, true, true, true, true, false, true, true, true};
+    QuoteVariant::Reseller, 6, true, false, true, true, true, true, true, true, true, true};
 inline constexpr QuotePolicy FurniturePolicy{
-    QuoteVariant::Furniture, 5, false, true, false, false, false, false, false, true, false, false, false};
+    QuoteVariant::Furniture, 5, false, true, false, false, false, false, false, false, false, false};

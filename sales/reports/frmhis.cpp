@@ -221,7 +221,12 @@ void Tfrmhis::BitBtn1Click() {
 }
 
 void Tfrmhis::BitBtn3Click() {
-    if (!Query1->isActive() || Query1->isEmpty()) return;
+    if (!Query1->isActive() || Query1->isEmpty()) {
+        dialogs().warning(u"Escolha a ordem de serviço: digite o cliente e tecle Enter para listar as suas ordens."_s,
+                          u"Atenção"_s);
+        Edit1->setFocus();
+        return;
+    }
     const QVariant order = Query1->fieldByName(u"ORD_NUMERO"_s).value();
     Query1->setFilter([order](const Dataset& orders) { return orders.fieldByName(u"ORD_NUMERO"_s).value() == order; });
     Query1->setFiltered(true);

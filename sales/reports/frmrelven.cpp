@@ -5,19 +5,21 @@
 #include "app/frmsendmail.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/db/backgroundreading.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/portmap.h"
 #include "platform/report/pagemodel.h"
+#include "platform/report/reportlayout.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/reportprogress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldrows.h"
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/screens.h"
-#include "platform/ui/waitcursor.h"
 #include "sales/reports/dailytotals.h"
 #include "reportkit/filterboxes.h"
 #include "sales/reports/frmven.h"
@@ -247,27 +249,39 @@ SalesFilter Tfrmrelven::filter() const {
     f.looseInvoices = CheckBox5->isChecked();
     f.byOrder = CheckBox10->isChecked();
     f.skipWalkInReceipts = gGravaVendasAvulsas == u"S";
+    f.withCost = CheckBox8->isChecked();
     return f;
 }
 
+// A year of sales takes a while to read and lay out: a window says how far
+// it got, keeps the program drawing and gives up on "Cancelar", leaving the
+// screen as it was. The rows and pages go when the output is done.
 void Tfrmrelven::btnimprimirClick() {
     if (!periodTyped(JvDateEdit1, JvDateEdit2)) return;
-    {
-        WaitCursor busy;
-        if (dblempresa->key()) dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, *dblempresa->key());
-        data_ = std::make_unique<SalesReportData>(*dmvend->juxdados, filter());
-    }
+    if (dblempresa->key()) dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, *dblempresa->key());
+    ReportProgress progress(u"Relação das Vendas"_s);
     try {
-        if (CheckBox6->isChecked()) printDailyTotals();
-        else if (CheckBox2->isChecked()) printRoll();
-        else printReport();
+        const SalesFilter chosen = filter();
+        SalesReportRows rows;
+        readInBackground(*dmvend->juxdados, salesReportReadings(chosen, rows), [&progress](qsizetype read) {
+            return progress.stepWhenLong(u"Lendo as vendas: %1 linhas"_s.arg(read));
+        });
+        data_ = std::make_unique<SalesReportData>(*dmvend->juxdados, chosen, std::move(rows));
+        if (CheckBox6->isChecked()) printDailyTotals(progress);
+        else if (CheckBox2->isChecked()) printRoll(progress);
+        else printReport(progress);
+    } catch (const ReadingStopped&) {
+    } catch (const LayoutCancelled&) {
     } catch (const std::exception& e) {
+        progress.hide();
         dialogs().error(QString::fromUtf8(e.what()));
     }
+    data_.reset();
     JvDateEdit1->setFocus();
 }
 
-void Tfrmrelven::printDailyTotals() {
+void Tfrmrelven::printDailyTotals(ReportProgress& progress) {
+    progress.hide();
     const ResultSet& query1 = data_->query1();
     Gauge1->setRange(0, int(query1.rows.size()));
     Gauge1->show();
@@ -280,7 +294,8 @@ void Tfrmrelven::printDailyTotals() {
     preview.showModal();
 }
 
-void Tfrmrelven::printRoll() {
+void Tfrmrelven::printRoll(ReportProgress& progress) {
+    progress.hide();
     SalesRollInput in;
     in.company = dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString();
     in.now = QDateTime::currentDateTime();
@@ -300,7 +315,7 @@ void Tfrmrelven::printRoll() {
     roll.send(programPorts(), gBobina);
 }
 
-void Tfrmrelven::printReport() {
+void Tfrmrelven::printReport(ReportProgress& progress) {
     OrigemChamada = u"RELVEN"_s;
     SalesReportInput in =
         data_->layoutInput(dmvend->tblempresa->fieldByName(u"EMP_FANTASIA"_s).asString(), QDateTime::currentDateTime());
@@ -308,7 +323,9 @@ void Tfrmrelven::printReport() {
     in.summaryOnly = CheckBox4->isChecked();
     in.showCost = CheckBox8->isChecked();
     in.negativeOnly = CheckBox9->isChecked();
-    PageModel pages = gTipoLoja == u"MADE" ? Tfrmvenmade(in).pages() : Tfrmven(in).pages();
+    const auto onPage = [&progress](int page) { return progress.stepWhenLong(u"Preparando página %1"_s.arg(page)); };
+    PageModel pages = gTipoLoja == u"MADE" ? Tfrmvenmade(in).pages(onPage) : Tfrmven(in).pages(onPage);
+    progress.hide();
     ReportPreview preview(std::move(pages));
     preview.setPdfInfo({preview.model().title, {}, {}});
     preview.setSendHandler([this](const PageModel& sent) { RLPreviewSetup1Send(sent); });

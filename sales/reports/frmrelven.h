@@ -18,6 +18,7 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class RadioGroup;
+class ReportProgress;
 class SalesReportData;
 struct PageModel;
 
@@ -53,11 +54,11 @@ public:
 
 private:
     void focusMoved(QWidget* from, QWidget* to);
-    void printDailyTotals();
-    void printRoll();
-    void printReport();
+    void printDailyTotals(ReportProgress& progress);
+    void printRoll(ReportProgress& progress);
+    void printReport(ReportProgress& progress);
     void RLPreviewSetup1Send(const PageModel& pages);
 
-    std::unique_ptr<SalesReportData> data_;  // query1, query2, tblreceber of the last run
+    std::unique_ptr<SalesReportData> data_;  // query1, query2, tblreceber of the run under way
     std::map<QDate, Currency> tbltotal_;
 };

@@ -59,15 +59,33 @@ ReportElement headingCell(const QString& name, const HeadingColumn& c, double he
 
 // A name as much of it as its column shows, with a space before the next
 // column, so that it never runs into the next one.
-QString cutToWidth(QString text, const QFont& font, double width) {
-    constexpr double gap = 2;
-    while (!text.isEmpty() && textWidth(text, font) > width - gap) text.chop(1);
-    return text.trimmed();
+QString cutToWidth(const QString& text, const QFont& font, double width) {
+    const double room = width - 2;  // the space before the next column
+    if (textWidth(text, font) <= room) return text.trimmed();
+    // The longest start that fits, found in a few measures: a report of a
+    // year cuts a name on most of its rows.
+    qsizetype fits = 0, tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        if (textWidth(text.left(middle), font) <= room) fits = middle;
+        else tooLong = middle;
+    }
+    return text.left(fits).trimmed();
 }
 
 }  // namespace
 
-Tfrmven::Tfrmven(const SalesReportInput& input) : in_(input) {
+Tfrmven::ColumnCut::ColumnCut(QFont font, double width) : font_(std::move(font)), width_(width) {}
+
+QString Tfrmven::ColumnCut::operator()(const QString& text) {
+    const auto found = cut_.constFind(text);
+    if (found != cut_.cend()) return *found;
+    return *cut_.insert(text, cutToWidth(text, font_, width_));
+}
+
+Tfrmven::Tfrmven(const SalesReportInput& input)
+    : in_(input), cutClients_(reportFont(8), columns[clientColumn].width),
+      cutForms_(reportFont(8), columns[formColumn].width) {
     RLReport1.title = u"Relação das Vendas"_s;
     RLReport1.orientation = QPageLayout::Landscape;
     buildHeader();
@@ -148,9 +166,8 @@ bool Tfrmven::detailBeforePrint(ReportBand& band) {
     set(u"ONF_NOTA"_s, row.text(u"ONF_NOTA"_s));
     set(u"ONF_CUPOM"_s, row.text(u"ONF_CUPOM"_s));
     const QString client = formatFloat(u"##0000", row.integer(u"CLI_CODIGO"_s));
-    set(u"CLIENTE"_s, cutToWidth(firstRow ? client + u"  "_s + row.text(u"ORC_NOME"_s) : client, reportFont(8),
-                                 columns[clientColumn].width));
-    set(u"FPG_DESCRICAO"_s, cutToWidth(row.text(u"FPG_DESCRICAO"_s), reportFont(8), columns[formColumn].width));
+    set(u"CLIENTE"_s, cutClients_(firstRow ? client + u"  "_s + row.text(u"ORC_NOME"_s) : client));
+    set(u"FPG_DESCRICAO"_s, cutForms_(row.text(u"FPG_DESCRICAO"_s)));
     set(u"VALOR"_s, formatFloat(row.money(u"OPG_REAL"_s).isZero() ? u"######0.00" : u"#####0.00", a.amount));
     set(u"ORC_DESCONTO"_s, formatFloat(u"####0.00", firstRow ? discount : Currency()));
     set(u"CUSTO"_s, formatFloat(u"####0.00", a.cost));
@@ -264,9 +281,9 @@ bool Tfrmven::summaryBeforePrint(ReportBand& band) {
     return true;
 }
 
-PageModel Tfrmven::pages() {
+PageModel Tfrmven::pages(const std::function<bool(int page)>& onPage) {
     count_ = 0;
     discounts_ = sales_ = costs_ = liquid_ = {};
     previousDocument_ = {};
-    return layoutReport(RLReport1);
+    return layoutReports({&RLReport1}, onPage);
 }

@@ -7,6 +7,10 @@
 #include "platform/report/reportdata.h"
 #include "sales/reports/salesreportinput.h"
 
+#include <QFont>
+#include <QHash>
+
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -17,7 +21,9 @@ public:
     explicit Tfrmven(const SalesReportInput& input);
     ~Tfrmven();
 
-    PageModel pages();
+    // `onPage` is told of each page begun; false stops the layout with
+    // LayoutCancelled.
+    PageModel pages(const std::function<bool(int page)>& onPage = {});
 
     Report RLReport1;
 
@@ -28,6 +34,19 @@ private:
     bool detailBeforePrint(ReportBand& band);
     bool summaryBeforePrint(ReportBand& band);
 
+    // Texts cut to a column, remembered: most rows of a year's report repeat
+    // the walk-in customer and a few payment forms.
+    class ColumnCut {
+    public:
+        ColumnCut(QFont font, double width);
+        QString operator()(const QString& text);
+
+    private:
+        QFont font_;
+        double width_;
+        QHash<QString, QString> cut_;
+    };
+
     const SalesReportInput& in_;
     int row_ = 0;  // the current row of query1, from 1
     bool listItems_ = false;
@@ -36,4 +55,5 @@ private:
     int count_ = 0;  // documents, not rows
     Currency discounts_, sales_, costs_, liquid_;
     std::pair<int, int> previousDocument_;  // company and number
+    ColumnCut cutClients_, cutForms_;
 };

@@ -108,9 +108,9 @@ bool Tfrmvenmade::summaryBeforePrint(ReportBand& band) {
     return true;
 }
 
-PageModel Tfrmvenmade::pages() {
+PageModel Tfrmvenmade::pages(const std::function<bool(int page)>& onPage) {
     count_ = 0;
     totals_ = discounts_ = costs_ = differences_ = {};
     previousDocument_ = {};
-    return layoutReport(RLReport1);
+    return layoutReports({&RLReport1}, onPage);
 }

@@ -6,13 +6,17 @@
 #include "platform/report/report.h"
 #include "sales/reports/salesreportinput.h"
 
+#include <functional>
+
 struct PageModel;
 
 class Tfrmvenmade {
 public:
     explicit Tfrmvenmade(const SalesReportInput& input);
 
-    PageModel pages();
+    // `onPage` is told of each page begun; false stops the layout with
+    // LayoutCancelled.
+    PageModel pages(const std::function<bool(int page)>& onPage = {});
 
     Report RLReport1;
 

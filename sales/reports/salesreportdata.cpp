@@ -7,13 +7,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ResultSet run(Connection& db, const Statement& statement) { return db.query(statement.sql, statement.params); }
+ResultSet run(Connection& db, const Statement& statement, const RowsRead& rowsRead) {
+    return queryInBatches(db, statement.sql, statement.params, rowsRead);
+}
 
 }  // namespace
 
-SalesReportData::SalesReportData(Connection& db, const SalesFilter& filter)
-    : db_(db), filter_(filter), query1_(run(db, salesDocuments(filter))), query2_(paymentFormSummary(db, filter)),
-      tblreceber_(run(db, receiptsOfPeriod(filter))) {}
+std::vector<Reading> salesReportReadings(const SalesFilter& filter, SalesReportRows& rows) {
+    return {[&rows, filter](Connection& db, const RowsRead& rowsRead) {
+                rows.query1 = run(db, salesDocuments(filter), rowsRead);
+            },
+            [&rows, filter](Connection& db, const RowsRead&) { rows.query2 = paymentFormSummary(db, filter); },
+            [&rows, filter](Connection& db, const RowsRead& rowsRead) {
+                rows.tblreceber = run(db, receiptsOfPeriod(filter), rowsRead);
+            },
+            [&rows, filter](Connection& db, const RowsRead&) {
+                rows.instalmentForms = run(db, instalmentFormsOfPeriod(filter), {});
+            }};
+}
+
+SalesReportRows readSalesReportRows(Connection& db, const SalesFilter& filter, const RowsRead& rowsRead) {
+    SalesReportRows rows;
+    for (const Reading& reading : salesReportReadings(filter, rows)) reading(db, rowsRead);
+    return rows;
+}
+
+SalesReportData::SalesReportData(Connection& db, const SalesFilter& filter, SalesReportRows rows)
+    : db_(db), filter_(filter), query1_(std::move(rows.query1)), query2_(std::move(rows.query2)),
+      tblreceber_(std::move(rows.tblreceber)) {
+    for (const QVariantList& form : rows.instalmentForms.rows)
+        instalmentCredits_.emplace(std::tuple{form[0].toInt(), form[1].toInt(), form[2].toInt()}, form[3].toString());
+}
 
 ResultSet SalesReportData::items(int company, int document) const {
     return db_.query(
@@ -23,12 +47,8 @@ ResultSet SalesReportData::items(int company, int document) const {
 }
 
 QString SalesReportData::instalmentCredit(int company, int document, int instalment) const {
-    return db_
-        .value(
-            u"select f.fpg_credito from pagamento p left join formapg f on f.fpg_codigo = p.fpg_codigo"
-            u" where p.emp_numero = :emp and p.orc_numero = :orca and p.pag_ordem = :ordem"_s,
-            {{u"emp"_s, company}, {u"orca"_s, document}, {u"ordem"_s, instalment}})
-        .toString();
+    const auto found = instalmentCredits_.find({company, document, instalment});
+    return found == instalmentCredits_.end() ? QString() : found->second;
 }
 
 Currency SalesReportData::documentCost(int company, int document) const {

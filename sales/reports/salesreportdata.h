@@ -3,21 +3,42 @@
 // `tblreceber`) with the look-ups its outputs make per document: items,
 // instalments and item cost.
 
+#include "platform/db/backgroundreading.h"
 #include "sales/reports/salesreportinput.h"
 #include "sales/reports/salesselection.h"
 
+#include <map>
+#include <tuple>
+
 class Connection;
+
+// query1, query2, tblreceber and the receipts' instalment forms as read.
+struct SalesReportRows {
+    ResultSet query1, query2, tblreceber, instalmentForms;
+};
+
+// The selections read into `rows`, each on the connection it is given: on
+// connections of their own they are read at the same time.
+std::vector<Reading> salesReportReadings(const SalesFilter& filter, SalesReportRows& rows);
+
+// The selections one after the other on `db`. `rowsRead` is told the rows
+// read so far of each; false stops the reading with ReadingStopped.
+SalesReportRows readSalesReportRows(Connection& db, const SalesFilter& filter, const RowsRead& rowsRead = {});
 
 class SalesReportData {
 public:
-    SalesReportData(Connection& db, const SalesFilter& filter);
+    SalesReportData(Connection& db, const SalesFilter& filter) : SalesReportData(db, filter, readSalesReportRows(db, filter)) {}
+    // Rows read already, maybe on another connection; `db` serves the look-ups.
+    SalesReportData(Connection& db, const SalesFilter& filter, SalesReportRows rows);
 
     const ResultSet& query1() const { return query1_; }
     const ResultSet& query2() const { return query2_; }
     const ResultSet& tblreceber() const { return tblreceber_; }
 
     ResultSet items(int company, int document) const;  // tblitens
-    QString instalmentCredit(int company, int document, int instalment) const;  // tblpagamento
+    // tblpagamento, for the receipts: empty when the document has no such
+    // instalment or its form is gone.
+    QString instalmentCredit(int company, int document, int instalment) const;
     Currency documentCost(int company, int document) const;  // tbltotcus
 
     // What the printed layouts read, with the screen's options.
@@ -27,4 +48,6 @@ private:
     Connection& db_;
     SalesFilter filter_;
     ResultSet query1_, query2_, tblreceber_;
+    // A year's receipts ask for hundreds of thousands: one reading serves them.
+    std::map<std::tuple<int, int, int>, QString> instalmentCredits_;
 };

@@ -60,8 +60,11 @@ Statement salesDocuments(const SalesFilter& s) {
     if (s.paymentForm) c.add(u"pg.fpg_codigo = :fpg"_s, u"fpg"_s, *s.paymentForm);
     const QString sql =
         u"select "_s + lineAmount +
-        u" as opg_real, o.onf_total, (select coalesce(sum(i.ite_totcusto), 0) from itensorca i"
-        u" where i.emp_codigo = o.emp_codigo and i.orc_numero = o.orc_numero) as custo,"
+        u" as opg_real, o.onf_total, "_s +
+        (s.withCost ? u"(select coalesce(sum(i.ite_totcusto), 0) from itensorca i"
+                      u" where i.emp_codigo = o.emp_codigo and i.orc_numero = o.orc_numero)"_s
+                    : u"cast(0 as numeric(18, 4))"_s) +
+        u" as custo,"
         u" f.fpg_somarel, f.fpg_credito, f.fpg_descricao, o.orc_data, o.orc_hora, o.fun_codigo, o.orc_pedido,"
         u" o.onf_nota, o.onf_cupom, o.cli_codigo, o.orc_nome, o.orc_desconto, o.orc_numero, o.emp_codigo,"
         u" o.ord_numero, o.orc_formapg"_s +
@@ -123,6 +126,16 @@ Statement receiptsOfPeriod(const SalesFilter& s) {
         u" left join orcamento o on o.emp_codigo = r.emp_codigo and o.orc_numero = r.orc_numero"_s +
             c.where() + u" order by c.cli_nome, r.ctr_hora"_s,
         params};
+}
+
+Statement instalmentFormsOfPeriod(const SalesFilter& s) {
+    Conditions c;
+    c.addPeriod(u"r.ctr_pgto"_s, s.from, s.to);
+    return {u"select distinct p.emp_numero, p.orc_numero, p.pag_ordem, f.fpg_credito from receber r"
+            u" join pagamento p on p.emp_numero = r.emp_codigo and p.orc_numero = r.orc_numero"
+            u" left join formapg f on f.fpg_codigo = p.fpg_codigo"_s +
+                c.where(),
+            c.params()};
 }
 
 Statement dailySalesTotals(const DailySalesFilter& d) {

@@ -22,12 +22,19 @@ struct SalesFilter {
     bool looseInvoices = false;
     bool byOrder = false;  // "Ordenar por pedido"
     bool skipWalkInReceipts = false;  // GRAVA_VENDAS_AVULSAS "S": no receipts of client 1
+    // "Exibir Custo": query1 sums each document's item cost, which nothing
+    // else prints and a year of documents takes seconds to sum.
+    bool withCost = true;
 };
 
 Statement salesDocuments(const SalesFilter& filter);  // query1
 Statement paymentFormTotals(const SalesFilter& filter);  // query2
 Statement headerFormTotals(const SalesFilter& filter);  // query2 when the lines name no form
 Statement receiptsOfPeriod(const SalesFilter& filter);  // tblreceber
+// The payment form's FPG_CREDITO of each instalment (EMP_NUMERO, ORC_NUMERO,
+// PAG_ORDEM) of the documents with an entry paid in the period: what
+// `tblpagamento` answers for the receipts, read at once.
+Statement instalmentFormsOfPeriod(const SalesFilter& filter);
 
 // query2's rows, by the payment lines or, when they name no form, by the
 // document headers' forms.

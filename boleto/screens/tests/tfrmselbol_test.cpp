@@ -80,7 +80,7 @@ TEST_F(IssueScreen, MarksFlipBySpaceF11AndSelectAllWithTheirColours) {
     EXPECT_EQ(form->BitBtn1->text(), "&Desselecionar Todos");
     form->BitBtn1->click();
     EXPECT_EQ(marks(), QStringList({"F", "F", "F"}));
-    EXPECT_EQ(form->BitBtn1->text(), "&Selecionar Todos");
+    EXPECT_EQ(form->BitBtn1->text(), "Selecionar &Todos");
 }
 
 // "Selecionar Todos" clicked before the list was loaded (the message lines

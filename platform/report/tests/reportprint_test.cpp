@@ -4,6 +4,7 @@
 #include "platform/report/reportjob.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/reportprogress.h"
 #include "platform/report/tests/progresscanceller.h"
 #include "platform/report/tests/reportfixture.h"
 #include "platform/report/tests/testprintmanager.h"
@@ -11,6 +12,7 @@
 #include "platform/testing/scriptedmodals.h"
 
 #include <QFile>
+#include <QThread>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -144,4 +146,17 @@ TEST_F(ReportPrint, APreviewClosedUnprintedSendsNothing) {
     ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& preview) { preview.close(); })};
     EXPECT_FALSE(outputPages(model, settings));
     EXPECT_EQ(testprintmanager::jobsTaken(Laser), taken);
+}
+
+// Work of a length not known: a short one shows no window, a long one shows
+// it, and its "Cancelar" stops the work.
+TEST(ReportProgressWindow, ShowsOnlyForLongWorkWhichItsCancelStops) {
+    ReportProgress progress(u"Relação das Vendas"_s);
+    EXPECT_TRUE(progress.stepWhenLong(u"Lendo"_s));
+    EXPECT_FALSE(progress.isVisible());
+
+    ProgressCanceller operatorCancels;
+    QThread::msleep(350);
+    EXPECT_FALSE(progress.stepWhenLong(u"Lendo as vendas: 2000 linhas"_s));
+    EXPECT_EQ(operatorCancels.shownText(), u"Lendo as vendas: 2000 linhas"_s);
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -115,6 +116,21 @@ TEST(TextReport, PreviewShowsThePagesAsPlainText) {
     EXPECT_TRUE(lines[10].endsWith(u"      7.407,00"_s)) << lines[10].toStdString();
     EXPECT_EQ(receipt().previewPages().value(0).split(u'\n').value(1),
               u"Pão francês"_s + QString(23, u' ') + u"12,50"_s);
+}
+
+// The totals are on the last page: one click there and one back.
+TEST(TextReport, PreviewGoesToTheLastPageAndBackToTheFirstAtOnce) {
+    TextPreview preview({u"um"_s, u"dois"_s, u"tres"_s});
+    auto button = [&preview](const QString& text) {
+        for (QPushButton* b : preview.findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    ASSERT_TRUE(button(u">>"_s));
+    QTest::mouseClick(button(u">>"_s), Qt::LeftButton);
+    EXPECT_EQ(preview.shownText(), u"tres"_s);
+    QTest::mouseClick(button(u"<<"_s), Qt::LeftButton);
+    EXPECT_EQ(preview.shownText(), u"um"_s);
 }
 
 TEST(TextReport, PlainLettersPrintAccentedTextWithoutItsAccents) {

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -321,4 +322,27 @@ TEST_F(DataAware, GridShowsTheRefusalWhenLeavingARowThatCannotBePosted) {
     EXPECT_EQ(answers.shown()[0].icon, DialogIcon::Error);
     EXPECT_EQ(clientes->currentRow(), 0);
     EXPECT_EQ(grid.currentIndex().row(), 0);
+}
+
+// A form's dataset goes before its grid when it was made first, as a
+// picker's is. The grid, scrolled down with rows still to fetch, must let go
+// of it while it is whole: given no model, the view asks its old one whether
+// there is more.
+TEST_F(DataAware, AGridScrolledDownLetsGoOfADatasetThatGoesFirst) {
+    db->executeDirect(u"execute block as declare i integer = 3; begin "
+                "while (i <= 500) do begin insert into CLIENTE (CLI_CODIGO, CLI_NOME) values (:i, 'C' || :i); "
+                "i = i + 1; end end"_s);
+    auto window = std::make_unique<QWidget>();
+    auto* rows = new Dataset(db.get(), window.get());
+    rows->setSql(u"select * from CLIENTE order by CLI_CODIGO"_s);
+    rows->setFetchSize(60);
+    rows->open();
+    auto* grid = new DBGrid(new DataSource(rows, window.get()), window.get());
+    grid->resize(300, 200);
+    window->show();
+    QScrollBar* bar = grid->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    ASSERT_GT(bar->value(), 0);
+    ASSERT_TRUE(rows->canFetchMore());
+    window.reset();
 }

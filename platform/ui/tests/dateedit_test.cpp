@@ -140,8 +140,10 @@ TEST(PlainDateTyping, TypedDatesAreTakenTheWayTheyAreWritten) {
         {u"06/11/2026"_s, QDate(2026, 11, 6)}, {u"6/11/2026"_s, QDate(2026, 11, 6)},
         {u"06112026"_s, QDate(2026, 11, 6)},   {u"16/1/2027"_s, QDate(2027, 1, 16)},
         {u"1/2/2027"_s, QDate(2027, 2, 1)},    {u"31/12/2026"_s, QDate(2026, 12, 31)},
+        {u"31012027"_s, QDate(2027, 1, 31)},   {u"31/1/2027"_s, QDate(2027, 1, 31)},
     };
-    for (const QDate shown : {QDate(2025, 3, 20), date->minimumDate()}) {
+    // November has no 31st: the day typed over it is still the day typed.
+    for (const QDate shown : {QDate(2025, 3, 20), QDate(2026, 11, 18), date->minimumDate()}) {
         for (const auto& c : cases) {
             date->setDate(shown);
             before->setFocus();

@@ -116,9 +116,9 @@ TEST(ScriptedDialogs, UnexpectedDialogFailsTheTestAndGetsTheEscAnswer) {
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDialogs none;
-            g_answer = dialogs().ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo);
+            g_answer = dialogs().ask(u"Reajustar?"_s, u"Reajuste"_s, DialogButtons::YesNo);
         },
-        "Unexpected message \"Excluir?\"");
+        "Unexpected message \"Reajustar?\"");
     EXPECT_EQ(g_answer, Answer::No);
 
     EXPECT_NONFATAL_FAILURE(
@@ -140,10 +140,23 @@ TEST(ScriptedDialogs, AnswerTheDialogDoesNotOfferFailsTheTest) {
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDialogs answers{u"abc"_s};
-            g_answer = dialogs().ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo);
+            g_answer = dialogs().ask(u"Reajustar?"_s, u"Reajuste"_s, DialogButtons::YesNo);
         },
         "cannot take the scripted answer \"abc\"");
     EXPECT_EQ(g_answer, Answer::No);
+}
+
+// A question that deletes must not be answered "Sim" by Enter alone.
+TEST(ScriptedDialogs, AQuestionThatDeletesWithSimAsDefaultFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs answers{Answer::No};
+            dialogs().ask(u"Deseja excluir este item?"_s, u"Exclusão"_s, DialogButtons::YesNo);
+        },
+        "Enter alone answers \"Sim\"");
+    ScriptedDialogs answers{Answer::No};
+    EXPECT_FALSE(dialogs().confirmDeletion(u"Deseja excluir este item?"_s));
+    EXPECT_EQ(answers.shown().back().enterAnswer, Answer::No);
 }
 
 TEST(ScriptedDialogs, UnusedAnswersFailTheTest) {
@@ -168,8 +181,8 @@ TEST(ScriptedDialogs, RestoresTheServiceItReplaced) {
 }
 
 TEST(ScriptedDialogs, OutsideAnyScriptADialogFailsTheTestInsteadOfWaiting) {
-    EXPECT_NONFATAL_FAILURE(g_answer = dialogs().ask(u"Excluir?"_s, u"Exclusão"_s, DialogButtons::YesNo),
-                            "Unexpected message \"Excluir?\"");
+    EXPECT_NONFATAL_FAILURE(g_answer = dialogs().ask(u"Reajustar?"_s, u"Reajuste"_s, DialogButtons::YesNo),
+                            "Unexpected message \"Reajustar?\"");
     EXPECT_EQ(g_answer, Answer::No);
 }
 
@@ -224,6 +237,14 @@ TEST(QtDialogs, EscAndEnterFollowTheButtonsAndThePreselection) {
         qobject_cast<QMessageBox*>(box)->defaultButton()->click();
     });
     EXPECT_FALSE(qtDialogs.confirm(u"Deseja excluir esta associação?"_s, u"Exclusão"_s, Answer::No));
+
+    // A question that deletes: Enter alone answers "Não".
+    whenDialogShows([](QWidget* box) {
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(qtDialogs.confirmDeletion(u"Deseja realmente excluir este registro?"_s));
 }
 
 // Alt and the underlined letter press the button, as on any Windows box.

@@ -403,3 +403,27 @@ TEST(FormKeys, EnterPressesTheFocusedButtonOnce) {
 }
 
 #include "form_test.moc"
+
+// Alt and a letter press the button that has it; a letter no button has
+// types nothing into the box with the focus.
+TEST(FormKeys, AltWithALetterPressesItsButtonOrTypesNothing) {
+    Form form;
+    auto* box = new QLineEdit(&form);
+    auto* sair = new QPushButton(u"&Sair"_s, &form);
+    auto* rows = new QVBoxLayout(&form);
+    rows->addWidget(box);
+    rows->addWidget(sair);
+    int pressed = 0;
+    QObject::connect(sair, &QPushButton::clicked, &form, [&] { ++pressed; });
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    box->setFocus();
+    for (int i = 0; i < 4; ++i) QTest::keyClick(box, Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(box, Qt::Key_1);
+    EXPECT_EQ(box->text(), u"1"_s);
+    QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);  // the button's click is animated
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(box->text(), u"1"_s);
+}

@@ -249,15 +249,32 @@ TEST_F(ScreenKit, EscPressesTheCancelButtonOrClosesTheFormThatAsksForIt) {
     }
     EXPECT_EQ(cancelled, 1);
 
+    // A screen of its own window that asks for nothing leaves on Esc too: by
+    // its "Sair", which may ask, when it has one; else it closes.
     Form screen;
     auto* field = new QLineEdit(&screen);
+    auto* sair = new QPushButton(u"&Sair"_s, &screen);
+    auto* rows = new QVBoxLayout(&screen);
+    rows->addWidget(field);
+    rows->addWidget(sair);
+    int asked = 0;
+    QObject::connect(sair, &QPushButton::clicked, &screen, [&] {
+        if (++asked > 1) screen.close();
+    });
     showScreen(screen);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_TRUE(screen.isVisible());  // no Esc asked for: the screen stays
-    setCloseOnEscape(screen);
+    EXPECT_TRUE(screen.isVisible());  // "Sair" asked, and was answered no
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(asked, 2);
+
+    Form plain;
+    auto* box = new QLineEdit(&plain);
+    showScreen(plain);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(plain.isVisible());
 }
 
 TEST_F(ScreenKit, AFormOpensCentredOnTheWindowItOpensOverOrOnTheScreen) {

@@ -9,6 +9,11 @@
 
 #include <QString>
 
+#include <ostream>
+
+// Texts in the failures as they read.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 struct TestProduct {
     int code = 0;
     QString description = QStringLiteral("PRODUTO");

@@ -25,6 +25,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -126,6 +129,52 @@ TEST_F(CounterScreen, EscClosesOnlyWithoutADocument) {
     EXPECT_EQ(DocumentoAberto, 0);
     press(*form, form->editbar, Qt::Key_Escape);
     EXPECT_TRUE(!form || !form->isVisible());
+}
+
+// Two lines posted, a third code and Enter: the line waiting for its quantity
+// is given up without a word by Esc, by Shift+Tab back to the code and by a
+// click on the lines; the lines posted stay, and Del then reaches the grid.
+TEST_F(CounterScreen, ALineWithoutItsQuantityIsGivenUpWithoutAWord) {
+    addProduct({.code = 12345, .preco = 4});
+    addProduct({.code = 22, .preco = 9});
+    gQtdVenda = u"1"_s;  // the quantity typed for each line
+    auto form = openCounter();
+    const auto typeLine = [&](const QString& code) {
+        form->editbar->setFocus();
+        QTest::keyClicks(form->editbar, code);
+        QTest::keyClick(form->editbar, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), form->dbeqtd) << code.toStdString();
+    };
+    for (int line = 0; line < 2; ++line) {
+        typeLine(u"12345"_s);
+        QTest::keyClicks(form->dbeqtd, u"1"_s);
+        for (int step = 0; step < 5 && QApplication::focusWidget() != form->editbar; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    ASSERT_EQ(items(), 2);
+    const auto clickTheLines = [&] {
+        const QRect first = form->dbgitens->visualRect(form->dbgitens->model()->index(0, 1));
+        QTest::mouseClick(form->dbgitens->viewport(), Qt::LeftButton, {}, first.center());
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Esc", [&] { QTest::keyClick(form->dbeqtd, Qt::Key_Escape); }},
+        {"Shift+Tab", [&] { QTest::keyClick(form->dbeqtd, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"a click on the lines", clickTheLines},
+    };
+    for (const auto& [way, giveUp] : ways) {
+        SCOPED_TRACE(way);
+        typeLine(u"22"_s);
+        ASSERT_EQ(dmvend->tblitensorca->state(), Dataset::State::Insert);
+        ScriptedDialogs none;
+        giveUp();
+        EXPECT_TRUE(none.texts().isEmpty()) << none.texts().join(u'|').toStdString();
+        EXPECT_EQ(dmvend->tblitensorca->state(), Dataset::State::Browse);
+        EXPECT_EQ(items(), 2);
+        EXPECT_TRUE(form->isVisible());
+    }
+    EXPECT_EQ(QApplication::focusWidget(), form->dbgitens);
+    QTest::keyClick(form->dbgitens, Qt::Key_Delete);
+    EXPECT_TRUE(form->Panel10->isVisible()) << "Del did not reach the lines";  // the supervisor's password
 }
 
 TEST_F(CounterScreen, F6WithADocumentOpenDoesNothingAndF9WantsItems) {

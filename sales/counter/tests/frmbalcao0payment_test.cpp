@@ -1,6 +1,7 @@
 // The default counter's payment panel, instalment panel, closing and the
 // ways out of a sale, driven through the screen's controls.
 
+#include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/operatorlogin.h"
@@ -909,6 +910,49 @@ TEST_F(CounterPayment, TheDiscountLeftOnAccountPlansInstalmentsOnlyWithParcelarV
         form->recebido->setFocus();
         EXPECT_EQ(form->Panel2->isVisible(), given);
     }
+}
+
+// JOAO pays 30,00 with a cheque (a form on account, one instalment due at
+// once): leaving the discount brings the instalments, where the operator
+// alters the cheque's row with its number and holder. The closing writes
+// them on the receivable, the holder in capitals as "Cheques Recebidos"
+// looks it up.
+TEST_F(CounterPayment, AChequesNumberAndHolderTypedInItsInstalmentReachItsReceivable) {
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia) "
+                "values (4, 'CHEQUE', 'N', 1, 0)"_s);
+    dmvend->tblformas->refresh();
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"20"_s);
+    form->edit3->setFocus();
+    form->edit3->selectAll();
+    QTest::keyClicks(form->edit3, u"4"_s);
+    form->jvdesconto->setFocus();
+    form->recebido->setFocus();
+    ASSERT_TRUE(form->Panel2->isVisible());
+    typePlan(*form, u"1"_s, QDate::currentDate());
+    ASSERT_EQ(form->DBGrid1->model()->rowCount(), 1);
+    form->btnalterar->click();
+    for (const auto& [field, text] : {std::pair{form->DBEdit4, u"123456"_s}, std::pair{form->DBEdit6, u"maria souza"_s}}) {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->BTNINCLUIR->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja gravar os dados do pagamento?"_s});
+    }
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    {
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency(30));
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+    }
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(value(u"select count(*) || ':' || ctr_cheque || ':' || ctr_titular1 || ':' || "
+                    "cast(ctr_debito as numeric(9,2)) from receber group by ctr_cheque, ctr_titular1, ctr_debito"_s)
+                  .toString(),
+              u"1:123456:MARIA SOUZA:30.00"_s);
 }
 
 // With SCREENSHOT_DIR set, the payment panel is saved there.

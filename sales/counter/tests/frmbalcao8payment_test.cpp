@@ -659,6 +659,41 @@ TEST_F(WeighingPayment, ARecallBelowWhatWasPaidIsRefusedBeforeItShowsAnAmount) {
     EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 2);
 }
 
+// Goods of 47,50 taken on approval ("CONDICIONAL", a form that takes no
+// money), then reversed in the browser and paid in cash with F9: nothing of
+// the conditional is a payment kept, the 47,50 is paid once, and the stock
+// left once.
+TEST_F(WeighingPayment, AConditionalTakenUpAgainIsPaidAfreshOnce) {
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (9, 'CONDICIONAL', 'C')"_s);
+    dmvend->tblformas->refresh();
+    auto form = openPrinting();
+    startSale(*form);
+    chooseForm(*form, 9);
+    receive(*form, cents(4750));
+    ASSERT_FALSE(form->Panel5->isVisible());
+    const int number = lastOrder();
+    const Currency stockTaken = stock(20);
+    reverseInBrowser(*form, number);
+    ASSERT_EQ(NumeroOrcamento, number);
+    form->editbar->setFocus();
+    QTest::keyClick(form->editbar, Qt::Key_F9);
+    ASSERT_TRUE(form->Panel5->isVisible());
+    EXPECT_EQ(form->DBGrid2->model()->rowCount(), 0);
+    chooseForm(*form, 1);
+    receive(*form, cents(4750));
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(value(u"select list(fpg_codigo || ':' || cast(opg_real as numeric(9,2))) from orcapg "
+                    "where orc_numero = :orc"_s,
+                    {{u"orc"_s, number}})
+                  .toString(),
+              u"1:47.50"_s);
+    EXPECT_EQ(value(u"select count(*) from pagamento where orc_numero = :orc and fpg_codigo = 9"_s,
+                    {{u"orc"_s, number}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(stock(20), stockTaken);
+}
+
 // The prints of a closed sale as the company and the terminal choose them.
 class WeighingPrint : public WeighingPayment {
 protected:

@@ -31,8 +31,7 @@
 
 using namespace Qt::StringLiterals;
 
-// Texts and amounts in the failures as they read.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+// Amounts in the failures as they read.
 inline void PrintTo(const Currency& amount, std::ostream* os) { *os << amount.toPlain().toStdString(); }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/testing/amounts.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/documentsnapshot.h"
+#include "sales/counter/recalledorder.h"
 #include "sales/counter/saleclosing.h"
 #include "sales/counter/tests/counterfixture.h"
 
@@ -329,6 +330,57 @@ TEST_F(SaleClosing, ARecalledOrderKeepsTheInstalmentsItWasClosedWith) {
                         {{u"orc"_s, number}}),
                   0);
         EXPECT_EQ(balance(20), Currency());
+    }
+}
+
+// Goods on approval for the walk-in customer, whose sales write receivables:
+// the conditional's instalment is no debt, and none is written.
+TEST_F(SaleClosing, AConditionalWritesNoReceivableEvenForTheWalkInCustomer) {
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (8, 'CONDICIONAL', 'C')"_s);
+    for (const auto& [form, entries] : {std::pair{1, 1}, std::pair{8, 0}}) {
+        SCOPED_TRACE(form);
+        const int number = document(form, 1);
+        closeSale(*dmvend->juxdados, input(number, 1));
+        EXPECT_EQ(receivables(number), entries);
+    }
+}
+
+// An order of 20,00 closed with each kind of payment form, then brought
+// back. Paid at once ("S"), on account ("N") or in a form of no kind, it
+// took money: its payment line and instalments stay, counted as paid. "Sem
+// Caixa" ("C", goods on approval) took none: its rows go while the order is
+// held, nothing is kept, and they are back as they were when the sale is
+// dropped.
+TEST_F(SaleClosing, ARecalledOrderKeepsOnlyThePaymentsThatTookMoney) {
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (8, 'CONDICIONAL', 'C')"_s);
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao) values (9, 'VALE')"_s);
+    const struct {
+        int form;
+        bool tookMoney;
+        int instalments;
+    } kinds[] = {{1, true, 1}, {3, true, 3}, {8, false, 1}, {9, true, 1}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.form);
+        const int number = document(kind.form);
+        closeSale(*dmvend->juxdados, input(number));
+        const Params key{{u"orc"_s, number}};
+        const auto rows = [&] {
+            return count(u"select count(*) from orcapg where orc_numero = :orc"_s, key) * 10 +
+                   count(u"select count(*) from pagamento where orc_numero = :orc"_s, key);
+        };
+        const int closedRows = 10 + kind.instalments;
+        ASSERT_EQ(rows(), closedRows);
+
+        RecalledOrder order;
+        order.hold(*db, number);
+        const KeptPayments kept = order.kept();
+        EXPECT_EQ(order.keepsPayments(), kind.tookMoney);
+        EXPECT_EQ(kept.amount, kind.tookMoney ? Currency(20) : Currency());
+        EXPECT_EQ(kept.lastPayment, kind.tookMoney ? 1 : -1);
+        EXPECT_EQ(kept.lastInstalment, kind.tookMoney ? kind.instalments : -1);
+        EXPECT_EQ(rows(), kind.tookMoney ? closedRows : 0);
+        order.drop(*db);
+        EXPECT_EQ(rows(), closedRows);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app/receivedmoney.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
 #include "sales/orders/conditionalsales.h"
@@ -104,4 +105,48 @@ TEST_F(ConditionalSales, AFailureWhileDeletingLeavesLinesAndStockAsTheyWere) {
     EXPECT_EQ(stock(Plain), Currency(100));
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, 1), 1);
     EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, 1), 1);
+}
+
+// A conditional of 80,00 that took 20,00 in cash, the rest (60,00) on
+// approval in two instalments. Goods of 30,00 brought back leave 30,00 on
+// approval, its line and instalments sharing it; the cash stays. All of it
+// brought back would delete the cash taken: refused whole, nothing changes.
+TEST_F(ConditionalSales, ReturnedGoodsBringTheApprovalDownAndNeverTheMoneyTaken) {
+    storeDocument(1, 7, Client, Conditional);
+    addLine(1, Plain, 1, 3, Currency(10), u"X"_s);
+    addLine(1, Plain, 2, 5, Currency(10));
+    db->execute(u"update orcamento set onf_total = 80 where orc_numero = 1"_s);
+    for (const auto& [form, order, value] : {std::tuple{Cash, 1, 20}, std::tuple{Conditional, 2, 60}})
+        db->execute(u"insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real) "
+                    "values (1, 1, :f, :o, :v, :v)"_s,
+                    {{u"f"_s, form}, {u"o"_s, order}, {u"v"_s, value}});
+    for (const auto& [form, order, value] :
+         {std::tuple{Cash, 1, 20}, std::tuple{Conditional, 2, 30}, std::tuple{Conditional, 3, 30}})
+        db->execute(u"insert into pagamento (emp_numero, orc_numero, fpg_codigo, pag_ordem, pag_valor) "
+                    "values (1, 1, :f, :o, :v)"_s,
+                    {{u"f"_s, form}, {u"o"_s, order}, {u"v"_s, value}});
+    const auto rows = [&](const char* table, const char* columns) {
+        return db->value(u"select list(%2, ' ') from (select * from %1 where orc_numero = 1 order by 1, 2, 3)"_s.arg(
+                             QLatin1String(table), QLatin1String(columns)))
+            .toString();
+    };
+    const auto payments = [&] { return rows("orcapg", "fpg_codigo || ':' || cast(opg_real as numeric(9,2))"); };
+    const auto instalments = [&] { return rows("pagamento", "fpg_codigo || ':' || cast(pag_valor as numeric(9,2))"); };
+
+    EXPECT_FALSE(deleteReturnedLines(*db, 1, 1, true));
+    EXPECT_EQ(payments(), u"1:20.00 3:30.00"_s);
+    EXPECT_EQ(instalments(), u"1:20.00 3:15.00 3:15.00"_s);
+    EXPECT_EQ(stock(Plain), Currency(103));
+
+    EXPECT_TRUE(markReturnedLine(*db, 1, 1, Plain));
+    try {
+        deleteReturnedLines(*db, 1, 1, true);
+        ADD_FAILURE() << "the cash taken deleted";
+    } catch (const PaidReceivablesRefusal& refused) {
+        EXPECT_EQ(refused.message(), u"Este condicional tem R$ 20,00 em pagamentos recebidos, que não podem ser "
+                                     "apagados: deixe nele ao menos um item."_s);
+    }
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, 1), 1);
+    EXPECT_EQ(payments(), u"1:20.00 3:30.00"_s);
+    EXPECT_EQ(stock(Plain), Currency(103));
 }

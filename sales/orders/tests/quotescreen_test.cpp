@@ -59,9 +59,7 @@ TEST_F(QuoteScreenTest, DocumentsByTheCompanyFieldOverBothVariants) {
 
 TEST_F(QuoteScreenTest, AnAbandonedHeaderGoesWithItsLinesButARecalledOneStays) {
     open(QuoteVariant::Reseller);
-    const int number = newDocument();
-    enterProduct(u"10"_s);
-    postLine(Currency(2), Currency(10));
+    const int number = documentWithALine();
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 1);
     moveTo(form->dblempresa);
     EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, number), 0);
@@ -77,6 +75,57 @@ TEST_F(QuoteScreenTest, AnAbandonedHeaderGoesWithItsLinesButARecalledOneStays) {
     EXPECT_EQ(browser.timesOpened(), 1);
     moveTo(form->dblempresa);
     EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, 40), 1);
+}
+
+// A document begun here and left with lines typed (Esc mid-entry): leaving
+// asks; "Não" stays on it, "Sim" takes it away whole, header and lines. A
+// document with no line goes unasked.
+TEST_F(QuoteScreenTest, LeavingADocumentWithLinesAsksAndDiscardsItWhole) {
+    for (const QuoteVariant variant : variants) {
+        SCOPED_TRACE(int(variant));
+        open(variant);
+        const int number = documentWithALine();
+        moveTo(form->editbar);
+        {
+            ScriptedDialogs answers{Answer::No};
+            QTest::keyClick(form->editbar, Qt::Key_Escape);
+            EXPECT_EQ(answers.texts().size(), 1u);
+        }
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 1);
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            QTest::keyClick(form->editbar, Qt::Key_Escape);
+        }
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, number), 0);
+        EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 0);
+
+        open(variant);
+        const int empty = newDocument();
+        moveTo(form->editbar);
+        ScriptedDialogs none;
+        QTest::keyClick(form->editbar, Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, empty), 0);
+    }
+}
+
+// Enter on an empty code looks for no product: no question to register one,
+// and the code box keeps the keys.
+TEST_F(QuoteScreenTest, AnEmptyCodeLooksForNoProduct) {
+    for (const QuoteVariant variant : variants) {
+        SCOPED_TRACE(int(variant));
+        open(variant);
+        const int number = newDocument();
+        moveTo(form->editbar);
+        ScriptedDialogs none;
+        form->editbar->setFocus();
+        moveTo(lineTrigger());
+        EXPECT_TRUE(none.texts().isEmpty()) << none.texts().join(u'|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), form->editbar);
+        EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 0);
+    }
 }
 
 TEST_F(QuoteScreenTest, AMissingLabelFileIsWrittenByTheResellerScreen) {
@@ -284,7 +333,7 @@ TEST_F(QuoteScreenTest, LinesArePricedTaxedAndTotalledOverBothVariants) {
     }
 }
 
-// "&Excluir Item" of the furniture screen asks as Del does on the reseller's.
+// "Excluir Item" of the furniture screen asks as Del does on the reseller's.
 TEST_F(QuoteScreenTest, DeletingALineAsksFirst) {
     for (const QuoteVariant variant : variants) {
         SCOPED_TRACE(int(variant));
@@ -332,9 +381,7 @@ TEST_F(QuoteScreenTest, DeletingTheLineBeingTypedLeavesThePostedOne) {
         // A new line of the reseller's screen starts in its description, the list still at hand.
         gTipoLoja = variant == QuoteVariant::Reseller ? u"RECO"_s : u"MADE"_s;
         open(variant);
-        const int number = newDocument();
-        enterProduct(u"10"_s);
-        postLine(Currency(2), Currency(10));
+        const int number = documentWithALine();
         if (variant == QuoteVariant::Furniture) {
             // The posted line clicked: its code goes back into the code box.
             const QModelIndex first = form->dbgitens->model()->index(0, 0);

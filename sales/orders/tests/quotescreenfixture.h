@@ -73,6 +73,13 @@ protected:
         static_cast<AmountEdit*>(form->dbeunit)->setValue(price);
         form->dbeunitExit();
     }
+    // A new document with one line of product 10, 2 at 10,00; its number.
+    int documentWithALine() {
+        const int number = newDocument();
+        enterProduct(QStringLiteral("10"));
+        postLine(Currency(2), Currency(10));
+        return number;
+    }
     // "&Procurar" clicked, the documents browser handing back `number`.
     void recall(int number) {
         StandInScreen browser(QStringLiteral("Tfrmedorca"));

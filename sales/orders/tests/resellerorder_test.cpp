@@ -166,9 +166,7 @@ TEST_F(ResellerOrder, GivingUpLeavesNothingThatCloses) {
     for (const QuoteVariant variant : variants) {
         SCOPED_TRACE(int(variant));
         open(variant);
-        const int number = newDocument();
-        enterProduct(u"10"_s);
-        postLine(Currency(2), Currency(10));
+        const int number = documentWithALine();
         saveScreenshot(*form, variant == QuoteVariant::Reseller ? u"tfrmorcares_line"_s : u"tfrmorcares3_line"_s);
         const Currency stockBefore = stock(Plain);
         op::click(form->BitBtn3);  // "&Desistir"

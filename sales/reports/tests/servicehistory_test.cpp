@@ -143,6 +143,16 @@ TEST_F(ServiceHistory, TheTermsButtonLeadsFromAnOrderToItsTermsPreview) {
     EXPECT_TRUE(shown.startsWith(u"FILIAL DOIS LTDA|"_s)) << shown.toStdString();
 }
 
+// "Termo de Garantia" before a client's orders are listed says what is missing.
+TEST_F(ServiceHistory, TheTermsButtonWithNoOrderChosenSaysSo) {
+    FormHandle<Tfrmhis> form = openScreen<Tfrmhis>();
+    ScriptedDialogs answers{Answer::Ok};
+    form->BitBtn3->click();
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().front().startsWith(u"Escolha a ordem de serviço"_s));
+    EXPECT_FALSE(form->Panel2->isVisibleTo(form.get()));
+}
+
 TEST_F(ServiceHistory, ServicesDonePrintsMarkedRowsWithTheirOwnItems) {
     db->execute("update orcamento set ord_numero = 77 where orc_numero = 1");
     const QList<ServicesDoneRow> rows{
