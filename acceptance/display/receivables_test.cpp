@@ -86,8 +86,14 @@ TEST_F(ReceivablesOnDisplay, APartPaymentTypedWhereTheMouseLeftTheCursorIsWhatTh
             [this, account] {
                 QWidget* credit = account()->edtcredito;
                 x.click(credit->mapToGlobal(QPoint(credit->width() - 3, credit->height() / 2)));
-                x.type(u"40"_s);
             })
+        .then(
+            u"the cursor behind 0,00"_s,
+            [account] {
+                const QLineEdit* credit = account() ? account()->edtcredito : nullptr;
+                return credit && !credit->hasSelectedText() && credit->cursorPosition() == credit->text().size();
+            },
+            [this] { x.type(u"40"_s); })
         .then(
             u"the box still showing 0,00"_s,
             [account] { return account() && account()->edtcredito->text() == u"0,00"; },
