@@ -20,3 +20,10 @@ std::optional<EntryAmountRefusal> entryAmountRefusal(Currency debit, Currency cr
         return EntryAmountRefusal{EntryAmount::Debit, u"Informe o valor do lançamento em Débito ou Crédito!"_s};
     return std::nullopt;
 }
+
+std::optional<EntryAmountRefusal> partPaymentRefusal(Currency credit) {
+    // In cents, as the column keeps it: 0,004 would be stored as 0,00.
+    if (QString refusal = amountRefusal(credit.rounded(2), AmountRule::Positive, u"Crédito"); !refusal.isEmpty())
+        return EntryAmountRefusal{EntryAmount::Credit, refusal};
+    return std::nullopt;
+}

@@ -20,3 +20,7 @@ struct EntryAmountRefusal {
 // Why the entry cannot be saved; none when it can. A payables entry has no
 // surcharge.
 std::optional<EntryAmountRefusal> entryAmountRefusal(Currency debit, Currency credit, Currency surcharge = {});
+
+// A part payment of an entry receives money: one of zero or below would
+// close the instalment with nothing paid and move the whole debt to its rest.
+std::optional<EntryAmountRefusal> partPaymentRefusal(Currency credit);

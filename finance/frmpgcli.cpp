@@ -586,12 +586,14 @@ void Tfrmpgcli::saveEntry() {
         offerReceipt(receipt);
 }
 
-// An entry with a negative amount or none is refused and stays open as typed.
+// An entry with a negative amount or none, or a part payment receiving
+// nothing, is refused and stays open as typed.
 bool Tfrmpgcli::entryAmountsAccepted() {
     Dataset& r = receivables();
-    const std::optional<EntryAmountRefusal> refusal =
-        entryAmountRefusal(r.fieldByName(u"CTR_DEBITO"_s).asCurrency(), r.fieldByName(u"CTR_CREDITO"_s).asCurrency(),
-                           r.fieldByName(u"CTR_ACRESCIMO"_s).asCurrency());
+    const Currency credit = r.fieldByName(u"CTR_CREDITO"_s).asCurrency();
+    std::optional<EntryAmountRefusal> refusal = entryAmountRefusal(
+        r.fieldByName(u"CTR_DEBITO"_s).asCurrency(), credit, r.fieldByName(u"CTR_ACRESCIMO"_s).asCurrency());
+    if (!refusal && mode_ == PartialWriteOff) refusal = partPaymentRefusal(credit);
     if (!refusal) return true;
     dialogs().error(refusal->text, u"Atenção"_s);
     const EntryAmount which = refusal->amount;

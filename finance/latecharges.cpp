@@ -146,6 +146,13 @@ ResultSet owingDueDates(Connection& db, int client, const QVariant& company = {}
         params);
 }
 
+// The day a charge entry (key, carried, settled day, credit, date) was
+// counted to: the day it was last written, or settled when later.
+QDate countedTo(const QVariantList& chargeEntry) {
+    const QDate written = dayOf(chargeEntry[5]), settled = dayOf(chargeEntry[3]);
+    return settled.isValid() && settled > written ? settled : written;
+}
+
 // Writes the charge entry of one due date (company, due date, owed, last
 // entry); `settle` keeps the charge counted up to today apart, for a payment
 // or a split about to change what the due date owes.
@@ -156,16 +163,22 @@ bool chargeDueDate(Connection& db, int client, const QVariantList& group, QDate 
     // Nothing is charged before a whole day is late, whatever the grace.
     if (due >= today || due.addDays(rates->grace - 1) >= today) return false;
 
-    // The due date's charge entry hangs from the entry that was last when it
-    // was written; a remainder written since then is last now.
+    // The due date's charge entry is the last one of that due date: the
+    // charges counted there stay with it when its instalments move to
+    // another (a split, a new due date), which are charged there anew.
     const ResultSet existing = db.query(
-        u"select first 1 emp_codigo, ctr_lcto, ctr_jurosant, ctr_jurosate from receber where cli_codigo = :cli "
-        "and emp_codigo = :emp and ctr_tipo = 1 and ctr_pai in (select ctr_lcto from receber where cli_codigo = :cli "
-        "and emp_codigo = :emp and ctr_vencto = :vencto and ctr_dias is null) order by ctr_lcto desc"_s,
+        u"select first 1 emp_codigo, ctr_lcto, ctr_jurosant, ctr_jurosate, coalesce(ctr_credito, 0), ctr_data "
+        "from receber where cli_codigo = :cli and emp_codigo = :emp and ctr_tipo = 1 and ctr_vencto = :vencto "
+        "order by ctr_lcto desc"_s,
         {{u"cli"_s, client}, {u"emp"_s, group[0]}, {u"vencto"_s, group[1]}});
-    const QVariantList* entry = existing.rows.isEmpty() ? nullptr : &existing.rows.front();
+    const QVariantList* last = existing.rows.isEmpty() ? nullptr : &existing.rows.front();
+    // Money received on a charge entry is never written over: it stays as
+    // paid, and what is charged after the day it was counted to goes to a
+    // new charge entry.
+    const bool lastPaid = last && moneyOf((*last)[4]) > Currency();
+    const QVariantList* entry = lastPaid ? nullptr : last;
     const Currency carried = entry ? moneyOf((*entry)[2]) : Currency();
-    const QDate settled = entry ? dayOf((*entry)[3]) : QDate();
+    const QDate settled = entry ? dayOf((*entry)[3]) : lastPaid ? countedTo(*last) : QDate();
     Currency charge = carried + lateCharge(group[2].value<Currency>(), *rates, due, today, settled, FineMonths::Whole);
     if (charge.isNegative()) charge = -charge;
     // A charge too small for a cent is no charge entry.
@@ -173,6 +186,7 @@ bool chargeDueDate(Connection& db, int client, const QVariantList& group, QDate 
 
     Params columns;
     if (settle) columns = {{u"CTR_JUROSANT"_s, currencyValue(charge)}, {u"CTR_JUROSATE"_s, dayValue(today)}};
+    else if (lastPaid) columns = {{u"CTR_JUROSATE"_s, dayValue(settled)}};
     columns.insert(u"CTR_DEBITO"_s, currencyValue(charge.rounded(2)));
     columns.insert(u"CTR_DATA"_s, QDateTime(today, QTime()));
     columns.insert(u"CTR_PGTO"_s, QVariant());

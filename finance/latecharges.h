@@ -45,9 +45,11 @@ struct ChargeOptions {
 // transaction; answers whether anything was written.
 bool applySurcharges(Connection& db, int client, QDate today, bool wholeReais);
 
-// Separate charge entries (CTR_TIPO 1, CTR_PAI the charged entry), one per
-// overdue due date, updated in place when charged again. Runs in the caller's
-// transaction; answers whether anything was written.
+// Separate charge entries (CTR_TIPO 1, CTR_PAI the charged entry, the due
+// date's own CTR_VENCTO), one per overdue due date, updated in place when
+// charged again; one with money received stays as paid, and what is charged
+// after it goes to a new one. Runs in the caller's transaction; answers
+// whether anything was written.
 bool applySeparateCharges(Connection& db, int client, QDate today);
 
 // The charges of an account being opened, in one transaction, in the variant

@@ -1,6 +1,6 @@
 #include "finance/receivablewriteoff.h"
 
-#include "app/typedamount.h"
+#include "finance/entryamounts.h"
 #include "finance/latecharges.h"
 #include "finance/receivablerows.h"
 #include "platform/db/connection.h"
@@ -115,10 +115,8 @@ void ReceivableWriteOff::payPart(const EntryKey& entry, Params edited, Currency 
     requireShownDebit(stored, oldDebit);
     for (auto it = edited.begin(); it != edited.end();) it = stored.contains(it.key()) ? ++it : edited.erase(it);
     const Currency credit = amountOf(edited, u"CTR_CREDITO"_s);
-    // A part paid below zero would be no money received, and its remainder
-    // would owe more than the entry did.
-    if (const QString refusal = negativeAmountRefusal(credit, u"Crédito"); !refusal.isEmpty())
-        throw std::invalid_argument(refusal.toStdString());
+    if (const std::optional<EntryAmountRefusal> refusal = partPaymentRefusal(credit))
+        throw std::invalid_argument(refusal->text.toStdString());
     const Currency remainder = oldDebit - credit;
     settleChargeEntry(db_, stored, charges_);
     const PartPaymentCharges charges = chargesOfPartPayment(db_, stored, credit);

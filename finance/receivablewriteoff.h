@@ -69,7 +69,8 @@ public:
     // operator changed). The debit becomes the credit; the rest of the old
     // debit goes to a new entry. The entry must still be open and owe
     // `oldDebit`, as the screen read it (EntryChanged otherwise); a credit
-    // below zero is refused (std::invalid_argument) and nothing is written.
+    // of zero or below is refused (std::invalid_argument) and nothing is
+    // written.
     void payPart(const EntryKey& entry, Params edited, Currency oldDebit);
 
     // Spreads the amount over the client's open instalments from the oldest

@@ -47,12 +47,13 @@ const QString ComponentJoins =
     "join composicao k on k.pro_codigo = %1.pro_codigo join produtos kp on kp.pro_codigo = k.com_produto "_s;
 
 // The document's stock is written off: it was closed (an order number), of a
-// kind that moves stock, and is not a service order's (its parts moved). A
-// cancellation gives no stock back: a document marked cancelled keeps its
-// number and its movement, a cancelled note loses its number (null) and keeps
-// its movement too; a sale given up or taken back has 0 and moved nothing.
+// kind that moves stock, saved moving stock (a note saved without is "N" in
+// ORC_ESTOQUE), and is not a service order's (its parts moved). A document
+// only marked cancelled keeps its number and its movement; a cancelled note
+// or sale gave its stock back, or handed it to the document that issues it
+// again, and lost its number; a sale given up or taken back has 0.
 const QString DocumentMoves =
-    u"(coalesce(o.orc_pedido, 0) > 0 or (o.orc_pedido is null and o.orc_datacancel >= '1900-01-01')) and "
+    u"coalesce(o.orc_pedido, 0) > 0 and coalesce(trim(o.orc_estoque), 'S') <> 'N' and "
     "coalesce(trim(o.orc_tipo), 'O') not in ('A', 'L') and coalesce(o.ord_numero, 0) = 0"_s;
 // The day a document was closed, its stock moved; the index
 // IDX_ORCAMENTO_MOVIMENTO is on this very expression.

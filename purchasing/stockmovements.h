@@ -10,14 +10,15 @@
 //   last entered (a product whose group keeps no stock takes nothing); a
 //   produced product's receipt takes its components out;
 // - each document whose stock is written off (closed with an order number,
-//   not of the stock-less kind "A" nor a quote model "L", not a closed
-//   service order's), line by line as every sale moves stock (a kit as its
-//   components, a product of a group that keeps no stock not at all), on the
-//   day it was closed: out, or in for a note that enters stock (a CFOP of a
-//   purchase or a customer's return). A transfer or loss taken back and a
-//   sale given up or taken back have order number 0 and count nothing; a
-//   cancellation gives no stock back, so a document marked cancelled, and a
-//   cancelled note (its number cleared), still count;
+//   saved moving stock, not of the stock-less kind "A" nor a quote model
+//   "L", not a closed service order's), line by line as every sale moves
+//   stock (a kit as its components, a product of a group that keeps no stock
+//   not at all), on the day it was closed: out, or in for a note that enters
+//   stock (a CFOP of a purchase or a customer's return). A transfer or loss
+//   taken back and a sale given up or taken back have order number 0, a
+//   cancelled note or sale none (its stock came back, or went with its sale
+//   to the document that issues it again): they count nothing; a document
+//   only marked cancelled keeps its number and counts;
 // - each part of a service order that is not a quote, by the same line rule,
 //   on the order's date;
 // - each stock count, by what its saves changed (counted less held), when it
@@ -43,7 +44,7 @@ enum class MovementKind {
     Receipt,  // a goods receipt line
     Production,  // a component a produced product's receipt took
     Sale,  // a sales document (counter, quote and order, invoice)
-    CancelledSale,  // one cancelled after its closing: its goods did not come back
+    CancelledSale,  // one marked cancelled after its closing: its goods did not come back
     Transfer,  // a transfer to a branch
     Loss,  // a loss
     ServiceOrder,  // a service order's part

@@ -1,6 +1,10 @@
 #include "acceptance/display/xinput.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -19,7 +23,34 @@ XInput::~XInput() {
     if (display_) XCloseDisplay(display_);
 }
 
-void XInput::flush() { XSync(display_, False); }
+namespace {
+
+constexpr int PassOnSeconds = 20;
+
+// Whether a key or a button is still held down as the server knows it.
+bool heldDown(Display* display) {
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &buttons);
+    const unsigned int anyButton = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+    return (buttons & anyButton) != 0 || std::any_of(std::begin(keys), std::end(keys), [](char k) { return k != 0; });
+}
+
+}  // namespace
+
+// The window manager grabs the buttons to focus and raise the window clicked
+// and holds the pointer's events until it lets the click on; while it is
+// late, keys typed after the click would reach the program before it. So
+// what was sent has gone through once nothing is held down any more, as a
+// person lets go of the mouse before typing.
+void XInput::flush() {
+    XSync(display_, False);
+    for (const QDeadlineTimer deadline(PassOnSeconds * 1000); heldDown(display_) && !deadline.hasExpired();)
+        QThread::msleep(2);  // polled: the server tells no one when a grab lets events go
+}
 
 void XInput::press(unsigned long keysym, bool down) {
     const KeyCode code = XKeysymToKeycode(display_, keysym);

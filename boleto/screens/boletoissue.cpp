@@ -40,7 +40,8 @@ void replaceEarlierBoleto(Connection& db, const WorkListRow& row) {
                  key)
                 .toInt() > 0)
         throw DatabaseError(u"A conta %1 de %2 foi emitida e enviada em outro terminal depois que a lista foi "
-                            "lida: leia a lista de novo."_s.arg(row.CTR_LCTO).arg(row.CLI_NOME.trimmed()));
+                            "lida."_s.arg(row.CTR_LCTO).arg(row.CLI_NOME.trimmed()),
+                            0, 0, DatabaseError::Reason::RowChanged);
     Params replace = key;
     replace.insert(u"replaced"_s, ReplacedBoleto);
     db.execute(

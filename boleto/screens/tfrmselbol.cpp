@@ -12,6 +12,7 @@
 #include "boleto/screens/boletonumbering.h"
 #include "boleto/screens/boletowriteoffs.h"
 #include "boleto/screens/worklistmodel.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/settings/inifile.h"
 #include "platform/ui/amountedit.h"
@@ -379,7 +380,17 @@ void Tfrmselbol::btnimprimirClick() {
     const bool emitir =
         dialogs().ask(u"Deseja emitir os boletos?"_s, u"Impressão"_s, DialogButtons::YesNo) == Answer::Yes;
     anda->show();
-    issueBoletos(*dmvend->zcon, rows, options);
+    try {
+        issueBoletos(*dmvend->zcon, rows, options);
+    } catch (const DatabaseError& refused) {
+        anda->hide();
+        if (!refused.byAnotherTerminal()) throw;
+        // Nothing was issued; the list shows what the other terminal left.
+        dialogs().error(refused.message());
+        showListAsStored();
+        wwDBGrid1->setFocus();
+        return;
+    }
     anda->hide();
 
     if (emitir) runEmission(*conf, options);
@@ -389,6 +400,13 @@ void Tfrmselbol::btnimprimirClick() {
     if (criteria_) model_->setRows(loadWorkList(*dmvend->zcon, *criteria_));
     if (current >= 0 && current < model_->rowCount()) wwDBGrid1->selectRow(current);
     combo2->setFocus();
+}
+
+void Tfrmselbol::showListAsStored() {
+    if (!criteria_) return;
+    const int current = wwDBGrid1->currentIndex().row();
+    model_->setRows(withMarksKept(model_->rows(), loadWorkList(*dmvend->zcon, *criteria_)));
+    if (model_->rowCount() > 0) wwDBGrid1->selectRow(std::clamp(current, 0, model_->rowCount() - 1));
 }
 
 void Tfrmselbol::runEmission(const ConfBoleto& conf, const IssueOptions& options) {

@@ -73,6 +73,9 @@ private:
     // Prints the run's boletos, or writes its remittance file with the
     // write-offs due, and tells what came of it.
     void runEmission(const ConfBoleto& conf, const IssueOptions& options);
+    // The list read again after another terminal's work refused a run, the
+    // operator's marks kept on the rows he saw as they are.
+    void showListAsStored();
 
     WorkListModel* model_;
     std::unique_ptr<BoletoEngines> engines_;

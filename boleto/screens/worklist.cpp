@@ -2,6 +2,8 @@
 
 #include "platform/db/connection.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -72,4 +74,17 @@ QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria
         rows.append(std::move(row));
     }
     return rows;
+}
+
+QList<WorkListRow> withMarksKept(const QList<WorkListRow>& shown, QList<WorkListRow> stored) {
+    const auto asSeen = [](const WorkListRow& a, const WorkListRow& b) {
+        return a.EMP_CODIGO == b.EMP_CODIGO && a.CTR_LCTO == b.CTR_LCTO && a.CTR_DEBITO == b.CTR_DEBITO &&
+               a.CTR_CREDITO == b.CTR_CREDITO && a.CTR_DESCONTO == b.CTR_DESCONTO && a.CTR_VENCTO == b.CTR_VENCTO &&
+               a.CTR_NOSSONUM == b.CTR_NOSSONUM && a.listedSent == b.listedSent;
+    };
+    for (WorkListRow& row : stored) {
+        const auto seen = std::find_if(shown.begin(), shown.end(), [&](const WorkListRow& s) { return asSeen(s, row); });
+        if (seen != shown.end()) row.CTR_ENVIAR = seen->CTR_ENVIAR;
+    }
+    return stored;
 }

@@ -45,6 +45,11 @@ struct WorkListCriteria {
 // In customer, due date and receivable order.
 QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria);
 
+// The list read again (`stored`) after a run was refused: a row still as
+// the operator saw it in `shown` keeps his mark; one changed since (paid,
+// issued, its amount or due date) shows as stored, to be marked again.
+QList<WorkListRow> withMarksKept(const QList<WorkListRow>& shown, QList<WorkListRow> stored);
+
 inline const QString NotSentMark = QStringLiteral("N");
 
 // The receivable's own boleto (CTR_IDBOLETO): none named (never issued, or

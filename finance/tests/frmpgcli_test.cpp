@@ -399,6 +399,33 @@ TEST_F(ClientAccount, OpeningTheAccountChargesOnlyWhatIsLate) {
     }
 }
 
+// "No Saldo": the late charge entry paid with F8 is money received; opening
+// the account again leaves it paid, on its day, and the instalment owing.
+TEST_F(ClientAccount, AChargeEntryPaidStaysPaidWhenTheAccountOpensAgain) {
+    db->execute(u"update cliente set cli_cobrarjuros = 'S' where cli_codigo = 10"_s);
+    db->execute(u"update empresa set emp_carencia = 0, emp_multa = 2, emp_juros = 1, emp_jurlocal = 'S'"_s);
+    dmvend->tblempresa->refresh();
+    const int late = addEntry(today.addDays(-1), "100,00");
+    const QString charges = u"select ctr_lcto, ctr_debito, ctr_credito, ctr_pgto from receber where ctr_tipo = 1"_s;
+    {
+        auto form = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        const QList<QVariantList> rows = db->query(charges).rows;
+        ASSERT_EQ(rows.size(), 1);
+        ASSERT_EQ(currentEntry(), rows[0][0].toInt());  // the last entry: the charge
+        ScriptedDialogs answers{u"01 - DINHEIRO"_s, formatShortDate(today), u"ANA"_s, Answer::No};
+        QTest::keyClick(form->dbchq, Qt::Key_F8);
+    }
+    auto form = open();
+    const QList<QVariantList> rows = db->query(charges).rows;
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(amountOf(rows[0][1]), Currency(1));
+    EXPECT_EQ(amountOf(rows[0][2]), Currency(1));
+    ASSERT_FALSE(rows[0][3].isNull());
+    EXPECT_EQ(rows[0][3].toDate(), today);
+    EXPECT_EQ(amountOf(entry(late), u"CTR_DEBITO"_s) - amountOf(entry(late), u"CTR_CREDITO"_s), Currency(100));
+}
+
 TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     const int lcto = addEntry({2026, 1, 31}, "100,00");
     db->execute(u"update receber set fpg_codigo = 2 where ctr_lcto = :l"_s, {{u"l"_s, lcto}});  // crediário
@@ -942,6 +969,44 @@ TEST_F(ClientAccount, APartialWriteOffBelowZeroIsRefusedAndStaysOpen) {
     }
     EXPECT_EQ(amountOf(entry(lcto), u"CTR_CREDITO"_s), Currency(30));
     EXPECT_EQ(db->value(u"select sum(ctr_debito) from receber"_s).value<Currency>(), Currency(100));
+}
+
+// "Baixa Parcial" on an instalment whose "Crédito" shows 0,00, the cashier
+// typing 40 behind it: the box keeps what it shows (0,00), a part payment
+// of nothing is refused where it was typed and the instalment stays open;
+// the 40 typed over it is paid.
+TEST_F(ClientAccount, APartPaymentIsWhatTheCreditShowsAndOneOfNothingIsRefused) {
+    const int lcto = addEntry({2026, 1, 31}, "100,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->BitBtn6, Qt::LeftButton);  // "Baixa Parcial"
+    ASSERT_TRUE(form->edtcredito->hasFocus());
+    EXPECT_EQ(form->edtcredito->text(), u"0,00"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_End);
+    QTest::keyClicks(form->edtcredito, u"40"_s);
+    EXPECT_EQ(form->edtcredito->text(), u"0,00"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);  // "Gravar"
+        EXPECT_EQ(answers.texts(), QStringList{u"Informe o valor em Crédito."_s});
+    }
+    EXPECT_TRUE(form->edtcredito->hasFocus());
+    EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+    EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 1);
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), Currency(100));
+    EXPECT_TRUE(entry(lcto).value(u"CTR_PGTO"_s).isNull());
+
+    form->edtcredito->selectAll();
+    QTest::keyClicks(form->edtcredito, u"40"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{u"03 - CARTAO"_s, Answer::No};  // the form it came in; no receipt
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    }
+    EXPECT_EQ(amountOf(entry(lcto), u"CTR_CREDITO"_s), Currency(40));
+    EXPECT_EQ(dateOf(entry(lcto), u"CTR_PGTO"_s), today);
+    EXPECT_EQ(db->value(u"select sum(ctr_debito) - sum(ctr_credito) from receber"_s).value<Currency>(), Currency(60));
 }
 
 // A save the database refuses (the row held by another terminal) keeps the

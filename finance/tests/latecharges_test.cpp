@@ -4,6 +4,8 @@
 #include "finance/receivablewriteoff.h"
 #include "finance/tests/receivablefixture.h"
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -169,14 +171,13 @@ protected:
             if (row.value(u"CTR_TIPO"_s).toInt() != 1 && amountOf(row, u"CTR_CREDITO"_s).isZero()) open << row;
         return open;
     }
-    // The debit of each charge entry, by due date.
+    // The debit of each charge entry, by the due date it charges.
     QList<Currency> chargeDebits(int forClient = client) {
         QList<Currency> debits;
         for (const QVariantList& row :
-             db->query(
-                   u"select r.ctr_debito from receber r join receber p on p.emp_codigo = r.emp_codigo "
-                   "and p.ctr_lcto = r.ctr_pai where r.cli_codigo = :cli and r.ctr_tipo = 1 order by p.ctr_vencto"_s,
-                   {{u"cli"_s, forClient}})
+             db->query(u"select ctr_debito from receber where cli_codigo = :cli and ctr_tipo = 1 "
+                       "order by ctr_vencto, ctr_lcto"_s,
+                       {{u"cli"_s, forClient}})
                  .rows)
             debits << row[0].value<Currency>();
         return debits;
@@ -435,24 +436,88 @@ TEST_F(ShopCharges, ASplitLateInstalmentOwesWhatWasDueOnEveryLaterDay) {
     }
 }
 
-TEST_F(ShopCharges, ASplitKeepsTheChargeEntryCountedUpToIt) {
+// "No Saldo": F4 settles the due date's charge entry up to the split. The
+// charges counted stay with that due date, charged on from the split on
+// what it still owes there; a part moved to another due date is charged
+// from its own.
+TEST_F(ShopCharges, ASplitKeepsTheChargeEntryCountedUpToItOnItsDueDate) {
+    struct Day {
+        QDate day;
+        QList<Currency> charges;  // by the due date they charge
+    };
+    const struct {
+        const char* name;
+        QList<const char*> dueOn2711;  // the instalments; the last is split
+        int parts;
+        QDate first;
+        QList<Day> days;
+    } cases[] = {
+        {"300,00 in 3 from 27/11",
+         {"300,00"},
+         3,
+         {2026, 11, 27},
+         // 20 days on 300,00. On 31/12, 27/11's: a whole month on 100,00 and
+         // 14 more days; 27/12's part: 4 days on 100,00 once its grace is over.
+         {{today, {money("6,00")}},
+          {{2026, 12, 18}, {money("6,10")}},
+          {{2026, 12, 31}, {money("9,40"), money("0,40")}}}},
+        {"200,00 of 300,00 in 2 from 17/01",
+         {"100,00", "200,00"},
+         2,
+         {2027, 1, 17},
+         // On 21/01, 27/11's: a whole month and 35 more days on the 100,00
+         // left there; 17/01's part: 4 days on 100,00.
+         {{today, {money("6,00")}},
+          {{2026, 12, 18}, {money("6,10")}},
+          {{2027, 1, 21}, {money("11,50"), money("0,40")}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute(u"delete from receber"_s);
+        shopRates(true);
+        int split = 0;
+        for (const char* debit : c.dueOn2711) split = addEntry({2026, 11, 27}, debit);
+        openOn(today, true);
+        ASSERT_EQ(chargeDebits(), QList<Currency>{money("6,00")});  // 20 days on 300,00
+        splitInstalments(*db, client, {{1, split}}, c.parts, c.first, options(today, true));
+        for (const Day& d : c.days) {
+            SCOPED_TRACE(d.day.toString().toStdString());
+            openOn(d.day, true);
+            EXPECT_EQ(chargeDebits(), d.charges);
+        }
+    }
+}
+
+// "No Saldo": the charge entry paid (F8) is money received and stays as
+// paid whenever the account is opened; what is charged after it, on the
+// 100,00 still owed, goes to a new charge entry counted from its day.
+TEST_F(ShopCharges, APaidChargeEntryStaysPaidAndLaterChargesGoToANewOne) {
     shopRates(true);
-    const int lcto = addEntry({2026, 11, 27}, "300,00");
+    addEntry({2026, 12, 7}, "100,00");
     openOn(today, true);
-    ASSERT_EQ(chargeDebits(), QList<Currency>{money("6,00")});  // 20 days on 300,00
-    splitInstalments(*db, client, {{1, lcto}}, 3, {2026, 11, 27}, options(today, true));
+    ASSERT_EQ(chargeDebits(), QList<Currency>{money("1,00")});  // 10 days, no whole month
+    const int charge = db->value(u"select ctr_lcto from receber where ctr_tipo = 1"_s).toInt();
+    const PaymentDetails payment{1, today, u"ANA"_s, {7, 1, QDateTime(today, QTime())}, 1};
+    ASSERT_TRUE(ReceivableWriteOff(*db, client, payment, u"01"_s, options(today, true)).payInFull({1, charge}));
+    auto paidCharge = [&] {
+        const Params row = entry(charge);
+        return std::tuple(amountOf(row, u"CTR_DEBITO"_s), amountOf(row, u"CTR_CREDITO"_s), dateOf(row, u"CTR_PGTO"_s));
+    };
+    ASSERT_EQ(paidCharge(), std::tuple(money("1,00"), money("1,00"), today));
     const struct {
         QDate day;
         QList<Currency> charges;
-    } days[] = {{today, {money("6,00")}},
-                {{2026, 12, 18}, {money("6,10")}},
-                // 27/11's: a whole month on 100,00 and 14 more days; 27/12's
-                // part: 4 days on 100,00 once its grace is over.
-                {{2026, 12, 31}, {money("9,40"), money("0,40")}}};
+        const char* owed;
+    } days[] = {{today, {money("1,00")}, "100,00"},
+                {{2026, 12, 18}, {money("1,00"), money("0,10")}, "100,10"},
+                // A whole month from 07/12 (2,00) and 21 days after the 17/12 paid (2,10).
+                {{2027, 1, 7}, {money("1,00"), money("4,10")}, "104,10"}};
     for (const auto& d : days) {
         SCOPED_TRACE(d.day.toString().toStdString());
         openOn(d.day, true);
+        EXPECT_EQ(paidCharge(), std::tuple(money("1,00"), money("1,00"), today));
         EXPECT_EQ(chargeDebits(), d.charges);
+        EXPECT_EQ(owed(), money(d.owed));
     }
 }
 

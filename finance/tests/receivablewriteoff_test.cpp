@@ -109,23 +109,29 @@ TEST_F(WriteOffs, PartOfTheCurrentEntryIsPaidAndTheRestIsANewEntry) {
     EXPECT_EQ(rest.value(u"FPG_CODIGO"_s).toInt(), 5);
 }
 
-// A part paid below zero is no money received: refused, and the entry stays
-// as it was, with no remainder owing more than it did.
-TEST_F(WriteOffs, APartPaidBelowZeroIsRefusedAndWritesNothing) {
+// A part paid at zero or below is no money received: refused, and the entry
+// stays as it was, neither closed with nothing paid nor with a remainder
+// owing more than it did.
+TEST_F(WriteOffs, APartPaidAtZeroOrBelowIsRefusedAndWritesNothing) {
     const int current = addEntry({2026, 2, 10}, "100,00");
-    Params edited = entry(current);
-    edited.insert(u"CTR_CREDITO"_s, currencyValue(money("-20,00")));
-    edited.insert(u"CTR_PGTO"_s, QDateTime(typed, QTime()));
-    try {
-        writeOff().payPart({1, current}, edited, money("100,00"));
-        FAIL() << "a negative part was paid";
-    } catch (const std::invalid_argument& refused) {
-        EXPECT_EQ(QString::fromUtf8(refused.what()), u"O valor em Crédito não pode ser negativo."_s);
+    const std::pair<const char*, QString> cases[] = {{"-20,00", u"O valor em Crédito não pode ser negativo."_s},
+                                                     {"0,00", u"Informe o valor em Crédito."_s},
+                                                     {"0,004", u"Informe o valor em Crédito."_s}};  // stored 0,00
+    for (const auto& [credit, message] : cases) {
+        Params edited = entry(current);
+        edited.insert(u"CTR_CREDITO"_s, currencyValue(money(credit)));
+        edited.insert(u"CTR_PGTO"_s, QDateTime(typed, QTime()));
+        try {
+            writeOff().payPart({1, current}, edited, money("100,00"));
+            ADD_FAILURE() << "a part of " << credit << " was paid";
+        } catch (const std::invalid_argument& refused) {
+            EXPECT_EQ(QString::fromUtf8(refused.what()), message);
+        }
+        ASSERT_EQ(entries().size(), 1) << credit;
+        EXPECT_EQ(amountOf(entry(current), u"CTR_DEBITO"_s), money("100,00"));
+        EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), Currency());
+        EXPECT_TRUE(entry(current).value(u"CTR_PGTO"_s).isNull());
     }
-    ASSERT_EQ(entries().size(), 1);
-    EXPECT_EQ(amountOf(entry(current), u"CTR_DEBITO"_s), money("100,00"));
-    EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), Currency());
-    EXPECT_TRUE(entry(current).value(u"CTR_PGTO"_s).isNull());
 }
 
 TEST_F(WriteOffs, WithAnUnknownCompanyTheRestAndTheMoneyAboveTheDebtStayInTheEntrysCompany) {

@@ -5,6 +5,7 @@
 #include "nfe/screens/rateio.h"
 #include "nfe/screens/reabrepedido.h"
 #include "nfe/screens/salvanota.h"
+#include "nfe/screens/vendafaturada.h"
 #include "platform/db/connection.h"
 #include "sales/counter/instalmentschedule.h"
 
@@ -81,6 +82,7 @@ bool ExcluiDocumento(Connection& db, int empresa, int orcamento, const ExclusaoD
     // kept or not, so that no list shows them as owed.
     db.execute(u"delete from orcapg where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     db.execute(u"delete from pagamento where emp_numero = :emp and orc_numero = :orc"_s, chave);
+    NotaNosRecebiveisDasVendas(db, empresa, orcamento, false);
     if (opcoes.excluirTudo) {
         db.execute(u"delete from orcamento where emp_codigo = :emp and orc_numero = :orc"_s, chave);
     } else {
@@ -193,6 +195,8 @@ bool AlternaCancelamento(Connection& db, int empresa, int orcamento, QDate hoje)
     Params valores = chave;
     valores.insert(u"data"_s, marcar ? QVariant(QDateTime(hoje, QTime())) : QVariant());
     db.execute(u"update orcamento set orc_datacancel = :data where emp_codigo = :emp and orc_numero = :orc"_s, valores);
+    // Marked cancelled, a note frees the counter sales it invoiced; unmarked, it holds them again.
+    NotaNosRecebiveisDasVendas(db, empresa, orcamento, !marcar);
     transacao.commit();
     return true;
 }

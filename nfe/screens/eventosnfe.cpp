@@ -15,6 +15,7 @@
 #include "nfe/screens/reabrepedido.h"
 #include "nfe/screens/salvanota.h"
 #include "nfe/screens/sonumeros.h"
+#include "nfe/screens/vendafaturada.h"
 #include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/geralconf.h"
@@ -97,6 +98,8 @@ bool CancelamentoLocal(Connection& db, int empresa, int orcamento, const Cancela
     QVariant reemissao;
     if (c.reemitir && primeiraVez) {
         reemissao = PassaVendaParaCopia(db, empresa, orcamento, c.agora);
+        // The sale passes free to be invoiced again: no receivable names the cancelled note.
+        RecebiveisSemANota(db, empresa, reemissao.toInt(), doc.integer(u"ONF_NOTA"_s), doc.trimmed(u"ONF_SERIE"_s));
     } else {
         // A cancelled sale leaves its shift's cash closing: money received on
         // it, the cash its closing took included, keeps it until given back.
@@ -116,6 +119,8 @@ bool CancelamentoLocal(Connection& db, int empresa, int orcamento, const Cancela
         u"update orcamento set orc_datacancel = :hoje, orc_pedido = null, orc_estoque = 'N', "
         "orc_reemissao = coalesce(:reemissao, orc_reemissao) where emp_codigo = :emp and orc_numero = :orca"_s,
         valores);
+    // The counter sales it invoiced by Shift+F9 are free for another note too.
+    NotaNosRecebiveisDasVendas(db, empresa, orcamento, false);
     if (c.registro) {
         Params nfe = chave;
         nfe.insert(u"status"_s, SituacaoCancelada);

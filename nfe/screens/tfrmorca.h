@@ -257,6 +257,7 @@ private:
     QStringList problemasDaNota();
     bool copiaDestinatario();
     void salva(bool estoqueConfirmado, const std::optional<TurnoCaixa>& turno);
+    void mostraComoGravado();
     // The days of grace "Carência" shows for the current payment form.
     QString carenciaDaForma(const QString& dias) const;
     // This terminal's last cash-register shift, read afresh.

@@ -30,6 +30,7 @@
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/settings/inifile.h"
@@ -261,7 +262,16 @@ void Tfrmorca::salva(bool estoqueConfirmado, const std::optional<TurnoCaixa>& tu
     if (substituir && !receivablesMayGo(db(), pedido.empresa, NumeroOrcamento, ReceivedScope::AnyPayment)) return;
     pedido.receber.substituir = [substituir] { return substituir; };
 
-    const PedidoSalvo salvo = GravaPedido(db(), pedido);
+    PedidoSalvo salvo;
+    try {
+        salvo = GravaPedido(db(), pedido);
+    } catch (const DatabaseError& recusa) {
+        if (!recusa.byAnotherTerminal()) throw;
+        registraErro(recusa.message());
+        dialogs().error(recusa.message());
+        mostraComoGravado();
+        return;
+    }
     retido_.closed();
     orca().refresh();
     if (empresa.fieldByName(u"EMP_CARNE"_s).asString() == u"S" &&
@@ -290,6 +300,14 @@ void Tfrmorca::salva(bool estoqueConfirmado, const std::optional<TurnoCaixa>& tu
     mostraSaida(u"Nota enviada, clique em Imprimir Danfe"_s);
     BitBtn7->setEnabled(true);
     BitBtn7->setFocus();
+}
+
+// Another terminal held or changed what the save writes: nothing of it was
+// written, and the note is shown as stored, with what that terminal left.
+void Tfrmorca::mostraComoGravado() {
+    for (Dataset* lista : {&orca(), &itens(), &pagamento(), dmvend->tblnfref})
+        if (lista->isActive() && lista->state() == Dataset::State::Browse) lista->refresh();
+    mostraSaida({});
 }
 
 // The number the operator types over the proposed one, asked again until it

@@ -51,6 +51,39 @@ void VinculaVendas(Connection& db, int notaEmpresa, int notaOrcamento, const QLi
     }
 }
 
+void RecebiveisSemANota(Connection& db, int empresa, int orcamento, qint64 nota, const QString& serie) {
+    db.execute(u"update receber set ctr_banco = null, ctr_serie = null where emp_codigo = :emp and orc_numero = :orc "
+               "and ctr_debito > 0 and trim(ctr_banco) = :banco and coalesce(trim(ctr_serie), '') = :serie"_s,
+               {{u"emp"_s, empresa}, {u"orc"_s, orcamento}, {u"banco"_s, QString::number(nota)}, {u"serie"_s, serie}});
+}
+
+void NotaNosRecebiveisDasVendas(Connection& db, int notaEmpresa, int notaOrcamento, bool invoices) {
+    const Params nota{{u"notemp"_s, notaEmpresa}, {u"notorc"_s, notaOrcamento}};
+    const DocumentRow doc = DocumentRow::first(
+        db, u"select onf_nota, onf_serie from orcamento where emp_codigo = :notemp and orc_numero = :notorc"_s, nota);
+    const qint64 numero = doc.integer(u"ONF_NOTA"_s);
+    if (numero <= 0 || numero == MarcaCupom) return;  // no invoice number: no receivable names it
+    const QString serie = doc.trimmed(u"ONF_SERIE"_s);
+    const QList<DocumentRow> vendas = DocumentRow::all(
+        db,
+        u"select emp_codigo, orc_numero from notacupom where not_empresa = :notemp and not_orcamento = :notorc"_s,
+        nota);
+    for (const DocumentRow& v : vendas) {
+        const int empresa = int(v.integer(u"EMP_CODIGO"_s)), orcamento = int(v.integer(u"ORC_NUMERO"_s));
+        if (!invoices) {
+            RecebiveisSemANota(db, empresa, orcamento, numero, serie);
+            continue;
+        }
+        if (NotaQueFaturou(db, empresa, orcamento, {notaEmpresa, notaOrcamento})) continue;
+        db.execute(u"update receber set ctr_banco = :banco, ctr_serie = :serie where emp_codigo = :emp "
+                   "and orc_numero = :orc and ctr_debito > 0 and coalesce(trim(ctr_banco), '') = ''"_s,
+                   {{u"emp"_s, empresa},
+                    {u"orc"_s, orcamento},
+                    {u"banco"_s, QString::number(numero)},
+                    {u"serie"_s, serie}});
+    }
+}
+
 QString MensagemVendaFaturada(Connection& db, int empresa, int orcamento, int nota) {
     const int pedido = db.value(u"select orc_pedido from orcamento where emp_codigo = :emp and orc_numero = :orc"_s,
                                 {{u"emp"_s, empresa}, {u"orc"_s, orcamento}})

@@ -32,6 +32,19 @@ std::optional<NotaDaVenda> NotaQueFaturou(Connection& db, int empresa, int orcam
 // brought in before, inside the caller's transaction.
 void VinculaVendas(Connection& db, int notaEmpresa, int notaOrcamento, const QList<Cupom>& vendas);
 
+// The open receivables of the sale that name the note numbered `nota` of
+// `serie` (CTR_BANCO, CTR_SERIE) name no note, as a sale's own receivables
+// are written: that note no longer invoices the sale.
+void RecebiveisSemANota(Connection& db, int empresa, int orcamento, qint64 nota, const QString& serie);
+
+// The open receivables of the sales the note document brought in by
+// Shift+F9 name it (CTR_BANCO, CTR_SERIE) while it invoices them, as
+// AtualizaCupons wrote them. `invoices` false, the note no longer does
+// (cancelled, or about to be deleted): those naming it name no note again;
+// true (its cancellation mark taken off): those of sales no other note
+// invoices name it again. Inside the caller's transaction.
+void NotaNosRecebiveisDasVendas(Connection& db, int notaEmpresa, int notaOrcamento, bool invoices);
+
 // A sale that another note invoices, taken for one more.
 class VendaJaFaturada : public std::runtime_error {
 public:

@@ -28,6 +28,9 @@ public:
     long sqlCode() const { return sqlCode_; }
     long gdsCode() const { return gdsCode_; }
     Reason reason() const { return reason_; }
+    // Another terminal holds the row or changed it since it was read: what
+    // a screen shows of it is out of date.
+    bool byAnotherTerminal() const { return reason_ == Reason::LockConflict || reason_ == Reason::RowChanged; }
 
 private:
     long sqlCode_;

@@ -13,7 +13,8 @@ class FirebirdConnection;
 class FirebirdEventListener : public QObject {
     Q_OBJECT
 public:
-    // At most 15 event names, as Firebird's event blocks allow.
+    // At most 15 event names, as Firebird's event blocks allow. Every post
+    // committed once it returns is delivered.
     FirebirdEventListener(const FirebirdConnection& database, const QStringList& events, QObject* parent = nullptr);
     ~FirebirdEventListener() override;
 

@@ -1,9 +1,11 @@
 // The stock reports agree with the stock: a day of every kind of movement,
 // made by the program's own routines (a receipt, a transfer confirmed and
 // taken back, a loss, sales given up, a count between two sales, a
-// service-order part), after which the stock movement rule, the movement
-// extract screen, the conference, the retroactive inventory at today's date
-// and the purchase suggestion each end at the stock the products hold.
+// service-order part, a sale cancelled with its note, one only marked
+// cancelled, a note saved without stock), after which the stock movement
+// rule, the movement extract screen, the conference, the retroactive
+// inventory at today's date and the purchase suggestion each end at the
+// stock the products hold.
 
 #include "app/globals.h"
 #include "app/settings.h"
@@ -60,6 +62,10 @@ protected:
         recordStockCount(*db, startOf(QDate::currentDate()), Beans, Currency(20), {});
         closedSale(71, Beans, 3);  // sold after the count, on the count's day
         servicePart();
+        cancelledWithItsNote(72, Rice, 2);
+        savedWithoutStock(73, Beans, 4);
+        closedSale(74, Rice, 1);
+        db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = 74"_s);  // only marked
     }
 
     // 15 beans received on invoice 1001.
@@ -104,6 +110,21 @@ protected:
         item(number, product, quantity);
         moveDocument(number, true);
     }
+    // A sale cancelled with its note, as the cancellation leaves it: its
+    // stock back, its order number gone.
+    void cancelledWithItsNote(int number, int product, int quantity) {
+        closedSale(number, product, quantity);
+        moveDocument(number, false);
+        db->execute(u"update orcamento set orc_datacancel = current_date, orc_pedido = null, orc_estoque = 'N' "
+                    "where orc_numero = :n"_s,
+                    {{u"n"_s, number}});
+    }
+    // A note saved on the invoice screen without moving stock.
+    void savedWithoutStock(int number, int product, int quantity) {
+        document(number, number);
+        item(number, product, quantity);
+        db->execute(u"update orcamento set orc_estoque = 'N' where orc_numero = :n"_s, {{u"n"_s, number}});
+    }
     // One rice on a service order.
     void servicePart() {
         db->execute(u"insert into ordemserv (emp_codigo, ord_numero, ord_status, ord_data) values (1, 5, '0', "
@@ -133,9 +154,11 @@ protected:
 
 TEST_F(StockAgreement, EveryReportEndsAtTheStock) {
     // 10 + 15 received; the transfer taken back moves nothing; 1 sold, then
-    // counted 20, then 3 sold. Rice: 10 − 2 lost − 1 on the service order.
+    // counted 20, then 3 sold; a note saved without stock moves nothing.
+    // Rice: 10 − 2 lost − 1 on the service order − 1 sold and only marked
+    // cancelled; the sale cancelled with its note gave its 2 back.
     ASSERT_EQ(stockOf(Beans), Currency(17));
-    ASSERT_EQ(stockOf(Rice), Currency(7));
+    ASSERT_EQ(stockOf(Rice), Currency(6));
     const QDate today = QDate::currentDate();
     for (const int product : {Rice, Beans})
         EXPECT_EQ(stockFromMovements(*db, product, today), stockOf(product)) << product;
@@ -157,10 +180,11 @@ TEST_F(StockAgreement, EveryReportEndsAtTheStock) {
         for (const QString& line : shown.split(u'\n'))
             if (line.contains(u"Saldo Atual"_s)) last = line.trimmed();
         EXPECT_TRUE(last.endsWith(formatStock(stockOf(product)))) << shown.toStdString();
-        // Only what changed the stock is listed: the loss and the two sales
-        // closed, neither the transfer taken back nor the sales given up
-        // (all of them the branch's).
-        EXPECT_EQ(shown.count(u"FILIAL RIO"_s), product == Rice ? 1 : 2) << shown.toStdString();
+        // Only what changed the stock is listed: the loss, the sale marked
+        // cancelled and the two sales closed, neither the transfer taken
+        // back, the sales given up, the sale cancelled with its note nor the
+        // note saved without stock (all of them the branch's).
+        EXPECT_EQ(shown.count(u"FILIAL RIO"_s), 2) << shown.toStdString();
     }
 
     // The conference: what the movements imply is the stock.
@@ -180,8 +204,8 @@ TEST_F(StockAgreement, EveryReportEndsAtTheStock) {
         EXPECT_TRUE(row.mid(104, 10).trimmed() == formatStock(stockOf(product))) << row.toStdString();
     }
 
-    // The suggestion counts the rice sold on the service order, not the loss
-    // nor the sales given up.
+    // The suggestion counts the rice sold on the service order, not the loss,
+    // the sales given up or cancelled, nor the note saved without stock.
     SuggestionCriteria criteria;
     criteria.first = today.addDays(-30);
     criteria.last = today;

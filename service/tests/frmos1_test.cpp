@@ -419,6 +419,7 @@ TEST_F(ClosedOrderDesk, AClosingRefusedOrFailingHalfWayLeavesItAsItWasClosed) {
     show();
     // A discount that would leave the paid 50,00 above the total.
     form->DBEdit7->setFocus();
+    form->DBEdit7->selectAll();
     QApplication::processEvents();
     QTest::keyClicks(form->DBEdit7, u"5"_s);
     {

@@ -121,7 +121,7 @@ TEST_F(IssueScreen, ChangedBoxesDropTheListAndSelectAllMarksTheNewOne) {
         ASSERT_EQ(form->BitBtn1->text(), "&Desselecionar Todos");
         change.make();
         EXPECT_EQ(form->workList().rowCount(), 0);
-        EXPECT_EQ(form->BitBtn1->text(), "&Selecionar Todos");
+        EXPECT_EQ(form->BitBtn1->text(), "Selecionar &Todos");
         op::click(form->BitBtn1);
         QList<int> marked;
         for (const WorkListRow& row : form->workList().rows())

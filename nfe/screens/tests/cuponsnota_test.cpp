@@ -200,4 +200,36 @@ TEST_F(NotaDeCuponsTeste, ASaleBroughtIntoTwoNotesIsNumberedInOneOnly) {
     EXPECT_THROW(numera(copia), VendaJaFaturada);
 }
 
+
+// Sale 301's receivable names note 200 while the note invoices it: marked
+// cancelled by F7 (or deleted) the note frees the sale and the receivable
+// names no note; unmarked, it names the note again.
+TEST_F(NotaDeCuponsTeste, TheSalesReceivablesNameTheNoteOnlyWhileItInvoicesThem) {
+    cupom(301, 11);
+    itemDoCupom(301, 501, 1, 2, 20);
+    db->execute(
+        "insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_debito, ctr_vencto) "
+        "values (1, 301, 301, 10, 20, '2026-05-01')");
+    NotaDeCupons(*db, pedido());
+    PedidoSalvar salvar;
+    salvar.empresa = 1;
+    salvar.orcamento = 200;
+    salvar.hoje = QDate(2026, 5, 20);
+    salvar.emitir = true;
+    salvar.receber = {1, 200, 7, false, {}};
+    const QString nota = QString::number(GravaPedido(*db, salvar).nota);
+    AtualizaCupons(*db, 1, 200, cupons, false);
+    const auto banco = [&] { return valor("select trim(ctr_banco) from receber where orc_numero = 301"); };
+    ASSERT_EQ(banco().toString(), nota);
+
+    const QDate hoje(2026, 5, 21);
+    AlternaCancelamento(*db, 1, 200, hoje);
+    EXPECT_TRUE(banco().isNull());
+    EXPECT_TRUE(valor("select ctr_serie from receber where orc_numero = 301").isNull());
+    AlternaCancelamento(*db, 1, 200, hoje);
+    EXPECT_EQ(banco().toString(), nota);
+    ExcluiDocumento(*db, 1, 200, {hoje, true, true, {}});
+    EXPECT_TRUE(banco().isNull());
+}
+
 }  // namespace

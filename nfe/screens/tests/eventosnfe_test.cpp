@@ -463,4 +463,31 @@ TEST_F(EventosNFeTeste, TheStockOfASaleCancelledWithItsNoteGoesBackOnce) {
     }
 }
 
+// Note 1234 cancelled to be issued again, its sale holding money received:
+// the receivable passes to the new document keeping its money, and names no
+// note, the cancelled one no longer invoicing it; another note's stays.
+TEST_F(EventosNFeTeste, ASaleCancelledToBeIssuedAgainNamesNoCancelledNote) {
+    financeiro();
+    db->execute("update receber set ctr_banco = '1234', ctr_serie = '1', ctr_credito = 20, ctr_pgto = '2024-05-17'");
+    db->execute(
+        "insert into receber (emp_codigo, ctr_lcto, orc_numero, ctr_debito, ctr_vencto, ctr_banco, ctr_serie) "
+        "values (1, 2, 100, 30, '2024-07-18', '77', '1')");
+    Cancelamento cancelamento{agora.date()};
+    cancelamento.reemitir = true;
+    cancelamento.agora = agora;
+    ASSERT_TRUE(CancelamentoLocal(*db, 1, 100, cancelamento));
+    const int novo = valor(u"select orc_reemissao from orcamento where orc_numero = 100"_s).toInt();
+    ASSERT_TRUE(novo > 0 && novo != 100) << novo;
+    const QList<QVariantList> recebiveis =
+        db->query(u"select ctr_lcto, ctr_banco, ctr_serie, ctr_credito from receber where orc_numero = :n "
+                  "order by ctr_lcto"_s,
+                  {{u"n"_s, novo}})
+            .rows;
+    ASSERT_EQ(recebiveis.size(), 2);
+    EXPECT_TRUE(recebiveis[0][1].isNull());
+    EXPECT_TRUE(recebiveis[0][2].isNull());
+    EXPECT_EQ(recebiveis[0][3].value<Currency>(), Currency(20));
+    EXPECT_EQ(recebiveis[1][1].toString().trimmed(), u"77"_s);
+}
+
 }  // namespace

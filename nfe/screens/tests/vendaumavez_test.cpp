@@ -54,6 +54,16 @@ protected:
     int documentoDaNota(int nota) const {
         return valor(u"select orc_numero from orcamento where onf_nota = %1"_s.arg(nota)).toInt();
     }
+    // The note the receivables of order 520 name (CTR_BANCO), "" for none.
+    QString notaNosRecebiveis() const {
+        QStringList notas;
+        for (const QVariantList& linha :
+             db->query(u"select r.ctr_banco from receber r join orcamento o on o.emp_codigo = r.emp_codigo and "
+                       "o.orc_numero = r.orc_numero where o.orc_pedido = 520"_s)
+                 .rows)
+            notas << linha[0].toString().trimmed();
+        return notas.join(u'|');
+    }
     int itensDe(int documento) const {
         return valor(u"select count(*) from itensorca where orc_numero = %1"_s.arg(documento)).toInt();
     }
@@ -93,6 +103,7 @@ TEST_F(VendaUmaVez, ASaleInvoicedByShiftF9IsNotInvoicedAgainUntilItsNoteIsCancel
     salvaAutorizada(f, true);
     const int primeira = valor(u"select max(onf_nota) from orcamento where onf_nota < 99999999"_s).toInt();
     ASSERT_GT(primeira, 0);
+    EXPECT_EQ(notaNosRecebiveis(), QString::number(primeira));
     op::click(f.BitBtn3);
 
     EXPECT_FALSE(notaPorShiftF9(f));
@@ -111,11 +122,15 @@ TEST_F(VendaUmaVez, ASaleInvoicedByShiftF9IsNotInvoicedAgainUntilItsNoteIsCancel
     const QStringList ditas = cancela(documentoDaNota(primeira), {Answer::Yes, justificativa, Answer::Ok});
     ASSERT_EQ(ditas.size(), 3);
     EXPECT_TRUE(ditas[2].startsWith(u"Cancelamento registrado pelo SEFAZ: 135"_s)) << ditas[2].toStdString();
+    // Free to be invoiced again, the sale's receivable names no note, as the counter wrote it.
+    EXPECT_EQ(notaNosRecebiveis(), QString());
     FormHandle<Tfrmorca> outra = abreTela();
     ASSERT_TRUE(outra && outra->isActiveWindow());
     EXPECT_TRUE(notaPorShiftF9(*outra));
     salvaAutorizada(*outra, true);
-    EXPECT_GT(valor(u"select max(onf_nota) from orcamento where onf_nota < 99999999"_s).toInt(), primeira);
+    const int segunda = valor(u"select max(onf_nota) from orcamento where onf_nota < 99999999"_s).toInt();
+    EXPECT_GT(segunda, primeira);
+    EXPECT_EQ(notaNosRecebiveis(), QString::number(segunda));
     // The sale's own money never moved.
     EXPECT_EQ(dinheiroDoPedido(), u"100|100|5\n100\n100\n100,00\n0,00"_s);
 }

@@ -2,32 +2,35 @@
 #include "platform/db/tests/dbfixture.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
-#include <QElapsedTimer>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 using FirebirdEvents = FirebirdTest;
 
 TEST_F(FirebirdEvents, ListenerReceivesPostedEventsInTheQtThread) {
+    auto other = openAnother();
+    auto post = [&](const QString& event) {
+        other->executeDirect("execute block as begin post_event '" + event + "'; end");
+    };
     FirebirdEventListener listener(*db, {"produto_alterado", "venda"});
     QStringList received;
     QObject::connect(&listener, &FirebirdEventListener::eventPosted, [&](const QString& event, int count) {
         EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
         received << u"%1 x%2"_s.arg(event).arg(count);
     });
-    auto other = openAnother();
-    auto post = [&](const QString& event) {
-        other->executeDirect("execute block as begin post_event '" + event + "'; end");
+    // Runs the event loop until `entries` notices are in or `ms` have passed.
+    auto waitFor = [&](qsizetype entries, int ms = 10000) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        QObject::connect(&listener, &FirebirdEventListener::eventPosted, &loop, [&] {
+            if (received.size() >= entries) loop.quit();
+        });
+        if (received.size() < entries) loop.exec();
     };
-    auto waitFor = [&](int entries) {
-        QElapsedTimer timer;
-        timer.start();
-        while (received.size() < entries && timer.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    };
-    waitFor(0);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);  // the first notice carries no event
+    // Posted the moment the listener is made, before any event loop ran.
     post("venda");
     waitFor(1);
     EXPECT_EQ(received, QStringList({"venda x1"}));
@@ -35,7 +38,7 @@ TEST_F(FirebirdEvents, ListenerReceivesPostedEventsInTheQtThread) {
     // Events of an uncommitted transaction wait for its commit; others are not heard.
     other->beginTransaction();
     other->executeDirect("execute block as begin post_event 'produto_alterado'; post_event 'estoque'; end");
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+    waitFor(2, 300);
     EXPECT_EQ(received.size(), 1);
     other->commit();
     waitFor(2);

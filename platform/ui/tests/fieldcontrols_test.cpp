@@ -67,6 +67,41 @@ TEST_F(FieldControls, FormattedNumbersShowInEditsLabelsAndGridsAndTypeWithoutGro
     EXPECT_EQ(stored(u"CLI_LIMITE"_s, 1).value<Currency>(), Currency::fromUnits(23457500));
 }
 
+// The cursor left behind the decimals of a money field ("0,00"): digits
+// typed there would make 0,0040 of the 40 meant, stored as 0,00. They stay
+// out, in an edit and in a grid's cell alike, so the field holds what shows.
+TEST_F(FieldControls, NoMoreDecimalsThanTheFieldKeepsAreTaken) {
+    clientes->edit();
+    clientes->fieldByName(u"CLI_LIMITE"_s).setValue(currencyValue(Currency()));
+    auto* limite = add<DBEdit>(&source, u"CLI_LIMITE"_s);
+    auto* grid = add<DBGrid>(&source);
+    grid->setReadOnly(false);
+    grid->setColumns({u"CLI_NOME"_s, u"CLI_LIMITE"_s});
+    showWindow();
+
+    limite->setFocus();
+    QTest::keyClick(limite, Qt::Key_End);
+    QTest::keyClicks(limite, u"40"_s);
+    EXPECT_EQ(limite->text(), u"0,00"_s);
+    EXPECT_TRUE(clientes->fieldByName(u"CLI_LIMITE"_s).asCurrency().isZero());
+    QTest::keyClick(limite, Qt::Key_Backspace);
+    QTest::keyClicks(limite, u"5"_s);  // a place freed takes a digit again
+    EXPECT_EQ(limite->text(), u"0,05"_s);
+
+    const QModelIndex cell = grid->model()->index(0, 1);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, u"40"_s);
+    EXPECT_EQ(editor->text(), u"0,05"_s);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"40"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(stored(u"CLI_LIMITE"_s, 1).value<Currency>(), Currency(40));
+}
+
 TEST_F(FieldControls, AMaskedEditStoresWhatTheMaskKeeps) {
     struct Case {
         const char* mask;
