@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 QString invariantName(Invariant invariant) {
@@ -55,7 +57,7 @@ Books::Books(Connection& db) : db_(db) {}
 QList<BooksFinding> Books::check() {
     QList<RowCheck> checks;
     checks << receivableChecks() << documentChecks(DocumentoAberto == 1 ? NumeroOrcamento : 0) << fiscalChecks()
-           << boletoChecks() << purchaseChecks();
+           << boletoChecks() << purchaseChecks() << stockChecks();
     QList<BooksFinding> findings;
     addRowFindings(db_, checks, findings);
     addCashFindings(db_, closedShifts_, findings);
@@ -88,11 +90,14 @@ QStringList presentColumns(Connection& db, const QStringList& wanted) {
 void addRowFindings(Connection& db, const QList<RowCheck>& checks, QList<BooksFinding>& findings) {
     QStringList wanted;
     for (const RowCheck& check : checks)
-        if (!check.needs.isEmpty() && !wanted.contains(check.needs)) wanted << check.needs;
+        for (const QString& column : check.needs)
+            if (!wanted.contains(column)) wanted << column;
     const QStringList present = presentColumns(db, wanted);
     QStringList branches;
     for (qsizetype i = 0; i < checks.size(); ++i) {
-        if (!checks[i].needs.isEmpty() && !present.contains(checks[i].needs)) continue;
+        if (std::any_of(checks[i].needs.cbegin(), checks[i].needs.cend(),
+                        [&](const QString& column) { return !present.contains(column); }))
+            continue;
         QStringList columns;
         for (const char* c : {"a", "b", "c", "d"})
             columns << u"coalesce(cast(q.%1 as varchar(80)), '-')"_s.arg(QLatin1StringView(c));

@@ -15,12 +15,13 @@ class Connection;
 // query selects four columns (any type; text in the finding, null as "-"),
 // which `row` places as %1 to %4. A test program's database holds the tables
 // of the subsystems it links: a check whose `needs` ("TABLE.COLUMN", added by
-// a subsystem's script) the database lacks has nothing to check there.
+// a subsystem's script) the database lacks has nothing to check there. A
+// check's statement takes no parameters.
 struct RowCheck {
     Invariant invariant;
     QString sql;
     QString row;
-    QString needs = {};
+    QStringList needs = {};
 };
 
 QList<RowCheck> receivableChecks();
@@ -30,6 +31,7 @@ QList<RowCheck> documentChecks(int inEntry);
 QList<RowCheck> fiscalChecks();
 QList<RowCheck> boletoChecks();
 QList<RowCheck> purchaseChecks();
+QList<RowCheck> stockChecks();
 
 // Runs in one statement every check whose needs the database has.
 void addRowFindings(Connection& db, const QList<RowCheck>& checks, QList<BooksFinding>& findings);

@@ -20,7 +20,8 @@ QList<RowCheck> fiscalChecks() {
              numbered.arg(u"n"_s) +
              u" and n.orc_datacancel is null and coalesce(trim(f.nfe_protocolo), '') <> '' "
              "group by s.emp_codigo, s.orc_numero having count(*) > 1"_s,
-         u"sale %1/%2 is invoiced by the authorised notes of documents %3"_s, u"NOTACUPOM.NOT_ORCAMENTO"_s},
+         u"sale %1/%2 is invoiced by the authorised notes of documents %3"_s,
+         {u"NOTACUPOM.NOT_ORCAMENTO"_s}},
         {Invariant::NoteNumbers,
          u"select o.emp_codigo, coalesce(o.onf_modelo, 0), trim(o.onf_serie) || ' number ' || o.onf_nota, "
          "list(o.orc_numero) from orcamento o where "_s +
@@ -34,6 +35,7 @@ QList<RowCheck> fiscalChecks() {
          "and u.inu_modelo = coalesce(o.onf_modelo, 55) and o.onf_nota between u.inu_inicial and u.inu_final "
          "where "_s +
              numbered.arg(u"o"_s),
-         u"document %1/%2 holds number %3, voided in %4"_s, u"INUTILIZACAO.INU_INICIAL"_s},
+         u"document %1/%2 holds number %3, voided in %4"_s,
+         {u"INUTILIZACAO.INU_INICIAL"_s}},
     };
 }

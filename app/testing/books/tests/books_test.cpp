@@ -235,4 +235,19 @@ TEST_F(BooksFaults, APartialOrderReceivedWholeAgain) {
               "payables 60.0000");
 }
 
+// A receipt entered into stock twice (received in part, then whole again):
+// the stock holds it twice, its line once.
+TEST_F(BooksFaults, AReceiptEnteredIntoStockTwice) {
+    const Params d{{u"d"_s, QDateTime(today, QTime(9, 0))}};
+    run("insert into produtos (pro_codigo, descricao, qtdatual) values (5, 'ARROZ', 10)");
+    run("insert into compra (emp_codigo, for_codigo, com_nota, com_serie, com_data) values (1, 8, '77', '1', :d)", d);
+    run("insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, ico_quantidade, "
+        "ico_applied, ico_dtaplicado) values (1, 8, '77', '1', 5, 1, 4, 4, :d)",
+        d);
+    run("update produtos set qtdatual = qtdatual + 4 where pro_codigo = 5");
+    EXPECT_EQ(everything(), "");
+    run("update produtos set qtdatual = qtdatual + 4 where pro_codigo = 5");
+    EXPECT_EQ(found(Invariant::Stock), "product 5 holds 4.000 in stock beyond what its movements give");
+}
+
 }  // namespace
