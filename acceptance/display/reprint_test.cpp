@@ -77,8 +77,12 @@ TEST_F(DocumentsBrowserOnDisplay, TheA4ReprintLeavesTheBrowserTakingKeys) {
 
 class PharmacyBrowserOnDisplay : public CounterFixture {
 protected:
-    // The sale reprinted is written by hand, without payment lines.
-    PharmacyBrowserOnDisplay() { exemptFromBooks(Invariant::SalePayments); }
+    PharmacyBrowserOnDisplay() {
+        // Its documents and stocks are written by hand, moving no stock by the rule.
+        exemptFromBooks(Invariant::Stock);
+        // The sale reprinted is written by hand, without payment lines.
+        exemptFromBooks(Invariant::SalePayments);
+    }
     void SetUp() override {
         CounterFixture::SetUp();
         registerSubsystems();

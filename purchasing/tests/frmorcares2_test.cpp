@@ -472,6 +472,9 @@ TEST_F(TransferScreen, TheFilesOfATransferAndOfALossPassTheSchema) {
 // A new database has no payment form of transfers or losses: the operator is
 // told where the list comes from.
 TEST_F(TransferScreen, AnEmptyPaymentFormListSaysWhy) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     db->execute(u"update formapg set fpg_tipo = 'N'"_s);
     form.reset();
     form = openScreen<Tfrmorcares2>();

@@ -666,6 +666,9 @@ TEST_F(DeskDay, TheSaleAndTheMoneyOfAClosingAreTheOpenShifts) {
 // form: the cash closing counts it in the drawer, and what stays owed keeps
 // the form it was sold on.
 TEST_F(DeskDay, AnInstalmentIsReceivedOnlyWhenItFallsDueTodayAndTheClosingCountsIt) {
+    // The orders are deleted by hand between the cases, the stock their parts took kept.
+    exemptFromBooks(Invariant::Stock);
+
     struct Case {
         const char* name;
         const char* graceDays;  // nullptr: as shown

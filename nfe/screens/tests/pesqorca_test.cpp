@@ -62,10 +62,12 @@ TEST(SelecaoDeDocumentos, APrimeiraRegraQueValeDecide) {
 
 class Navegador : public BooksChecked<EmissaoFixture> {
 protected:
-    // The documents listed are written by hand, without lines or payment lines.
     Navegador() {
+        // The documents listed are written by hand, without lines or payment lines.
         exemptFromBooks(Invariant::OrphanRows);
         exemptFromBooks(Invariant::SalePayments);
+        // Its documents and stocks are written by hand, moving no stock by the rule.
+        exemptFromBooks(Invariant::Stock);
     }
     void SetUp() override {
         EmissaoFixture::SetUp();

@@ -72,6 +72,8 @@ struct Item {
 
 class EmissaoDeImpostos : public BooksChecked<NFeFixture> {
 protected:
+    // Its documents and stocks are written by hand, moving no stock by the rule.
+    EmissaoDeImpostos() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         NFeFixture::SetUp();
         module->zsqlite->execute(

@@ -29,10 +29,12 @@ namespace {
 // items, one instalment, two receivables (one settled) and stock of 50 each.
 class SalvarERecuperar : public BooksChecked<EmissaoFixture> {
 protected:
-    // The order is written by hand, without payment lines, one receivable settled in no shift.
     SalvarERecuperar() {
+        // The order is written by hand, without payment lines, one receivable settled in no shift.
         exemptFromBooks(Invariant::SalePayments);
         exemptFromBooks(Invariant::MoneyWithoutShift);
+        // The stock is written by hand.
+        exemptFromBooks(Invariant::Stock);
     }
     void SetUp() override {
         EmissaoFixture::SetUp();

@@ -600,6 +600,8 @@ TEST_F(CounterScreen, ConvenienceF6OpensTheCustomersNewestTab) {
 // receivable, an instalment and a payment.
 class ClosedOrder : public CounterScreen {
 protected:
+    // The closed order is written by hand, moving no stock.
+    ClosedOrder() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         CounterScreen::SetUp();
         addClosedOrder();
