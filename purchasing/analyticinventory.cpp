@@ -5,6 +5,7 @@
 #include "platform/text/datetimeformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
+#include "purchasing/stockmovements.h"
 #include "purchasing/stockreportpage.h"
 #include "purchasing/stockreportrows.h"
 #include "purchasing/textpagewriter.h"
@@ -16,34 +17,32 @@ using namespace valueconversion;
 
 namespace {
 
-const QString SaleItems =
-    u"from itensorca i join orcamento o on o.emp_codigo = i.emp_codigo and o.orc_numero = i.orc_numero where "
-    "i.pro_codigo = p.pro_codigo and o.orc_tipo <> 'A' and o.orc_data >= :datai and o.orc_data < :dataf"_s;
-const QString ReceiptItems =
-    u"from itenscompra c join compra m on m.emp_codigo = c.emp_codigo and m.for_codigo = c.for_codigo and "
-    "m.com_nota = c.com_nota and m.com_serie = c.com_serie where c.pro_codigo = p.pro_codigo"_s;
 const QString AnalyticColumns =
     u"select p.pro_codigo, g.nome, p.descricao, p.qtdatual, p.ultcusto, p.custo, "
-    "(select max(o.orc_data) "_s +
-    SaleItems + u"), (select sum(i.ite_quantidade) "_s + SaleItems + u"), (select max(m.com_data) "_s + ReceiptItems +
-    u"), (select sum(c.ico_quantidade) "_s + ReceiptItems +
-    u"), (select first 1 s.saldoa from saldo_estoque s where s.produto = p.pro_codigo and s.data < :saldoate "
-    "order by s.data desc) "_s;
+    "(select first 1 s.saldoa from saldo_estoque s where s.produto = p.pro_codigo and s.data < :saldoate "
+    "order by s.data desc), "_s;
+
+// What the stock movement rule gives the analytic inventory: the sales of
+// the period (sales and service-order parts), their latest, every receipt
+// and the latest.
+const QList<MovementKind> Sales{MovementKind::Sale, MovementKind::ServiceOrder};
+const QList<MovementKind> Receipts{MovementKind::Receipt};
 const QString From = u"from produtos p left join grupo g on g.codigo = p.gru_codigo"_s;
 
 struct AnalyticProduct {
     explicit AnalyticProduct(const QVariantList& row)
         : code(toInt64(row[0])), group(toText(row[1])), description(toText(row[2])), stock(toCurrency(row[3])),
-          lastCost(toCurrency(row[4])), cost(toCurrency(row[5])), lastSale(toDate(row[6])), sold(toCurrency(row[7])),
-          lastReceipt(toDate(row[8])), received(toCurrency(row[9])), balance(toCurrency(row[10])) {}
+          lastCost(toCurrency(row[4])), cost(toCurrency(row[5])), balance(toCurrency(row[6])),
+          lastSale(toDate(row[8])), sold(-toCurrency(row[7])), lastReceipt(toDate(row[10])),
+          received(toCurrency(row[9])) {}
 
     qint64 code;
     QString group, description;
-    Currency stock, lastCost, cost;
+    Currency stock, lastCost, cost, balance;
     QDate lastSale;
     Currency sold;
     QDate lastReceipt;
-    Currency received, balance;
+    Currency received;
 };
 
 const QString AnalyticTotal = u"#####,##0.00"_s;
@@ -170,11 +169,21 @@ Conditions productConditions(const AnalyticRequest& request) {
 Statement analyticSelection(const AnalyticRequest& request) {
     const Conditions where = productConditions(request);
     Params params = where.params();
-    params.insert(u"datai"_s, QDateTime(request.from, QTime(0, 0)));
-    params.insert(u"dataf"_s, QDateTime(request.to.addDays(1), QTime(0, 0)));
+    const MovementFilter period{std::nullopt, startOf(request.from), endOf(request.to)};
+    QStringList measures;
+    for (const Statement& measure :
+         {movementExpression(u"p.pro_codigo"_s, period, MovementMeasure::Net, Sales),
+          movementExpression(u"p.pro_codigo"_s, period, MovementMeasure::Latest, Sales),
+          movementExpression(u"p.pro_codigo"_s, {}, MovementMeasure::Net, Receipts, u"rc_"_s),
+          movementExpression(u"p.pro_codigo"_s, {}, MovementMeasure::Latest, Receipts, u"rc_"_s)}) {
+        measures << measure.sql;
+        params.insert(measure.params);
+    }
     // The balance recorded on the start day counts.
     params.insert(u"saldoate"_s, QDateTime(request.from.addDays(1), QTime(0, 0)));
-    return {AnalyticColumns + From + where.where() + u" order by g.nome, p.descricao"_s, params};
+    return {AnalyticColumns + measures.join(u", "_s) + u" "_s + From + where.where() +
+                u" order by g.nome, p.descricao"_s,
+            params};
 }
 
 TextReportSettings analyticReportSettings() { return stockReportSettings(156, u"Conferência do Estoque"_s); }

@@ -1,8 +1,9 @@
 #pragma once
 // The analytic inventory (Tfrmretro1): per product its recorded balance at
 // the start of a sales period, today's stock, its last receipt and quantity
-// received, its last sale and quantity sold in the period, its costs and the
-// balance valued at cost, with the group and grand totals.
+// received, its last sale and quantity sold in the period (both by the stock
+// movement rule), its costs and the balance valued at cost, with the group
+// and grand totals.
 
 #include "reportkit/conditions.h"
 
@@ -25,7 +26,8 @@ struct AnalyticRequest {
     QString company;
 };
 
-// Each product once, with its figures, by group name and description.
+// Each product once, with its register's figures and recorded balance, by
+// group name and description.
 Statement analyticSelection(const AnalyticRequest& request);
 int analyticProductCount(Connection& db, const AnalyticRequest& request);
 

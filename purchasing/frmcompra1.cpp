@@ -894,7 +894,10 @@ void TFrmcompra1::reopenReceipt() {
     if (answer == Answer::Yes) {
         const QString typed =
             dialogs().input(u"Entrada de dados"_s, u"Digite a palavra EXCLUIR para confirmar"_s).value_or(QString());
-        if (typed.trimmed().toUpper() != u"EXCLUIR") return;
+        if (typed.trimmed().toUpper() != u"EXCLUIR") {
+            dialogs().info(u"A nota não foi excluída: para excluí-la, digite a palavra EXCLUIR."_s, u"Atenção!"_s);
+            return;
+        }
         if (itemEditing()) items().cancel();
         header().cancel();
         header().close();
@@ -1518,13 +1521,38 @@ void TFrmcompra1::extraBarcodes() {
 
 void TFrmcompra1::registerPlaceholder() {
     Dataset& lines = items();
+    // A product always has a group: the operator names the new one's.
+    const std::optional<int> group = chooseProductGroup(purchaseDatabase());
+    if (!group) return;
     const bool simples =
         dmvend->tblempresa->isActive() && !dmvend->tblempresa->isEmpty() &&
         purchaseDatabase().value(u"select first 1 emp_simples from empresa order by emp_empresa"_s).toString() == u"1";
     registerPlaceholderProduct(purchaseDatabase(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
                                lines.fieldByName(u"ICO_ITEM"_s).asInteger(), headerValues(), receiptClock(), simples,
-                               variant_.keepsPlaceholderBarcode, productUpdate());
+                               *group, variant_.keepsPlaceholderBarcode, productUpdate());
     openItems(true);
+}
+
+// The group of a product made from an invoice line: the only one there is,
+// or the one the operator picks; none when there is none or he gives up.
+std::optional<int> TFrmcompra1::chooseProductGroup(Connection& db) {
+    const ResultSet groups = db.query(u"select codigo, nome from grupo order by nome, codigo"_s);
+    if (groups.rows.isEmpty()) {
+        dialogs().warning(u"Nenhum grupo de produtos está cadastrado: cadastre um em Grupos antes de cadastrar o "
+                          "produto deste item."_s,
+                          u"Impossível"_s);
+        return std::nullopt;
+    }
+    if (groups.rows.size() == 1) return int(toInt64(groups.rows.first().at(0)));
+    QStringList names;
+    for (const QVariantList& row : groups.rows)
+        names << u"%1 - %2"_s.arg(toInt64(row.at(0))).arg(toText(row.at(1)).trimmed());
+    const std::optional<QString> chosen =
+        dialogs().chooseItem({u"Grupo do produto"_s, u"Grupo do novo produto:"_s, names});
+    if (!chosen) return std::nullopt;
+    const qsizetype index = names.indexOf(*chosen);
+    if (index < 0) return std::nullopt;
+    return int(toInt64(groups.rows.at(index).at(0)));
 }
 
 void TFrmcompra1::RzBitBtn2Click() {
@@ -1597,7 +1625,7 @@ void TFrmcompra1::saveReceipt() {
     TransactionGuard transaction(db);
     // A purchase order's lines move stock, cost and supplier code only now.
     const QStringList failures = applyWaitingReceiptLines(db, key, headerValues(), productUpdate());
-    markReceiptOrderAttended(db, key);
+    refreshReceiptOrderAttendance(db, key);
     if (complete) {
         applyReceiptPrices(db, key, variant_.savedPrices);
         raiseImportedInstalments(db, key, payableHeader);
@@ -1681,6 +1709,9 @@ void TFrmcompra1::handOffReceipt() {
     DescricaoCliFor = Label16->text();
     NotaCompra = key.number;
     SerieCompra = key.series;
+    // The instalment screen shows the total they are typed for.
+    TotalNotaCompra = toCurrency(
+        purchaseDatabase().value(u"select com_totnf from compra where "_s + receiptCondition(), key.params()));
 }
 
 PayableHeader TFrmcompra1::payableHeaderOf(Settlement settlement) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class Connection;
 class DataSource;
 class Dataset;
 class DBDateEdit;
@@ -183,6 +184,7 @@ private:
     QString itemLandedCost();
     void extraBarcodes();
     void registerPlaceholder();
+    std::optional<int> chooseProductGroup(Connection& db);
     void quickRegistration();
     void productLookup();
     // Opens a dialog whose closing leaves the screen as the step left it

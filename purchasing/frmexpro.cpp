@@ -67,7 +67,7 @@ void Tfrmexpro::btnimprimirClick() {
     if (!to || !Edit2Exit()) return;
     const int product = int(dmvend->tblproduto->fieldByName(u"PRO_CODIGO"_s).asInteger());
     TextReport report = extractReport();
-    printExtract(report, *dmvend->juxdados, product, productMovements(*dmvend->juxdados, product, *from, *to),
+    printExtract(report, *dmvend->juxdados, product,
                  {dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(), Label14->text(), *from, *to,
                   QDate::currentDate()});
     sendStockReport(report, u"Setup do Relatório"_s);

@@ -455,6 +455,11 @@ void Tfrmorcares2::dbenomeExit(QWidget* towards) {
 
 void Tfrmorcares2::dblfinEnter() {
     editbar->setEnabled(true);
+    // Only the forms typed for transfers and losses are offered here.
+    if (dblfin->count() <= 1)
+        dialogs().warning(u"Nenhuma forma de pagamento de transferência ou de perda está cadastrada. Em Formas de "
+                          "Pagamento, dê a uma forma o Tipo \"Transf.\" ou \"Perdas\"."_s,
+                          u"Aviso"_s);
     if (DocumentoNovo && dblfin->currentIndex() <= 0 && dblfin->count() > 1) dblfin->setCurrentIndex(1);
 }
 

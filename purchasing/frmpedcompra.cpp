@@ -76,6 +76,7 @@ Tfrmpedcompra::Tfrmpedcompra(QWidget* parent) : Form(parent) {
         lines.fieldByName(u"IPC_QUANTIDADE"_s).setDisplayFormat(u"#####0.000"_s);
         lines.fieldByName(u"IPC_UNITARIO"_s).setDisplayFormat(u"0.00"_s);
         lines.fieldByName(u"IPC_TOTAL"_s).setDisplayFormat(u"#####0.00"_s);
+        lines.fieldByName(u"IPC_ATENDIDO"_s).setDisplayFormat(u"#####0.000"_s);
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -147,10 +148,12 @@ Tfrmpedcompra::Tfrmpedcompra(QWidget* parent) : Form(parent) {
     dbgitens = make<DBGrid>(this, u"dbgitens"_s, dtsitpedcompra);
     dbgitens->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgitens->setColumns({{u"PRO_CODIGO"_s, u"Produto"_s, 80},
-                          {u"PRO_DESCRICAO"_s, u"Descrição"_s, 420},
+                          {u"PRO_DESCRICAO"_s, u"Descrição"_s, 380},
                           {u"IPC_QUANTIDADE"_s, u"Quantidade"_s, 110},
                           {u"IPC_UNITARIO"_s, u"Unitário"_s, 110},
-                          {u"IPC_TOTAL"_s, u"Total"_s, 110}});
+                          {u"IPC_TOTAL"_s, u"Total"_s, 110},
+                          // What the order's receipts brought of the line.
+                          {u"IPC_ATENDIDO"_s, u"Atendido"_s, 110}});
     layout->addWidget(dbgitens, 1);
 
     auto* totals = new QHBoxLayout;
@@ -321,6 +324,7 @@ bool Tfrmpedcompra::FormCloseQuery() {
     if (!mayLeaveEntry(inEntry(lines()), true, [] {})) return false;
     if (lastTypedOrder) removeOrderWithoutLines(orderDatabase(), *lastTypedOrder);
     cancelUnpostedLine();
+    keepOrderTotal();
     if (dmvend->tblcompra->isActive() && dmvend->tblcompra->state() != Dataset::State::Browse)
         dmvend->tblcompra->cancel();
     header().close();
@@ -396,6 +400,7 @@ void Tfrmpedcompra::btngravarClick() {
 
 void Tfrmpedcompra::backToIdle() {
     cancelUnpostedLine();
+    keepOrderTotal();
     btnexcluir->setEnabled(false);
     header().close();
     header().setSql(NoOrder);
@@ -407,6 +412,15 @@ void Tfrmpedcompra::backToIdle() {
     Edit1->clear();
     proposed_.reset();
     btngravar->setFocus();
+}
+
+// An order left without "&Confirmar" keeps the total of the lines it holds.
+void Tfrmpedcompra::keepOrderTotal() {
+    if (!orderOpen()) return;
+    const OrderKey key{header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
+                       header().fieldByName(u"PCO_NUMERO"_s).asInteger()};
+    if (header().state() != Dataset::State::Browse) header().cancel();
+    storeOrderTotal(orderDatabase(), key);
 }
 
 void Tfrmpedcompra::btncancelarClick() {
@@ -502,6 +516,10 @@ void Tfrmpedcompra::DBEdit14Exit(bool towardsProduct) {
     if (header().state() == Dataset::State::Browse) header().edit();
     header().fieldByName(u"FOR_CODIGO"_s).setValue(code);
     header().fieldByName(u"PCO_NOME"_s).setValue(name.left(35));
+    // The order is the supplier's from here: one given up is still found
+    // among the supplier's pending orders.
+    header().post();
+    header().edit();
 }
 
 void Tfrmpedcompra::bitbtn1Click() {
@@ -662,6 +680,16 @@ void Tfrmpedcompra::RzBitBtn5Click() {
     }
     // Refused before the receipt is written from the order.
     if (!screenMayOpen(u"TFrmcompra3"_s)) return;
+    cancelUnpostedLine();
+    if (header().state() != Dataset::State::Browse) header().post();
+    const OrderKey order{header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
+                         header().fieldByName(u"PCO_NUMERO"_s).asInteger()};
+    // What came in is never received again.
+    if (orderAttended(*dmvend->juxdados, order)) {
+        dialogs().warning(u"Este pedido já foi atendido: todas as suas mercadorias foram recebidas."_s, u"Compra"_s);
+        backToIdle();
+        return;
+    }
     if (dialogs().ask(u"Deseja efetuar a entrada nas mercadorias deste pedido?"_s, u"Compra"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) != Answer::Yes)
         return;
@@ -669,16 +697,18 @@ void Tfrmpedcompra::RzBitBtn5Click() {
     struct CursorRestore {
         ~CursorRestore() { QApplication::restoreOverrideCursor(); }
     } restore;
-    cancelUnpostedLine();
-    if (header().state() != Dataset::State::Browse) header().post();
-    const OrderKey order{header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
-                         header().fieldByName(u"PCO_NUMERO"_s).asInteger()};
     const std::optional<QString> number = dialogs().input(u"Digite o número da nota fiscal "_s, u"Nota"_s);
     const std::optional<QString> series = dialogs().input(u"Digite a série da nota fiscal "_s, u"Série"_s);
     const ReceiptKey receipt{order.company, header().fieldByName(u"FOR_CODIGO"_s).asInteger(),
                              number && !number->trimmed().isEmpty() ? number->trimmed() : QString::number(order.number),
                              series && !series->trimmed().isEmpty() ? series->trimmed() : u"PED"_s};
-    receiptFromOrder(*dmvend->juxdados, order, receipt);
+    if (receiptFromOrder(*dmvend->juxdados, order, receipt) == OrderReceipt::NothingLeft) {
+        dialogs().warning(u"Nada resta a receber deste pedido: o que falta já está em outra nota dele, ainda não "
+                          "gravada. Complete aquela nota em Entrada de Mercadorias."_s,
+                          u"Compra"_s);
+        backToIdle();
+        return;
+    }
     Dataset& receiptHeader = *dmvend->tblcompra;
     receiptHeader.reopen({{u"emp"_s, receipt.company},
                           {u"for"_s, receipt.supplier},
@@ -686,6 +716,7 @@ void Tfrmpedcompra::RzBitBtn5Click() {
                           {u"serie"_s, receipt.series}});
     ModoCadastro = 9;
     openDialog(u"TFrmcompra3"_s);
-    if (ModoCadastro == 1) markOrderAttended(orderDatabase(), order);
+    // The receipt's save has already said what each line received.
+    refreshOrderAttendance(orderDatabase(), order);
     backToIdle();
 }

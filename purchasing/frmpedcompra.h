@@ -82,6 +82,7 @@ private:
     void showSupplier();
     void refreshTotal();
     void backToIdle();
+    void keepOrderTotal();
     void clearFields();
     void cancelUnpostedLine();
     void openDialog(const QString& className, const std::function<void(Form&)>& setUp = {});

@@ -22,9 +22,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-MaskEdit* timeEdit(QWidget* parent, const QString& name) {
+MaskEdit* timeEdit(QWidget* parent, const QString& name, const QString& proposed) {
     auto* edit = make<MaskEdit>(parent, name, u"99:99:99;1;_"_s);
-    edit->setStoredText(u"00:00:00"_s);
+    edit->setStoredText(proposed);
     edit->setMaximumWidth(90);
     return edit;
 }
@@ -48,9 +48,10 @@ std::optional<QDateTime> typedMoment(QDateEdit* date, MaskEdit* time) {
 Tfrmregprod::Tfrmregprod(QWidget* parent)
     : ProductReportForm(u"Registro das Alterações nos Produtos"_s, &ProdutoSelecionado, parent) {
     JvDateEdit1 = stockDateEdit(this, u"JvDateEdit1"_s);
-    MaskEdit1 = timeEdit(this, u"MaskEdit1"_s);
+    MaskEdit1 = timeEdit(this, u"MaskEdit1"_s, u"00:00:00"_s);
     JvDateEdit2 = stockDateEdit(this, u"JvDateEdit2"_s);
-    MaskEdit2 = timeEdit(this, u"MaskEdit2"_s);
+    // The end day whole: its changes are listed unless the operator cuts it short.
+    MaskEdit2 = timeEdit(this, u"MaskEdit2"_s, u"23:59:59"_s);
     QGridLayout* grid = dateRows();
     grid->addWidget(new QLabel(u"Data inicial"_s, this), 0, 0);
     grid->addWidget(JvDateEdit1, 0, 1);

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
+#include "purchasing/joinedtransaction.h"
 #include "purchasing/keycollision.h"
 
 #include <QDateTime>
@@ -84,12 +85,36 @@ void removeOrderWithoutLines(Connection& db, const OrderKey& key) {
                key.params());
 }
 
-bool receiptFromOrder(Connection& db, const OrderKey& order, const ReceiptKey& receipt) {
+// What the order's receipts, `except` the receipt being made, hold of the
+// line's product: what entered stock, or the whole line while it waits for
+// its receipt's save.
+const QString HeldByReceipts =
+    u"coalesce((select sum(coalesce(i.ico_applied, i.ico_quantidade)) from itenscompra i join compra c on "
+    "c.emp_codigo = i.emp_codigo and c.for_codigo = i.for_codigo and c.com_nota = i.com_nota and "
+    "c.com_serie = i.com_serie where c.emp_codigo = l.emp_codigo and c.orc_numero = l.pco_numero and "
+    "c.com_dtpedido is not null and i.pro_codigo = l.pro_codigo and not (c.for_codigo = :forn and "
+    "c.com_nota = :nota and c.com_serie = :serie)), 0)"_s;
+
+OrderReceipt receiptFromOrder(Connection& db, const OrderKey& order, const ReceiptKey& receipt) {
     TransactionGuard transaction(db);
-    if (!db.query(u"select 1 from compra where "_s + receiptCondition(), receipt.params()).rows.isEmpty()) return false;
+    if (!db.query(u"select 1 from compra where "_s + receiptCondition(), receipt.params()).rows.isEmpty())
+        return OrderReceipt::Existing;
     const ResultSet header =
         db.query(u"select pco_data, pco_vencto from pedcompra where "_s + OrderCondition, order.params());
-    if (header.rows.isEmpty()) return false;
+    if (header.rows.isEmpty()) return OrderReceipt::NothingLeft;
+    Params held = order.params();
+    held.insert(u"forn"_s, receipt.supplier);
+    held.insert(u"nota"_s, receipt.number);
+    held.insert(u"serie"_s, receipt.series);
+    const ResultSet lines = db.query(
+        u"select l.pro_codigo, l.pro_descricao, l.ipc_quantidade, l.ipc_desconto, l.ipc_unitario, "
+        "coalesce(l.ipc_quantidade, 0) - "_s +
+            HeldByReceipts + u", l.ipc_total from itpedcompra l where l."_s + OrderCondition + u" order by l.pro_codigo"_s,
+        held);
+    QList<QVariantList> waiting;
+    for (const QVariantList& line : lines.rows)
+        if (toCurrency(line.at(5)).rounded(3) > Currency()) waiting << line;
+    if (waiting.isEmpty()) return OrderReceipt::NothingLeft;
     Params params = receipt.params();
     params.insert(u"hoje"_s, QDateTime(QDate::currentDate(), QTime()));
     params.insert(u"pedido"_s, header.rows.first().at(0));
@@ -100,22 +125,26 @@ bool receiptFromOrder(Connection& db, const OrderKey& order, const ReceiptKey& r
         "cfo_codigo, com_dtpedido, com_recebimento, com_vencto, com_incomplete, orc_numero) values (:emp, :forn, "
         ":nota, :serie, :hoje, :hoje, '1102', :pedido, :hoje, :vencto, 1, :ordem)"_s,
         params);
-    const ResultSet lines = db.query(
-        u"select pro_codigo, pro_descricao, ipc_quantidade, ipc_desconto, ipc_unitario, ipc_total from itpedcompra "
-        "where "_s +
-            OrderCondition + u" order by pro_codigo"_s,
-        order.params());
     int position = 0;
-    for (const QVariantList& line : lines.rows) {
+    for (const QVariantList& line : waiting) {
+        const double ordered = toDouble(line.at(2));
+        const double rest = fourDecimals(toDouble(line.at(5)));
+        const double unit = fourDecimals(toDouble(line.at(4)));
         Params item = receipt.params();
         // Numbered as the receipt screen numbers its lines, so that it edits them in place.
         item.insert(u"item"_s, ++position);
         item.insert(u"pro"_s, line.at(0));
         item.insert(u"descricao"_s, line.at(1));
-        const char* names[] = {"qtd", "desconto", "unitario", "total"};
-        for (int i = 0; i < 4; ++i)
-            item.insert(QLatin1String(names[i]),
-                        line.at(2 + i).isNull() ? QVariant() : QVariant(fourDecimals(toDouble(line.at(2 + i)))));
+        item.insert(u"qtd"_s, rest);
+        // The discount of what is still to come: its share of the line's.
+        item.insert(u"desconto"_s, line.at(3).isNull() || ordered == 0.0
+                                       ? QVariant()
+                                       : QVariant(fourDecimals(toDouble(line.at(3)) * rest / ordered)));
+        item.insert(u"unitario"_s, line.at(4).isNull() ? QVariant() : QVariant(unit));
+        // The line's total, or its share for what is still to come.
+        item.insert(u"total"_s, line.at(4).isNull() || ordered == 0.0
+                                    ? QVariant()
+                                    : QVariant(fourDecimals(toDouble(line.at(6)) * rest / ordered)));
         db.execute(
             u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, "
             "ico_item, pro_descricao, ico_quantidade, ico_desconto, ico_unitario, ico_total) values (:emp, "
@@ -123,21 +152,52 @@ bool receiptFromOrder(Connection& db, const OrderKey& order, const ReceiptKey& r
             item);
     }
     transaction.commit();
-    return true;
+    return OrderReceipt::Created;
 }
 
-void markReceiptOrderAttended(Connection& db, const ReceiptKey& receipt) {
+void refreshOrderAttendance(Connection& db, const OrderKey& key) {
+    JoinedTransaction transaction(db);
     db.execute(
-        u"update pedcompra p set p.pco_pedido = p.pco_numero where exists (select 1 from compra c where "
-        "c.emp_codigo = :emp and c.for_codigo = :forn and c.com_nota = :nota and c.com_serie = :serie and "
-        "c.com_dtpedido is not null and c.emp_codigo = p.emp_codigo and c.orc_numero = p.pco_numero)"_s,
-        receipt.params());
+        u"update itpedcompra l set l.ipc_atendido = (select coalesce(sum(i.ico_applied), 0) from itenscompra i "
+        "join compra c on c.emp_codigo = i.emp_codigo and c.for_codigo = i.for_codigo and c.com_nota = i.com_nota "
+        "and c.com_serie = i.com_serie where c.emp_codigo = l.emp_codigo and c.orc_numero = l.pco_numero and "
+        "c.com_dtpedido is not null and i.pro_codigo = l.pro_codigo) where l."_s +
+            OrderCondition,
+        key.params());
+    db.execute(
+        u"update pedcompra p set p.pco_pedido = iif(exists (select 1 from itpedcompra l where "
+        "l.emp_codigo = p.emp_codigo and l.pco_numero = p.pco_numero) and not exists (select 1 from itpedcompra l "
+        "where l.emp_codigo = p.emp_codigo and l.pco_numero = p.pco_numero and "
+        "coalesce(l.ipc_atendido, 0) < coalesce(l.ipc_quantidade, 0) - 0.0005), p.pco_numero, 0) where p."_s +
+            OrderCondition,
+        key.params());
+    transaction.commit();
 }
 
-void markOrderAttended(Connection& db, const OrderKey& key) {
-    TransactionGuard transaction(db);
-    db.execute(u"update pedcompra set pco_pedido = pco_numero where "_s + OrderCondition, key.params());
-    transaction.commit();
+std::optional<OrderKey> orderOfReceipt(Connection& db, const ReceiptKey& receipt) {
+    const ResultSet order = db.query(
+        u"select emp_codigo, orc_numero from compra where "_s + receiptCondition() +
+            u" and com_dtpedido is not null and orc_numero is not null"_s,
+        receipt.params());
+    if (order.rows.isEmpty()) return std::nullopt;
+    return OrderKey{int(toInt64(order.rows.first().at(0))), int(toInt64(order.rows.first().at(1)))};
+}
+
+void refreshReceiptOrderAttendance(Connection& db, const ReceiptKey& receipt) {
+    if (const std::optional<OrderKey> order = orderOfReceipt(db, receipt)) refreshOrderAttendance(db, *order);
+}
+
+bool orderAttended(Connection& db, const OrderKey& key) {
+    refreshOrderAttendance(db, key);
+    return toInt64(db.value(u"select coalesce(pco_pedido, 0) from pedcompra where "_s + OrderCondition,
+                            key.params())) == key.number;
+}
+
+void storeOrderTotal(Connection& db, const OrderKey& key) {
+    db.execute(u"update pedcompra set pco_total = (select sum(ipc_total) from itpedcompra l where l."_s +
+                   OrderCondition + u") where "_s + OrderCondition + u" and exists (select 1 from itpedcompra l "
+                                                                    "where l."_s + OrderCondition + u")"_s,
+               key.params());
 }
 
 QString allPendingOrdersSql() { return PendingCondition + u" order by pco_data"_s; }

@@ -39,18 +39,30 @@ void deleteOrder(Connection& db, const OrderKey& key);
 // Removes the order's header when it has no line; used on closing the screen.
 void removeOrderWithoutLines(Connection& db, const OrderKey& key);
 
-// The receipt an order becomes: the header and the order's lines, in one
-// transaction; a receipt already under that key is left as it is. Answers
-// whether it was created.
-bool receiptFromOrder(Connection& db, const OrderKey& order, const ReceiptKey& receipt);
+// The receipt an order becomes, in one transaction: its header and, for each
+// line of the order, what the line still waits for (ordered less what the
+// order's other receipts hold, received or waiting for their save). A
+// receipt already under that key is left as it is.
+enum class OrderReceipt { Created, Existing, NothingLeft };
+OrderReceipt receiptFromOrder(Connection& db, const OrderKey& order, const ReceiptKey& receipt);
 
-// Marks attended the order the receipt was made from (none for any other
-// receipt), within the caller's transaction: the save of the receipt does it,
-// so the order is never left pending once its goods are in.
-void markReceiptOrderAttended(Connection& db, const ReceiptKey& receipt);
+// Each line keeps what its order's receipts brought into stock
+// (IPC_ATENDIDO); the order is attended (PCO_PEDIDO = PCO_NUMERO) once every
+// line has all it ordered, pending otherwise. Within the caller's
+// transaction when one is open.
+void refreshOrderAttendance(Connection& db, const OrderKey& key);
+// The same for the order the receipt was made from (none for any other
+// receipt): its save, the deletion of a line or of the whole receipt.
+void refreshReceiptOrderAttendance(Connection& db, const ReceiptKey& receipt);
+// The order a receipt was made from.
+std::optional<OrderKey> orderOfReceipt(Connection& db, const ReceiptKey& receipt);
 
-// Marks the order attended (PCO_PEDIDO := PCO_NUMERO).
-void markOrderAttended(Connection& db, const OrderKey& key);
+// Every line has all it ordered (after refreshing what its receipts brought).
+bool orderAttended(Connection& db, const OrderKey& key);
+
+// Stores the order's total as the sum of its lines: an order given up keeps
+// what its lines say.
+void storeOrderTotal(Connection& db, const OrderKey& key);
 
 // The search screen's list of pending orders with a supplier: a number other
 // than 0 selects it; otherwise a date after 01/01/2000 selects that day, and

@@ -2,6 +2,10 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
+#include "purchasing/stockcount.h"
+#include "purchasing/stockmovements.h"
+
+#include <algorithm>
 
 #include <QDateTime>
 
@@ -46,8 +50,13 @@ Currency suggestedQuantity(Currency sold, Currency stock, int days, int coverage
 
 QList<SuggestionLine> purchaseSuggestion(Connection& db, const SuggestionCriteria& criteria,
                                          const std::function<void(int done, int total)>& progress) {
-    Params params{{u"inicio"_s, QDateTime(criteria.first, QTime())},
-                  {u"fim"_s, QDateTime(criteria.last, QTime(23, 59, 59, 999))}};
+    // What was sold in the period by the stock movement rule: closed sales and
+    // service-order parts, neither transfers nor losses nor counts.
+    const QHash<int, MovementSums> moved =
+        movementSums(db, {std::nullopt, startOf(std::min(criteria.first, criteria.last)),
+                          endOf(std::max(criteria.first, criteria.last))},
+                     {MovementKind::Sale, MovementKind::ServiceOrder});
+    Params params;
     QString conditions;
     if (criteria.activeOnly) conditions += u" and (p.ativo = 'N' or p.ativo is null)"_s;
     if (criteria.supplier) {
@@ -60,45 +69,70 @@ QList<SuggestionLine> purchaseSuggestion(Connection& db, const SuggestionCriteri
         conditions += u" and p.gru_codigo = :grupo"_s;
         params.insert(u"grupo"_s, *criteria.group);
     }
-    const ResultSet sales = db.query(
-        u"select p.pro_codigo, sum(i.ite_quantidade), p.qtdatual, p.pro_codbarras, p.ultcusto, p.custo, p.preco, "
-        "p.descricao, p.marca, p.referencia from orcamento o join itensorca i on i.emp_codigo = o.emp_codigo and "
-        "i.orc_numero = o.orc_numero join produtos p on p.pro_codigo = i.pro_codigo where o.orc_data between "
-        ":inicio and :fim and o.orc_datacancel is null and o.orc_tipo = 'O' and o.orc_pedido > 0"_s +
-            conditions +
-            u" group by p.pro_codigo, p.qtdatual, p.pro_codbarras, p.ultcusto, p.custo, p.preco, p.descricao, "
-            "p.marca, p.referencia order by p.descricao"_s,
-        params);
+    const QString columns =
+        u"select p.pro_codigo, p.qtdatual, p.pro_codbarras, p.ultcusto, p.custo, p.preco, p.descricao, p.marca, "
+        "p.referencia, p.minimo from produtos p where "_s;
+    // The products sold, a batch of codes at a time, and those below their minimum stock.
+    QList<QVariantList> candidates;
+    QList<int> sold;
+    for (auto it = moved.begin(); it != moved.end(); ++it)
+        if (it.value().out - it.value().in > Currency()) sold << it.key();
+    std::sort(sold.begin(), sold.end());
+    constexpr qsizetype Batch = 200;
+    for (qsizetype start = 0; start < sold.size(); start += Batch) {
+        Params batch = params;
+        QStringList names;
+        for (qsizetype i = start; i < std::min(sold.size(), start + Batch); ++i) {
+            names << u":p%1"_s.arg(i - start);
+            batch.insert(u"p%1"_s.arg(i - start), sold.at(i));
+        }
+        candidates << db.query(columns + u"p.pro_codigo in ("_s + names.join(u", "_s) + u")"_s + conditions, batch).rows;
+    }
+    for (const QVariantList& row :
+         db.query(columns + u"coalesce(p.qtdatual, 0) < p.minimo"_s + conditions, params).rows)
+        if (!std::binary_search(sold.cbegin(), sold.cend(), int(toInt64(row.at(0))))) candidates << row;
+    std::stable_sort(candidates.begin(), candidates.end(), [](const QVariantList& a, const QVariantList& b) {
+        return toText(a.at(6)) < toText(b.at(6));
+    });
+
     const int days = suggestionDays(criteria.first, criteria.last);
     QList<SuggestionLine> lines;
     int done = 0;
-    for (const QVariantList& row : sales.rows) {
-        if (progress) progress(++done, int(sales.rows.size()));
-        const QString brand = toText(row.at(8)).trimmed();
+    for (const QVariantList& row : candidates) {
+        if (progress) progress(++done, int(candidates.size()));
+        const QString brand = toText(row.at(7)).trimmed();
         if (!criteria.brands.contains(brand)) continue;
         SuggestionLine line;
         line.product = int(toInt64(row.at(0)));
-        line.sold = toCurrency(row.at(1));
-        line.stock = toCurrency(row.at(2));
-        line.barcode = toText(row.at(3));
-        line.lastCost = toCurrency(row.at(4));
-        line.cost = toCurrency(row.at(5));
-        line.price = toCurrency(row.at(6));
-        line.description = toText(row.at(7));
+        const MovementSums sales = moved.value(line.product);
+        line.sold = sales.out - sales.in;
+        line.stock = toCurrency(row.at(1));
+        line.barcode = toText(row.at(2));
+        line.lastCost = toCurrency(row.at(3));
+        line.cost = toCurrency(row.at(4));
+        line.price = toCurrency(row.at(5));
+        line.description = toText(row.at(6));
         line.brand = brand;
-        line.reference = toText(row.at(9));
+        line.reference = toText(row.at(8));
         line.costMargin = marginOver(line.price, line.cost);
         line.margin = marginOver(line.price, line.lastCost);
-        line.suggestion = suggestedQuantity(line.sold, line.stock, days, criteria.coverage);
+        line.suggestion =
+            std::max(suggestedQuantity(line.sold, line.stock, days, criteria.coverage),
+                     belowMinimum(line.stock, toCurrency(row.at(9))));
         line.supplier = lastSupplierName(db, line.product);
         lines << line;
     }
     return lines;
 }
 
+Currency belowMinimum(Currency stock, Currency minimum) {
+    if (!(stock < minimum)) return {};
+    const Currency missing = minimum - stock;
+    const Currency whole = missing.rounded(0, Rounding::Truncate);
+    return whole < missing ? whole + Currency(1) : whole;
+}
+
 void correctStock(Connection& db, int product, Currency stock) {
-    TransactionGuard transaction(db);
-    db.execute(u"update produtos set qtdatual = :qtd where pro_codigo = :pro"_s,
-               {{u"qtd"_s, currencyValue(stock)}, {u"pro"_s, product}});
-    transaction.commit();
+    // The stock typed is a count: the stock reports see it as one.
+    recordStockCount(db, QDateTime(QDate::currentDate(), QTime()), product, stock, u"COTACAO PARA COMPRA"_s);
 }

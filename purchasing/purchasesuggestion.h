@@ -1,7 +1,9 @@
 #pragma once
-// The purchase suggestion: the products sold in a period, of the chosen
-// brands, with the whole quantity to buy for a coverage of some days, and the
-// stock correction the quotation sheet makes.
+// The purchase suggestion: the products sold in a period (by the stock
+// movement rule: closed sales and service-order parts, never a transfer or a
+// loss) and those below their minimum stock, of the chosen brands, with the
+// whole quantity to buy for a coverage of some days or up to the minimum, and
+// the stock correction the quotation sheet makes.
 
 #include "platform/text/currency.h"
 
@@ -34,6 +36,9 @@ int coverageDays(const QString& text);
 // number with halves to even; below 0 gives 0.
 Currency suggestedQuantity(Currency sold, Currency stock, int days, int coverage);
 
+// What brings a stock below `minimum` up to it, in whole units; 0 when it is not below.
+Currency belowMinimum(Currency stock, Currency minimum);
+
 struct SuggestionLine {
     int product = 0;
     QString description, brand, reference, barcode;
@@ -44,11 +49,12 @@ struct SuggestionLine {
     QString supplier;  // of the product's most recent receipt
 };
 
-// One sales query for the period (each sale line once) and the last supplier
-// of every line kept; in the query's order (description). `progress` hears
-// of each sold product gone through, out of all of them.
+// The sales of the period summed once per product, and the last supplier of
+// every line kept; by description. `progress` hears of each product gone
+// through, out of all of them.
 QList<SuggestionLine> purchaseSuggestion(Connection& db, const SuggestionCriteria& criteria,
                                          const std::function<void(int done, int total)>& progress = {});
 
-// The quotation sheet's F11: the product's stock becomes the line's.
+// The quotation sheet's F11: the product's stock becomes the line's, kept as
+// the day's count ("COTACAO PARA COMPRA").
 void correctStock(Connection& db, int product, Currency stock);

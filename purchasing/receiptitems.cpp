@@ -6,6 +6,7 @@
 #include "platform/db/valueconversion.h"
 #include "purchasing/receiptcalc.h"
 #include "purchasing/joinedtransaction.h"
+#include "purchasing/purchaseorders.h"
 #include "purchasing/receiptheader.h"
 #include "purchasing/receiptkey.h"
 #include "purchasing/receiptpayables.h"
@@ -29,16 +30,6 @@ Params lineParams(const ReceiptKey& key, int product, int item) {
     return params;
 }
 
-// How much of the stored line its product has received (0 while the line
-// waits to be applied), locked for this transaction; none when it is new.
-std::optional<Currency> appliedQuantity(Connection& db, const ReceiptKey& key, int product, int item) {
-    const ResultSet stored =
-        db.query(u"select coalesce(ico_applied, 0) from itenscompra where "_s + lineCondition + u" with lock"_s,
-                 lineParams(key, product, item));
-    if (stored.rows.isEmpty()) return std::nullopt;
-    return toCurrency(stored.rows.first().first());
-}
-
 // What a stored line holds and how much of it its product has received
 // (none while the line waits to be applied), locked for this transaction.
 struct StoredQuantities {
@@ -55,8 +46,11 @@ std::optional<StoredQuantities> storedQuantities(Connection& db, const ReceiptKe
                             row.at(1).isNull() ? std::nullopt : std::optional<Currency>(toCurrency(row.at(1)))};
 }
 
-// Only the rules here say what a line has applied; a line's copy never does.
-const QString AppliedColumn = u"ICO_APPLIED"_s;
+// Only the rules here say what a line has applied, when and at what costs; a
+// line's copy never does.
+const QStringList ApplicationColumns{u"ICO_APPLIED"_s, u"ICO_DTAPLICADO"_s, u"ICO_CUSTOAPLIC"_s, u"ICO_CUSTOANT"_s,
+                                  u"ICO_MEDIOANT"_s};
+bool appliedBookkeeping(const QString& column) { return ApplicationColumns.contains(column); }
 
 ReceiptLine withKey(ReceiptLine line, const ReceiptKey& key) {
     line.insert(u"EMP_CODIGO"_s, key.company);
@@ -70,7 +64,7 @@ void insertLine(Connection& db, const ReceiptLine& line) {
     QStringList columns, values;
     Params params;
     for (auto it = line.begin(); it != line.end(); ++it) {
-        if (it.key() == AppliedColumn) continue;
+        if (appliedBookkeeping(it.key())) continue;
         requireIdentifier(it.key());
         columns << it.key();
         values << u':' + it.key();
@@ -85,7 +79,7 @@ void updateLine(Connection& db, const ReceiptKey& key, int product, int item, co
     QStringList assignments;
     Params params = lineParams(key, product, item);
     for (auto it = line.begin(); it != line.end(); ++it) {
-        if (keyColumns.contains(it.key()) || it.key() == AppliedColumn) continue;
+        if (keyColumns.contains(it.key()) || appliedBookkeeping(it.key())) continue;
         requireIdentifier(it.key());
         assignments << u"%1 = :v_%1"_s.arg(it.key());
         params.insert(u"v_"_s + it.key(), it.value());
@@ -123,12 +117,16 @@ void moveComponents(Connection& db, int product, Currency quantity) {
     }
 }
 
-// A pair that has a row keeps it as it is.
+// The supplier's code of the product: the next invoice of that supplier finds
+// the product by it. A line without a code (typed) leaves the stored one.
 void recordSupplierCode(Connection& db, int product, int supplier, const QString& supplierCode) {
-    db.execute(
-        u"merge into prodfor f using rdb$database on f.produto = :pro and f.fornecedor = :forn "
-        "when not matched then insert (produto, fornecedor, for_produto) values (:pro, :forn, :cod)"_s,
-        {{u"pro"_s, product}, {u"forn"_s, supplier}, {u"cod"_s, supplierCode.left(30)}});
+    const QString whenMatched = supplierCode.trimmed().isEmpty()
+                                    ? QString()
+                                    : u"when matched then update set f.for_produto = :cod "_s;
+    db.execute(u"merge into prodfor f using rdb$database on f.produto = :pro and f.fornecedor = :forn "_s +
+                   whenMatched +
+                   u"when not matched then insert (produto, fornecedor, for_produto) values (:pro, :forn, :cod)"_s,
+               {{u"pro"_s, product}, {u"forn"_s, supplier}, {u"cod"_s, supplierCode.left(30)}});
 }
 
 QString blankOr(const QString& stored, const QString& fromLine) {
@@ -206,25 +204,91 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
     db.execute(u"update produtos set "_s + assignments.join(u", "_s) + u" where pro_codigo = :pro"_s, params);
     if (produced) moveComponents(db, product, -received);
     recordSupplierCode(db, product, key.supplier, text(line, u"ICO_DESCOMPRA"_s));
+    // What taking the line back needs: when and at what cost it entered, and
+    // the product's costs before it first did.
     Params applied = lineParams(key, product, int(toInt64(line.value(u"ICO_ITEM"_s))));
     applied.insert(u"delta"_s, currencyValue(received));
-    db.execute(u"update itenscompra set ico_applied = coalesce(ico_applied, 0) + :delta where "_s + lineCondition,
-               applied);
+    applied.insert(u"custo"_s, currencyValue(cost));
+    applied.insert(u"custoant"_s, currencyValue(costBefore));
+    applied.insert(u"medioant"_s, p.at(1).isNull() ? QVariant() : currencyValue(averageBefore));
+    db.execute(
+        u"update itenscompra set ico_custoant = iif(ico_applied is null, :custoant, ico_custoant), "
+        "ico_medioant = iif(ico_applied is null, :medioant, ico_medioant), "
+        "ico_applied = coalesce(ico_applied, 0) + :delta, ico_dtaplicado = current_timestamp, "
+        "ico_custoaplic = :custo where "_s +
+            lineCondition,
+        applied);
     markReceiptIncomplete(db, key);
 }
 
-// Takes `quantity` of the product back out of stock, its components back in.
-void giveBack(Connection& db, int product, Currency quantity) {
-    if (quantity.isZero()) return;
+// What a stored line brought in, read before it goes.
+struct AppliedLine {
+    int product = 0;
+    int item = 0;
+    Currency quantity;  // what entered stock
+    QVariant moment;  // when it last entered
+    QVariant cost;  // at what unit cost
+    QVariant costBefore, averageBefore;  // the product's, before it first entered
+};
+
+const QString AppliedColumns =
+    u"select pro_codigo, ico_item, coalesce(ico_applied, 0), ico_dtaplicado, ico_custoaplic, ico_custoant, "
+    "ico_medioant from itenscompra where "_s;
+
+AppliedLine appliedLine(const QVariantList& row) {
+    return {int(toInt64(row.at(0))), int(toInt64(row.at(1))), toCurrency(row.at(2)), row.at(3), row.at(4),
+            row.at(5), row.at(6)};
+}
+
+std::optional<AppliedLine> storedAppliedLine(Connection& db, const ReceiptKey& key, int product, int item) {
+    const ResultSet row = db.query(AppliedColumns + lineCondition + u" with lock"_s, lineParams(key, product, item));
+    if (row.rows.isEmpty()) return std::nullopt;
+    return appliedLine(row.rows.first());
+}
+
+// No other receipt line entered the product after this one.
+bool latestReceiptOf(Connection& db, const ReceiptKey& key, const AppliedLine& line) {
+    if (line.moment.isNull()) return false;
+    Params params = lineParams(key, line.product, line.item);
+    params.insert(u"momento"_s, line.moment);
+    return db.query(u"select first 1 1 from itenscompra where pro_codigo = :pro and ico_dtaplicado > :momento "
+                    "and coalesce(ico_applied, 0) <> 0 and not ("_s +
+                        lineCondition + u")"_s,
+                    params)
+        .rows.isEmpty();
+}
+
+// Takes what the line brought back out of stock, its components back in, and
+// its cost out of the product's: the costs it found when it was the last
+// receipt of the product, else its share taken out of the average.
+void giveBack(Connection& db, const ReceiptKey& key, const AppliedLine& line) {
+    if (line.quantity.isZero()) return;
     const ResultSet found = db.query(
-        u"select materiaprima, gru_codigo from produtos where pro_codigo = :pro with lock"_s, {{u"pro"_s, product}});
+        u"select materiaprima, gru_codigo, qtdatual, customedio from produtos where pro_codigo = :pro with lock"_s,
+        {{u"pro"_s, line.product}});
     if (found.rows.isEmpty()) return;
-    if (groupOf(db, found.rows.first().at(1)).keepsStock())
-        db.execute(
-            u"update produtos set qtdatual = coalesce(qtdatual, 0) - :qtd, pro_enviar = 1 "
-            "where pro_codigo = :pro"_s,
-            {{u"qtd"_s, currencyValue(quantity)}, {u"pro"_s, product}});
-    if (toText(found.rows.first().at(0)) == u"P") moveComponents(db, product, quantity);
+    const QVariantList& p = found.rows.first();
+    if (groupOf(db, p.at(1)).keepsStock()) {
+        Params params{{u"pro"_s, line.product}, {u"qtd"_s, currencyValue(line.quantity)}};
+        QString costs;
+        if (latestReceiptOf(db, key, line) && !line.costBefore.isNull()) {
+            costs = u", custo = :custo, customedio = :media"_s;
+            params.insert(u"custo"_s, line.costBefore);
+            params.insert(u"media"_s, line.averageBefore.isNull() ? line.costBefore : line.averageBefore);
+        } else if (!line.cost.isNull()) {
+            const Currency stock = toCurrency(p.at(2)), average = toCurrency(p.at(3));
+            const Currency left = stock - line.quantity;
+            if (left > Currency()) {
+                costs = u", customedio = :media"_s;
+                params.insert(u"media"_s,
+                              currencyValue(((average * stock - toCurrency(line.cost) * line.quantity) / left).rounded(4)));
+            }
+        }
+        db.execute(u"update produtos set qtdatual = coalesce(qtdatual, 0) - :qtd, pro_enviar = 1"_s + costs +
+                       u" where pro_codigo = :pro"_s,
+                   params);
+    }
+    if (toText(p.at(0)) == u"P") moveComponents(db, line.product, line.quantity);
 }
 
 ReceiptLine storedLine(Connection& db, const ReceiptKey& key, int product, int item) {
@@ -288,11 +352,12 @@ QStringList addReceiptLine(Connection& db, const ReceiptKey& key, const ReceiptL
 
 bool deleteReceiptLine(Connection& db, const ReceiptKey& key, int product, int item) {
     TransactionGuard transaction(db);
-    const std::optional<Currency> quantity = appliedQuantity(db, key, product, item);
-    if (!quantity) return false;
+    const std::optional<AppliedLine> line = storedAppliedLine(db, key, product, item);
+    if (!line) return false;
+    giveBack(db, key, *line);
     db.execute(u"delete from itenscompra where "_s + lineCondition, lineParams(key, product, item));
-    giveBack(db, product, *quantity);
     markReceiptIncomplete(db, key);
+    refreshReceiptOrderAttendance(db, key);
     transaction.commit();
     return true;
 }
@@ -301,13 +366,21 @@ void deleteReceipt(Connection& db, const ReceiptKey& key) {
     TransactionGuard transaction(db);
     deleteReceiptPayables(db, key);
     forgetImportedInstalments(db, key);
-    const ResultSet lines = db.query(
-        u"select pro_codigo, coalesce(ico_applied, 0) from itenscompra where "_s + receiptCondition() +
-            u" order by ico_item"_s,
-        key.params());
-    for (const QVariantList& line : lines.rows) giveBack(db, int(toInt64(line.at(0))), toCurrency(line.at(1)));
-    db.execute(u"delete from itenscompra where "_s + receiptCondition(), key.params());
+    // The last to enter goes back first, so that each finds the costs it left.
+    const ResultSet lines =
+        db.query(AppliedColumns + receiptCondition() + u" order by ico_dtaplicado desc nulls last, ico_item desc"_s,
+                 key.params());
+    for (const QVariantList& line : lines.rows) {
+        giveBack(db, key, appliedLine(line));
+        Params gone = key.params();
+        gone.insert(u"pro"_s, line.at(0));
+        gone.insert(u"item"_s, line.at(1));
+        db.execute(u"delete from itenscompra where "_s + lineCondition, gone);
+    }
+    const std::optional<OrderKey> order = orderOfReceipt(db, key);
     db.execute(u"delete from compra where "_s + receiptCondition(), key.params());
+    // The order it came from waits again for what it brought.
+    if (order) refreshOrderAttendance(db, *order);
     db.execute(u"execute procedure prc_gravapag(:forn, null, 0, 0, 0, 0, 0)"_s, {{u"forn"_s, key.supplier}});
     transaction.commit();
 }
@@ -315,10 +388,10 @@ void deleteReceipt(Connection& db, const ReceiptKey& key) {
 void splitReceiptLine(Connection& db, const ReceiptKey& key, int product, int item, const QList<ReceiptLine>& parts,
                       const ReceiptHeaderValues& header, const ProductUpdate& update) {
     TransactionGuard transaction(db);
-    const std::optional<Currency> quantity = appliedQuantity(db, key, product, item);
-    if (!quantity) throw std::runtime_error("O item não existe mais nesta nota.");
+    const std::optional<AppliedLine> line = storedAppliedLine(db, key, product, item);
+    if (!line) throw std::runtime_error("O item não existe mais nesta nota.");
+    giveBack(db, key, *line);
     db.execute(u"delete from itenscompra where "_s + lineCondition, lineParams(key, product, item));
-    giveBack(db, product, *quantity);
     QStringList ignored;  // the parts carry the costs the lookup computed
     for (ReceiptLine part : parts) {
         part = withKey(part, key);
@@ -351,8 +424,8 @@ void replacePlaceholderProduct(Connection& db, const ReceiptKey& key, int placeh
 }
 
 int registerPlaceholderProduct(Connection& db, const ReceiptKey& key, int placeholder, int item,
-                               const ReceiptHeaderValues& header, const QDateTime& now, bool simples, bool keepBarcode,
-                               const ProductUpdate& update) {
+                               const ReceiptHeaderValues& header, const QDateTime& now, bool simples, int group,
+                               bool keepBarcode, const ProductUpdate& update) {
     auto make = [&](Connection& c, int code) {
         ReceiptLine line = storedLine(c, key, placeholder, item);
         const QString invoiceBarcode = text(line, u"ICO_CODBARRAS"_s).trimmed();
@@ -360,9 +433,10 @@ int registerPlaceholderProduct(Connection& db, const ReceiptKey& key, int placeh
         const bool ownCsosn = text(line, u"ICO_CSOSN"_s).trimmed().size() >= 3;
         c.execute(
             u"insert into produtos (pro_codigo, for_codigo, pro_codbarras, descricao, ncm, custo, cfop, aliquota, "
-            "strib, csosn, referencia, preco, prprazo, ativo, qtdatual, pro_enviar) values (:pro, :forn, :barras, "
-            ":descr, :ncm, 0, :cfop, :aliq, :strib, :csosn, :ref, 0, 0, 'N', 0, 1)"_s,
+            "strib, csosn, referencia, preco, prprazo, ativo, qtdatual, pro_enviar, gru_codigo) values (:pro, :forn, "
+            ":barras, :descr, :ncm, 0, :cfop, :aliq, :strib, :csosn, :ref, 0, 0, 'N', 0, 1, :grupo)"_s,
             {{u"pro"_s, code},
+             {u"grupo"_s, group},
              {u"forn"_s, key.supplier},
              {u"barras"_s, noBarcode     ? freeBarcode(c, barcodeFromClock(now))
                            : keepBarcode ? text(line, u"ICO_CODBARRAS"_s)

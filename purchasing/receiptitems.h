@@ -76,11 +76,11 @@ void replacePlaceholderProduct(Connection& db, const ReceiptKey& key, int placeh
 // answers its code: the highest code plus one, or, on series "888", the
 // line's own code. A line without a bar code (or "SEM GTIN") gives the
 // product the internal one of `now`, or the next free one after it.
-// `simples`: the company is in Simples Nacional. `keepBarcode`: the product
-// takes the line's bar code as it is (blank or "SEM GTIN" too) and the next
-// code on every series.
+// `simples`: the company is in Simples Nacional; `group`: the product's
+// group. `keepBarcode`: the product takes the line's bar code as it is (blank
+// or "SEM GTIN" too) and the next code on every series.
 int registerPlaceholderProduct(Connection& db, const ReceiptKey& key, int placeholder, int item,
-                               const ReceiptHeaderValues& header, const QDateTime& now, bool simples,
+                               const ReceiptHeaderValues& header, const QDateTime& now, bool simples, int group,
                                bool keepBarcode = false, const ProductUpdate& update = {});
 
 // Placeholder codes begin "99999".

@@ -4,6 +4,7 @@
 #include "platform/text/datetimeformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
+#include "purchasing/stockmovements.h"
 #include "purchasing/stockreportpage.h"
 #include "purchasing/stockreportrows.h"
 #include "purchasing/textpagewriter.h"
@@ -15,27 +16,20 @@ using namespace valueconversion;
 
 namespace {
 
-// Sales and receipts count only for products whose group keeps stock.
+// The lowest unit cost of the sales since the date values the stock.
 const QString RetroactiveColumns =
-    u"select p.pro_codigo, p.gru_codigo, g.nome, p.descricao, p.qtdatual, p.custo, "
-    "case when g.estoque = 'S' then (select sum(i.ite_quantidade) from itensorca i join orcamento o on "
-    "o.emp_codigo = i.emp_codigo and o.orc_numero = i.orc_numero where i.pro_codigo = p.pro_codigo and "
-    "o.orc_tipo <> 'A' and o.orc_pedido > 0 and o.orc_data >= :datai and o.orc_data < :dataf) end, "
+    u"select p.pro_codigo, p.gru_codigo, g.nome, p.descricao, p.qtdatual, p.custo, %1, "
     "case when g.estoque = 'S' then (select min(i.ite_totcusto / i.ite_quantidade) from itensorca i join "
     "orcamento o on o.emp_codigo = i.emp_codigo and o.orc_numero = i.orc_numero where i.pro_codigo = "
     "p.pro_codigo and i.ite_quantidade <> 0 and o.orc_tipo <> 'A' and o.orc_pedido > 0 and o.orc_data >= :datai "
-    "and o.orc_data < :dataf) end, "
-    "case when g.estoque = 'S' then (select sum(c.ico_quantidade) from itenscompra c join compra m on "
-    "m.emp_codigo = c.emp_codigo and m.for_codigo = c.for_codigo and m.com_nota = c.com_nota and "
-    "m.com_serie = c.com_serie where c.pro_codigo = p.pro_codigo and m.com_data >= :datai and "
-    "m.com_data < :dataf) end "
+    "and o.orc_data < :dataf) end "
     "from produtos p left join grupo g on g.codigo = p.gru_codigo"_s;
 
 struct RetroactiveProduct {
     explicit RetroactiveProduct(const QVariantList& row)
         : group(row[1].isNull() ? std::nullopt : std::optional<qint64>(toInt64(row[1]))), code(toInt64(row[0])),
           groupName(toText(row[2])), description(toText(row[3])),
-          stock(stockAtDate(toCurrency(row[4]), toCurrency(row[8]), toCurrency(row[6]))),
+          stock(stockAtDate(toCurrency(row[4]), toCurrency(row[6]))),
           unitCost(retroactiveUnitCost(row[7].isNull() ? std::nullopt : std::optional(toCurrency(row[7])),
                                        toCurrency(row[5]))) {}
 
@@ -72,7 +66,7 @@ public:
             newPage();
             line_ = 6;
         }
-        if (p.stock <= Currency()) return;
+        if (p.stock.isZero()) return;
         const Currency value = p.stock * p.unitCost;
         TextReport& r = out_.page();
         r.printNumber(line_, 1, u"000000"_s, Currency(int(p.code)));
@@ -138,16 +132,21 @@ private:
 Statement retroactiveSelection(const RetroactiveRequest& request) {
     Conditions products;
     products.add(u"exists (select 1 from logprod l where l.pro_codigo = p.pro_codigo and l.data < :existia)"_s,
-                 u"existia"_s, QDateTime(request.date.addDays(1), QTime(0, 0)));
+                 u"existia"_s, endOf(request.date));
     if (request.group) products.add(u"p.gru_codigo = :grupo"_s, u"grupo"_s, *request.group);
+    // What moved the stock after the date's end, up to now, is taken back out.
+    const Statement movedSince =
+        movementExpression(u"p.pro_codigo"_s, {std::nullopt, endOf(request.date), {}}, MovementMeasure::Net);
     Params params = products.params();
-    // The movements from the date to the end of today.
-    params.insert(u"datai"_s, QDateTime(request.date, QTime(0, 0)));
-    params.insert(u"dataf"_s, QDateTime(request.today.addDays(1), QTime(0, 0)));
-    return {RetroactiveColumns + products.where() + u" order by p.gru_codigo, p.descricao"_s, params};
+    params.insert(movedSince.params);
+    // The sales from the date to the end of today price it.
+    params.insert(u"datai"_s, startOf(request.date));
+    params.insert(u"dataf"_s, endOf(request.today));
+    return {RetroactiveColumns.arg(movedSince.sql) + products.where() + u" order by p.gru_codigo, p.descricao"_s,
+            params};
 }
 
-Currency stockAtDate(Currency stockNow, Currency received, Currency sold) { return stockNow - received + sold; }
+Currency stockAtDate(Currency stockNow, Currency movedSince) { return stockNow - movedSince; }
 
 Currency retroactiveUnitCost(std::optional<Currency> lowestSaleCost, Currency cost) {
     return lowestSaleCost && !lowestSaleCost->isZero() ? *lowestSaleCost : cost;

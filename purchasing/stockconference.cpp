@@ -5,6 +5,7 @@
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
+#include "purchasing/stockmovements.h"
 #include "purchasing/stockreportpage.h"
 
 #include <QDateTime>
@@ -34,21 +35,24 @@ void pageHeader(TextReport& report, const QString& company, const QDate& from, c
 }  // namespace
 
 QList<ConferenceRow> conferenceRows(Connection& db, const QDate& from, const QDate& to) {
+    // What came in and went out in the period, by the stock movement rule: a
+    // count by what it changed, in or out.
+    const MovementFilter period{std::nullopt, startOf(from), endOf(to)};
+    const Statement in = movementExpression(u"bal.produto"_s, period, MovementMeasure::In);
+    const Statement out = movementExpression(u"bal.produto"_s, period, MovementMeasure::Out);
+    Params params = in.params;
+    params.insert(u"de"_s, startOf(from));
+    params.insert(u"ate"_s, endOf(to));
     const ResultSet rows = db.query(
-        u"select s.produto, p.descricao, "
-        "coalesce((select first 1 b.saldoa from saldo_estoque b where b.produto = s.produto and b.data < :de "
-        "order by b.produto desc, b.data desc), 0), "
-        "coalesce((select sum(i.ico_quantidade) from itenscompra i join compra c on c.emp_codigo = i.emp_codigo "
-        "and c.for_codigo = i.for_codigo and c.com_nota = i.com_nota and c.com_serie = i.com_serie "
-        "where i.pro_codigo = s.produto and c.com_data >= :de and c.com_data < :ate), 0), "
-        "coalesce((select sum(it.ite_quantidade) from itensorca it join orcamento o on o.emp_codigo = it.emp_codigo "
-        "and o.orc_numero = it.orc_numero where it.pro_codigo = s.produto and o.orc_data >= :de "
-        "and o.orc_data < :ate), 0), "
-        "(select first 1 b.saldoa from saldo_estoque b where b.produto = s.produto and b.data >= :de "
-        "and b.data < :ate order by b.produto desc, b.data desc) "
-        "from (select distinct produto from saldo_estoque where data >= :de and data < :ate) s "
-        "left join produtos p on p.pro_codigo = s.produto order by p.descricao, s.produto"_s,
-        {{u"de"_s, QDateTime(from, QTime())}, {u"ate"_s, QDateTime(to.addDays(1), QTime())}});
+        u"select bal.produto, p.descricao, "
+        "coalesce((select first 1 b.saldoa from saldo_estoque b where b.produto = bal.produto and b.data < :de "
+        "order by b.produto desc, b.data desc), 0), "_s +
+            in.sql + u", "_s + out.sql +
+            u", (select first 1 b.saldoa from saldo_estoque b where b.produto = bal.produto and b.data >= :de "
+            "and b.data < :ate order by b.produto desc, b.data desc) "
+            "from (select distinct produto from saldo_estoque where data >= :de and data < :ate) bal "
+            "left join produtos p on p.pro_codigo = bal.produto order by p.descricao, bal.produto"_s,
+        params);
     QList<ConferenceRow> result;
     for (const QVariantList& row : rows.rows)
         result << ConferenceRow{int(toInt64(row[0])), toText(row[1]),     toCurrency(row[2]),

@@ -16,8 +16,8 @@ struct ConferenceRow {
     int product = 0;
     QString description;
     Currency opening;  // the latest balance before the period; 0 without one
-    Currency entries;  // receipt items of the period
-    Currency sales;  // sales document items of the period, of any kind
+    Currency entries;  // what the stock movements of the period brought in
+    Currency sales;  // and took out (a count by what it changed)
     Currency recorded;  // the latest balance within the period
     Currency computed() const { return opening + entries - sales; }
 };

@@ -29,17 +29,23 @@ Currency recordStockCount(Connection& db, const QDateTime& date, int product, Cu
     }
     db.execute(update + u" where pro_codigo = :pro"_s, values);
 
+    // The row keeps the moment of its last save and all its saves moved: the
+    // stock reports count it there, by that much.
     const Params row{{u"data"_s, date},
                      {u"pro"_s, product},
                      {u"qtd"_s, currencyValue(counted)},
                      {u"ant"_s, currencyValue(previous)},
+                     {u"ajuste"_s, currencyValue(counted - previous)},
                      {u"justif"_s, countJustification(justification)}};
     const qint64 updated = db.execute(
-        u"update inventario set contados = :qtd, justif = :justif where data = :data and produto = :pro"_s, row);
+        u"update inventario set inv_ajuste = coalesce(inv_ajuste, coalesce(contados, 0) - coalesce(anterior, 0)) + "
+        ":ajuste, contados = :qtd, justif = :justif, inv_gravado = current_timestamp "
+        "where data = :data and produto = :pro"_s,
+        row);
     if (updated == 0)
         db.execute(
-            u"insert into inventario (data, produto, contados, anterior, justif) "
-            "values (:data, :pro, :qtd, :ant, :justif)"_s,
+            u"insert into inventario (data, produto, contados, anterior, justif, inv_ajuste, inv_gravado) "
+            "values (:data, :pro, :qtd, :ant, :justif, :ajuste, current_timestamp)"_s,
             row);
     transaction.commit();
     return previous;

@@ -53,9 +53,12 @@ ConfirmOutcome confirmTransfer(Connection& db, const TransferConfirmation& reque
         key);
     if (header.rows.isEmpty()) throw std::runtime_error("Documento não encontrado!");
     const QVariantList& h = header.rows[0];
-    const ResultSet client =
-        db.query(u"select cli_endereco, cli_bairro, cid_codigo, cli_telefone from cliente where cli_codigo = :cli"_s,
-                 {{u"cli"_s, h[4]}});
+    const ResultSet client = db.query(
+        u"select c.cli_endereco, c.cli_bairro, c.cid_codigo, c.cli_telefone, c.cli_endnumero, "
+        "coalesce(nullif(trim(c.cli_estado), ''), cd.cid_estado), c.cli_cep, "
+        "coalesce(nullif(trim(c.cli_cgc), ''), c.cli_cpf), c.cli_inscrest from cliente c "
+        "left join cidade cd on cd.cid_codigo = c.cid_codigo where c.cli_codigo = :cli"_s,
+        {{u"cli"_s, h[4]}});
     if (h[4].isNull() || client.rows.isEmpty()) outcome.refusals << u"Cliente Inválido!"_s;
     const bool hasForm = request.paymentForm && *request.paymentForm != -1;
     if (!hasForm) outcome.refusals << u"Falta forma de pagamento!"_s;
@@ -77,18 +80,30 @@ ConfirmOutcome confirmTransfer(Connection& db, const TransferConfirmation& reque
         "orc_pedido = :pedido, orc_comissao = 0, orc_formapg = :forma "
         "where emp_codigo = :emp and orc_numero = :orca"_s,
         values);
+    const QVariantList& c = client.rows[0];
     if (!request.reopened) {
-        const QVariantList& c = client.rows[0];
         Params address = key;
         address.insert(u"ende"_s, c[0]);
         address.insert(u"bairro"_s, c[1]);
         address.insert(u"cid"_s, c[2]);
         address.insert(u"fone"_s, c[3]);
+        address.insert(u"numero"_s, c[4]);
+        address.insert(u"uf"_s, c[5]);
+        address.insert(u"cep"_s, c[6]);
         db.execute(
             u"update orcamento set orc_endereco = :ende, orc_bairro = :bairro, cid_codigo = :cid, "
-            "orc_telefone = :fone where emp_codigo = :emp and orc_numero = :orca"_s,
+            "orc_telefone = :fone, orc_endnumero = :numero, orc_uf = :uf, onf_cep = :cep "
+            "where emp_codigo = :emp and orc_numero = :orca"_s,
             address);
     }
+    // The note of the transfer names its recipient as the register has it.
+    Params identity = key;
+    identity.insert(u"doc"_s, c[7]);
+    identity.insert(u"ie"_s, c[8]);
+    db.execute(
+        u"update orcamento set onf_clicnpj = coalesce(nullif(trim(onf_clicnpj), ''), :doc), "
+        "onf_cliinscr = coalesce(nullif(trim(onf_cliinscr), ''), :ie) where emp_codigo = :emp and orc_numero = :orca"_s,
+        identity);
     const ResultSet shift = db.query(
         u"select first 1 cax_codigo, cax_data, cax_terminal, cax_turno from caixa where cax_terminal = :term "
         "order by cax_id desc"_s,

@@ -16,9 +16,9 @@ Params documentKey(int company, int number) { return {{u"emp"_s, company}, {u"or
 
 Currency postTransferLine(Connection& db, const TransferLine& line) {
     const ResultSet product =
-        db.query(u"select reducao, aliquota, ipi, custo, strib, unidade from produtos where pro_codigo = :pro"_s,
+        db.query(u"select reducao, aliquota, ipi, custo, strib, unidade, ncm, csosn from produtos where pro_codigo = :pro"_s,
                  {{u"pro"_s, line.product}});
-    const QVariantList none(6);
+    const QVariantList none(8);
     const QVariantList& p = product.rows.isEmpty() ? none : product.rows[0];
     const ItemTaxes taxes = transferItemTaxes(line.quantity, line.price, toCurrency(p[0]), toCurrency(p[1]),
                                               toCurrency(p[2]), toCurrency(p[3]));
@@ -52,10 +52,14 @@ Currency postTransferLine(Connection& db, const TransferLine& line) {
     values.insert(u"unid"_s, toText(p[5]).left(9));
     // The NF-e file takes its units from ITE_UNIDADE: without it the file would carry none.
     values.insert(u"ucom"_s, toText(p[5]).left(3));
+    // So does it its NCM and CSOSN.
+    values.insert(u"ncm"_s, toText(p[6]).trimmed());
+    values.insert(u"csosn"_s, toText(p[7]).trimmed());
     QString sql =
         u"update itensorca set pro_descricao = :descr, ite_quantidade = :qtd, ite_unitario = :unit, ite_total = :tot, "
         "ite_baseicms = :base, ite_icms = :icms, ite_ipi = :ipi, ite_aliqipi = :aliqipi, ite_alicms = :aliq, ite_totcusto = :custo, "
-        "ite_comissao = :comis, ite_strib = :strib, ite_nserie = :unid, ite_unidade = :ucom, ite_encomenda = 'Não'"_s;
+        "ite_comissao = :comis, ite_strib = :strib, ite_nserie = :unid, ite_unidade = :ucom, ite_ncm = :ncm, "
+        "ite_csosn = :csosn, ite_encomenda = 'Não'"_s;
     if (line.cfop) {
         sql += u", cfo_codigo = :cfo"_s;
         values.insert(u"cfo"_s, *line.cfop);

@@ -58,6 +58,10 @@ int numberOr(const QString& text, int fallback) {
     return ok ? value : fallback;
 }
 
+// A loss is written off as goods lost (perda, roubo ou deterioração).
+const QString LossCfop = u"5927"_s;
+const QString LossNature = u"BAIXA DE ESTOQUE POR PERDA"_s;
+
 Currency interstatePart(int year) {
     if (year >= 2019) return Currency(100);
     if (year == 2018) return Currency(80);
@@ -93,7 +97,7 @@ bool nonContributor(const Row& header) {
     return document.size() < 12 || ie.isEmpty() || ie == u"ISENTO"_s;
 }
 
-void identification(TNFe& nfe, const Document& doc, bool& mark) {
+void identification(TNFe& nfe, const Document& doc, bool& mark, bool loss) {
     TIde& ide = nfe.ide;
     const Row& h = doc.header;
     if (doc.companyCity.found()) {
@@ -101,7 +105,7 @@ void identification(TNFe& nfe, const Document& doc, bool& mark) {
         ide.cMunFG = numberOr(doc.companyCity.text(u"CID_IBGE"_s), 0);
     }
     ide.cNF = ide.nNF = h.integer(u"ORC_PEDIDO"_s);
-    ide.natOp = doc.cfop.text(u"CFO_DESCRICAO"_s);
+    ide.natOp = loss ? LossNature : doc.cfop.text(u"CFO_DESCRICAO"_s);
     const QString credit = doc.paymentForm.text(u"FPG_CREDITO"_s);
     ide.indPag = credit == u"S"_s   ? TdfIndicadorPagamento::ipVista
                  : credit == u"N"_s ? TdfIndicadorPagamento::ipPrazo
@@ -117,7 +121,8 @@ void identification(TNFe& nfe, const Document& doc, bool& mark) {
     ide.indFinal = mark || h.trimmed(u"ORC_CONSUFINAL"_s) == u"S"_s ? TdfConsumidorFinal::cfConsumidorFinal
                                                                     : TdfConsumidorFinal::cfNao;
     ide.verProc = u"4.0.0.0"_s;
-    const QString cfop = doc.cfop.trimmed(u"CFO_CODIGO"_s);
+    // Goods lost leave no state: a loss is an internal operation.
+    const QString cfop = loss ? LossCfop : doc.cfop.trimmed(u"CFO_CODIGO"_s);
     switch (cfop.isEmpty() ? 0 : cfop.at(0).unicode()) {
     case '1':
     case '5':
@@ -197,14 +202,16 @@ void recipient(TNFe& nfe, const Document& doc, bool production) {
     TenderDest& address = dest.enderDest;
     address.CEP = numberOr(h.stripped(u"ONF_CEP"_s), 0);
     address.xLgr = h.text(u"ORC_ENDERECO"_s);
-    address.nro = h.text(u"ORC_ENDNUMERO"_s);
+    // An address without a number is "S/N", as the layout has it.
+    address.nro = h.trimmed(u"ORC_ENDNUMERO"_s).isEmpty() ? u"S/N"_s : h.text(u"ORC_ENDNUMERO"_s);
     address.xCpl.clear();
     address.xBairro = h.text(u"ORC_BAIRRO"_s);
     if (doc.headerCity.found()) {
         address.cMun = numberOr(doc.headerCity.text(u"CID_IBGE"_s), 0);
         address.xMun = doc.headerCity.text(u"CID_NOME"_s);
     }
-    address.UF = h.text(u"ORC_UF"_s);
+    // A document confirmed before its state was kept takes its city's.
+    address.UF = h.trimmed(u"ORC_UF"_s).isEmpty() ? doc.headerCity.trimmed(u"CID_ESTADO"_s) : h.text(u"ORC_UF"_s);
     address.fone = h.stripped(u"ORC_TELEFONE"_s);
     address.cPais = 1058;
     address.xPais = u"BRASIL"_s;
@@ -224,11 +231,17 @@ void interstateShare(TICMSUFDest& share, const Row& item, int year) {
     share.vICMSUFRemet = difference * (Currency(100) - share.pICMSInterPart) / 100;
 }
 
-void items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
+// The item's value, or its product's when the item has none (ITE_x, P_x).
+QString orProducts(const Row& item, const QString& name) {
+    const QString own = item.trimmed(u"ITE_"_s + name);
+    return own.isEmpty() ? item.trimmed(u"P_"_s + name) : own;
+}
+
+void items(TNFe& nfe, Connection& db, const Document& doc, bool mark, bool loss) {
     const Row& h = doc.header;
     const auto rows = std::make_shared<const ResultSet>(db.query(
         u"select i.*, p.pro_codbarras as p_codbarras, p.pro_codcest as p_codcest, p.reducao as p_reducao, "
-        "p.ivapauta as p_ivapauta from itensorca i "
+        "p.ivapauta as p_ivapauta, p.ncm as p_ncm, p.strib as p_strib, p.csosn as p_csosn from itensorca i "
         "left join produtos p on p.pro_codigo = i.pro_codigo where i.emp_codigo = :emp and i.orc_numero = :orca "
         "order by i.ite_item"_s,
         {{u"emp"_s, h.value(u"EMP_CODIGO"_s)}, {u"orca"_s, h.value(u"ORC_NUMERO"_s)}}));
@@ -243,7 +256,7 @@ void items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
         det.infAdProd = complement.remove(u'\r').remove(u'\n');
         TProd& prod = det.prod;
         prod.nItem = index + 1;
-        prod.SetCFOP(item.text(u"CFO_CODIGO"_s));
+        prod.SetCFOP(loss ? LossCfop : item.text(u"CFO_CODIGO"_s));
         prod.cProd = item.text(u"PRO_CODIGO"_s);
         prod.cEAN = prod.cEANTrib = item.text(u"P_CODBARRAS"_s);
         prod.xProd = item.text(u"PRO_DESCRICAO"_s);
@@ -251,7 +264,7 @@ void items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
         prod.uCom = prod.uTrib = item.text(u"ITE_UNIDADE"_s);
         prod.vUnCom = prod.vUnTrib = Decimal10::fromCurrency(item.money(u"ITE_UNITARIO"_s));
         prod.vProd = item.money(u"ITE_TOTAL"_s);
-        prod.NCM = item.trimmed(u"ITE_NCM"_s);
+        prod.NCM = orProducts(item, u"NCM"_s);
         if (!item.trimmed(u"P_CODCEST"_s).isEmpty()) prod.CEST = item.text(u"P_CODCEST"_s);
         prod.vDesc = item.money(u"ITE_DESCONTO"_s);
         prod.vFrete = item.money(u"ITE_FRETE"_s);
@@ -261,9 +274,15 @@ void items(TNFe& nfe, Connection& db, const Document& doc, bool mark) {
             det.pDevol = Currency(100);
             det.vIPIDevol = item.money(u"ITE_IPI"_s);
         }
-        // Taxed as every note of the system is.
-        PreencherImpostos(det.imposto, det.prod, ImpostosDaLinha(item), issuer, returned);
-        if (mark) interstateShare(det.imposto.ICMSUFDest, item, year);
+        // Taxed as every note of the system is; a line written before it kept
+        // its tax codes takes its product's.
+        ImpostosGuardados taxes = ImpostosDaLinha(item);
+        taxes.strib = orProducts(item, u"STRIB"_s);
+        taxes.csosn = orProducts(item, u"CSOSN"_s);
+        PreencherImpostos(det.imposto, det.prod, taxes, issuer, returned);
+        // The share needs the item's interstate rate: without one the group
+        // would be no group the schema takes.
+        if (mark && item.money(u"ITE_INTERNA"_s) > Currency()) interstateShare(det.imposto.ICMSUFDest, item, year);
     }
 }
 
@@ -314,18 +333,20 @@ QString GeraXMLTransferencia(Connection& db, TZEDuNFe& component, const Transfer
         Row::first(db, u"select * from cfo where cfo_codigo = :cfo"_s, {{u"cfo"_s, doc.header.value(u"CFO_CODIGO"_s)}});
     doc.client = Row::first(db, u"select cli_inscrest from cliente where cli_codigo = :cli"_s,
                             {{u"cli"_s, doc.header.value(u"CLI_CODIGO"_s)}});
-    doc.paymentForm = Row::first(db, u"select fpg_credito from formapg where fpg_codigo = :fpg"_s,
+    doc.paymentForm = Row::first(db, u"select fpg_credito, fpg_tipo from formapg where fpg_codigo = :fpg"_s,
                                  {{u"fpg"_s, doc.header.value(u"ORC_FORMAPG"_s)}});
 
     configure(component, doc, request);
     TNFe& nfe = component.NotasFiscais().Add().NFe();
     bool mark = nonContributor(doc.header);
-    identification(nfe, doc, mark);
+    // A loss declares itself: its own nature and the CFOP of goods lost.
+    const bool loss = doc.paymentForm.trimmed(u"FPG_TIPO"_s) == u"P"_s;
+    identification(nfe, doc, mark, loss);
     nfe.ide.tpAmb = component.Configuracoes().WebServices().Ambiente;
     issuer(nfe, doc);
     recipient(nfe, doc, request.ambiente == u"P"_s);
     nfe.cobr.dup.Clear();
-    items(nfe, db, doc, mark);
+    items(nfe, db, doc, mark, loss);
     totals(nfe);
     transport(nfe, doc.header);
     noPayment(nfe);

@@ -63,6 +63,7 @@
 #include "platform/testing/screenshot.h"
 #include "platform/testing/sheetcells.h"
 #include "platform/text/cep.h"
+#include "platform/text/numberformat.h"
 #include "platform/textprint/textpreview.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbcombobox.h"
@@ -77,6 +78,7 @@
 #include "purchasing/frmcompra1.h"
 #include "purchasing/frmaltprecos.h"
 #include "purchasing/frmcompra3.h"
+#include "purchasing/frmexpro.h"
 #include "purchasing/frmorcares2.h"
 #include "purchasing/frmpedcompra.h"
 #include "purchasing/frmrelcom.h"
@@ -2036,15 +2038,17 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         return (*Currency::parse(amount) + Currency(more)).format(2);
     };
 
-    step("a purchase order attended enters its goods once", [&] {
+    step("a purchase order received in part waits for the rest, and is received once", [&] {
         const QString stock = biscuits("qtdatual");
         int order = 0;
         fromMenu<Tfrmpedcompra>("PedidodeCompra1", [&](Tfrmpedcompra& f) {
-            // "Atender": no note number nor series typed, the receipt it
-            // prepares paid in cash and confirmed, not yet complete.
-            const auto attend = [&] {
+            // "Atender" on the supplier's note `invoice`: the receipt it
+            // prepares, its line mended by `arrived` to what came, paid in
+            // cash and confirmed, not yet complete.
+            const auto attend = [&](const QString& invoice, const std::function<void(TFrmcompra3&)>& arrived) {
                 thenModal<TFrmcompra3>([&](TFrmcompra3& receipt) {
                     EXPECT_EQ(receipt.dbgitens->model()->rowCount(), 1);
+                    arrived(receipt);
                     EXPECT_TRUE(op::pick(receipt.dblfin, u"DINHEIRO"_s));
                     {
                         ScriptedDialogs answers{Answer::No};
@@ -2053,8 +2057,14 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                     }
                     op::click(receipt.RzBitBtn3);  // "Sair"
                 });
-                ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
+                ScriptedDialogs answers{Answer::Yes, invoice, u"1"_s};
                 op::click(f.RzBitBtn5);
+            };
+            const auto openOrder = [&] {
+                op::click(f.btngravar);  // "Novo Pedido"
+                EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+                op::tab();
+                op::fill(f.Edit1, QString::number(order));
             };
             op::click(f.btngravar);  // "Novo Pedido"
             EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
@@ -2067,25 +2077,42 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::fill(f.DBEdit2, u"4"_s);
             op::fill(f.dbedit10, u"6,00"_s);
             EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
-            attend();
+            attend(u"7001"_s, [](TFrmcompra3& receipt) {
+                // 3 of the 4 came.
+                op::focus(receipt.dbgitens);
+                op::enter();
+                op::fill(receipt.DBEDIT9, u"3"_s);
+                op::focus(receipt.DBEdit11);
+                op::tab();  // on to "Confirmar": the line is committed
+            });
+            EXPECT_EQ(biscuits("qtdatual"), plus(stock, 3));
+            EXPECT_EQ(value(u"select coalesce(pco_pedido, 0) from pedcompra where pco_numero = :n"_s,
+                            {{u"n"_s, order}})
+                          .toInt(),
+                      0);
+
+            // Opened again by its number: the receipt brings the one still due.
+            openOrder();
+            attend(u"7002"_s, [&](TFrmcompra3&) {
+                EXPECT_EQ(money(u"select ico_quantidade from itenscompra where com_nota = '7002'"_s), u"1,00"_s);
+            });
             EXPECT_EQ(biscuits("qtdatual"), plus(stock, 4));
 
-            // The same order opened again by its number and attended again.
-            op::click(f.btngravar);
-            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
-            op::tab();
-            op::fill(f.Edit1, QString::number(order));
-            EXPECT_EQ(f.dbgitens->model()->rowCount(), 1);
-            attend();
+            // Attended whole, it is not received again.
+            openOrder();
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.RzBitBtn5);
+                EXPECT_EQ(answers.texts(),
+                          QStringList{u"Este pedido já foi atendido: todas as suas mercadorias foram recebidas."_s});
+            }
             op::click(f.RzBitBtn3);
         });
         EXPECT_EQ(biscuits("qtdatual"), plus(stock, 4));
         EXPECT_EQ(biscuits("custo"), u"6,00"_s);
         const Params key{{u"n"_s, order}};
         EXPECT_EQ(value(u"select pco_pedido from pedcompra where pco_numero = :n"_s, key).toInt(), order);
-        EXPECT_EQ(money(u"select sum(ico_applied) from itenscompra where com_serie = 'PED' and com_nota = :n"_s,
-                        {{u"n"_s, QString::number(order)}}),
-                  u"4,00"_s);
+        EXPECT_EQ(money(u"select ipc_atendido from itpedcompra where pco_numero = :n"_s, key), u"4,00"_s);
     });
 
     // "Nova Nota" of the distributor's note `number`, series 1, paid in cash.
@@ -2164,6 +2191,36 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(count(noted), 1);
         EXPECT_EQ(biscuits("qtdatual"), plus(stock, 6));
         EXPECT_EQ(money(u"select sum(ctp_debito) from pagar where ctp_nota = '5151'"_s), u"48,00"_s);
+    });
+
+    step("a receipt taken back leaves its product's stock and costs as before it", [&] {
+        const QString stock = biscuits("qtdatual"), cost = biscuits("custo"), average = biscuits("customedio");
+        fromMenu<TFrmcompra3>("EntradadeMercadorias1", [&](TFrmcompra3& f) {
+            startReceipt(f, u"7100"_s);
+            op::fill(f.EditBar, u"1"_s);
+            op::fill(f.DBEDIT9, u"10"_s);
+            op::fill(f.dbedit10, u"9,50"_s);
+            {
+                ScriptedDialogs answers{Answer::No};  // saved, not complete yet
+                op::click(f.btngravar);
+            }
+            EXPECT_EQ(biscuits("qtdatual"), plus(stock, 10));
+            EXPECT_EQ(biscuits("custo"), u"9,50"_s);
+            // Typed again and deleted whole with EXCLUIR.
+            op::click(f.btngravar);  // "Nova Nota"
+            EXPECT_TRUE(op::pick(f.dblock1, u"MERCEARIA"_s));
+            op::fill(f.dbedit14, u"1"_s);
+            op::fill(f.dbenota, u"7100"_s);
+            {
+                ScriptedDialogs answers{Answer::Yes, u"EXCLUIR"_s};
+                op::fill(f.dbedit5, u"1"_s);
+            }
+            op::click(f.RzBitBtn3);  // "Sair"
+        });
+        EXPECT_EQ(count(u"select count(*) from compra where com_nota = '7100'"_s), 0);
+        EXPECT_EQ(biscuits("qtdatual"), stock);
+        EXPECT_EQ(biscuits("custo"), cost);
+        EXPECT_EQ(biscuits("customedio"), average);
     });
 
     step("two products the shop did not sell registered from a supplier's NF-e", [&] {
@@ -4006,6 +4063,35 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(
             money(u"select saldo from saldocli where cli_codigo = :cli"_s, jose),
             money(u"select sum(ctr_debito - coalesce(ctr_credito, 0)) from receber where cli_codigo = :cli"_s, jose));
+    });
+
+    step("the movement extract of the day ends at each product's stock", [&] {
+        // Everything the day did to the stock, as the extract lists it at
+        // today's date: it ends where the stock is.
+        const QString date = today.toString(u"dd/MM/yyyy"_s);
+        for (const QVariantList& product :
+             query(u"select pro_codigo, qtdatual from produtos where qtdatual is not null order by 1"_s).rows) {
+            QString shown;
+            fromMenu<Tfrmexpro>("ExtratodaMovimentacaodeProdutos1", [&](Tfrmexpro& f) {
+                op::fill(f.JvDateEdit1, date);
+                op::fill(f.JvDateEdit2, date);
+                op::fill(f.Edit2, product[0].toString());
+                ScriptedModals preview{modalStep<TextPreview>([&](TextPreview& p) {
+                    shown = p.shownText();
+                    op::click(op::button(&p, u"Fechar"_s));
+                })};
+                {
+                    ScriptedDialogs printer{Answer::Ok};  // the printer as proposed; a preview first
+                    op::click(f.btnimprimir);
+                }
+                op::click(f.btnsair);
+            });
+            QString last;
+            for (const QString& line : shown.split(u'\n'))
+                if (line.contains(u"Saldo Atual"_s)) last = line.trimmed();
+            const QString stock = formatFloat(u"##,##0.000", valueconversion::toCurrency(product[1]));
+            EXPECT_TRUE(last.endsWith(u" "_s + stock)) << product[0].toInt() << ": " << shown.toStdString();
+        }
     });
 }
 

@@ -23,8 +23,8 @@ constexpr int Products = 1000000, Documents = 1000000, Receipts = 200000;
 
 FirebirdConnection& database() {
     static const std::unique_ptr<FirebirdConnection> db = openLoadedDatabase(
-        {u"PRONOME"_s, u"IDX_PRODUTOS_PRODREF"_s, u"IDX_LOGPROD_1"_s, u"IDX_ITENSORCA_PRODUTO"_s, u"ORC_DATA"_s,
-         u"IDX_ITENSCOMPRA_PRODUTO"_s},
+        {u"PRONOME"_s, u"IDX_PRODUTOS_PRODREF"_s, u"IDX_LOGPROD_1"_s, u"IDX_LOGPROD_DATA"_s, u"IDX_ITENSORCA_PRODUTO"_s,
+         u"ORC_DATA"_s, u"IDX_ORCAMENTO_MOVIMENTO"_s, u"IDX_ITENSCOMPRA_PRODUTO"_s},
         {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s}, [](FirebirdConnection& connection) {
             connection.executeDirect(
                 u"execute block as declare i integer = 1; begin while (i <= 50) do begin "
@@ -53,7 +53,8 @@ FirebirdConnection& database() {
                 "d = dateadd(mod(:i, 365) day to timestamp '2025-07-01 09:00'); "
                 "insert into compra (emp_codigo, for_codigo, com_nota, com_serie, com_data) values (1, 1, :i, '1', :d); "
                 "insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
-                "ico_quantidade) values (1, 1, :i, '1', mod(:i * 13, %2) + 1, 1, 5); "
+                "ico_quantidade, ico_applied, ico_dtaplicado) values (1, 1, :i, '1', mod(:i * 13, %2) + 1, 1, 5, 5, "
+                ":d); "
                 "i = i + 1; end end"_s.arg(Receipts)
                     .arg(Products));
         });

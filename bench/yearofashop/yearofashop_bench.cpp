@@ -27,6 +27,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/textprint/textreport.h"
 #include "purchasing/movementextract.h"
+#include "purchasing/stockmovements.h"
 #include "sales/counter/saleclosing.h"
 #include "sales/reports/frmven.h"
 #include "sales/reports/salesreportdata.h"
@@ -154,15 +155,14 @@ void ExtractOfOneProductOverTheYear(benchmark::State& state) {
     FirebirdConnection& db = yearDatabase();
     constexpr int Product = 4242;
     const QDate from = firstDay(QDate::currentDate()), to = QDate::currentDate();
+    state.counters["movements"] = double(stockMovements(db, {Product, startOf(from), endOf(to)}).size());
     for (auto _ : state) {
         restartPeakResident();
         QElapsedTimer clock;
         clock.start();
-        const QList<Movement> movements = productMovements(db, Product, from, to);
         TextReport report = extractReport();
-        printExtract(report, db, Product, movements, {u"LOJA"_s, u"PRODUTO 4242"_s, from, to, to});
+        printExtract(report, db, Product, {u"LOJA"_s, u"PRODUTO 4242"_s, from, to, to});
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        state.counters["movements"] = double(movements.size());
         state.counters["peak_MiB"] = mib(peakResidentKib());
     }
 }

@@ -213,8 +213,10 @@ TEST_F(ReceiptScreenTest, ReopeningDeletesOnlyOnExcluir) {
     enterLine(u"3"_s, Currency(2), Currency(6));
     form->btncancelarClick();
     {
-        ScriptedDialogs answers{Answer::Yes, u"apagar"_s};
+        // Another word is told, and deletes nothing.
+        ScriptedDialogs answers{Answer::Yes, u"apagar"_s, Answer::Ok};
         startReceipt();
+        EXPECT_EQ(answers.texts().value(2), u"A nota não foi excluída: para excluí-la, digite a palavra EXCLUIR."_s);
     }
     EXPECT_TRUE(receiptExists(*db, key));
     form->btncancelarClick();
@@ -227,6 +229,37 @@ TEST_F(ReceiptScreenTest, ReopeningDeletesOnlyOnExcluir) {
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
     EXPECT_EQ(amountOf(EmptyFlagGroup, u"QTDATUAL"_s), Currency(10));
     EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
+}
+
+// FEIJAO without stock receives 15 at 7,00 (1001), then 20 at 6,00 (1002):
+// average 6,4286. Receipt 1002 deleted leaves cost and average as before it,
+// 7,00, and the next receipt of 10 at 6,50 averages 6,80; receipt 1001,
+// older than that one, deleted takes its share out of the average only.
+TEST_F(ReceiptScreenTest, AReceiptTakenBackLeavesTheCostsAsBeforeIt) {
+    db->execute(u"update produtos set qtdatual = 0, custo = 0, customedio = null where pro_codigo = :pro"_s,
+                {{u"pro"_s, Part1}});
+    const auto receive = [this](const QString& number, Currency quantity, Currency unit) {
+        startReceipt(number);
+        enterLine(QString::number(Part1), quantity, unit);
+        form->btncancelarClick();
+    };
+    const auto takeBack = [this](const QString& number) {
+        ScriptedDialogs answers{Answer::Yes, u"EXCLUIR"_s};
+        startReceipt(number);
+    };
+    receive(u"1001"_s, Currency(15), Currency(7));
+    receive(u"1002"_s, Currency(20), Currency(6));
+    EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), *Currency::parsePlain(u"6.4286"));
+    takeBack(u"1002"_s);
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(15));
+    EXPECT_EQ(amountOf(Part1, u"CUSTO"_s), Currency(7));
+    EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), Currency(7));
+    receive(u"1003"_s, Currency(10), *Currency::parsePlain(u"6.5"));
+    EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), *Currency::parsePlain(u"6.8"));
+    takeBack(u"1001"_s);
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(amountOf(Part1, u"CUSTO"_s), *Currency::parsePlain(u"6.5"));  // the later receipt's
+    EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), *Currency::parsePlain(u"6.5"));
 }
 
 TEST_F(ReceiptScreenTest, AReceiptPaidAtOnceIsNotDeletedWithItsPayment) {
@@ -312,7 +345,7 @@ TEST_F(ReceiptScreenTest, TypedInstalmentsGetTheirOwnNumbersAndTheInvoiceData) {
             dmvend->tblpagar->fieldByName(u"CTP_DEBITO"_s).setValue(50);
             screen->btnincluirClick();
         }
-        EXPECT_EQ(screen->Label8->text(), u"0,00"_s);
+        EXPECT_EQ(screen->Label8->text(), u"100,00"_s);  // the total the instalments are typed for
         EXPECT_EQ(ParcelasLancadas, 1);
     });
     ScriptedDialogs answers{Answer::Yes, Answer::Yes};
@@ -451,8 +484,13 @@ TEST_F(ReceiptScreenTest, GridDeletesAndRefusesPlaceholders) {
         EXPECT_EQ(answers.texts(), QStringList{u"Não existem registros a serem editados"_s});
     }
     receiptClock = [] { return QDateTime(QDate(2026, 12, 13), QTime(14, 7, 35)); };
-    form->dbgitensKeyDown(Qt::Key_F2);
+    {
+        // A product always has a group: the operator gives the new one's.
+        ScriptedDialogs answers{u"1 - MERCEARIA"_s};
+        form->dbgitensKeyDown(Qt::Key_F2);
+    }
     receiptClock = [] { return QDateTime::currentDateTime(); };
+    EXPECT_EQ(product(7, u"GRU_CODIGO"_s).toInt(), 1);
     EXPECT_EQ(product(7, u"PRO_CODBARRAS"_s).toString(), u"1112612130736"_s);
     EXPECT_EQ(amountOf(7, u"QTDATUAL"_s), Currency(2));
     {
@@ -638,6 +676,43 @@ TEST_F(ReceiptImportScreen, TheChosenFileBecomesAnOpenReceiptAndMovesAway) {
     EXPECT_TRUE(QFile::exists(again));
 }
 
+// Rice was received from the supplier typed (its PRODFOR row without a code);
+// an invoice's item A100 linked to it with F5 keeps the code: the supplier's
+// next invoice finds the rice by it.
+TEST_F(ReceiptImportScreen, ALinkedSupplierCodeIsKept) {
+    db->execute(u"update prodfor set for_produto = '' where produto = 1 and fornecedor = 7"_s);
+    NfeXmlInvoice first = invoice();
+    first.items[0].code = u"A100"_s;
+    {
+        ScriptedDialogs answers{write(first)};
+        typing::click(form->RzBitBtn4);
+    }
+    ASSERT_TRUE(isPlaceholderProduct(items().fieldByName(u"PRO_CODIGO"_s).asInteger()));
+    StandInScreen lookup(u"Tfrmcpro"_s);
+    lookup.onShow([](Form&) { TextoSelecionado = u"1"_s; });
+    typing::focus(form->dbgitens);
+    {
+        ScriptedDialogs answers{Answer::Yes};  // "Deseja realmente substituir este produto?"
+        typing::press(Qt::Key_F5);
+    }
+    EXPECT_EQ(toText(db->value(u"select for_produto from prodfor where produto = 1 and fornecedor = 7"_s)),
+              u"A100"_s);
+    {
+        ScriptedDialogs answers{Answer::No};  // saved incomplete
+        ASSERT_TRUE(typing::choose(form->dblfin, u"PRAZO"_s));
+        typing::click(form->btngravar);
+    }
+    NfeXmlInvoice second = first;
+    second.number = 4322;
+    reopenScreen();
+    chooseCompany(u"EMPRESA"_s);
+    {
+        ScriptedDialogs answers{write(second, u"segunda.xml"_s)};
+        typing::click(form->RzBitBtn4);
+    }
+    EXPECT_EQ(items().fieldByName(u"PRO_CODIGO"_s).asInteger(), Rice);
+}
+
 // An invoice imported after "Relação de Contas a Pagar" was printed for all
 // companies: stored under the company the receipt screen shows, never under
 // the report's "all companies"; with none shown it is asked for first.
@@ -688,6 +763,7 @@ TEST_F(ReceiptImportScreen, TwoPlaceholdersRegisteredWithinSecondsGetTwoBarcodes
     for (int row = 0; row < 2; ++row) {
         const QRect cell = form->dbgitens->visualRect(form->dbgitens->model()->index(row, 1));
         QTest::mouseClick(form->dbgitens->viewport(), Qt::LeftButton, {}, cell.center());
+        ScriptedDialogs answers{u"3 - DIVERSOS"_s};
         typing::press(Qt::Key_F2);
     }
     receiptClock = [] { return QDateTime::currentDateTime(); };

@@ -17,6 +17,8 @@
 #include "purchasing/registration.h"
 #include "purchasing/tests/killedat.h"
 #include "purchasing/tests/transferfixture.h"
+#include "purchasing/tests/transferschema.h"
+#include "nfe/transmission/tests/certificadosteste.h"
 #include "purchasing/tests/typing.h"
 
 #include <QApplication>
@@ -419,6 +421,57 @@ TEST_F(TransferScreen, ProcurarReopensAConfirmedDocumentAndGivesItsStockBack) {
     EXPECT_EQ(stockOf(Rice), Currency(10));
     EXPECT_EQ(form->dbgitens->rowCount(), 1);
     EXPECT_EQ(form->dbenome->text(), u"FILIAL RIO"_s);
+}
+
+// A transfer and a loss confirmed on the screen, for a recipient and a
+// product as their registers have them: each file is a note the official
+// schema accepts, with the recipient's number and state and the product's
+// NCM; the loss's file says what it is.
+TEST_F(TransferScreen, TheFilesOfATransferAndOfALossPassTheSchema) {
+    db->execute(u"update empresa set sonota = 'S'"_s);  // no print offered
+    db->execute(
+        u"update cliente set cli_endnumero = '200', cli_cep = '20000-000', cli_cgc = '33.444.555/0001-81', "
+        "cli_inscrest = '81.234.567' where cli_codigo = 20"_s);
+    db->execute(u"update produtos set ncm = '10063021'"_s);
+    const CertificadosTeste certificates;
+    for (const int paymentForm : {AtCash, AtCost}) {
+        SCOPED_TRACE(paymentForm);
+        const int number = start();
+        recipient(u"20"_s);
+        form->dblfin->setCurrentIndex(form->dblfin->findData(paymentForm));
+        item(u"101"_s, 3);
+        {
+            ScriptedDialogs none;
+            form->btnpedidoClick();
+        }
+        const QString path = database.folder() + u"/transfer/tr%1.xml"_s.arg(number, 6, 10, QChar(u'0'));
+        const QString complaint = transferSchemaComplaint(path, database.folder(), certificates);
+        EXPECT_TRUE(complaint.isEmpty()) << complaint.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(file.readAll());
+        for (const char16_t* part : {u"<nro>200</nro>", u"<UF>RJ</UF>", u"<NCM>10063021</NCM>", u"<CST>00</CST>"})
+            EXPECT_TRUE(xml.contains(QString::fromUtf16(part))) << QString::fromUtf16(part).toStdString();
+        const bool loss = paymentForm == AtCost;
+        EXPECT_EQ(xml.contains(u"<natOp>BAIXA DE ESTOQUE POR PERDA</natOp>"_s), loss);
+        EXPECT_EQ(xml.contains(u"<CFOP>5927</CFOP>"_s), loss);
+    }
+    EXPECT_EQ(toText(header(NumeroOrcamento, u"ORC_UF"_s)), u"RJ"_s);
+}
+
+// A new database has no payment form of transfers or losses: the operator is
+// told where the list comes from.
+TEST_F(TransferScreen, AnEmptyPaymentFormListSaysWhy) {
+    db->execute(u"update formapg set fpg_tipo = 'N'"_s);
+    form.reset();
+    form = openScreen<Tfrmorcares2>();
+    start();
+    recipient(u"20"_s);
+    ScriptedDialogs answers{Answer::Ok};
+    moveTo(form->dblfin);
+    EXPECT_EQ(answers.texts(),
+              QStringList{u"Nenhuma forma de pagamento de transferência ou de perda está cadastrada. Em Formas de "
+                          "Pagamento, dê a uma forma o Tipo \"Transf.\" ou \"Perdas\"."_s});
 }
 
 TEST_F(TransferScreen, StandardTextGoesBeforeTheObservations) {

@@ -19,6 +19,7 @@
 #include "purchasing/frmcompra3.h"
 #include "purchasing/frmpedcompra.h"
 #include "purchasing/frmpesqped.h"
+#include "purchasing/purchaseorders.h"
 #include "app/frmsendmail.h"
 #include "platform/report/reportpreview.h"
 #include "purchasing/frmcompra1.h"
@@ -68,16 +69,52 @@ protected:
     }
     double stored(const QString& sql) { return toDouble(db->value(sql)); }
     // Order 1 opened as the supplier register opens it and attended: the
-    // receipt it becomes, under the order's number and "PED", worked by `work`.
-    void attend(const std::function<void(TFrmcompra3&)>& work) {
+    // receipt it becomes, under the order's number and "PED" (or the invoice
+    // number typed), worked by `work`.
+    void attend(const std::function<void(TFrmcompra3&)>& work, const QString& invoice = {}) {
         NumeroOrdem = 1;
         EmpresaPagar = u"1"_s;
         OrigemChamada = u"PEDCOMPRA"_s;
         form->RzBitBtn4Click();
         OrigemChamada.clear();
         ScriptedModals modals{modalStep<TFrmcompra3>(work)};
-        ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
-        typing::click(form->RzBitBtn5);
+        if (invoice.isEmpty()) {
+            ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
+            typing::click(form->RzBitBtn5);
+        } else {
+            ScriptedDialogs answers{Answer::Yes, invoice, u"1"_s};
+            typing::click(form->RzBitBtn5);
+        }
+    }
+
+    // "&Novo Pedido", the company and the number proposed, the supplier:
+    // typed as the operator types them.
+    void typeNewOrder() {
+        typing::click(form->btngravar);
+        typing::press(Qt::Key_Tab);  // the company: the number proposed
+        typing::press(Qt::Key_Tab);  // the number: the order opens
+        typing::fill(form->DBEdit14, u"7"_s);
+    }
+    // A line typed as the operator types it; leaving the price posts it.
+    void typeLineByKeys(const QString& code, const QString& quantity, const QString& price) {
+        typing::fill(form->EditBar, code);
+        typing::fill(form->DBEdit2, quantity);
+        typing::fill(form->dbedit10, price);
+    }
+    // "Confirma a gravação deste pedido?" Yes, not printed.
+    void saveOrder() {
+        ScriptedDialogs answers{Answer::Yes, Answer::No};
+        form->btngravarClick();
+    }
+    // The receipt an order became, on account, saved not complete yet (no
+    // payables), and left.
+    static void saveIncomplete(TFrmcompra3& receipt) {
+        ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
+        {
+            ScriptedDialogs answers{Answer::No};
+            typing::click(receipt.btngravar);
+        }
+        typing::click(receipt.RzBitBtn3);
     }
 
     FormHandle<Tfrmpedcompra> form;
@@ -237,9 +274,11 @@ TEST_F(OrderScreen, AttendingMakesTheReceiptAndASaveMarksTheOrder) {
     EXPECT_EQ(receipt.timesOpened(), 1);
     EXPECT_EQ(count(u"select count(*) from compra where com_nota = '1' and com_serie = 'PED'"_s), 1);
     EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
-    EXPECT_EQ(count(u"select count(*) from pedcompra where pco_pedido is null"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from pedcompra where coalesce(pco_pedido, 0) = 0"_s), 1);
 
-    // Opened again and attended under the same key: the receipt reopens, saved.
+    // Opened again and attended under the same key: the receipt reopens. A
+    // screen that reports a save without one brings nothing in: the order
+    // is attended by what its receipts brought, and stays pending.
     NumeroOrdem = 1;
     EmpresaPagar = u"1"_s;
     OrigemChamada = u"PEDCOMPRA"_s;
@@ -249,8 +288,9 @@ TEST_F(OrderScreen, AttendingMakesTheReceiptAndASaveMarksTheOrder) {
         ScriptedDialogs answers{Answer::Yes, Answer::Cancel, Answer::Cancel};
         form->RzBitBtn5Click();
     }
+    EXPECT_EQ(receipt.timesOpened(), 2);
     EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
-    EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
+    EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 0);
     EXPECT_EQ(form->btngravar->text(), u"&Novo Pedido"_s);
 }
 
@@ -303,18 +343,7 @@ TEST_F(OrderScreen, F2OpensTheProductRegisterOnlyWithItsRight) {
 TEST_F(OrderScreen, AttendedGoodsEnterStockOnceWhenTheirReceiptIsSaved) {
     startOrder();
     typeLine(u"1"_s, 4, 6);
-    {
-        ScriptedDialogs answers{Answer::Yes, Answer::No};  // saved, not printed
-        form->btngravarClick();
-    }
-    const auto saveAndLeave = [](TFrmcompra3& receipt) {
-        ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
-        {
-            ScriptedDialogs answers{Answer::No};  // not complete yet: no payables
-            typing::click(receipt.btngravar);
-        }
-        typing::click(receipt.RzBitBtn3);
-    };
+    saveOrder();
     // A complete receipt without its invoice total is refused first: the
     // order's line stays waiting, nothing enters stock.
     attend([&](TFrmcompra3& receipt) {
@@ -327,27 +356,98 @@ TEST_F(OrderScreen, AttendedGoodsEnterStockOnceWhenTheirReceiptIsSaved) {
         EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
         EXPECT_TRUE(db->value(u"select ico_applied from itenscompra"_s).isNull());
         EXPECT_TRUE(db->value(u"select com_lancado from compra"_s).isNull());
-        saveAndLeave(receipt);
+        saveIncomplete(receipt);
     });
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
     EXPECT_EQ(amountOf(Rice, u"CUSTO"_s), Currency(6));
     EXPECT_EQ(count(u"select count(*) from prodfor where produto = 1 and fornecedor = 7"_s), 1);
     EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
-    // Attended again: the saved receipt reopens and a second save adds nothing.
-    attend(saveAndLeave);
+    // Attended again: refused, nothing is received twice.
+    {
+        NumeroOrdem = 1;
+        EmpresaPagar = u"1"_s;
+        OrigemChamada = u"PEDCOMPRA"_s;
+        form->RzBitBtn4Click();
+        OrigemChamada.clear();
+        ScriptedDialogs answers{Answer::Ok};
+        typing::click(form->RzBitBtn5);
+        EXPECT_EQ(answers.texts(),
+                  QStringList{u"Este pedido já foi atendido: todas as suas mercadorias foram recebidas."_s});
+    }
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
-    attend([](TFrmcompra3& receipt) {
-        EXPECT_EQ(receipt.dbgitens->model()->rowCount(), 1);  // the order's line
-        typing::focus(receipt.dbgitens);
-        {
-            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
-            typing::press(Qt::Key_Delete);
-            EXPECT_EQ(answers.texts().value(1), u"O Item foi excluído com sucesso!"_s);
-        }
-        typing::click(receipt.RzBitBtn3);
-    });
-    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 0);
-    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 1);
+}
+
+// Order 1 of 4 rice and 2 beans; the first invoice brings 3 rice (the line
+// mended on the receipt screen as it arrived) and both beans: each line keeps
+// what came in, the order stays pending and "Procurar" still lists it. The
+// second invoice proposes the 1 rice still due, and once it is saved the
+// order is attended and the goods entered stock once.
+TEST_F(OrderScreen, AnOrderReceivedInPartIsAttendedForTheRestOnly) {
+    startOrder();
+    typeLine(u"1"_s, 4, 6);
+    typeLine(u"5"_s, 2, 7);
+    saveOrder();
+    attend(
+        [&](TFrmcompra3& receipt) {
+            ASSERT_EQ(receipt.dbgitens->model()->rowCount(), 2);
+            typing::focus(receipt.dbgitens);
+            typing::press(Qt::Key_Home);  // the rice, first by code
+            typing::press(Qt::Key_Return);
+            typing::fill(receipt.DBEDIT9, u"3"_s);
+            typing::focus(receipt.DBEdit11);
+            typing::press(Qt::Key_Tab);  // on to "&Confirmar": the line is committed
+            saveIncomplete(receipt);
+        },
+        u"1001"_s);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(13));
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(12));
+    EXPECT_EQ(toDouble(db->value(u"select ipc_atendido from itpedcompra where pro_codigo = 1"_s)), 3.0);
+    EXPECT_EQ(toDouble(db->value(u"select ipc_atendido from itpedcompra where pro_codigo = 5"_s)), 2.0);
+    EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 0);
+    EXPECT_EQ(db->query(allPendingOrdersSql()).rows.size(), 1);
+    // Opened again, each line shows what came.
+    NumeroOrdem = 1;
+    EmpresaPagar = u"1"_s;
+    OrigemChamada = u"PEDCOMPRA"_s;
+    form->RzBitBtn4Click();
+    OrigemChamada.clear();
+    const QAbstractItemModel& grid = *form->dbgitens->model();
+    ASSERT_EQ(grid.headerData(5, Qt::Horizontal).toString(), u"Atendido"_s);
+    EXPECT_EQ(grid.index(0, 5).data().toString(), u"3,000"_s);
+    EXPECT_EQ(grid.index(1, 5).data().toString(), u"2,000"_s);
+    saveScreenshot(*form, u"tfrmpedcompra_atendido"_s);
+    form->btncancelarClick();
+
+    attend(
+        [&](TFrmcompra3& receipt) {
+            ASSERT_EQ(receipt.dbgitens->model()->rowCount(), 1);
+            EXPECT_EQ(toCurrency(db->value(u"select ico_quantidade from itenscompra where com_nota = '1002' "
+                                           "and pro_codigo = 1"_s)),
+                      Currency(1));
+            saveIncomplete(receipt);
+        },
+        u"1002"_s);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
+    EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(12));
+    EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
+}
+
+// An order given up ("&Sair", its changes discarded) keeps its supplier and
+// the total of its lines: the search still finds it.
+TEST_F(OrderScreen, AnOrderGivenUpIsStillFound) {
+    typeNewOrder();
+    typeLineByKeys(u"1"_s, u"2"_s, u"3"_s);
+    typeLineByKeys(u"5"_s, u"1"_s, u"4"_s);
+    typing::fill(form->EditBar, u"6"_s);
+    QTest::keyClicks(form->DBEdit2, u"9"_s);  // a third line begun
+    {
+        ScriptedDialogs answers{Answer::Yes};  // its changes discarded
+        typing::click(form->RzBitBtn3);
+    }
+    EXPECT_EQ(count(u"select count(*) from pedcompra where for_codigo = 7 and pco_total = 10"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 2);
+    EXPECT_EQ(db->query(allPendingOrdersSql()).rows.size(), 1);
 }
 
 // The program killed at "Deseja lançar as parcelas de pagamento?" of the
@@ -457,10 +557,7 @@ TEST_F(OrderScreen, TheOrdersMailTakesNothingFromAnotherScreensMail) {
 }
 
 TEST_F(OrderScreen, LeavingWithALineBeingTypedAsksOnce) {
-    typing::click(form->btngravar);  // "&Novo Pedido"
-    typing::press(Qt::Key_Tab);  // the company: the number proposed
-    typing::press(Qt::Key_Tab);  // the number: the order opens
-    typing::fill(form->DBEdit14, u"7"_s);
+    typeNewOrder();
     typing::fill(form->EditBar, u"1"_s);
     QTest::keyClicks(form->DBEdit2, u"3"_s);  // the quantity typed, the price not reached
     for (const Answer answer : {Answer::No, Answer::Yes}) {
@@ -475,13 +572,8 @@ TEST_F(OrderScreen, LeavingWithALineBeingTypedAsksOnce) {
 // "&Excluir Item" clicked while a new line is being typed drops that line
 // only: the line posted before it stays.
 TEST_F(OrderScreen, DeletingTheLineBeingTypedLeavesThePostedOne) {
-    typing::click(form->btngravar);  // "&Novo Pedido"
-    typing::press(Qt::Key_Tab);
-    typing::press(Qt::Key_Tab);
-    typing::fill(form->DBEdit14, u"7"_s);
-    typing::fill(form->EditBar, u"1"_s);
-    typing::fill(form->DBEdit2, u"2"_s);
-    typing::fill(form->dbedit10, u"3"_s);
+    typeNewOrder();
+    typeLineByKeys(u"1"_s, u"2"_s, u"3"_s);
     ASSERT_EQ(count(u"select count(*) from itpedcompra"_s), 1);
     typing::fill(form->EditBar, u"5"_s);
     ASSERT_EQ(lines().state(), Dataset::State::Insert);

@@ -122,8 +122,8 @@ void InventoryFixture::receipt(const QString& number, const QDate& date, int pro
         {{u"nota"_s, number}, {u"data"_s, at(date)}});
     db->execute(
         u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
-        "ico_quantidade) values (1, 10, :nota, '1', :pro, 1, :qtd)"_s,
-        {{u"nota"_s, number}, {u"pro"_s, product}, {u"qtd"_s, quantity}});
+        "ico_quantidade, ico_applied, ico_dtaplicado) values (1, 10, :nota, '1', :pro, 1, :qtd, :qtd, :data)"_s,
+        {{u"nota"_s, number}, {u"pro"_s, product}, {u"qtd"_s, quantity}, {u"data"_s, at(date)}});
 }
 
 void InventoryFixture::balance(const QDate& date, int product, double stock) {

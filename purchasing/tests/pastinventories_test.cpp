@@ -73,21 +73,24 @@ TEST_F(PastInventories, TheStockAtTheDate) {
         {"inactive", Inactive, {u"5,000"_s, u"6,000"_s, u"30,00"_s}},
         {"its group keeps no stock", Setup, {u"40,000"_s, u"20,000"_s, u"800,00"_s}},
         {"at 0 on the day", Juice, {u"4,000"_s, u"4,250"_s, u"17,00"_s}},
-        {"below 0 at the date", Soda, {}},
-        {"below 0 today", Broom, {}},
+        // A stock below zero is shown as it is, its value taken off the totals.
+        {"below 0 at the date", Soda, {u"-10,000"_s, u"5,500"_s, u"-55,00"_s}},
+        {"below 0 today", Broom, {u"-2,000"_s, u"0,000"_s, u"0,00"_s}},
         {"created after the date", Newcomer, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(retroactiveRow(report, c.product), c.printed) << c.name;
     const QString grand = lastNonEmptyLine(report);
     EXPECT_EQ(field(grand, 100, 11), u"Total Geral"_s);
-    // 55,80 + 151,20 + 30 + 17 + 800 and the fillers' 1 to 70 at 1,50.
-    EXPECT_EQ(field(grand, 130, 12), u"4.781,50"_s);
+    // 55,80 + 151,20 + 30 + 17 + 800 − 55 and the fillers' 1 to 70 at 1,50.
+    EXPECT_EQ(field(grand, 130, 12), u"4.726,50"_s);
 }
 
-TEST_F(PastInventories, AtTodaysDateTodaysMovesAreTakenBack) {
+// The inventory of a day is the stock at its end: at today's date, the stock
+// itself.
+TEST_F(PastInventories, AtTodaysDateItIsTheStock) {
     const TextReport report = retroactive(Today);
-    EXPECT_EQ(retroactiveRow(report, Water), (QStringList{u"102,000"_s, u"1,100"_s, u"112,20"_s}));
-    EXPECT_EQ(retroactiveRow(report, Detergent), (QStringList{u"20,000"_s, u"0,000"_s, u"0,00"_s}));
+    EXPECT_EQ(retroactiveRow(report, Water), (QStringList{u"100,000"_s, u"1,100"_s, u"110,00"_s}));
+    EXPECT_EQ(retroactiveRow(report, Detergent), (QStringList{u"30,000"_s, u"0,000"_s, u"0,00"_s}));
     EXPECT_EQ(retroactiveRow(report, Newcomer).value(0), u"24,000"_s);
     EXPECT_TRUE(retroactiveRow(report, Juice).isEmpty());
 }
@@ -113,7 +116,7 @@ TEST_F(PastInventories, AnalyticFigures) {
         const char* value;
     } columns[] = {{57, 9, "90,000"},   {67, 9, "100,000"}, {77, 10, "12/03/2026"},
                    {90, 10, "80,000"},  {102, 10, "0,950"}, {113, 10, "20/03/2026"},
-                   {124, 10, "15,000"}, {136, 9, "1,000"},  {146, 11, "90,000"}};
+                   {124, 10, "12,000"}, {136, 9, "1,000"},  {146, 11, "90,000"}};  // sold: not the quote of 3
     for (const auto& c : columns) EXPECT_EQ(field(water, c.column, c.width), QString::fromLatin1(c.value)) << c.column;
     // Its only balance is after the start; it was never received.
     const QString beer = lineStarting(report, code(Beer));

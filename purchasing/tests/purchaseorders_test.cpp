@@ -45,7 +45,7 @@ protected:
         orderLine(5, Rice, 4, 6);
         orderLine(5, Part1, 2, 7);
         const ReceiptKey receipt{1, Supplier, u"5"_s, u"PED"_s};
-        EXPECT_TRUE(receiptFromOrder(*db, {1, 5}, receipt));
+        EXPECT_EQ(receiptFromOrder(*db, {1, 5}, receipt), OrderReceipt::Created);
         return receipt;
     }
 };
@@ -81,7 +81,7 @@ TEST_F(PurchaseOrders, TheReceiptOfAnOrderCopiesItsLinesOnce) {
     orderLine(5, Part1, 1, 4);
     const OrderKey key{1, 5};
     const ReceiptKey receipt{1, Supplier, u"5"_s, u"PED"_s};
-    EXPECT_TRUE(receiptFromOrder(*db, key, receipt));
+    EXPECT_EQ(receiptFromOrder(*db, key, receipt), OrderReceipt::Created);
     const ResultSet header =
         db->query(u"select com_dtpedido, com_vencto, cfo_codigo, com_data from compra where com_serie = 'PED'"_s);
     ASSERT_EQ(header.rows.size(), 1);
@@ -97,12 +97,52 @@ TEST_F(PurchaseOrders, TheReceiptOfAnOrderCopiesItsLinesOnce) {
     EXPECT_EQ(toCurrency(lines.rows[0][3]), *Currency::parsePlain(u"1.1235"));
     EXPECT_EQ(toCurrency(lines.rows[0][4]), *Currency::parsePlain(u"2.8086"));
     EXPECT_EQ(toInt64(lines.rows[1][1]), 2);
-    // Attending again under the same key reopens that receipt.
-    EXPECT_FALSE(receiptFromOrder(*db, key, receipt));
+    // Attending again under the same key reopens that receipt; under another
+    // key, while this one waits for its save, nothing is left to receive.
+    EXPECT_EQ(receiptFromOrder(*db, key, receipt), OrderReceipt::Existing);
+    EXPECT_EQ(receiptFromOrder(*db, key, {1, Supplier, u"6"_s, u"PED"_s}), OrderReceipt::NothingLeft);
     EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 2);
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 1);
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));  // an order moves no stock
-    markOrderAttended(*db, key);
+}
+
+// An order received in part: each line keeps what came in, the order stays
+// pending until every line has all it ordered, the next receipt brings only
+// the rest, and a receipt deleted makes its goods awaited again.
+TEST_F(PurchaseOrders, AnOrderReceivedInPartWaitsForTheRest) {
+    const ReceiptKey first = attendedOrder();  // 4 rice, 2 beans
+    const ReceiptHeaderValues header{Currency(), Currency(), QDateTime(QDate(2026, 12, 10), QTime())};
+    commitReceiptLine(*db, first, line(Rice, 1, Currency(3), Currency(6)), header);  // 3 of the 4 came
+    applyWaitingReceiptLines(*db, first, header);
+    refreshReceiptOrderAttendance(*db, first);
+    const auto attended = [this](int product) {
+        return toDouble(db->value(u"select ipc_atendido from itpedcompra where pro_codigo = :pro"_s,
+                                  {{u"pro"_s, product}}));
+    };
+    EXPECT_DOUBLE_EQ(attended(Rice), 3);
+    EXPECT_DOUBLE_EQ(attended(Part1), 2);
+    EXPECT_FALSE(orderAttended(*db, {1, 5}));
+    EXPECT_EQ(count(u"select count(*) from pedcompra where pco_pedido = 0"_s), 1);
+
+    const ReceiptKey second{1, Supplier, u"6"_s, u"PED"_s};
+    EXPECT_EQ(receiptFromOrder(*db, {1, 5}, second), OrderReceipt::Created);
+    const ResultSet rest = db->query(
+        u"select pro_codigo, ico_quantidade, ico_total from itenscompra where com_nota = '6'"_s);
+    ASSERT_EQ(rest.rows.size(), 1);
+    EXPECT_EQ(toInt64(rest.rows[0][0]), Rice);
+    EXPECT_EQ(toCurrency(rest.rows[0][1]), Currency(1));
+    EXPECT_EQ(toCurrency(rest.rows[0][2]), Currency(6));
+    applyWaitingReceiptLines(*db, second, header);
+    refreshReceiptOrderAttendance(*db, second);
+    EXPECT_TRUE(orderAttended(*db, {1, 5}));
     EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 5);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
+    // Nothing is received twice.
+    EXPECT_EQ(receiptFromOrder(*db, {1, 5}, {1, Supplier, u"7"_s, u"PED"_s}), OrderReceipt::NothingLeft);
+
+    deleteReceipt(*db, second);
+    EXPECT_DOUBLE_EQ(attended(Rice), 3);
+    EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 0);
 }
 
 TEST_F(PurchaseOrders, AnOrdersLinesMoveStockCostAndSupplierCodeOnceWhenTheirReceiptIsSaved) {

@@ -92,9 +92,9 @@ TEST_F(PurchaseSuggestion, SalesOfThePeriodAndBrandsBecomeLines) {
     QList<std::pair<int, int>> steps;
     const QList<SuggestionLine> lines =
         purchaseSuggestion(*db, criteria(), [&](int done, int total) { steps.append({done, total}); });
-    ASSERT_EQ(lines.size(), 2);  // rice and product 3; 2's brand is not chosen, 5 is inactive
+    ASSERT_EQ(lines.size(), 2);  // rice and product 3; 2's group keeps no stock, 5 is inactive
     // The progress steps through every sold product of the active ones, chosen brand or not.
-    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{1, 2}, {2, 2}}));
     const SuggestionLine* rice = find(lines, Rice);
     ASSERT_TRUE(rice);
     EXPECT_EQ(rice->sold, Currency(10));
@@ -119,12 +119,36 @@ TEST_F(PurchaseSuggestion, SalesOfThePeriodAndBrandsBecomeLines) {
     SuggestionCriteria all = criteria();
     all.activeOnly = false;
     all.brands << u"OUTRA"_s;
-    EXPECT_EQ(purchaseSuggestion(*db, all).size(), 4);
+    EXPECT_EQ(purchaseSuggestion(*db, all).size(), 3);  // nothing of a group that keeps no stock is bought
 }
 
+// A loss or a transfer is no sale; a product below its minimum stock is to
+// be bought up to it, sold in the period or not.
+TEST_F(PurchaseSuggestion, LossesAreNoSalesAndTheMinimumStockIsBoughtUpTo) {
+    db->execute(
+        u"insert into formapg (fpg_codigo, fpg_descricao, fpg_tipo) values (20, 'PERDAS', 'P')"_s);
+    sale(6, "2026-03-15", {{Rice, 50}});
+    db->execute(u"update orcamento set orc_formapg = 20 where orc_numero = 6"_s);
+    db->execute(u"update produtos set qtdatual = 2, minimo = 4 where pro_codigo = :pro"_s, {{u"pro"_s, Part2}});
+    const QList<SuggestionLine> lines = purchaseSuggestion(*db, criteria());
+    const SuggestionLine* rice = find(lines, Rice);
+    ASSERT_TRUE(rice);
+    EXPECT_EQ(rice->sold, Currency(10));  // the loss of 50 left out
+    const SuggestionLine* oil = find(lines, Part2);
+    ASSERT_TRUE(oil);
+    EXPECT_EQ(oil->sold, Currency());
+    EXPECT_EQ(oil->suggestion, Currency(2));
+    EXPECT_EQ(belowMinimum(*Currency::parsePlain(u"1.5"), Currency(4)), Currency(3));
+    EXPECT_EQ(belowMinimum(Currency(4), Currency(4)), Currency());
+}
+
+// The sheet's stock correction is the day's count of the product.
 TEST_F(PurchaseSuggestion, StockCorrection) {
     correctStock(*db, Rice, *Currency::parsePlain(u"4.5"));
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), *Currency::parsePlain(u"4.5"));
+    EXPECT_EQ(toText(db->value(u"select justif from inventario where produto = 1"_s)), u"COTACAO PARA COMPRA"_s);
+    EXPECT_EQ(toCurrency(db->value(u"select inv_ajuste from inventario where produto = 1"_s)),
+              *Currency::parsePlain(u"-6.5"));  // 11 to 4,5
 }
 
 }  // namespace

@@ -292,7 +292,7 @@ TEST_F(ReceiptLines, PlaceholderLinesGetAProduct) {
         "pro_descricao, ico_quantidade, ico_unitario, ico_total, ico_custo, ico_descompra) values "
         "(1, 7, '123', '1', 999991, 1, 'PRODUTO NOVO', 2, 6, 12, 6, 'F-77')"_s);
     const QDateTime clock(QDate(2026, 12, 13), QTime(14, 7, 35));
-    const int code = registerPlaceholderProduct(*db, key, 999991, 1, {}, clock, true);
+    const int code = registerPlaceholderProduct(*db, key, 999991, 1, {}, clock, true, 1);
     EXPECT_EQ(code, 7);
     EXPECT_EQ(product(code, u"PRO_CODBARRAS"_s).toString(), u"1112612130736"_s);
     EXPECT_EQ(product(code, u"REFERENCIA"_s).toString(), u"F-77"_s);
@@ -305,7 +305,7 @@ TEST_F(ReceiptLines, PlaceholderLinesGetAProduct) {
     db->execute(
         u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
         "ico_quantidade, ico_codbarras) values (1, 7, '9', '888', 999992, 1, 1, '7891000100103')"_s);
-    EXPECT_EQ(registerPlaceholderProduct(*db, own, 999992, 1, {}, clock, false), 999992);
+    EXPECT_EQ(registerPlaceholderProduct(*db, own, 999992, 1, {}, clock, false, 1), 999992);
     EXPECT_EQ(product(999992, u"PRO_CODBARRAS"_s).toString(), u"7891000100103"_s);
 
     // F5: an existing product replaces the placeholder with its prices.

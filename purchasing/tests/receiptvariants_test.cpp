@@ -175,7 +175,10 @@ TEST_P(ReceiptVariants, APlaceholderMadeAProductKeepsOrReplacesItsBarcode) {
     items().refresh();
     items().first();
     receiptClock = [] { return QDateTime(QDate(2026, 12, 13), QTime(14, 7, 35)); };
-    form->dbgitensKeyDown(Qt::Key_F2);
+    {
+        ScriptedDialogs answers{u"1 - MERCEARIA"_s};
+        form->dbgitensKeyDown(Qt::Key_F2);
+    }
     receiptClock = [] { return QDateTime::currentDateTime(); };
     EXPECT_EQ(product(7, u"PRO_CODBARRAS"_s).toString(), QString::fromLatin1(GetParam().placeholderBarcode));
     EXPECT_EQ(amountOf(7, u"QTDATUAL"_s), Currency(2));

@@ -15,18 +15,18 @@ void StockReportFixture::SetUp() {
     db->execute(u"insert into cliente (cli_codigo, cli_nome) values (5, 'JOÃO DA SILVA')"_s);
 
     balance(Rice, QDate(2026, 2, 20), 8);
-    count(Rice, QDate(2026, 2, 25), 9);
+    count(Rice, QDate(2026, 2, 25), 9, 0);
     receipt(u"100"_s, march(2), Rice, 20);
     sale({1, march(2), u"O"_s, u"5102"_s, 501}, Rice, {3});
-    count(Rice, march(4), 30);
-    count(Rice, march(5), 25);
+    count(Rice, march(4), 30, 26);
+    count(Rice, march(5), 25, 30);
     sale({2, march(6), u"O"_s, u"5102"_s, {}, u"M-77"_s}, Rice, {2, 2});
-    count(Rice, march(8), 20);
+    count(Rice, march(8), 20, 21);
     sale({3, march(8), u"O"_s, u"5102"_s, {}, {}, 42}, Rice, {1});
-    sale({4, march(9), u"P"_s}, Rice, {1});
-    sale({5, march(9), u"O"_s, u"5929"_s}, Rice, {1});
-    sale({6, march(9), u"O"_s, {}}, Rice, {1});
-    count(Rice, march(20), 15);
+    sale({4, march(9), u"P"_s, u"5102"_s, {}, {}, {}, false}, Rice, {1});
+    sale({5, march(9), u"O"_s, u"5929"_s, {}, {}, {}, false}, Rice, {1});
+    sale({6, march(9), u"O"_s, {}, {}, {}, {}, false}, Rice, {1});
+    count(Rice, march(20), 15, 19);
     balance(Rice, march(2), 26);
     balance(Rice, march(9), 19);
 
@@ -45,11 +45,15 @@ void StockReportFixture::balance(int product, const QDate& date, int stock) {
                 {{u"data"_s, QDateTime(date, QTime())}, {u"pro"_s, product}, {u"saldo"_s, stock}});
 }
 
-void StockReportFixture::count(int product, const QDate& date, int counted) {
+void StockReportFixture::count(int product, const QDate& date, int counted, int before) {
     db->execute(
-        u"insert into inventario (data, produto, contados, anterior, justif) values (:data, :pro, :qtd, 0, "
-        "'CONTAGEM')"_s,
-        {{u"data"_s, QDateTime(date, QTime())}, {u"pro"_s, product}, {u"qtd"_s, counted}});
+        u"insert into inventario (data, produto, contados, anterior, justif, inv_ajuste, inv_gravado) values "
+        "(:data, :pro, :qtd, :ant, 'CONTAGEM', :ajuste, :data)"_s,
+        {{u"data"_s, QDateTime(date, QTime())},
+         {u"pro"_s, product},
+         {u"qtd"_s, counted},
+         {u"ant"_s, before},
+         {u"ajuste"_s, counted - before}});
 }
 
 void StockReportFixture::sale(const Sale& document, int product, QList<int> quantities) {
@@ -62,7 +66,9 @@ void StockReportFixture::sale(const Sale& document, int product, QList<int> quan
          {u"cfo"_s, document.cfop},
          {u"nota"_s, document.invoice},
          {u"manu"_s, document.manualOrder},
-         {u"ped"_s, document.order}});
+         {u"ped"_s, !document.closed             ? QVariant()
+                    : document.order.isNull() ? QVariant(document.number)
+                                              : document.order}});
     int item = 0;
     for (int quantity : quantities)
         db->execute(
@@ -78,8 +84,9 @@ void StockReportFixture::receipt(const QString& number, const QDate& date, int p
         {{u"nota"_s, number}, {u"data"_s, QDateTime(date, QTime())}});
     db->execute(
         u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
-        "pro_descricao, ico_quantidade, ico_unitario) values (1, 7, :nota, '1', :pro, 1, 'ITEM', :qtd, 5)"_s,
-        {{u"nota"_s, number}, {u"pro"_s, product}, {u"qtd"_s, quantity}});
+        "pro_descricao, ico_quantidade, ico_unitario, ico_applied, ico_dtaplicado) values (1, 7, :nota, '1', :pro, "
+        "1, 'ITEM', :qtd, 5, :qtd, :data)"_s,
+        {{u"nota"_s, number}, {u"pro"_s, product}, {u"qtd"_s, quantity}, {u"data"_s, QDateTime(date, QTime())}});
 }
 
 void StockReportFixture::logRow(int product, const QDateTime& at, const QVariant& before, const QVariant& after) {

@@ -10,6 +10,7 @@
 #include "purchasing/movementextract.h"
 #include "purchasing/qrmdsemmov.h"
 #include "purchasing/stockconference.h"
+#include "purchasing/stockmovements.h"
 #include "purchasing/tests/stockreportfixture.h"
 
 using namespace Qt::StringLiterals;
@@ -33,8 +34,7 @@ protected:
     }
     QString extract(int product, const QDate& from, const QDate& to, const QString& description = u"ARROZ"_s) {
         TextReport report = extractReport();
-        printExtract(report, *db, product, productMovements(*db, product, from, to),
-                     {QString::fromLatin1(Company), description, from, to, Today});
+        printExtract(report, *db, product, {QString::fromLatin1(Company), description, from, to, Today});
         return pagesOf(report);
     }
     QString changes(int product, const QDateTime& from, const QDateTime& to, const QString& typed = u"1"_s,
@@ -64,10 +64,10 @@ TEST_F(StockReports, ConferenceOpeningMovementsAndTheLastBalanceOfTheRange) {
     ASSERT_EQ(rows.size(), 2);  // FEIJAO has a balance before the range only
     EXPECT_EQ(rows[0].description, u"ARROZ"_s);
     EXPECT_EQ(rows[0].opening, Currency(8));
-    EXPECT_EQ(rows[0].entries, Currency(20));
-    EXPECT_EQ(rows[0].sales, Currency(11));  // documents of any kind
+    EXPECT_EQ(rows[0].entries, Currency(24));  // the receipt and the count that found 4 more
+    EXPECT_EQ(rows[0].sales, Currency(18));  // closed sales and the counts that found less
     EXPECT_EQ(rows[0].recorded, Currency(19));  // the later of 26 and 19
-    EXPECT_EQ(rows[0].computed(), Currency(17));
+    EXPECT_EQ(rows[0].computed(), Currency(14));
     EXPECT_EQ(rows[1].description, u"OLEO"_s);
     EXPECT_EQ(rows[1].opening, Currency(0));  // no balance before
     EXPECT_EQ(rows[1].recorded, Currency(6));
@@ -117,19 +117,28 @@ TEST_F(StockReports, EveryIdleProductsPrintStartsItsTotalsFromZero) {
     EXPECT_EQ(texts(), first);
 }
 
-TEST_F(StockReports, ExtractRunsFromTheBalanceThroughCountsAndMovements) {
-    const QList<Movement> movements = productMovements(*db, Rice, march(1), march(31));
-    ASSERT_EQ(movements.size(), 5);
-    EXPECT_EQ(movements[0].tipo, u"E"_s);  // receipts before sales on one date
-    EXPECT_EQ(movements[1].nota, u"501"_s);
-    EXPECT_EQ(movements[2].pedmanu, u"M-77"_s);
-    EXPECT_EQ(movements[3].pedmanu, movements[2].pedmanu);  // equal items both count
-    EXPECT_EQ(movements[4].pedido, 42);
+QList<StockMovement> marchOf(Connection& db, std::optional<int> product) {
+    return stockMovements(db, {product, startOf(QDate(2026, 3, 1)), endOf(QDate(2026, 3, 31))});
+}
+
+TEST_F(StockReports, ExtractRunsFromTheStockBeforeThroughCountsAndMovements) {
+    const QList<StockMovement> movements = marchOf(*db, Rice);
+    ASSERT_EQ(movements.size(), 9);
+    EXPECT_EQ(movements[0].kind, MovementKind::Receipt);  // receipts before sales on one date
+    EXPECT_EQ(movements[1].note, u"501"_s);
+    EXPECT_EQ(movements[2].kind, MovementKind::Count);
+    EXPECT_EQ(movements[2].counted, Currency(30));
+    EXPECT_EQ(movements[2].quantity, Currency(4));
+    EXPECT_EQ(movements[4].manualOrder, u"M-77"_s);
+    EXPECT_EQ(movements[5].manualOrder, movements[4].manualOrder);  // equal items both count
+    EXPECT_EQ(movements[6].kind, MovementKind::Count);  // a count of the day before its sales
+    EXPECT_EQ(movements[7].order, 42);
     const QString text = extract(Rice, march(1), march(31));
     compareGolden(text, u"extrato.txt"_s);
-    EXPECT_TRUE(lineWith(text, u"Saldo Atual"_s).endsWith(u"19,000"_s)) << text.toStdString();
-    EXPECT_FALSE(text.contains(u"20/03/2026"_s));  // a count after the last movement
-    EXPECT_FALSE(text.contains(u"04/03/2026"_s));  // the earlier of two counts
+    EXPECT_TRUE(lineWith(text, u"Saldo Inicial"_s).endsWith(u"9,000"_s)) << text.toStdString();
+    EXPECT_TRUE(lineWith(text, u"Saldo Atual"_s).endsWith(u"15,000"_s)) << text.toStdString();
+    // Up to 09/03 the movements leave 19, the last balance recorded.
+    EXPECT_EQ(stockFromMovements(*db, Rice, march(9)), Currency(19));
 }
 
 // Every sale that moved the stock counts, as the stock rule moved it: an
@@ -140,17 +149,17 @@ TEST_F(StockReports, ExtractCountsEverySaleThatMovedTheStock) {
     db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo) values (50, 'KIT ARROZ', 1)"_s);
     db->execute(u"insert into composicao (pro_codigo, com_produto, com_qtde) values (50, :pro, 2)"_s,
                 {{u"pro"_s, Rice}});
-    sale({12, march(9), u"O"_s, {}, {}, {}, 43}, Rice, {2});
-    sale({13, march(9), u"O"_s, {}, {}, {}, 44}, RiceKit, {1});
-    sale({14, march(9), u"O"_s, {}, {}, {}, 45}, NoStockGroup, {1});
-    const QList<Movement> movements = productMovements(*db, Rice, march(1), march(31));
-    ASSERT_EQ(movements.size(), 7);
-    EXPECT_EQ(movements[5].pedido, 43);
-    EXPECT_EQ(movements[6].pedido, 44);
-    EXPECT_EQ(movements[6].quantidade, Currency(2));
-    EXPECT_TRUE(productMovements(*db, RiceKit, march(1), march(31)).isEmpty());
-    EXPECT_TRUE(productMovements(*db, NoStockGroup, march(1), march(31)).isEmpty());
-    EXPECT_TRUE(lineWith(extract(Rice, march(1), march(31)), u"Saldo Atual"_s).endsWith(u"15,000"_s));
+    sale({12, march(21), u"O"_s, {}, {}, {}, 43}, Rice, {2});
+    sale({13, march(21), u"O"_s, {}, {}, {}, 44}, RiceKit, {1});
+    sale({14, march(21), u"O"_s, {}, {}, {}, 45}, NoStockGroup, {1});
+    const QList<StockMovement> movements = marchOf(*db, Rice);
+    ASSERT_EQ(movements.size(), 11);
+    EXPECT_EQ(movements[9].order, 43);
+    EXPECT_EQ(movements[10].order, 44);
+    EXPECT_EQ(movements[10].quantity, Currency(-2));
+    EXPECT_TRUE(marchOf(*db, RiceKit).isEmpty());
+    EXPECT_TRUE(marchOf(*db, NoStockGroup).isEmpty());
+    EXPECT_TRUE(lineWith(extract(Rice, march(1), march(31)), u"Saldo Atual"_s).endsWith(u"11,000"_s));
 }
 
 TEST_F(StockReports, ExtractWithoutMovementOrWithManyPages) {
@@ -161,7 +170,7 @@ TEST_F(StockReports, ExtractWithoutMovementOrWithManyPages) {
     sale({20, march(12)}, Part2, QList<int>(60, 1));
     db->commit();
     compareGolden(extract(Part2, march(1), march(31), u"OLEO"_s), u"extrato_paginas.txt"_s);
-    EXPECT_EQ(productMovements(*db, std::nullopt, march(1), march(31)).size(), 67);  // with FEIJAO's and CESTA's
+    EXPECT_EQ(marchOf(*db, std::nullopt).size(), 71);  // with FEIJAO's and CESTA's
 }
 
 class ChangeRegister : public StockReports {

@@ -135,7 +135,7 @@ TEST_F(StockReportScreens, TheExtractFindsTheProductByCodeOrReference) {
 // An order closed with no CFOP moved the stock: the extract counts it and
 // ends on the stock the product holds.
 TEST_F(StockReportScreens, TheExtractEndsOnTheStockAfterAnOrderClosedWithoutACfop) {
-    sale({12, march(9), u"O"_s, {}, {}, {}, 43}, Rice, {4});
+    sale({12, march(21), u"O"_s, {}, {}, {}, 43}, Rice, {4});  // after the last count, of 15
     FormHandle<Tfrmexpro> form = openScreen<Tfrmexpro>();
     ASSERT_TRUE(form);
     form->JvDateEdit1->setDate(march(1));
@@ -145,7 +145,25 @@ TEST_F(StockReportScreens, TheExtractEndsOnTheStockAfterAnOrderClosedWithoutACfo
     const QString shown = previewedAfter([&] { form->btnimprimirClick(); }, u"Setup do Relatório"_s);
     EXPECT_TRUE(shown.contains(u"000043"_s)) << shown.toStdString();
     const QString balance = lineWith(shown, u"Saldo Atual"_s);
-    EXPECT_TRUE(balance.endsWith(u"15,000"_s)) << balance.toStdString();
+    EXPECT_TRUE(balance.endsWith(u"11,000"_s)) << balance.toStdString();
+}
+
+// A product registered without stock receives its first goods today: the
+// register, run on today as it opens, lists the receipt as an entry.
+TEST_F(StockReportScreens, TheChangeRegisterListsTodaysFirstReceiptAsAnEntry) {
+    db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo) values (60, 'MILHO', 1)"_s);
+    storeHeader();
+    commit(line(60, 1, Currency(5), Currency(6)));
+    FormHandle<Tfrmregprod> form = openScreen<Tfrmregprod>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->MaskEdit2->text(), u"23:59:59"_s);
+    form->JvDateEdit1->setDate(QDate::currentDate());
+    form->JvDateEdit2->setDate(QDate::currentDate());
+    form->Edit2->setText(u"60"_s);
+    EXPECT_TRUE(form->Edit2Exit());
+    const QString shown = previewedAfter([&] { form->btnimprimirClick(); }, u"Setup do Relatório"_s);
+    const QString entry = lineWith(shown, u"Entrada"_s).simplified();
+    EXPECT_TRUE(entry.endsWith(u"0,000 -5,000 5,000 Entrada"_s)) << shown.toStdString();
 }
 
 TEST_F(StockReportScreens, TheChangeRegisterTakesTwoMomentsAndAProduct) {

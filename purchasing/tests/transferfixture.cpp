@@ -38,8 +38,9 @@ void TransferFixture::SetUp() {
     for (const auto& f : forms)
         db->execute(
             u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_tipo, fpg_preco, fpg_comissao) "
-            "values (:c, :d, 'S', 'T', :p, :com)"_s,
+            "values (:c, :d, 'S', :tipo, :p, :com)"_s,
             {{u"c"_s, f.code},
+             {u"tipo"_s, f.code == AtCost ? u"P"_s : u"T"_s},  // a loss, or a transfer
              {u"d"_s, QString::fromLatin1(f.name)},
              {u"p"_s, QString::fromLatin1(f.preco)},
              {u"com"_s, f.comissao}});

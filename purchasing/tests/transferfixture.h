@@ -15,7 +15,7 @@ protected:
     // Stock 10, cost 2, price 3, term price 4; REDUCAO 40, ALIQUOTA 18.
     static constexpr int Rice = 101;
     static constexpr int Beans = 102;  // group without CFOP, term price 0
-    // Payment forms: cost, cash price, term price.
+    // Payment forms: a loss at cost; transfers at the cash and the term price.
     static constexpr int AtCost = 11, AtCash = 12, AtTerm = 13;
 
     // A header with two items (3 x Rice at 2.50, 2 x Beans at 5) for the

@@ -9,6 +9,7 @@
 #include "nfe/transmission/zedunfe.h"
 #include "platform/testing/golden.h"
 #include "purchasing/tests/transferfixture.h"
+#include "purchasing/tests/transferschema.h"
 #include "purchasing/transferxml.h"
 
 #include <QDir>
@@ -59,26 +60,8 @@ protected:
     void golden(const QString& path, const QString& name) {
         EXPECT_EQ(goldenMismatch(name, readFile(path).toUtf8()), QString());
     }
-    // The file signed as a note is before it goes anywhere, then judged by
-    // the official schema (of the Schemas folder beside the program): the
-    // schema's complaint, empty when it has none.
     QString schemaComplaint(const QString& path) {
-        TZEDuNFe signer;
-        TConfiguracoesNFe& conf = signer.Configuracoes();
-        conf.Geral().SetSSLLib(TSSLLib::libOpenSSL);
-        conf.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
-        conf.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsXmlSec);
-        conf.Certificados().SetArquivoPFX(certificates.GravarPfx(database.folder()));
-        conf.Certificados().SetSenha(certificates.senha);
-        signer.NotasFiscais().LoadFromFile(path);
-        NotaFiscal& note = signer.NotasFiscais()[0];
-        note.Assinar();
-        try {
-            note.Validar();
-        } catch (const std::exception&) {
-            return note.ErroValidacaoCompleto();
-        }
-        return {};
+        return transferSchemaComplaint(path, database.folder(), certificates);
     }
     CertificadosTeste certificates;
 
