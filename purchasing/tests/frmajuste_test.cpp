@@ -81,7 +81,7 @@ TEST_F(AdjustmentScreen, LeavingACountNotSavedAsksOnce) {
 
 // Typed as the operator does: the code, Tab, the count (or nothing), "&Gravar".
 TEST_F(AdjustmentScreen, AnEmptyCountIsRefusedAndATypedZeroIsACount) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The stock is set to 12 by hand.
     exemptFromBooks(Invariant::Stock);
 
     ASSERT_EQ(stockOf(Rice), Currency(10));

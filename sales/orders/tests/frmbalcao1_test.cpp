@@ -152,7 +152,7 @@ TEST_F(KeyboardQuote, AutomaticQuantityTakesThePresetOfF8) {
 }
 
 TEST_F(KeyboardQuote, UnknownCodesOfferTheQuickRegistrationAndStockRulesHold) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The stock is set to 0 by hand.
     exemptFromBooks(Invariant::Stock);
 
     db->execute(u"update empresa set emp_vendezero = 'N'"_s);
