@@ -155,7 +155,7 @@ TEST_F(CounterPayment, CashAboveTheTotalGivesChangeAndClosesTheSale) {
 // past the discount the amount shown to pay is what is left (30,00), and
 // 40,00 received in cash give 10,00 of change, not the kept 30,00 on top.
 TEST_F(CounterPayment, TheChangeOfARecalledOrderIsOfWhatIsPaidNow) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The closed order is written by hand, moving no stock.
     exemptFromBooks(Invariant::Stock);
 
     addClosedCashOrder();
@@ -665,7 +665,7 @@ TEST_F(CounterPayment, DesistirCancelsANewSaleOrLeavesItByDesistirdel) {
 }
 
 TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The closed order is written by hand, moving no stock.
     exemptFromBooks(Invariant::Stock);
 
     addClosedCashOrder();
@@ -685,7 +685,7 @@ TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
 // with the rest's: "Excluir" and "Alterar" on it are refused by its amount
 // and due date, and it stays; a new instalment still goes.
 TEST_F(CounterPayment, TheInstalmentsARecalledOrderWasClosedWithStay) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The closed order is written by hand, moving no stock.
     exemptFromBooks(Invariant::Stock);
 
     addClosedCashOrder();

@@ -604,7 +604,7 @@ TEST_F(KeyboardQuote, F6FindsTheNewestOpenQuoteOfTheCustomer) {
 }
 
 TEST_F(KeyboardQuote, AConfirmedOrderLoadedIsReversedOnceAsked) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The closed order is written by hand, moving no stock.
     exemptFromBooks(Invariant::Stock);
 
     storeDocument(700, 33);
@@ -624,7 +624,7 @@ TEST_F(KeyboardQuote, AConfirmedOrderLoadedIsReversedOnceAsked) {
 // closing: the reversal is refused naming the entry and the order stays as
 // it was closed.
 TEST_F(KeyboardQuote, AConfirmedOrderWithMoneyReceivedIsNotReversed) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The closed order is written by hand, moving no stock.
     exemptFromBooks(Invariant::Stock);
 
     storeDocument(700, 33);

@@ -242,7 +242,7 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
 // shift that took it: whatever EXTRECEB says, the reversal is refused naming
 // it, and the order stays closed with its payment lines and receivables.
 TEST_F(QuoteScreenTest, ADownPaymentTakenAtTheClosingKeepsTheOrder) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The documents are written by hand, moving no stock.
     exemptFromBooks(Invariant::Stock);
 
     int number = 150;

@@ -115,7 +115,7 @@ TEST_F(ResellerOrder, AnOrderClosedOnAccountIsDatedPlannedWholeAndCounted) {
 // and "&Pedido" on one cancelled meanwhile by another terminal is refused
 // with nothing written, on both screens.
 TEST_F(ResellerOrder, ACancelledDocumentIsNeverTakenUpClosedOrReversed) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The documents are written by hand, moving no stock.
     exemptFromBooks(Invariant::Stock);
 
     const QString since = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
