@@ -35,7 +35,7 @@ namespace {
 
 class PurchaseScreens : public ReceiptFixture {
 protected:
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // Its sale is written by hand, moving no stock.
     PurchaseScreens() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         ReceiptFixture::SetUp();

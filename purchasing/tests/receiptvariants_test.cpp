@@ -65,8 +65,6 @@ const VariantCase Cases[] = {
 
 class ReceiptVariants : public ReceiptFixture, public ::testing::WithParamInterface<VariantCase> {
 protected:
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
-    ReceiptVariants() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         ReceiptFixture::SetUp();
         registerPurchasing();
@@ -225,6 +223,9 @@ TEST_P(ReceiptVariants, ClickingOutOfTheCodeBox) {
 }
 
 TEST_P(ReceiptVariants, TheSplitLookupKnowsItsCaller) {
+    // A receipt line is moved to another product by hand, its stock not with it.
+    exemptFromBooks(Invariant::Stock);
+
     startReceipt();
     beginLine(u"1"_s, Currency(2), Currency(6));
     commitLine();

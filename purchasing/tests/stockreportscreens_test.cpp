@@ -32,7 +32,7 @@ namespace {
 
 class StockReportScreens : public StockReportFixture {
 protected:
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // Its receipts, sales and counts are written by hand, the stock not moved with them.
     StockReportScreens() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         StockReportFixture::SetUp();

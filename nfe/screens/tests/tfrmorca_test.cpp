@@ -47,7 +47,7 @@ namespace {
 class TelaDeEmissao : public BooksChecked<EmissaoFixture> {
 protected:
     TelaDeEmissao() {
-        // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+        // The fixture's document is written by hand, moving no stock.
         exemptFromBooks(Invariant::Stock);
         // Most tests leave the screen with its note in entry, its header before its lines.
         exemptFromBooks(Invariant::OrphanRows);
