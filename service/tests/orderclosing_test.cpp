@@ -76,7 +76,7 @@ TEST_F(OrderClosing, ATermFormLeavesTheReceivableOwedAndDueAfterItsDays) {
 TEST_F(OrderClosing, WithoutAFormTheFirstOneIsUsed) { EXPECT_EQ(paymentFormFor(*db, 0).code, 1); }
 
 TEST_F(OrderClosing, ClosingAgainReplacesTheSaleAndKeepsWhatWasPaid) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The service's line is deleted by hand, the stock it took kept.
     exemptFromBooks(Invariant::Stock);
 
     // The payments are written by hand, outside the balance row.

@@ -434,7 +434,7 @@ TEST_F(KeyboardQuote, AnOrderWithoutInstalmentsKeepsTheFormAndDiscountChosen) {
 // the payment fields (no down payment field visited, a customer typed, F1)
 // share what is owed.
 TEST_F(KeyboardQuote, AnOrderClosesOnlyWhenItsPaymentsCoverIt) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The stock is set back by hand between the cases.
     exemptFromBooks(Invariant::Stock);
 
     gFormaPadrao = OnAccount;
