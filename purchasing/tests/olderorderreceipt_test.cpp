@@ -108,7 +108,8 @@ protected:
 };
 
 TEST_F(OlderOrderReceipt, TheOrdersLineAppliedNothingAndTheTypedLineItsQuantity) {
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
+    // The older database registers the product with the stock its receipt
+    // line had already brought.
     exemptFromBooks(Invariant::Stock);
 
     EXPECT_EQ(toCurrency(db->value(u"select ico_applied from itenscompra where pro_codigo = 1"_s)), Currency());
