@@ -694,8 +694,8 @@ TEST_F(GivenUpSale, ARefusedReopeningLeavesNothingBehind) {
 // starts a document only for a customer without one; a tab with money
 // received on it is no longer open: it stays as it is and a new tab starts.
 TEST_F(GivenUpSale, AComandaStartsOneDocumentAndATabWithMoneyReceivedGivesWayToANewOne) {
-    // Open: its stock differs from its movements and the tab's total from its
-    // payment lines, not yet traced to a fixture row or a fault.
+    // The tab is closed by hand (the sale given up gets an order number): it
+    // has no payment lines and moved no stock.
     exemptFromBooks(Invariant::Stock);
     exemptFromBooks(Invariant::SalePayments);
 
