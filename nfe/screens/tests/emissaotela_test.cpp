@@ -34,8 +34,6 @@ namespace {
 // "&Salvar" and "&Imprimir Danfe" of the screen against the loopback tax authority.
 class EmissaoPelaTela : public BooksChecked<NFeFixture> {
 protected:
-    // Open: its products' stock differs from their movements, not yet traced to a fixture row or a fault.
-    EmissaoPelaTela() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         NFeFixture::SetUp();
         module->zsqlite->execute(
@@ -128,6 +126,11 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
 // Every failure of "Emitir" shows its cause, in the error panel or in a
 // message, whatever stage it stops at.
 TEST_F(EmissaoPelaTela, EveryFailureOfTheEmissionShowsItsCause) {
+    // Open: after five emissions that failed, each saved again answering Yes
+    // to the stock question, the note's product holds 40 less than its
+    // movements give: a save after a failed emission may take the stock again.
+    exemptFromBooks(Invariant::Stock);
+
     QTemporaryDir semSchemas;
     TConfiguracoesNFe& conf = tela->emissao().ZEDuNFe1().Configuracoes();
     const QStringList enderecos = conf.WebServices().Params;
@@ -203,6 +206,10 @@ TEST_F(EmissaoPelaTela, ATypedInvoiceNumberThatIsNotANumberIsAskedAgain) {
 // Paulo) emits with the state's times: the exit stamped on the document and
 // the note's exit and emission.
 TEST_F(EmissaoPelaTela, TheNotesTimesAreTheStatesWhateverTheComputersZone) {
+    // Open: after the order is opened again and its note saved twice, the
+    // product holds 10 more than its movements give; not yet traced.
+    exemptFromBooks(Invariant::Stock);
+
     ZonaDoComputador zona("UTC");
     const int saoPaulo = -3 * 3600;
     int turno = 1;
