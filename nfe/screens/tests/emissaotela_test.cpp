@@ -126,9 +126,8 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
 // Every failure of "Emitir" shows its cause, in the error panel or in a
 // message, whatever stage it stops at.
 TEST_F(EmissaoPelaTela, EveryFailureOfTheEmissionShowsItsCause) {
-    // Open: after five emissions that failed, each saved again answering Yes
-    // to the stock question, the note's product holds 40 less than its
-    // movements give: a save after a failed emission may take the stock again.
+    // Open: after five emissions that failed, each tried again, the note's
+    // product holds 40 less than its movements give; not yet traced.
     exemptFromBooks(Invariant::Stock);
 
     QTemporaryDir semSchemas;
