@@ -12,15 +12,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// An archive of `size` bytes in `folder`.
+QString localZip(const QTemporaryDir& folder, int size) {
+    const QString path = folder.filePath(u"xml.zip"_s);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(size, 'z'));
+    return path;
+}
+
+}  // namespace
+
 TEST(FtpClient, UploadsAppendsAndDeletesInAFolder) {
     FtpServer server;
     ASSERT_TRUE(server.ready());
     QTemporaryDir local;
-    const QString zip = local.filePath(u"xml.zip"_s);
-    QFile f(zip);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(300000, 'z'));
-    f.close();
+    const QString zip = localZip(local, 300000);
 
     FtpClient ftp(server.account());
     qint64 lastSent = 0, lastTotal = 0;
@@ -60,11 +68,7 @@ TEST(FtpClient, AStopEndsAnUploadThatWaitsOnTheServer) {
     QTcpServer silent;  // the system accepts for it; it never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     QTemporaryDir local;
-    const QString zip = local.filePath(u"xml.zip"_s);
-    QFile f(zip);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(1000, 'z'));
-    f.close();
+    const QString zip = localZip(local, 1000);
 
     std::stop_source stop;
     FtpClient ftp({u"127.0.0.1"_s, silent.serverPort(), u"loja"_s, u"segredo"_s, true, 60}, stop.get_token());
