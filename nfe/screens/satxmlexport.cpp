@@ -11,6 +11,7 @@
 #include "platform/text/accents.h"
 #include "platform/text/currency.h"
 #include "platform/text/numberformat.h"
+#include "platform/ui/backgroundwork.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorlog.h"
 
@@ -146,6 +147,38 @@ MailMessage SatXmlExport::mailClientMessage(const QStringList& text, const QStri
     return message;
 }
 
+namespace {
+
+// One archive in place of the remote one of its name. Runs away from the
+// program's thread: it touches nothing but the server and the file.
+void uploadArchive(const FtpAccount& account, const FtpParameters& parameters, const QString& file,
+                   std::stop_token stop, const std::function<void(qint64, qint64, double)>& progress) {
+    FtpClient ftp(account, std::move(stop));
+    QElapsedTimer started;
+    started.start();
+    ftp.setProgress([&](qint64 sent, qint64 total) { progress(sent, total, double(started.nsecsElapsed()) / 1e9); });
+    ftp.changeFolder(parameters.folder1);
+    if (!parameters.folder2.isEmpty()) ftp.changeFolder(parameters.folder2);
+    const QString name = QFileInfo(file).fileName();
+    try {
+        ftp.remove(name);
+    } catch (const std::exception&) {
+        // Nothing of that name there yet.
+    }
+    // Appended to nothing: the remote copy equals the local file.
+    ftp.upload(file, name, true);
+}
+
+// The mail text naming the download address of each uploaded file.
+QStringList ftpLinks(const FtpParameters& parameters, const ExportMonth& month, const QStringList& files) {
+    QStringList links{u"Arquivos XML do SAT CF-e a ser importado pelo seu sistema fiscal ref mês "_s + month.typed,
+                      u" "_s, u" "_s};
+    for (const QString& file : files) links << parameters.link + QFileInfo(file).fileName() << u" "_s;
+    return links;
+}
+
+}  // namespace
+
 bool SatXmlExport::run(const QString& typedMonth, Route route) {
     const std::optional<ExportMonth> month = ExportMonth::parse(typedMonth);
     if (!month) {
@@ -161,19 +194,22 @@ bool SatXmlExport::run(const QString& typedMonth, Route route) {
         if (route == Route::Mail) {
             if (!sendMessage(mailText(*month, company_.viaMailClient()), archives)) return false;
         } else {
-            std::optional<QStringList> links;
+            const std::optional<FtpParameters> parameters = FtpParameters::read(db_, programFolder_);
+            if (!parameters) {
+                noCommunication(u"Faltam os parâmetros do servidor de envio (FTP)."_s);
+                return false;
+            }
             try {
-                links = upload(*month);
+                if (!upload(*parameters, archives)) {
+                    noCommunication(u"Envio cancelado."_s);
+                    return false;
+                }
             } catch (const std::exception& e) {
                 appendErrorLog(QString::fromUtf8(e.what()));
                 noCommunication(QString::fromUtf8(e.what()));
                 return false;
             }
-            if (!links) {
-                noCommunication(u"Faltam os parâmetros do servidor de envio (FTP)."_s);
-                return false;
-            }
-            QStringList text = *links;
+            QStringList text = ftpLinks(*parameters, *month, archives);
             if (company_.viaMailClient()) text << u" "_s << u" "_s << company_.descricao;
             if (!sendMessage(text, {})) return false;
         }
@@ -222,34 +258,20 @@ bool SatXmlExport::sendMessage(const QStringList& text, const QStringList& attac
     return true;
 }
 
-std::optional<QStringList> SatXmlExport::upload(const ExportMonth& month) const {
-    const std::optional<FtpParameters> parameters = FtpParameters::read(db_, programFolder_);
-    if (!parameters) return std::nullopt;
-    QStringList links{u"Arquivos XML do SAT CF-e a ser importado pelo seu sistema fiscal ref mês "_s + month.typed,
-                      u" "_s, u" "_s};
-    for (const SatArchive& archive : readyArchives(month)) {
-        const QString file = archivePath(archive, month);
-        uploadOne(*parameters, file);
-        links << parameters->link + QFileInfo(file).fileName() << u" "_s;
-    }
-    return links;
-}
-
-void SatXmlExport::uploadOne(const FtpParameters& parameters, const QString& file) const {
-    FtpClient ftp({parameters.host, ftpPort, parameters.user, parameters.password, true});
-    QElapsedTimer started;
-    started.start();
-    ftp.setProgress([&](qint64 sent, qint64 total) {
-        if (OnProgress) OnProgress(sent, total, double(started.nsecsElapsed()) / 1e9);
+bool SatXmlExport::upload(const FtpParameters& parameters, const QStringList& files) const {
+    const FtpAccount account{parameters.host, ftpPort, parameters.user, parameters.password, true};
+    // The work's progress is told to OnProgress on this thread, in order;
+    // `here` bounds it to this call.
+    QObject here;
+    const auto progress = [&here, this](qint64 sent, qint64 total, double seconds) {
+        QMetaObject::invokeMethod(
+            &here,
+            [this, sent, total, seconds] {
+                if (OnProgress) OnProgress(sent, total, seconds);
+            },
+            Qt::QueuedConnection);
+    };
+    return runInBackground(u"FTP"_s, u"Enviando arquivos para %1..."_s.arg(parameters.host), [&](std::stop_token stop) {
+        for (const QString& file : files) uploadArchive(account, parameters, file, stop, progress);
     });
-    ftp.changeFolder(parameters.folder1);
-    if (!parameters.folder2.isEmpty()) ftp.changeFolder(parameters.folder2);
-    const QString name = QFileInfo(file).fileName();
-    try {
-        ftp.remove(name);
-    } catch (const std::exception&) {
-        // Nothing of that name there yet.
-    }
-    // Appended to nothing: the remote copy equals the local file.
-    ftp.upload(file, name, true);
 }

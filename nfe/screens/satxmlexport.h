@@ -77,10 +77,10 @@ private:
     bool sendMessage(const QStringList& text, const QStringList& attachments) const;
     // The upload server cannot be reached, and why.
     void noCommunication(const QString& reason) const;
-    // The link lines of the uploaded archives; nothing when the parameters
-    // cannot be read.
-    std::optional<QStringList> upload(const ExportMonth& month) const;
-    void uploadOne(const FtpParameters& parameters, const QString& file) const;
+    // Uploads `files` while a window shows it is working; the program goes on
+    // drawing, OnProgress is told on this thread. False when the operator
+    // gave up; throws the first failure.
+    bool upload(const FtpParameters& parameters, const QStringList& files) const;
 
     ExportCompany company_;
     DocumentRow conf_;

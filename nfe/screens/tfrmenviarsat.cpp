@@ -39,8 +39,6 @@ Tfrmenviarsat::Tfrmenviarsat(QWidget* parent)
 void Tfrmenviarsat::showProgress(qint64 sent, qint64 total, double seconds) {
     lbltaxa->setText(satRateText(sent, seconds));
     lbltransferidos->setText(satTransferredText(sent, total));
-    // Repainted while the upload holds the screen.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Tfrmenviarsat::btnenviarClick() {

@@ -13,13 +13,14 @@ namespace {
 
 [[noreturn]] void failFtp(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-void connectAs(CurlSession& session, const FtpAccount& account, const QString& url) {
+void connectAs(CurlSession& session, const FtpAccount& account, const QString& url, std::stop_token stop) {
     CURL* curl = session.handle();
     curl_easy_setopt(curl, CURLOPT_URL, url.toUtf8().constData());
     curl_easy_setopt(curl, CURLOPT_USERNAME, account.user.toUtf8().constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, account.password.toUtf8().constData());
     if (!account.passive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
     session.setTimeouts(account.timeoutSeconds, 0);
+    session.setStopToken(std::move(stop));
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ void FtpClient::changeFolder(const QString& folder) {
     const QString previous = std::exchange(folder_, parts.join(u'/'));
     // The folder must exist: listing nothing from it makes the server enter it.
     CurlSession session;
-    connectAs(session, account_, url({}));
+    connectAs(session, account_, url({}), stop_);
     curl_easy_setopt(session.handle(), CURLOPT_NOBODY, 1L);
     try {
         session.perform(u"Pasta %1 não encontrada no servidor FTP"_s.arg(folder));
@@ -68,7 +69,7 @@ void FtpClient::upload(const QString& localFile, const QString& remoteName, bool
     QFile file(localFile);
     if (!file.open(QIODevice::ReadOnly)) failFtp(u"Não foi possível ler %1: %2"_s.arg(localFile, file.errorString()));
     CurlSession session;
-    connectAs(session, account_, url(remoteName));
+    connectAs(session, account_, url(remoteName), stop_);
     session.setUploadData(file.readAll());
     if (append) curl_easy_setopt(session.handle(), CURLOPT_APPEND, 1L);
     if (progress_) session.setUploadProgress(progress_);
@@ -78,7 +79,7 @@ void FtpClient::upload(const QString& localFile, const QString& remoteName, bool
 void FtpClient::remove(const QString& remoteName) {
     checkName(remoteName);
     CurlSession session;
-    connectAs(session, account_, url({}));
+    connectAs(session, account_, url({}), stop_);
     curl_easy_setopt(session.handle(), CURLOPT_NOBODY, 1L);
     // Sent after curl has entered the folder of the URL.
     session.setList(CURLOPT_POSTQUOTE, {u"DELE "_s + remoteName});

@@ -1,9 +1,12 @@
 #pragma once
 // Uploads to an FTP server: change folder, upload (or append), delete, with
-// progress. Passive mode unless told otherwise.
+// progress. Passive mode unless told otherwise. A stop asked through the
+// client's stop token ends the operation under way at once, also while it
+// connects or waits for the server, and makes it throw.
 
 #include <QString>
 #include <functional>
+#include <stop_token>
 
 struct FtpAccount {
     QString host;
@@ -16,7 +19,8 @@ struct FtpAccount {
 
 class FtpClient {
 public:
-    explicit FtpClient(FtpAccount account) : account_(std::move(account)) {}
+    explicit FtpClient(FtpAccount account, std::stop_token stop = {})
+        : account_(std::move(account)), stop_(std::move(stop)) {}
 
     // Bytes sent and total, during uploads.
     void setProgress(std::function<void(qint64 sent, qint64 total)> progress) { progress_ = std::move(progress); }
@@ -33,6 +37,7 @@ private:
     void checkName(const QString& name) const;
 
     FtpAccount account_;
+    std::stop_token stop_;
     QString folder_;  // below the login folder, "/"-separated, no leading "/"
     std::function<void(qint64, qint64)> progress_;
 };

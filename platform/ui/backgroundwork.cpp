@@ -4,6 +4,7 @@
 #include "platform/ui/formactivation.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -70,10 +71,14 @@ bool runInBackground(const QString& title, const QString& text, const std::funct
     window.OnCancel = [&worker] { worker.request_stop(); };
     if (const QWidget* owner = QApplication::activeWindow())
         window.move(owner->frameGeometry().center() - window.rect().center());
+    // A wait cursor the asking screen set would hide that "Cancelar" takes
+    // the click: the pointer says the program works and still listens.
+    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     window.show();
     if (!ended) loop.exec();
     worker.join();
     window.hide();
+    QGuiApplication::restoreOverrideCursor();
     QApplication::processEvents();  // the window system's activation changes, while frozen
     const bool gaveUp = window.cancelled();
     if (failure && !gaveUp) std::rethrow_exception(failure);

@@ -7,15 +7,18 @@
 #include "platform/net/tests/ftpserver.h"
 #include "platform/net/ziparchive.h"
 #include "platform/settings/protectedstore.h"
+#include "platform/testing/givingup.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/radiogroup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTcpServer>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +62,12 @@ protected:
         file(u"sat-cfe/202403/AD35.xml"_s);
     }
     QString archive(const QString& name) const { return folder() + u'/' + name; }
+    // Transfer parameters naming a server on loopback; the screen is to use `port`.
+    void ftpParameters() {
+        db->execute(
+            u"insert into parametros (codigo, endftp, usuftp, senhaftp, pastaftp1, pastaftp2, link) "
+            "values (1, '127.0.0.1', 'loja', '', 'contador', '', 'https://xml.exemplo.com.br/')"_s);
+    }
     std::unique_ptr<Tfrmenviarsat> form;
     int quits = 0;
 };
@@ -167,9 +176,7 @@ TEST_F(SatExportScreen, MissingParametersAndMissingFoldersAndAccount) {
     }
     {
         // Parameters naming a server that cannot be reached.
-        db->execute(
-            u"insert into parametros (codigo, endftp, usuftp, senhaftp, pastaftp1, pastaftp2, link) "
-            "values (1, '127.0.0.1', 'loja', '', 'contador', '', 'https://xml.exemplo.com.br/')"_s);
+        ftpParameters();
         form->ftpPort = 1;
         ScriptedDialogs answers{Answer::Ok};
         send(true);
@@ -196,6 +203,33 @@ TEST_F(SatExportScreen, MissingParametersAndMissingFoldersAndAccount) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("sat/canc"));
     saveScreenshot(*form, u"tfrmenviarsat"_s);
+}
+
+// A server that takes the connection and never answers: the program keeps
+// turning while the upload waits, the operator gives up and is told, and
+// nothing is mailed nor the program ended as if the archives had gone.
+TEST_F(SatExportScreen, AnUploadThatHangsCanBeGivenUp) {
+    coupons();
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    ftpParameters();
+    company(u"emp_lotes"_s, u"O"_s);
+    open();
+    form->ftpPort = silent.serverPort();
+    GivingUp person(20);
+    ScriptedDialogs answers{Answer::Ok};
+    QElapsedTimer clock;
+    clock.start();
+    send(true);
+    EXPECT_LT(clock.elapsed(), 20000);  // the server's minute is not waited out
+    EXPECT_GE(person.seen(), 20);
+    EXPECT_TRUE(person.modal());
+    EXPECT_EQ(person.text(), u"Enviando arquivos para 127.0.0.1..."_s);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(answers.shown().at(0).title, u"Sem Comunicação!!!"_s);
+    EXPECT_TRUE(answers.texts().at(0).endsWith(u"\r\n\r\nEnvio cancelado."_s)) << answers.texts().at(0).toStdString();
+    EXPECT_EQ(mailClientArguments(), QStringList());
+    EXPECT_EQ(quits, 0);
 }
 
 TEST(SatProgress, TransferAndRateLines) {

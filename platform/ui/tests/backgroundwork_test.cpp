@@ -3,10 +3,14 @@
 #include "platform/ui/backgroundwork.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -41,4 +45,23 @@ TEST(BackgroundWork, AWorkThatEndsReturnsItsEndOrItsFailure) {
         EXPECT_STREQ(e.what(), "Falha ao enviar o e-mail: recusado");
     }
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A screen shows the wait cursor while it works; over the working window
+// the pointer says the program still listens, and the screen's comes back.
+TEST(BackgroundWork, CancelIsPointedAtWithTheBusyCursor) {
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    std::optional<Qt::CursorShape> during;
+    std::atomic<bool> looked = false;
+    QTimer::singleShot(0, [&] {
+        during = QGuiApplication::overrideCursor()->shape();
+        looked = true;
+    });
+    runInBackground(u"SAT"_s, u"Enviando arquivos..."_s, [&](std::stop_token) {
+        for (const QDeadlineTimer patience(10000); !looked && !patience.hasExpired();)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_EQ(during, Qt::BusyCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
 }

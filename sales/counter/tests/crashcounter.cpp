@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     auto* counter = new Tfrmbalcao0;
     showScreen(*counter);
     counter->activateWindow();
-    QTest::qWaitForWindowActive(counter);
+    if (!QTest::qWaitForWindowActive(counter)) return 3;  // the parent test reports what was said
     counter->editbar->setFocus();
     counter->editbar->setText(arguments[2]);
     counter->dbeqtd->setFocus();
