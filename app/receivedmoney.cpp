@@ -124,14 +124,21 @@ bool receivablesMayGo(Connection& db, int company, int number, ReceivedScope sco
     }
 }
 
+QString receivedBeyondTheSale() { return ReceivedOnSale; }
+
 void deleteDocumentReceivables(Connection& db, int company, int number) {
     std::optional<TransactionGuard> own;
     if (!db.inTransaction()) own.emplace(db);
     refuseReceivedOnDocument(db, company, number);
     // A payment another terminal records meanwhile stays too.
-    db.execute(u"delete from receber r where r.emp_codigo = :emp and r.orc_numero = :num and not ("_s + ReceivedOnSale +
-                   u")"_s,
-               {{u"emp"_s, company}, {u"num"_s, number}});
+    const QString going = u"from receber r where r.emp_codigo = :emp and r.orc_numero = :num and not ("_s +
+                          ReceivedOnSale + u")"_s;
+    const Params key{{u"emp"_s, company}, {u"num"_s, number}};
+    const ResultSet customers = db.query(u"select distinct r.cli_codigo "_s + going, key);
+    db.execute(u"delete "_s + going, key);
+    // The customers' balances lose the entries too.
+    for (const QVariantList& customer : customers.rows)
+        db.executeProcedure(u"PRC_GRAVAREC"_s, {{u"CLI_CODIGO"_s, customer.at(0)}});
     if (own) own->commit();
 }
 

@@ -67,6 +67,11 @@ void refuseReceivedOnDocument(Connection& db, int company, int number,
 // account writes there the form it was paid with.
 QString saleFormOfReceivable();
 
+// The condition, over RECEBER aliased `r`, of an entry that carries money
+// received beyond its sale's own payment (as ReceivedScope::BeyondTheSale
+// counts it): what a shift took in as a receipt.
+QString receivedBeyondTheSale();
+
 // Whether the document's receivables may go: when money was received on
 // them the operator is told what, and they may not.
 bool receivablesMayGo(Connection& db, int company, int number, ReceivedScope scope = ReceivedScope::BeyondTheSale);

@@ -25,7 +25,8 @@ QString closingText(const QVariant& value) { return value.toString(); }
 // A receipt is one the shift took in cash terms: paid later than issued, an
 // entry its sale left on account (the sale's own form for it paid later; an
 // entry of a form settled at once is the sale's own payment, counted with
-// the sales), or paying more than it owed; never a down payment. It counts
+// the sales), an entry of no document (typed on the account, paid the day it
+// was typed), or paying more than it owed; never a down payment. It counts
 // once, whatever the payment lines of its sale, unless every one of them
 // settled at once (form "S"); a receipt whose document has no payment line
 // (a payment row, a billing) counts too.
@@ -38,7 +39,8 @@ QString receiptsSql() {
            "and (r.ctr_data <> r.ctr_pgto "
            "or exists (select 1 from formapg fo where fo.fpg_credito = 'N' and fo.fpg_codigo = "_s +
            saleFormOfReceivable() +
-           u") or coalesce(r.ctr_debito, 0) < coalesce(r.ctr_credito, 0)) "
+           u") or (coalesce(r.orc_numero, 0) = 0 and coalesce(r.ord_numero, 0) = 0) "
+           "or coalesce(r.ctr_debito, 0) < coalesce(r.ctr_credito, 0)) "
            "and coalesce(r.ctr_titular, '') <> 'Entrada' "
            "and (exists (select 1 from orcapg op join formapg fp on fp.fpg_codigo = op.fpg_codigo "
            "where op.emp_codigo = r.emp_codigo and op.orc_numero = r.orc_numero and fp.fpg_credito <> 'S') "
@@ -50,13 +52,17 @@ QString receiptsSql() {
 // Payment lines of the shift's sales by form: a line counts in its
 // document's shift, or in the shift that took it when it names one (added
 // when a closed order was closed again); then the sales whose main form
-// brings no money ("C") by their totals. The conditions on the document and
+// brings no money ("C") by their totals. A document is the shift's by the
+// shift's day it carries, whatever day the sale keeps (a recalled order
+// closed again keeps the day it was first closed on); one written before
+// documents carried it, by its own day. The conditions on the document and
 // the form leave no row without them: inner joins let the date indexes lead.
 const char* const closingSalesSql =
     "select f.fpg_somarel, f.fpg_credito, f.fpg_descricao, sum(op.opg_real) as total from ("
     "select op.fpg_codigo, op.opg_real from orcapg op "
     "join orcamento o on o.emp_codigo = op.emp_codigo and o.orc_numero = op.orc_numero "
-    "where o.orc_data = :data1 and op.opg_data is null and o.orc_datacancel is null and o.orc_pedido > 0 "
+    "where (o.cax_data = :data1 or (o.cax_data is null and o.orc_data = :data1)) and op.opg_data is null "
+    "and o.orc_datacancel is null and o.orc_pedido > 0 "
     "and o.orc_tipo in ('O', 'S') and o.orc_caixa = :cax and o.cax_turno = :turno "
     "union all "
     "select op.fpg_codigo, op.opg_real from orcapg op "
@@ -68,7 +74,8 @@ const char* const closingSalesSql =
     "union all "
     "select f.fpg_somarel, f.fpg_credito, f.fpg_descricao, sum(o.onf_total) as total "
     "from orcamento o join formapg f on f.fpg_codigo = o.orc_formapg "
-    "where o.orc_data = :data2 and f.fpg_credito = 'C' and o.orc_datacancel is null and o.orc_pedido is not null "
+    "where (o.cax_data = :data2 or (o.cax_data is null and o.orc_data = :data2)) and f.fpg_credito = 'C' "
+    "and o.orc_datacancel is null and o.orc_pedido is not null "
     "and o.orc_caixa = :cax and o.cax_turno = :turno "
     "group by f.fpg_somarel, f.fpg_credito, f.fpg_descricao "
     "order by 2, 3";

@@ -6,6 +6,7 @@
 #include "app/datamodule.h"
 #include "app/frmsobre.h"
 #include "app/skin.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "finance/frmpgcli.h"
 #include "finance/lookups/receivablelookup.h"
@@ -62,7 +63,7 @@ TEST(AboutOnDisplay, FecharIsDrawnInsideItsWindowInEverySkin) {
     applySkin(Skin::Plain);
 }
 
-class SettlementOnDisplay : public StartedDataModule {
+class SettlementOnDisplay : public BooksChecked<StartedDataModule> {
 protected:
     void SetUp() override {
         StartedDataModule::SetUp();

@@ -2,6 +2,7 @@
 // with the mouse, and the next item typed at once at the counter.
 
 #include "acceptance/display/lanefixture.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/subsystems.h"
@@ -140,7 +141,7 @@ TEST_F(CounterOnDisplay, ThePickerLeftWithEscAfterAScrollingSearchLeavesTheSale)
 }
 
 // The weighing counter of terminal 3, its question to print asked.
-class WeighingCounterOnDisplay : public DataModuleFixture {
+class WeighingCounterOnDisplay : public BooksChecked<DataModuleFixture> {
 protected:
     void SetUp() override {
         startDataModule(u"TERMINAL=3\n"_s);

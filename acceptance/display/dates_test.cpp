@@ -2,6 +2,7 @@
 // boxes and the payables' instalment box.
 
 #include "acceptance/display/lanefixture.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "app/globals.h"
 #include "boleto/screens/tfrmselbol.h"
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class BoletoIssueOnDisplay : public StartedDataModule {
+class BoletoIssueOnDisplay : public BooksChecked<StartedDataModule> {
 protected:
     XInput x;
 };
@@ -98,7 +99,7 @@ TEST_F(BoletoIssueOnDisplay, TheEndDateTakesDigitsTypedWhereTheMouseLeftTheCurso
 
 // The instalments of a purchase invoice of supplier 7, as the goods receipt
 // opens their screen.
-class PayablesOnDisplay : public StartedDataModule {
+class PayablesOnDisplay : public BooksChecked<StartedDataModule> {
 protected:
     void SetUp() override {
         StartedDataModule::SetUp();

@@ -35,6 +35,9 @@ protected:
 };
 
 TEST_F(QuoteOnDisplay, TheQuoteKeptIsPreviewedAndTheScreenTakesKeysAfterwards) {
+    // The screen is left with its next document in entry.
+    exemptFromBooks(Invariant::OrphanRows);
+
     FormHandle<Tfrmorcares> form = openScreen<Tfrmorcares>();
     ASSERT_TRUE(form);
     int number = 0;

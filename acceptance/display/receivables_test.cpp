@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/subsystems.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "finance/frmpgcli.h"
 #include "finance/frmpgto.h"
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ReceivablesOnDisplay : public StartedDataModule {
+class ReceivablesOnDisplay : public BooksChecked<StartedDataModule> {
 protected:
     void SetUp() override {
         StartedDataModule::SetUp();

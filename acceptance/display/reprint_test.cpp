@@ -77,6 +77,12 @@ TEST_F(DocumentsBrowserOnDisplay, TheA4ReprintLeavesTheBrowserTakingKeys) {
 
 class PharmacyBrowserOnDisplay : public CounterFixture {
 protected:
+    PharmacyBrowserOnDisplay() {
+        // Its documents and stocks are written by hand, moving no stock by the rule.
+        exemptFromBooks(Invariant::Stock);
+        // The sale reprinted is written by hand, without payment lines.
+        exemptFromBooks(Invariant::SalePayments);
+    }
     void SetUp() override {
         CounterFixture::SetUp();
         registerSubsystems();

@@ -31,6 +31,9 @@ protected:
 };
 
 TEST_F(TransferOnDisplay, ATransferPrintedWithYesLeavesTheScreenTakingKeys) {
+    // The screen is left with its next document in entry.
+    exemptFromBooks(Invariant::OrphanRows);
+
     FormHandle<Tfrmorcares2> form = openScreen<Tfrmorcares2>();
     ASSERT_TRUE(form);
     int number = 0;

@@ -54,9 +54,11 @@ void ShopDay::SetUp() {
 
     db_ = std::make_unique<FirebirdConnection>(QDir(folder()).filePath(u"juxdados.fdb"_s));
     db_->open();
+    books_ = std::make_unique<Books>(*db_);
 }
 
 void ShopDay::TearDown() {
+    books_.reset();
     db_.reset();
     menu_.reset();
     delete dmvend;
@@ -71,6 +73,7 @@ Tfrmmenu& ShopDay::menu() const { return *static_cast<Tfrmmenu*>(menu_.get()); }
 void ShopDay::step(const char* name, const std::function<void()>& work) {
     SCOPED_TRACE(name);
     work();
+    expectBooksAgree(*books_);
 }
 
 void ShopDay::trigger(const char* action) {

@@ -4,6 +4,7 @@
 // screens, opened from the main menu, with the database read back after each
 // step to check what it holds.
 
+#include "app/testing/books/books.h"
 #include "app/testing/savedglobals.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/scripteddialogs.h"
@@ -27,7 +28,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs one step of the day; a failure inside names it.
+    // Runs one step of the day, then checks that the books agree; a failure
+    // inside names it.
     void step(const char* name, const std::function<void()>& work);
 
     // Triggers the main menu's entry `action` (its component name) and works
@@ -78,5 +80,6 @@ private:
     QString previousFolder_;
     std::unique_ptr<Form> menu_;
     std::unique_ptr<FirebirdConnection> db_;
+    std::unique_ptr<Books> books_;
     ModalScript* modals_ = nullptr;
 };

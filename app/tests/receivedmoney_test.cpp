@@ -150,6 +150,21 @@ TEST_F(ReceivedMoney, DeletingTakesTheOpenAndTheSettledBySaleEntries) {
     EXPECT_EQ(receivables(), 0);
 }
 
+// A note cancelled, or an order reversed or reopened, took its instalments
+// out of the customer's balance only on the next payment.
+TEST_F(ReceivedMoney, DeletingTakesTheEntriesOutOfTheCustomersBalance) {
+    add({1, 50, 0, false});
+    add({2, 20, 0, false});
+    db->executeProcedure(u"PRC_GRAVAREC"_s, {{u"CLI_CODIGO"_s, 10}});
+    db->execute(u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido) values (1, 501, 10, 78)"_s);
+    db->execute(u"insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_debito) "
+                "values (1, 9, 501, 10, 15)"_s);
+    db->executeProcedure(u"PRC_GRAVAREC"_s, {{u"CLI_CODIGO"_s, 10}});
+    deleteDocumentReceivables(*db, 1, 500);
+    EXPECT_EQ(valueconversion::toCurrency(db->value(u"select saldo from saldocli where cli_codigo = 10"_s)),
+              Currency(15));
+}
+
 TEST_F(ReceivedMoney, AServiceOrderKeepsEveryPaidEntry) {
     db->execute(
         u"insert into receber (emp_codigo, ctr_lcto, ord_numero, ctr_debito, ctr_credito, ctr_vencto, ctr_pgto, "

@@ -27,6 +27,8 @@ QStringList allTexts(const PageModel& pages) {
 
 class CashFlow : public FinanceFixture {
 protected:
+    // A report's rules, on rows of the test's own making.
+    CashFlow() { leaveBooksUnchecked(); }
     void SetUp() override {
         start(3);
         addClient(20, u"ANA"_s);
@@ -142,6 +144,8 @@ TEST_F(CashFlow, EntriesPaidInPartCountForWhatIsStillOwed) {
 
 class Summary : public FinanceFixture {
 protected:
+    // A report's rules, on rows of the test's own making.
+    Summary() { leaveBooksUnchecked(); }
     void SetUp() override {
         start(3);
         addForm(2, u"CARTAO"_s, u"S"_s, u"N"_s);

@@ -3,6 +3,7 @@
 #include "app/menuopen.h"
 #include "app/schemascripts.h"
 #include "app/settings.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "app/testing/menuentries.h"
 #include "app/testing/testdatabase.h"
@@ -30,7 +31,7 @@ namespace {
 const QString duplicateWarning =
     u"Este turno já foi aberto, para corrigi-lo faça retirada para saída ou retirada negativa para entrada!"_s;
 
-class CashShifts : public DataModuleFixture {
+class CashShifts : public BooksChecked<DataModuleFixture> {
 protected:
     void SetUp() override {
         startDataModule(u"TERMINAL=3\n"_s);
@@ -215,6 +216,9 @@ TEST_F(CashShifts, TheScreenListsTheTerminalsShiftsAndHidesSearchAndAlter) {
 // sale cancelled, another shift's rows and a sale's own paid entry do not
 // count, and a shift holding nothing is deleted.
 TEST_F(CashShifts, AShiftWithMovementsIsNotDeleted) {
+    // Sales written by hand, without items.
+    exemptFromBooks(Invariant::OrphanRows);
+
     const Params stamp{{u"d"_s, today}, {u"c"_s, 7}};
     const auto sale = [&](int number, const QString& extra = {}) {
         db->execute(

@@ -27,6 +27,8 @@ namespace {
 // One shift (cashier 7, number 2) on two terminals, with hand-computed totals.
 class Closing : public FinanceFixture {
 protected:
+    // The closing's rules on rows of the test's own making.
+    Closing() { leaveBooksUnchecked(); }
     void SetUp() override {
         start(3);
         addForm(2, u"CARTAO"_s, u"S"_s, u"N"_s);
@@ -139,6 +141,27 @@ TEST_F(Closing, TheShiftsFiguresAgainstHandTotals) {
     for (const auto& [description, value] : c.totalsByForm)
         forms << description + u'=' + QString::number(value.toDouble());
     EXPECT_EQ(forms, (QStringList{u"CONDICIONAL=75"_s, u"CARTAO=40"_s, u"DINHEIRO=160"_s, u"CHEQUE=25"_s}));
+}
+
+// An entry typed on the client account and paid in part in cash the same
+// day: no sale settled it, so it is money the shift took.
+TEST_F(Closing, AnEntryOfNoDocumentPaidTheDayItWasTypedIsAReceipt) {
+    const Currency before = load().receiptsTotal();
+    receipt(0, 21, 40, 1, today);
+    EXPECT_EQ(load().receiptsTotal(), before + Currency(40));
+    EXPECT_EQ(load().cashTotal(Currency(100)), Currency(255));
+}
+
+// A recalled order closed again keeps the day it was first closed on: its
+// cash is in the drawer of the shift that closed it, and no other closing
+// counted it.
+TEST_F(Closing, ASaleKeepingAnEarlierDayCountsInTheShiftThatClosedIt) {
+    const Currency before = load().salesTotal();
+    sale(30, 1, 45, today.addDays(-3));
+    line(30, 1, 1, 45);
+    db->execute(u"update orcamento set cax_data = :d where orc_numero = 30"_s, {{u"d"_s, today}});
+    EXPECT_EQ(load().salesTotal(), before + Currency(45));
+    EXPECT_EQ(loadCashClosing(*dmvend->zcon, today.addDays(-3), 7, 2).salesTotal(), Currency());
 }
 
 TEST_F(Closing, TheRollText) {

@@ -20,6 +20,8 @@ namespace {
 
 class Commitments : public FinanceFixture {
 protected:
+    // A report's rules, on rows of the test's own making.
+    Commitments() { leaveBooksUnchecked(); }
     void SetUp() override {
         start(3);
         addSupplier(8, u"PAPELARIA"_s);

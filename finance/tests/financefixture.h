@@ -2,11 +2,12 @@
 // The data module on a fresh database, with a terminal's shift and a few
 // registers the finance screens read.
 
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 
 #include <QDate>
 
-class FinanceFixture : public DataModuleFixture {
+class FinanceFixture : public BooksChecked<DataModuleFixture> {
 protected:
     // Starts the data module as terminal `terminal`.
     void start(int terminal = 3);

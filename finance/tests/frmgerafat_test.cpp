@@ -1,4 +1,5 @@
 #include "app/datamodule.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "finance/billing/frmgerafat.h"
 #include "platform/testing/screenshot.h"
@@ -17,8 +18,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class BillingScreen : public DataModuleFixture {
+class BillingScreen : public BooksChecked<DataModuleFixture> {
 protected:
+    // The orders billed are written by hand, without items or payment lines.
+    BillingScreen() {
+        exemptFromBooks(Invariant::OrphanRows);
+        exemptFromBooks(Invariant::SalePayments);
+    }
     void SetUp() override { startDataModule(u"TERMINAL=3\n"_s); }
 };
 

@@ -4,6 +4,7 @@
 #include "app/testing/menuentries.h"
 #include "app/testing/namedcontrols.h"
 #include "app/settings.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "app/testing/standinscreen.h"
 #include "finance/frmpgcli.h"
@@ -43,7 +44,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ClientAccount : public DataModuleFixture {
+class ClientAccount : public BooksChecked<DataModuleFixture> {
 protected:
     static constexpr int client = 10;
     const QDate today = QDate::currentDate();
@@ -297,6 +298,10 @@ TEST_F(ClientAccount, F8PaysTheCurrentInstalmentOnceAndRefusesItPaid) {
 // and "Baixar Seleção" on a marked one are refused, and after the OK the
 // account shows them paid and nothing marked, not the debt listed before.
 TEST_F(ClientAccount, AWriteOffRefusedAsPaidShowsTheAccountAsStored) {
+    // Entries and their payments written by hand, outside the balance row and in no shift.
+    exemptFromBooks(Invariant::CustomerBalance);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     const int first = addEntry({2026, 1, 10}, "10,00");
     const int second = addEntry({2026, 2, 10}, "15,00");
     auto form = open();
@@ -339,6 +344,9 @@ TEST_F(ClientAccount, AWriteOffRefusedAsPaidShowsTheAccountAsStored) {
 // goes to the log), writes nothing, and the account is read again (showing
 // the entry the other terminal added meanwhile).
 TEST_F(ClientAccount, AWriteOffMeetingAnotherTerminalsIsToldInOneLine) {
+    // Entries written by hand, outside the balance row.
+    exemptFromBooks(Invariant::CustomerBalance);
+
     const int lcto = addEntry({2026, 1, 10}, "10,00");
     auto form = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -635,6 +643,9 @@ TEST_F(ClientAccount, ACreditAboveTheDebitBecomesASurchargeAndTheHistoryShowsThe
 }
 
 TEST_F(ClientAccount, DeletingNeedsTheRootPasswordAndEscClosesTheTopPanel) {
+    // Entries written by hand, outside the balance row.
+    exemptFromBooks(Invariant::CustomerBalance);
+
     const std::unique_ptr<UserControl> users = supervisedUsers();
     UCUser root;
     root.name = u"ROOT"_s;
@@ -674,6 +685,9 @@ TEST_F(ClientAccount, DeletingNeedsTheRootPasswordAndEscClosesTheTopPanel) {
 
 // An entry with a payment on it is named before it goes with its money.
 TEST_F(ClientAccount, DeletingAPaidEntryNamesIt) {
+    // The payment is written by hand, in no shift.
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     const std::unique_ptr<UserControl> users = supervisedUsers();
     const int lcto = addEntry({2026, 1, 10}, "100,00");
     db->execute(u"update receber set ctr_credito = 30, ctr_pgto = :d where ctr_lcto = :l"_s,
@@ -806,6 +820,9 @@ TEST_F(ClientAccount, TheScreensCarryTheControlsTheirRightsName) {
 }
 
 TEST_F(ClientAccount, TheRowColoursFollowTheEntryAndItsSelection) {
+    // Payments written by hand, in no shift.
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     const int settled = addEntry({2026, 1, 10}, "100,00");
     const int partial = addEntry({2026, 2, 10}, "100,00");
     const int late = addEntry({2026, 3, 10}, "100,00");

@@ -20,6 +20,8 @@ const MovementHeading heading{u"LOJA EXEMPLO"_s, QDate(2026, 3, 1), QDate(2026, 
 
 class MovementReport : public FinanceFixture {
 protected:
+    // A report's rules, on rows of the test's own making.
+    MovementReport() { leaveBooksUnchecked(); }
     void SetUp() override {
         start(3);
         addSupplier(8, u"PAPELARIA"_s);

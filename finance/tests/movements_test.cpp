@@ -106,6 +106,10 @@ TEST_F(Movements, AMovementWithoutValueIsRefusedAndStaysOpen) {
 // nothing and leaves the movement being entered; Yes stores it. Changed to
 // 240,00, what the drawer holds without it, it asks nothing, nor does an entry.
 TEST_F(Movements, AWithdrawalBeyondTheDrawerIsTakenOnlyWhenTheOperatorSaysSo) {
+    // The sale is written by hand, without items or its shift's day.
+    exemptFromBooks(Invariant::OrphanRows);
+    exemptFromBooks(Invariant::ShiftClosing);
+
     db->execute(
         u"insert into orcamento (emp_codigo, orc_numero, orc_data, orc_pedido, orc_tipo, orc_caixa, cax_turno, "
         "orc_formapg, onf_total) values (1, 30, :d, 30, 'O', 7, 2, 1, 60)"_s,

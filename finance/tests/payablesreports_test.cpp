@@ -73,6 +73,8 @@ QStringList remarks(const QList<PayableLine>& lines) {
 
 class PayablesReports : public FinanceFixture {
 protected:
+    // A report's rules, on rows of the test's own making.
+    PayablesReports() { leaveBooksUnchecked(); }
     void SetUp() override {
         start(3);
         db->execute(u"insert into empresa (emp_empresa, emp_descricao, emp_telefone) values (2, 'FILIAL', '5555')"_s);

@@ -1,5 +1,6 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "finance/frmpgcli.h"
 #include "finance/plans/frmparcelas.h"
@@ -28,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class PlanScreens : public DataModuleFixture {
+class PlanScreens : public BooksChecked<DataModuleFixture> {
 protected:
     static constexpr int client = 10;
     const QDate today = QDate::currentDate();
@@ -113,6 +114,9 @@ TEST_F(PlanScreens, F11RenegotiatesTheWholeDebtAndGivingUpBringsItBack) {
 }
 
 TEST_F(PlanScreens, ADeclinedRenegotiationPlanWritesNothing) {
+    // Receivables written by hand for documents the test does not write.
+    exemptFromBooks(Invariant::ReceivableOfGoneDocument);
+
     addEntry({2026, 1, 10}, "100,00", 50);
     addEntry({2026, 1, 10}, "80,00", 51);
     FormHandle<Tfrmpgcli> account(new Tfrmpgcli);
@@ -137,6 +141,9 @@ TEST_F(PlanScreens, ADeclinedRenegotiationPlanWritesNothing) {
 // "Crédito" takes nothing typed, so no entry is stored as received without a
 // date, a form or a shift.
 TEST_F(PlanScreens, ARenegotiationRowTakesNoCredit) {
+    // Receivables written by hand for a document the test does not write.
+    exemptFromBooks(Invariant::ReceivableOfGoneDocument);
+
     addEntry({2026, 1, 10}, "100,00", 50);
     FormHandle<Tfrmpgcli> account(new Tfrmpgcli);
     showScreen(*account);
@@ -165,6 +172,11 @@ TEST_F(PlanScreens, ARenegotiationRowTakesNoCredit) {
 
 class ServiceOrderPlan : public PlanScreens {
 protected:
+    // The plan is made for a document in entry, written by hand without lines.
+    ServiceOrderPlan() {
+        exemptFromBooks(Invariant::OrphanRows);
+        exemptFromBooks(Invariant::ReceivableOfGoneDocument);
+    }
     void SetUp() override {
         PlanScreens::SetUp();
         db->execute(

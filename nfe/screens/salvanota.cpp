@@ -228,9 +228,16 @@ QString TotalAbaixoDoRetido(const RecalledOrder* retido, Currency total) {
     return retido ? belowKeptRefusal(retido->kept(), total.rounded(2)) : QString();
 }
 
+// A document saved before keeps the stock its save took: saved again (an
+// emission that failed, tried again) it takes no more. A held order gives its
+// stock back before it is saved.
+bool EstoqueJaMovido(const DocumentRow& cabecalho, const PedidoSalvar& pedido) {
+    return !pedido.retido && cabecalho.integer(u"ORC_PEDIDO"_s) > 0 && cabecalho.trimmed(u"ORC_ESTOQUE"_s) != u"N";
+}
+
 bool MoveEstoque(const DocumentRow& cabecalho, const PedidoSalvar& pedido) {
     return cabecalho.trimmed(u"ORC_TIPO"_s) != u"A" && cabecalho.integer(u"ORD_NUMERO"_s) == 0 &&
-           pedido.programaMoveEstoque && pedido.estoqueConfirmado;
+           pedido.programaMoveEstoque && pedido.estoqueConfirmado && !EstoqueJaMovido(cabecalho, pedido);
 }
 
 PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
@@ -277,7 +284,7 @@ PedidoSalvo GravaPedido(Connection& db, const PedidoSalvar& p) {
          {u"comissao"_s, currencyValue(comissoes > Currency() ? comissoes - doc.money(u"ORC_DESCONTO"_s) : Currency())},
          {u"modelo"_s, empresa.value(u"EMP_MODELONOTA"_s)},
          {u"serie"_s, empresa.trimmed(u"EMP_SERIENF"_s)},
-         {u"estoque"_s, p.estoqueConfirmado ? u"S"_s : u"N"_s},
+         {u"estoque"_s, p.estoqueConfirmado || EstoqueJaMovido(doc, p) ? u"S"_s : u"N"_s},
          {u"emp"_s, p.empresa},
          {u"orc"_s, p.orcamento}});
     // A held order's stock goes back as its closing wrote it off.

@@ -523,8 +523,11 @@ void Tfrmorca::focusMoved(QWidget* de, QWidget* para) {
     para = campoDe(para);
     if (de == para) return;
     if (!isAncestorOf(para) && !isAncestorOf(de)) return;
-    if (de == dblempresa) dblempresaExit(para);
-    else if (de == DBEdit19) DBEdit19Exit();
+    // The focus leaving for no field (the window closing, or another one
+    // taking it) is no step onwards: no header is made for a note.
+    if (de == dblempresa) {
+        if (para) dblempresaExit(para);
+    } else if (de == DBEdit19) DBEdit19Exit();
     else if (de == dbecliente && para == dbenome) dbeclienteExit();
     else if (de == dblfin) dblfinExit();
     else if (de == editbar) editbarExit(para);

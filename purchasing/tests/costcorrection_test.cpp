@@ -9,6 +9,8 @@ namespace {
 
 class CostCorrection : public TransferFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    CostCorrection() { leaveBooksUnchecked(); }
     // An item of one product in a document of `company`, kind `kind`, dated `date`.
     void item(int company, int number, const char* kind, const QDate& date, Currency quantity, Currency total,
               Currency cost) {

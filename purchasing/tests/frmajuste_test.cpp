@@ -81,6 +81,9 @@ TEST_F(AdjustmentScreen, LeavingACountNotSavedAsksOnce) {
 
 // Typed as the operator does: the code, Tab, the count (or nothing), "&Gravar".
 TEST_F(AdjustmentScreen, AnEmptyCountIsRefusedAndATypedZeroIsACount) {
+    // The stock is set to 12 by hand.
+    exemptFromBooks(Invariant::Stock);
+
     ASSERT_EQ(stockOf(Rice), Currency(10));
     db->execute(u"update produtos set qtdatual = 12 where pro_codigo = 101"_s);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

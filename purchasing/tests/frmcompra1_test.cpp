@@ -236,6 +236,9 @@ TEST_F(ReceiptScreenTest, ReopeningDeletesOnlyOnExcluir) {
 // 7,00, and the next receipt of 10 at 6,50 averages 6,80; receipt 1001,
 // older than that one, deleted takes its share out of the average only.
 TEST_F(ReceiptScreenTest, AReceiptTakenBackLeavesTheCostsAsBeforeIt) {
+    // The stock is set to 0 by hand.
+    exemptFromBooks(Invariant::Stock);
+
     db->execute(u"update produtos set qtdatual = 0, custo = 0, customedio = null where pro_codigo = :pro"_s,
                 {{u"pro"_s, Part1}});
     const auto receive = [this](const QString& number, Currency quantity, Currency unit) {

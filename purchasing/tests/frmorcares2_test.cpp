@@ -115,6 +115,9 @@ TEST_F(TransferScreen, LeavingTheCompanyStartsADocumentAndReenteringDropsANamele
 }
 
 TEST_F(TransferScreen, AnotherWindowBeforeTheRecipientTakesThePickedClientAndAsksForAProduct) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     start();
     form->dblfin->setCurrentIndex(form->dblfin->findData(AtCash));
     StandInScreen lookup(u"Tfrmcpro"_s);
@@ -131,6 +134,10 @@ TEST_F(TransferScreen, AnotherWindowBeforeTheRecipientTakesThePickedClientAndAsk
 }
 
 TEST_F(TransferScreen, RecipientRefusals) {
+    // The screen is left with its document in entry; the balance row is written by hand, for receivables the test does not write.
+    exemptFromBooks(Invariant::OrphanRows);
+    exemptFromBooks(Invariant::CustomerBalance);
+
     start();
     db->execute(u"update cliente set cli_limite = 100 where cli_codigo = 20"_s);
     db->execute(u"insert into saldocli (cli_codigo, saldo) values (20, 100)"_s);
@@ -268,6 +275,9 @@ TEST_F(TransferScreen, AConfirmedTransferWithoutItsFileGetsItAtTheNextOpening) {
 }
 
 TEST_F(TransferScreen, RefusedWithoutPaymentForm) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     const int number = start();
     recipient(u"20"_s);
     form->dblfin->setCurrentIndex(0);
@@ -462,6 +472,9 @@ TEST_F(TransferScreen, TheFilesOfATransferAndOfALossPassTheSchema) {
 // A new database has no payment form of transfers or losses: the operator is
 // told where the list comes from.
 TEST_F(TransferScreen, AnEmptyPaymentFormListSaysWhy) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     db->execute(u"update formapg set fpg_tipo = 'N'"_s);
     form.reset();
     form = openScreen<Tfrmorcares2>();

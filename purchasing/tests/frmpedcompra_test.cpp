@@ -322,6 +322,9 @@ TEST_F(OrderScreen, AttendingNeedsTheGoodsReceiptsRightAndWritesNothingWithoutIt
 // F2 in the code box registers a product in the product register: only for
 // an operator given "Produtos"; refused, the order is left as it was.
 TEST_F(OrderScreen, F2OpensTheProductRegisterOnlyWithItsRight) {
+    // The screen is left with its order in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     startOrder();
     StandInScreen productRegister(u"TFrmproduto"_s);
     OperatorLogin login({});
@@ -503,6 +506,9 @@ TEST_F(OrderScreen, AnOrdersReceiptKilledBeforeItsPayablesIsNamedIncomplete) {
 // choice opens nothing, and no order number stays behind for the screens
 // that read NumeroOrdem as a service order's.
 TEST_F(OrderScreen, TheSearchsOrderIsTakenOnce) {
+    // Orders written by hand, one without lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     db->execute(
         u"insert into pedcompra (emp_codigo, pco_numero, for_codigo, pco_nome, pco_data) values (1, 3, 7, "
         "'DISTRIBUIDORA', '2026-12-01')"_s);
@@ -588,6 +594,9 @@ TEST_F(OrderScreen, DeletingTheLineBeingTypedLeavesThePostedOne) {
 }
 
 TEST_F(OrderScreen, F2OpensTheProductRegisterForTheOrder) {
+    // The screen is left with its order in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     startOrder();
     StandInScreen product(u"TFrmproduto"_s);
     int tag = 0;
@@ -610,6 +619,9 @@ TEST_F(OrderScreen, AttendingNeedsAnOrderWithASupplier) {
 }
 
 TEST_F(OrderScreen, TheSearchListsAndDeletes) {
+    // Orders written by hand, one without lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     db->execute(
         u"insert into pedcompra (emp_codigo, pco_numero, for_codigo, pco_nome, pco_data) values (1, 3, 7, "
         "'DISTRIBUIDORA', '2026-12-01')"_s);

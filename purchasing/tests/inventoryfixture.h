@@ -6,11 +6,12 @@
 // receipts, sales, stock balances and change-log rows around an inventory
 // date of 10/03/2026 seen from 20/03/2026.
 
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 
 #include <QDate>
 
-class InventoryFixture : public StartedDataModule {
+class InventoryFixture : public BooksChecked<StartedDataModule> {
 protected:
     void SetUp() override;
 

@@ -35,6 +35,8 @@ namespace {
 
 class InventoryScreens : public InventoryFixture {
 protected:
+    // Its documents and stocks are written by hand, moving no stock by the rule.
+    InventoryScreens() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         InventoryFixture::SetUp();
         registerPurchasing();

@@ -6,6 +6,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/scripteddialogs.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr int Ordered = 1;  // 4 on the order's line, 10 in stock
 constexpr int Typed = 2;  // 3 typed on the receipt, 13 in stock
 
-class OlderOrderReceipt : public DataModuleFixture {
+class OlderOrderReceipt : public BooksChecked<DataModuleFixture> {
 protected:
     void SetUp() override {
         makeOlderDatabase();
@@ -107,6 +108,10 @@ protected:
 };
 
 TEST_F(OlderOrderReceipt, TheOrdersLineAppliedNothingAndTheTypedLineItsQuantity) {
+    // The older database registers the product with the stock its receipt
+    // line had already brought.
+    exemptFromBooks(Invariant::Stock);
+
     EXPECT_EQ(toCurrency(db->value(u"select ico_applied from itenscompra where pro_codigo = 1"_s)), Currency());
     EXPECT_EQ(toCurrency(db->value(u"select ico_applied from itenscompra where pro_codigo = 2"_s)), Currency(3));
     // Its typed line moved stock and it has no payable: named incomplete.

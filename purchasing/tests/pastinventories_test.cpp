@@ -20,6 +20,8 @@ QString code(int product) { return QString::number(product).rightJustified(6, u'
 
 class PastInventories : public InventoryFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    PastInventories() { leaveBooksUnchecked(); }
     TextReport retroactive(const QDate& date, std::optional<int> group = {}) {
         TextReport report(retroactiveReportSettings());
         WholeReportWriter out(report);

@@ -97,6 +97,8 @@ TEST(PriceSuggestion, RowActions) {
 
 class PriceConfirmation : public ReceiptFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    PriceConfirmation() { leaveBooksUnchecked(); }
     void SetUp() override {
         ReceiptFixture::SetUp();
         storeHeader();

@@ -16,6 +16,8 @@ namespace {
 
 class PurchaseOrders : public ReceiptFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    PurchaseOrders() { leaveBooksUnchecked(); }
     void SetUp() override {
         ReceiptFixture::SetUp();
         db->execute(u"insert into empresa (emp_empresa, emp_descricao) values (2, 'FILIAL')"_s);

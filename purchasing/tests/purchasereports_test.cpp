@@ -17,6 +17,8 @@ namespace {
 
 class PurchaseReports : public ReceiptFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    PurchaseReports() { leaveBooksUnchecked(); }
     void receipt(int number, const QDate& date, const QVariant& ipi, const QVariant& freight, const QVariant& discount,
                  QList<std::pair<int, double>> lines, int company = 1) {
         db->execute(

@@ -35,6 +35,8 @@ namespace {
 
 class PurchaseScreens : public ReceiptFixture {
 protected:
+    // Its sale is written by hand, moving no stock.
+    PurchaseScreens() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         ReceiptFixture::SetUp();
         registerPurchasing();

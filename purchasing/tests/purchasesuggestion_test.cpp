@@ -37,6 +37,8 @@ TEST(SuggestedQuantity, Table) {
 
 class PurchaseSuggestion : public ReceiptFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    PurchaseSuggestion() { leaveBooksUnchecked(); }
     void SetUp() override {
         ReceiptFixture::SetUp();
         storeHeader();

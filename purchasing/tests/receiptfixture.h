@@ -3,12 +3,13 @@
 // forms of the three settlements, groups that keep stock, keep none, or say
 // nothing, and products in them; helpers to store lines and read back.
 
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "platform/text/currency.h"
 #include "purchasing/receiptitems.h"
 #include "purchasing/receiptkey.h"
 
-class ReceiptFixture : public StartedDataModule {
+class ReceiptFixture : public BooksChecked<StartedDataModule> {
 protected:
     void SetUp() override;
 

@@ -19,6 +19,8 @@ namespace {
 
 class SupplierImport : public ReceiptFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    SupplierImport() { leaveBooksUnchecked(); }
     ImportedReceipt import(const NfeXmlInvoice& invoice, const InvoiceImportOptions& options = {},
                            Connection* on = nullptr) {
         TZEDuNFe component;

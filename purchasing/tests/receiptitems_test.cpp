@@ -15,7 +15,11 @@ namespace {
 
 Currency plain(const char* text) { return *Currency::parsePlain(QString::fromLatin1(text)); }
 
-class ReceiptLines : public ReceiptFixture {};
+class ReceiptLines : public ReceiptFixture {
+protected:
+    // The rules alone, on rows of the test's own making.
+    ReceiptLines() { leaveBooksUnchecked(); }
+};
 
 TEST_F(ReceiptLines, NewHeaderHasZeroValues) {
     createReceipt(*db, key);

@@ -4,6 +4,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "masterdata/frmfornec.h"
 #include "masterdata/frmgrupo.h"
@@ -44,7 +45,7 @@ struct TypedCase {
 const TypedCase TypedCases[] = {
     {"TFrmcompra1", "5102", false}, {"TFrmcompra2", nullptr, true}, {"TFrmcompra3", "1102", false}};
 
-class TypedReceipt : public StartedDataModule, public ::testing::WithParamInterface<TypedCase> {
+class TypedReceipt : public BooksChecked<StartedDataModule>, public ::testing::WithParamInterface<TypedCase> {
 protected:
     void SetUp() override {
         StartedDataModule::SetUp();

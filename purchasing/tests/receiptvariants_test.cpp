@@ -223,6 +223,9 @@ TEST_P(ReceiptVariants, ClickingOutOfTheCodeBox) {
 }
 
 TEST_P(ReceiptVariants, TheSplitLookupKnowsItsCaller) {
+    // A receipt line is moved to another product by hand, its stock not with it.
+    exemptFromBooks(Invariant::Stock);
+
     startReceipt();
     beginLine(u"1"_s, Currency(2), Currency(6));
     commitLine();

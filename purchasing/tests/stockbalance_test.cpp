@@ -14,6 +14,8 @@ namespace {
 
 class StockBalance : public ReceiptFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    StockBalance() { leaveBooksUnchecked(); }
     int rowsOfToday(int product) {
         return db
             ->value(u"select count(*) from saldo_estoque where produto = :pro and data = current_date"_s,

@@ -12,6 +12,8 @@ namespace {
 
 class StockCount : public TransferFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    StockCount() { leaveBooksUnchecked(); }
     const QDateTime first{QDate(2026, 12, 1), QTime()};
     const QDateTime second{QDate(2026, 12, 2), QTime()};
 

@@ -19,6 +19,8 @@ namespace {
 
 class StockInventory : public InventoryFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    StockInventory() { leaveBooksUnchecked(); }
     static InventoryHeading heading() {
         InventoryHeading h;
         h.company = u"SUPERMERCADO MODELO LTDA"_s;

@@ -27,6 +27,8 @@ void compareGolden(const QString& actual, const QString& name) {
 
 class StockReports : public StockReportFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    StockReports() { leaveBooksUnchecked(); }
     QString conference(const QDate& from, const QDate& to) {
         TextReport report = conferenceReport();
         printConference(report, conferenceRows(*db, from, to), QString::fromLatin1(Company), from, to, Today);

@@ -32,6 +32,8 @@ namespace {
 
 class StockReportScreens : public StockReportFixture {
 protected:
+    // Its receipts, sales and counts are written by hand, the stock not moved with them.
+    StockReportScreens() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         StockReportFixture::SetUp();
         registerPurchasing();

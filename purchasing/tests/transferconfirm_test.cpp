@@ -17,6 +17,8 @@ namespace {
 
 class TransferConfirm : public TransferFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    TransferConfirm() { leaveBooksUnchecked(); }
     // Confirms on the data module's connection with its stock write-off.
     ConfirmOutcome confirm(int number, const QString& trgEstoque = u"N"_s, bool reopened = false,
                            std::optional<int> form = AtCash) {

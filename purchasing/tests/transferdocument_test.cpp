@@ -8,7 +8,11 @@ using namespace valueconversion;
 
 namespace {
 
-class TransferDocument : public TransferFixture {};
+class TransferDocument : public TransferFixture {
+protected:
+    // The rules alone, on rows of the test's own making.
+    TransferDocument() { leaveBooksUnchecked(); }
+};
 
 TEST_F(TransferDocument, StartingPostsANumberedOpenHeader) {
     const auto number = startTransfer(*db, Company);

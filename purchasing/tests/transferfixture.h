@@ -3,10 +3,11 @@
 // with its CFOP, a branch recipient, a loss recipient, payment forms of each
 // pricing, a group with its own CFOP and products in it.
 
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "platform/text/currency.h"
 
-class TransferFixture : public StartedDataModule {
+class TransferFixture : public BooksChecked<StartedDataModule> {
 protected:
     void SetUp() override;
 

@@ -27,6 +27,8 @@ QString readFile(const QString& path) {
 
 class TransferXml : public TransferFixture {
 protected:
+    // The rules alone, on rows of the test's own making.
+    TransferXml() { leaveBooksUnchecked(); }
     void SetUp() override {
         TransferFixture::SetUp();
         documentWithItems(42);

@@ -318,6 +318,8 @@ TEST_F(ServiceDesk, TheInstalmentPlanIsWrittenWithTheClosingOrNotAtAll) {
 // An order closed on account for 50,00 of which 20,00 were received.
 class ClosedOrderDesk : public ServiceDesk {
 protected:
+    // The payment is written by hand, outside the balance row.
+    ClosedOrderDesk() { exemptFromBooks(Invariant::CustomerBalance); }
     void SetUp() override {
         ServiceDesk::SetUp();
         storeOrder(1);
@@ -664,6 +666,9 @@ TEST_F(DeskDay, TheSaleAndTheMoneyOfAClosingAreTheOpenShifts) {
 // form: the cash closing counts it in the drawer, and what stays owed keeps
 // the form it was sold on.
 TEST_F(DeskDay, AnInstalmentIsReceivedOnlyWhenItFallsDueTodayAndTheClosingCountsIt) {
+    // The orders are deleted by hand between the cases, the stock their parts took kept.
+    exemptFromBooks(Invariant::Stock);
+
     struct Case {
         const char* name;
         const char* graceDays;  // nullptr: as shown

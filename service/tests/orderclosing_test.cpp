@@ -76,6 +76,12 @@ TEST_F(OrderClosing, ATermFormLeavesTheReceivableOwedAndDueAfterItsDays) {
 TEST_F(OrderClosing, WithoutAFormTheFirstOneIsUsed) { EXPECT_EQ(paymentFormFor(*db, 0).code, 1); }
 
 TEST_F(OrderClosing, ClosingAgainReplacesTheSaleAndKeepsWhatWasPaid) {
+    // The service's line is deleted by hand, the stock it took kept.
+    exemptFromBooks(Invariant::Stock);
+
+    // The payments are written by hand, outside the balance row.
+    exemptFromBooks(Invariant::CustomerBalance);
+
     storeOrder(1);
     addItem(1, Part, 5);
     addItem(1, Service, 1);

@@ -15,6 +15,8 @@ namespace {
 
 class OrderGrids : public ServiceOrderFixture {
 protected:
+    // The rules alone, on orders of the test's own making.
+    OrderGrids() { leaveBooksUnchecked(); }
     // One row with a colour mark, a state and a hand-over time.
     Dataset& row(const QString& mark, const QString& state, const QVariant& handedOver) {
         rows.close();

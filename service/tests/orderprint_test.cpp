@@ -17,6 +17,8 @@ namespace {
 
 class OrderPrints : public ServiceOrderFixture {
 protected:
+    // The rules alone, on orders of the test's own making.
+    OrderPrints() { leaveBooksUnchecked(); }
     QString pdfText(const QString& layout, int order) {
         const QString pdf = QDir(database.folder()).filePath(u"os.pdf"_s);
         EXPECT_TRUE(writePdf(serviceOrderPages(layout, order), pdf));

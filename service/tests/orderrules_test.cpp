@@ -14,6 +14,8 @@ namespace {
 
 class OrderRules : public ServiceOrderFixture {
 protected:
+    // The rules alone, on orders of the test's own making.
+    OrderRules() { leaveBooksUnchecked(); }
     // A new order in insert state on `dataset`, as "&Nova" leaves it.
     static void startOrder(Dataset& dataset) {
         dataset.close();

@@ -20,6 +20,8 @@ namespace {
 
 class OrderSearch : public ServiceOrderFixture {
 protected:
+    // The rules alone, on orders of the test's own making.
+    OrderSearch() { leaveBooksUnchecked(); }
     QList<int> found(const OrderSelection& selection) {
         const SelectQuery query = orderSearchQuery(selection);
         QList<int> numbers;

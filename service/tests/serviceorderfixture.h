@@ -3,10 +3,11 @@
 // service), a payment form kept owed, and helpers to store orders and items
 // and read stock back.
 
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "platform/text/currency.h"
 
-class ServiceOrderFixture : public StartedDataModule {
+class ServiceOrderFixture : public BooksChecked<StartedDataModule> {
 protected:
     void SetUp() override;
 

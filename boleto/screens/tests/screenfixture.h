@@ -2,10 +2,11 @@
 // A started data module with two companies, customers with cities, and
 // boleto configurations: what the boleto screens read.
 
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "platform/text/currency.h"
 
-class BoletoScreenFixture : public StartedDataModule {
+class BoletoScreenFixture : public BooksChecked<StartedDataModule> {
 protected:
     void SetUp() override;
 

@@ -22,6 +22,8 @@ namespace {
 
 class SentScreen : public BoletoScreenFixture {
 protected:
+    // Boletos written by hand, for no receivable of the test's.
+    SentScreen() { exemptFromBooks(Invariant::LiveBoletos); }
     std::unique_ptr<Tfrmrelbol> form;
     QDate day{2024, 3, 5};
 

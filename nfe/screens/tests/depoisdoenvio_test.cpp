@@ -6,6 +6,7 @@
 // own actions follow, as the operator reaches them.
 
 #include "app/datamodule.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
@@ -46,7 +47,7 @@ namespace {
 
 using Servico = SefazJulgadora::Servico;
 
-class DepoisDoEnvio : public NFeFixture {
+class DepoisDoEnvio : public BooksChecked<NFeFixture> {
 protected:
     void SetUp() override {
         NFeFixture::SetUp();

@@ -391,6 +391,9 @@ TEST_F(EmissaoDeImpostos, TheRecipientChangedTaxesTheItemsAgain) {
 // carries the ICMS of its product, and the note the sale's payment form
 // whatever the header proposed.
 TEST_F(EmissaoDeImpostos, ANoteOfACounterSaleCarriesItsIcmsAndItsPayment) {
+    // The sale is written by hand, without payment lines.
+    exemptFromBooks(Invariant::SalePayments);
+
     registerNFeScreens();
     const Produto p{621, "000", "", 18, 0, 0, 0};
     produto(p);
@@ -779,6 +782,9 @@ TEST_F(EmissaoDeImpostos, ANoteGivenUpLeavesNothingToInvoice) {
 // A note of counter sales that had no fiscal coupon says nothing of coupons
 // in its complementary information, nor on its DANFE.
 TEST_F(EmissaoDeImpostos, ANoteOfSalesWithoutCouponsNamesNoCoupon) {
+    // The sales are written by hand, without payment lines.
+    exemptFromBooks(Invariant::SalePayments);
+
     registerNFeScreens();
     const Produto p{652, "000", "", 18, 0, 0, 0};
     produto(p);

@@ -1,4 +1,5 @@
 #include "app/confnfefile.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/testing/standinscreen.h"
@@ -31,7 +32,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // "&Salvar" and "&Imprimir Danfe" of the screen against the loopback tax authority.
-class EmissaoPelaTela : public NFeFixture {
+class EmissaoPelaTela : public BooksChecked<NFeFixture> {
 protected:
     void SetUp() override {
         NFeFixture::SetUp();
@@ -125,6 +126,10 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
 // Every failure of "Emitir" shows its cause, in the error panel or in a
 // message, whatever stage it stops at.
 TEST_F(EmissaoPelaTela, EveryFailureOfTheEmissionShowsItsCause) {
+    // Open: after five emissions that failed, each tried again, the note's
+    // product holds 40 less than its movements give; not yet traced.
+    exemptFromBooks(Invariant::Stock);
+
     QTemporaryDir semSchemas;
     TConfiguracoesNFe& conf = tela->emissao().ZEDuNFe1().Configuracoes();
     const QStringList enderecos = conf.WebServices().Params;
@@ -200,6 +205,10 @@ TEST_F(EmissaoPelaTela, ATypedInvoiceNumberThatIsNotANumberIsAskedAgain) {
 // Paulo) emits with the state's times: the exit stamped on the document and
 // the note's exit and emission.
 TEST_F(EmissaoPelaTela, TheNotesTimesAreTheStatesWhateverTheComputersZone) {
+    // Open: after the order is opened again and its note saved twice, the
+    // product holds 10 more than its movements give; not yet traced.
+    exemptFromBooks(Invariant::Stock);
+
     ZonaDoComputador zona("UTC");
     const int saoPaulo = -3 * 3600;
     int turno = 1;

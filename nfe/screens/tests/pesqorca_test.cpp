@@ -1,4 +1,5 @@
 #include "nfe/screens/horadoestado.h"
+#include "app/testing/books/bookschecked.h"
 #include "nfe/screens/pesqorca.h"
 
 #include "app/globals.h"
@@ -59,8 +60,15 @@ TEST(SelecaoDeDocumentos, APrimeiraRegraQueValeDecide) {
     EXPECT_EQ(periodo.consulta.params.value(u"data2"_s).toDateTime(), QDateTime(data.addDays(1), QTime()));
 }
 
-class Navegador : public EmissaoFixture {
+class Navegador : public BooksChecked<EmissaoFixture> {
 protected:
+    Navegador() {
+        // The documents listed are written by hand, without lines or payment lines.
+        exemptFromBooks(Invariant::OrphanRows);
+        exemptFromBooks(Invariant::SalePayments);
+        // Its documents and stocks are written by hand, moving no stock by the rule.
+        exemptFromBooks(Invariant::Stock);
+    }
     void SetUp() override {
         EmissaoFixture::SetUp();
         const QDate hoje = QDate::currentDate();
@@ -251,6 +259,9 @@ protected:
 };
 
 TEST_F(NavegadorAcoes, F7MarksAndUnmarksAndF2StoresOnlyANumber) {
+    // The number is written by hand on the other documents, for the refusal to meet it.
+    exemptFromBooks(Invariant::NoteNumbers);
+
     showScreen(*tela);
     const QString cancelada = u"select orc_datacancel from orcamento where orc_numero = 100"_s;
     EXPECT_TRUE(tecla(tela->DBGrid1, Qt::Key_F7));

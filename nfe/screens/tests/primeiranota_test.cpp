@@ -5,6 +5,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "masterdata/frmempresas.h"
 #include "nfe/model/nfe.h"
@@ -37,7 +38,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class PrimeiraNota : public StartedDataModule {
+class PrimeiraNota : public BooksChecked<StartedDataModule> {
 protected:
     void SetUp() override {
         StartedDataModule::SetUp();

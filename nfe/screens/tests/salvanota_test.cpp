@@ -140,10 +140,13 @@ TEST_F(GravacaoDoPedido, PedidoComLinhaDePagamentoNumerosEstoqueEReceber) {
               "Vencimento 03 - 10/08/2026 - 10.00\r\n"_s);
     EXPECT_EQ(salvo.nota, 0);
 
-    // Saved again: another value drawn, the first order number kept.
+    // Saved again (its emission failed and is tried again): another value
+    // drawn, the first order number kept, the stock taken once.
     const PedidoSalvo segundo = GravaPedido(conexao(), pedido());
     EXPECT_EQ(segundo.pedido, salvo.pedido);
     EXPECT_EQ(conexao().nextGeneratorValue(u"pedido_id"_s, 0), antes + 2);
+    EXPECT_EQ(estoque(), 147);
+    EXPECT_EQ(valor("select orc_estoque from orcamento where orc_numero = 100").toString(), u"S"_s);
 }
 
 TEST_F(GravacaoDoPedido, EstoqueNaoMovidoQuandoRecusadoOuDeOrdemDeServico) {

@@ -4,6 +4,7 @@
 // from other screens' documents, and what the screen shows and sends.
 
 #include "acceptance/tests/operator.h"
+#include "app/testing/books/bookschecked.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/testing/standinscreen.h"
@@ -69,8 +70,10 @@ struct Item {
     std::map<QString, QString> digitado = {};
 };
 
-class EmissaoDeImpostos : public NFeFixture {
+class EmissaoDeImpostos : public BooksChecked<NFeFixture> {
 protected:
+    // Its documents and stocks are written by hand, moving no stock by the rule.
+    EmissaoDeImpostos() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         NFeFixture::SetUp();
         module->zsqlite->execute(

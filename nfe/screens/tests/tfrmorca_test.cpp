@@ -1,4 +1,5 @@
 #include "nfe/screens/tfrmorca.h"
+#include "app/testing/books/bookschecked.h"
 
 #include "masterdata/frmcfo.h"
 #include "masterdata/frmcpro.h"
@@ -43,8 +44,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TelaDeEmissao : public EmissaoFixture {
+class TelaDeEmissao : public BooksChecked<EmissaoFixture> {
 protected:
+    TelaDeEmissao() {
+        // The fixture's document is written by hand, moving no stock.
+        exemptFromBooks(Invariant::Stock);
+        // Most tests leave the screen with its note in entry, its header before its lines.
+        exemptFromBooks(Invariant::OrphanRows);
+    }
     void SetUp() override {
         EmissaoFixture::SetUp();
         module->zsqlite->execute(u"insert into confnfe (emp_codigo, cfg_danfe, cfg_ambiente) values (1, 'R', 'H')"_s);
@@ -180,6 +187,15 @@ TEST_F(TelaDeEmissao, RumoAProcurarOuSairNadaSeCria) {
     tela->dblempresa->setCurrentIndex(0);
     tela->dblempresaExit(tela->btnprocurar);
     tela->dblempresaExit(tela->btnsair);
+    EXPECT_EQ(cabecalhos(), 0);
+}
+
+// The screen closed with the focus in "Empresa" (where it returns after a
+// note) left an empty header behind, made as the focus left the field.
+TEST_F(TelaDeEmissao, FechadaComOFocoNaEmpresaNadaSeCria) {
+    escolheEmpresa(0);
+    ASSERT_EQ(tela->focusWidget(), tela->dblempresa);
+    tela->close();
     EXPECT_EQ(cabecalhos(), 0);
 }
 
@@ -360,6 +376,9 @@ TEST_F(TelaDeEmissao, DestinatarioDeOutroEstadoTrocaOCfop) {
 }
 
 TEST_F(TelaDeEmissao, LimiteDeCreditoNoDestinatario) {
+    // The balance row is written by hand, for receivables the test does not write.
+    exemptFromBooks(Invariant::CustomerBalance);
+
     db->execute("update cliente set cli_limite = 1000 where cli_codigo = 10");
     db->execute("insert into saldocli (cli_codigo, saldo) values (10, 1000)");
     novoCabecalho();

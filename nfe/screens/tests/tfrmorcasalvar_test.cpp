@@ -1,4 +1,5 @@
 #include "nfe/screens/tfrmorca.h"
+#include "app/testing/books/bookschecked.h"
 
 #include "masterdata/frmprodrap.h"
 
@@ -26,8 +27,15 @@ namespace {
 
 // Document 100 as an order of customer 10 without an invoice, with valid
 // items, one instalment, two receivables (one settled) and stock of 50 each.
-class SalvarERecuperar : public EmissaoFixture {
+class SalvarERecuperar : public BooksChecked<EmissaoFixture> {
 protected:
+    SalvarERecuperar() {
+        // The order is written by hand, without payment lines, one receivable settled in no shift.
+        exemptFromBooks(Invariant::SalePayments);
+        exemptFromBooks(Invariant::MoneyWithoutShift);
+        // The stock is written by hand.
+        exemptFromBooks(Invariant::Stock);
+    }
     void SetUp() override {
         EmissaoFixture::SetUp();
         module->zsqlite->execute(u"insert into confnfe (emp_codigo, cfg_danfe, cfg_ambiente) values (1, 'R', 'H')"_s);

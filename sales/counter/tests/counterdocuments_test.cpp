@@ -17,6 +17,8 @@ namespace {
 // instalment and a payment.
 class CounterDocumentsTest : public CounterFixture {
 protected:
+    // The rules alone, on an order of the test's own making.
+    CounterDocumentsTest() { leaveBooksUnchecked(); }
     void SetUp() override {
         CounterFixture::SetUp();
         addProduct({.code = 5, .preco = 10, .qtdatual = 10});

@@ -2,6 +2,7 @@
 // The data module started for the counter's tests: the walk-in customer,
 // salesperson 7 on a shift of today, and products added as each test needs.
 
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "platform/text/currency.h"
 #include "platform/ui/screens.h"
@@ -22,7 +23,7 @@ struct TestProduct {
     int group = 0;
 };
 
-class CounterFixture : public StartedDataModule {
+class CounterFixture : public BooksChecked<StartedDataModule> {
 protected:
     void SetUp() override;
 

@@ -500,6 +500,9 @@ TEST_F(CounterScreen, DeletingAnItemTakesASupervisorsPassword) {
 // Documents.
 
 TEST_F(CounterScreen, F2RefusesCustomersByLimitBlockOverdueAndEndedRelease) {
+    // The balance row is written by hand, for receivables the test does not write.
+    exemptFromBooks(Invariant::CustomerBalance);
+
     gVencidos = 30;
     const QDate today = QDate::currentDate();
     db->execute(
@@ -555,6 +558,9 @@ TEST_F(CounterScreen, F2WithTheCheckOffStartsASaleForTheTypedCustomer) {
 }
 
 TEST_F(CounterScreen, F6RecallsByNumberButNotACancelledDocument) {
+    // Documents written by hand without items.
+    exemptFromBooks(Invariant::OrphanRows);
+
     db->execute(
         u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
         "orc_datacancel) values (1, 500, 1, 'CONSUMIDOR', 0, 1, current_date)"_s);
@@ -573,6 +579,9 @@ TEST_F(CounterScreen, F6RecallsByNumberButNotACancelledDocument) {
 // The newest of the customer's tabs; a newer order of the tab's form made
 // elsewhere is no tab.
 TEST_F(CounterScreen, ConvenienceF6OpensTheCustomersNewestTab) {
+    // Documents written by hand without items.
+    exemptFromBooks(Invariant::OrphanRows);
+
     writeParecf(u"[PARAM]\nCONVENIENCIA=3\n"_s);
     db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (3, 'CONTA', 'N')"_s);
     for (auto [number, form, tab] : {std::tuple{600, 3, u"S"_s}, std::tuple{601, 3, u"S"_s}, std::tuple{602, 1, u"S"_s},
@@ -591,6 +600,8 @@ TEST_F(CounterScreen, ConvenienceF6OpensTheCustomersNewestTab) {
 // receivable, an instalment and a payment.
 class ClosedOrder : public CounterScreen {
 protected:
+    // The closed order is written by hand, moving no stock.
+    ClosedOrder() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         CounterScreen::SetUp();
         addClosedOrder();
@@ -650,6 +661,9 @@ TEST_F(ClosedOrder, DecliningTheReversalLeavesTheOrderUntilItIsClosedAgain) {
 // after the sale: reversing, reopening or recalling it is refused naming the
 // entry, and neither "&Desistir" nor Ctrl+End afterwards touches the order.
 TEST_F(ClosedOrder, MoneyReceivedOnTheOrderKeepsItClosed) {
+    // The payment is written by hand, in no shift.
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     StandInScreen browser(u"Tfrmedorca"_s);
     browser.onShow([](Form&) { NumeroOrcamento = 700; });
     auto form = openCounter();

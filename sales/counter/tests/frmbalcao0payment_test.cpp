@@ -155,6 +155,9 @@ TEST_F(CounterPayment, CashAboveTheTotalGivesChangeAndClosesTheSale) {
 // past the discount the amount shown to pay is what is left (30,00), and
 // 40,00 received in cash give 10,00 of change, not the kept 30,00 on top.
 TEST_F(CounterPayment, TheChangeOfARecalledOrderIsOfWhatIsPaidNow) {
+    // The closed order is written by hand, moving no stock.
+    exemptFromBooks(Invariant::Stock);
+
     addClosedCashOrder();
     auto form = openPrinting();
     recallAndAdd(*form, u"10"_s);
@@ -662,6 +665,9 @@ TEST_F(CounterPayment, DesistirCancelsANewSaleOrLeavesItByDesistirdel) {
 }
 
 TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
+    // The closed order is written by hand, moving no stock.
+    exemptFromBooks(Invariant::Stock);
+
     addClosedCashOrder();
     auto form = openPrinting();
     recallAndAdd(*form, u"11"_s);  // the payment start clears the payments
@@ -679,6 +685,9 @@ TEST_F(CounterPayment, ARecalledOrderDroppedLosesTheItemsAddedToIt) {
 // with the rest's: "Excluir" and "Alterar" on it are refused by its amount
 // and due date, and it stays; a new instalment still goes.
 TEST_F(CounterPayment, TheInstalmentsARecalledOrderWasClosedWithStay) {
+    // The closed order is written by hand, moving no stock.
+    exemptFromBooks(Invariant::Stock);
+
     addClosedCashOrder();
     auto form = openPrinting();
     recallAndAdd(*form, u"10"_s);

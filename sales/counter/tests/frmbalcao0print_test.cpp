@@ -37,6 +37,8 @@ namespace {
 
 class CounterPrints : public CounterFixture {
 protected:
+    // Prints of documents of the test's own making.
+    CounterPrints() { leaveBooksUnchecked(); }
     void SetUp() override {
         CounterFixture::SetUp();
         registerOrderPrints();

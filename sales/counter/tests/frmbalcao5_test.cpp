@@ -709,6 +709,8 @@ TEST_F(PharmacyCounter, DesistirFailingHalfWayLeavesEveryRow) {
 // Recall of a closed order paid partly by a benefit card.
 class PharmacyClosedOrder : public PharmacyCounter {
 protected:
+    // The closed order is written by hand, moving no stock.
+    PharmacyClosedOrder() { exemptFromBooks(Invariant::Stock); }
     void SetUp() override {
         PharmacyCounter::SetUp();
         db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, cod_operadora) values (7, 'SOLUCARD', 10)"_s);
@@ -796,6 +798,9 @@ TEST_F(PharmacyClosedOrder, AReversalFailingHalfWayChangesNothing) {
 
 // Two terminals starting sales at once.
 TEST_F(PharmacyCounter, TwoConnectionsStartingSalesGetDifferentNumbers) {
+    // Two sales started by the rule alone, no item typed.
+    exemptFromBooks(Invariant::OrphanRows);
+
     auto other = database.connect();
     NewDocument document;
     document.created = QDateTime::currentDateTime();

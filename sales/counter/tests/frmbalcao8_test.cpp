@@ -155,6 +155,9 @@ TEST_F(WeighingScreen, TheItemsPayTheSalespersonOfTheSale) {
 }
 
 TEST_F(WeighingScreen, ItemsAreNumberedOrAccumulatedBySetting) {
+    // The items are deleted by hand between the two rounds.
+    exemptFromBooks(Invariant::OrphanRows);
+
     {
         auto form = openCounter();
         for (int i = 0; i < 3; ++i) enterItem(*form, u"2000123001009"_s);

@@ -294,6 +294,10 @@ TEST_F(WeighingPayment, ADeclinedRecallLeavesThePaidOrderToDelDesistirAndCtrlEnd
 // then whole: confirming the reversal is refused naming it, and the order,
 // its receivables and its stock stay as they were.
 TEST_F(WeighingPayment, MoneyReceivedRefusesTheReversal) {
+    // The payment is written by hand, in no shift and past the balance.
+    exemptFromBooks(Invariant::CustomerBalance);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     auto form = openPrinting();
     form->editbar->setText(u"20"_s);
     QTest::keyClick(form->editbar, Qt::Key_F2);
@@ -331,6 +335,9 @@ TEST_F(WeighingPayment, MoneyReceivedRefusesTheReversal) {
 }
 
 TEST_F(WeighingPayment, TheCreditLimitOfF2ComparesTheBalance) {
+    // The balance row is written by hand, for receivables the test does not write.
+    exemptFromBooks(Invariant::CustomerBalance);
+
     db->execute(u"update cliente set cli_limite = 500 where cli_codigo = 20"_s);
     db->execute(u"update or insert into saldocli (cli_codigo, saldo) values (20, 500)"_s);
     auto form = openPrinting();

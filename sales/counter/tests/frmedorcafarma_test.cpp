@@ -37,6 +37,8 @@ struct Document {
 
 class PharmacyBrowser : public CounterFixture {
 protected:
+    // The browser over documents of the test's own making.
+    PharmacyBrowser() { leaveBooksUnchecked(); }
     void SetUp() override {
         CounterFixture::SetUp();
         for (const auto& [code, name, credito] :

@@ -270,8 +270,8 @@ void expectTabClosedYesterdayKeepsItsDay(const ComandaCounter& c) {
     c.customerKey(Qt::Key_F2);
     c.sell();
     c.key(Qt::Key_F9);
-    c.value(u"update orcamento set orc_data = current_date - 1 where orc_numero = (select max(orc_numero) from orcamento) "
-            "returning orc_numero"_s);
+    c.value(u"update orcamento set orc_data = current_date - 1, cax_data = current_date - 1 "
+            "where orc_numero = (select max(orc_numero) from orcamento) returning orc_numero"_s);
     c.customerKey(c.recallKey);
     c.sell();
     c.key(Qt::Key_F9);  // any question fails the test
@@ -629,6 +629,11 @@ TEST_F(GivenUpSale, ADocumentCancelledMeanwhileIsNotClosed) {
 // is refused naming the entry, with the refusal taking the focus as a real
 // message box does, and leaves no document behind nor takes a number.
 TEST_F(GivenUpSale, ARefusedReopeningLeavesNothingBehind) {
+    // The payment is written by hand, in no shift and past the balance. The closed order moves no stock.
+    exemptFromBooks(Invariant::CustomerBalance);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+    exemptFromBooks(Invariant::Stock);
+
     addClosedOrder();
     db->execute(
         u"update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'CREDIARIO', 'N') "
@@ -689,6 +694,15 @@ TEST_F(GivenUpSale, ARefusedReopeningLeavesNothingBehind) {
 // starts a document only for a customer without one; a tab with money
 // received on it is no longer open: it stays as it is and a new tab starts.
 TEST_F(GivenUpSale, AComandaStartsOneDocumentAndATabWithMoneyReceivedGivesWayToANewOne) {
+    // The tab is closed by hand (the sale given up gets an order number): it
+    // has no payment lines and moved no stock.
+    exemptFromBooks(Invariant::Stock);
+    exemptFromBooks(Invariant::SalePayments);
+
+    // The payment is written by hand, in no shift and past the balance.
+    exemptFromBooks(Invariant::CustomerBalance);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     auto form = openWithComandas();
     const auto f2 = [&] {
         form->editbar->setText(u"20"_s);
@@ -724,6 +738,9 @@ TEST_F(GivenUpSale, AComandaStartsOneDocumentAndATabWithMoneyReceivedGivesWayToA
 // no focus: the focus leaves the amount only as the panel hides, and that
 // records nothing, on screen or stored; the order stays as it was closed.
 TEST_F(GivenUpSale, ARefusedClosingGivenUpLeavesNoPaymentBehind) {
+    // The closed order is written by hand, moving no stock.
+    exemptFromBooks(Invariant::Stock);
+
     addClosedOrder();
     db->execute(u"update orcamento set orc_data = current_date where orc_numero = 700"_s);
     refuseStockChanges();
@@ -789,6 +806,11 @@ TEST_F(GivenUpSale, ARecalledTabGivenUpStaysAsItWasClosed) {
 }
 
 TEST_F(GivenUpSale, OnlyTheCustomersTabIsRecalled) {
+    // The tabs and their payment are written by hand. They move no stock.
+    exemptFromBooks(Invariant::SalePayments);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+    exemptFromBooks(Invariant::Stock);
+
     auto form = openWithComandas();
     expectOnlyTabsAreRecalled(comanda(*form), *db);
 }
@@ -1022,6 +1044,10 @@ TEST_F(WeighingGivenUp, ADocumentGivenUpIsNotRecalledFromTheBrowser) {
 // behind. As a comanda's tab it is no longer open: the customer's code
 // starts a new tab and leaves it as it is.
 TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
+    // The payment is written by hand, in no shift and past the balance.
+    exemptFromBooks(Invariant::CustomerBalance);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+
     auto form = openWithComandas();
     const auto f2 = [&] {
         form->editbar->setFocus();
@@ -1126,6 +1152,11 @@ TEST_F(WeighingGivenUp, ARecalledTabGivenUpStaysAsItWasClosed) {
 }
 
 TEST_F(WeighingGivenUp, OnlyTheCustomersTabIsRecalled) {
+    // The tabs and their payment are written by hand. They move no stock.
+    exemptFromBooks(Invariant::SalePayments);
+    exemptFromBooks(Invariant::MoneyWithoutShift);
+    exemptFromBooks(Invariant::Stock);
+
     auto form = openWithComandas();
     expectOnlyTabsAreRecalled(comanda(*form), *db);
 }

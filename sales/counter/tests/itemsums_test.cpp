@@ -10,6 +10,8 @@ namespace {
 // Document 900 of product 5, items added as each test needs.
 class ItemSumsTest : public CounterFixture {
 protected:
+    // The sums alone, over lines of the test's own making.
+    ItemSumsTest() { leaveBooksUnchecked(); }
     void addItem(int document, int item, const QVariant& promotion, int quantity, int total, int totv) {
         db->execute(
             u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_total, "

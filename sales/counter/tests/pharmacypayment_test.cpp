@@ -222,6 +222,9 @@ TEST_F(PharmacyPayment, FinancedSalesOfOneDueDateShareTheCompanysReceivable) {
 }
 
 TEST_F(PharmacyPayment, TwoTerminalsClosingFinancedSalesAtOnceShareTheCompanysReceivable) {
+    // The second round keeps no balances (NAOATUALIZASALDO).
+    exemptFromBooks(Invariant::CustomerBalance);
+
     // With the balances kept and without: the second terminal waits for the
     // first one's closing and adds to the receivable it made.
     Currency expected;
@@ -330,6 +333,9 @@ TEST_F(PharmacyPayment, AModelClosesAsLWithoutNumberReceivablesOrStock) {
 }
 
 TEST_F(PharmacyPayment, AnOrderStoresItsCommissionAndMovesStockWhateverTheSettings) {
+    // The discount is written after the payment lines, by hand.
+    exemptFromBooks(Invariant::SalePayments);
+
     const int number = sale(3);
     db->execute(u"update orcamento set orc_desconto = 2 where orc_numero = :orc"_s, {{u"orc"_s, number}});
     SaleClosingInput in = closing(number);

@@ -23,6 +23,8 @@ namespace {
 
 class SaleClosing : public CounterFixture {
 protected:
+    // The closing's rules alone, on rows of the test's own making.
+    SaleClosing() { leaveBooksUnchecked(); }
     void SetUp() override {
         CounterFixture::SetUp();
         db->execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);

@@ -5,6 +5,7 @@
 // non-privileged operator logged in, the Admin supervisor and the plain users
 // "root" and "exclu".
 
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "platform/security/usercontrol.h"
 #include "platform/ui/screens.h"
@@ -12,7 +13,7 @@
 
 #include <QVariantMap>
 
-class WeighingCounter : public DataModuleFixture {
+class WeighingCounter : public BooksChecked<DataModuleFixture> {
 protected:
     void SetUp() override;
 

@@ -19,6 +19,8 @@ constexpr int Terminal = 3, Cashier = 7;
 
 class Balcao1Document : public QuoteFixture {
 protected:
+    // The rules alone, on documents of the test's own making.
+    Balcao1Document() { leaveBooksUnchecked(); }
     void SetUp() override {
         QuoteFixture::SetUp();
         db->execute(u"update cfo set cfo_receber = 'S', cfo_imposto = 'S' where cfo_codigo = '5102'"_s);

@@ -6,7 +6,11 @@
 
 using namespace Qt::StringLiterals;
 
-class ConditionalSales : public QuoteFixture {};
+class ConditionalSales : public QuoteFixture {
+protected:
+    // The rules alone, on rows of the test's own making.
+    ConditionalSales() { leaveBooksUnchecked(); }
+};
 
 TEST_F(ConditionalSales, TheFirstFilledCriterionSelects) {
     const struct {

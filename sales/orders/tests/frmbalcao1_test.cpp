@@ -152,6 +152,9 @@ TEST_F(KeyboardQuote, AutomaticQuantityTakesThePresetOfF8) {
 }
 
 TEST_F(KeyboardQuote, UnknownCodesOfferTheQuickRegistrationAndStockRulesHold) {
+    // The stock is set to 0 by hand.
+    exemptFromBooks(Invariant::Stock);
+
     db->execute(u"update empresa set emp_vendezero = 'N'"_s);
     dmvend->tblempresa->refresh();
     db->execute(u"update produtos set qtdatual = 0 where pro_codigo = :pro"_s, {{u"pro"_s, NoStockGroup}});
@@ -431,6 +434,9 @@ TEST_F(KeyboardQuote, AnOrderWithoutInstalmentsKeepsTheFormAndDiscountChosen) {
 // the payment fields (no down payment field visited, a customer typed, F1)
 // share what is owed.
 TEST_F(KeyboardQuote, AnOrderClosesOnlyWhenItsPaymentsCoverIt) {
+    // The stock is set back by hand between the cases.
+    exemptFromBooks(Invariant::Stock);
+
     gFormaPadrao = OnAccount;
     const struct {
         const char* name;
@@ -580,6 +586,9 @@ TEST_F(KeyboardQuote, ACancelledDocumentIsNeitherLoadedNorClosed) {
 }
 
 TEST_F(KeyboardQuote, F6FindsTheNewestOpenQuoteOfTheCustomer) {
+    // Quotes written by hand, without lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     storeDocument(600, 15);
     moveTo(form->editbar);
     form->editbar->setText(QString::number(Client));
@@ -595,6 +604,9 @@ TEST_F(KeyboardQuote, F6FindsTheNewestOpenQuoteOfTheCustomer) {
 }
 
 TEST_F(KeyboardQuote, AConfirmedOrderLoadedIsReversedOnceAsked) {
+    // The closed order is written by hand, moving no stock.
+    exemptFromBooks(Invariant::Stock);
+
     storeDocument(700, 33);
     addLine(700, Plain, 2, Currency(1));
     addReceivable(700, 1, Currency(10), Currency());
@@ -612,6 +624,9 @@ TEST_F(KeyboardQuote, AConfirmedOrderLoadedIsReversedOnceAsked) {
 // closing: the reversal is refused naming the entry and the order stays as
 // it was closed.
 TEST_F(KeyboardQuote, AConfirmedOrderWithMoneyReceivedIsNotReversed) {
+    // The closed order is written by hand, moving no stock.
+    exemptFromBooks(Invariant::Stock);
+
     storeDocument(700, 33);
     addLine(700, Plain, 2, Currency(1));
     addReceivable(700, 1, Currency(10), Currency());

@@ -21,6 +21,12 @@ namespace {
 
 class ConditionalBrowser : public QuoteFixture {
 protected:
+    ConditionalBrowser() {
+        // Its documents and stocks are written by hand, moving no stock by the rule.
+        exemptFromBooks(Invariant::Stock);
+        // Documents written by hand, some without lines.
+        exemptFromBooks(Invariant::OrphanRows);
+    }
     void SetUp() override {
         QuoteFixture::SetUp();
         registerSalesOrders();

@@ -30,6 +30,8 @@ namespace {
 
 class OrderPrints : public QuoteFixture {
 protected:
+    // The rules alone, on documents of the test's own making.
+    OrderPrints() { leaveBooksUnchecked(); }
     void SetUp() override {
         QuoteFixture::SetUp();
         db->execute(u"update empresa set emp_fantasia = 'MERCADO BOM', emp_cgc = '12345678000199'"_s);

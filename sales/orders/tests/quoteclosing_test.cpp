@@ -145,6 +145,8 @@ TEST(QuoteInstalments, DueDateLines) {
 
 class QuoteClosingTest : public QuoteFixture {
 protected:
+    // The rules alone, on documents of the test's own making.
+    QuoteClosingTest() { leaveBooksUnchecked(); }
     static constexpr int Financed = 7, FinanceCompany = 8;
 
     void SetUp() override {

@@ -12,7 +12,11 @@ const QuotePolicy* const bothVariants[] = {&ResellerPolicy, &FurniturePolicy};
 
 }  // namespace
 
-class QuoteDocument : public QuoteFixture {};
+class QuoteDocument : public QuoteFixture {
+protected:
+    // The rules alone, on rows of the test's own making.
+    QuoteDocument() { leaveBooksUnchecked(); }
+};
 
 TEST_F(QuoteDocument, NewQuotesTakeConsecutiveNumbersAndAreRecordedOnTheCompany) {
     db->execute(u"update empresa set cfop = '5102', emp_modelonota = 55 where emp_empresa = 1"_s);

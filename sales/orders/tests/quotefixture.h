@@ -5,6 +5,7 @@
 // three kinds and a few clients; helpers to store documents, lines and
 // receivables and to read stock back.
 
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "platform/text/currency.h"
 
@@ -12,7 +13,7 @@
 
 class UserControl;
 
-class QuoteFixture : public StartedDataModule {
+class QuoteFixture : public BooksChecked<StartedDataModule> {
 protected:
     QuoteFixture();
     ~QuoteFixture() override;

@@ -31,6 +31,8 @@ namespace {
 // by the trigger).
 class ClosedOrder : public QuoteFixture {
 protected:
+    // The closed order is written by hand, moving no stock.
+    ClosedOrder() { exemptFromBooks(Invariant::Stock); }
     static constexpr int Document = 1234, Order = 87;
 
     void SetUp() override {

@@ -8,7 +8,11 @@
 
 using namespace Qt::StringLiterals;
 
-class QuoteRules : public QuoteFixture {};
+class QuoteRules : public QuoteFixture {
+protected:
+    // The rules alone, on rows of the test's own making.
+    QuoteRules() { leaveBooksUnchecked(); }
+};
 
 TEST_F(QuoteRules, ProductCodesResolveByTheirLengthOverBothVariants) {
     db->execute(u"update produtos set referencia = 'REF10' where pro_codigo = :pro"_s, {{u"pro"_s, Plain}});

@@ -32,6 +32,9 @@ namespace {
 class QuoteScreenTest : public QuoteScreenFixture {};
 
 TEST_F(QuoteScreenTest, FocusMovesRunTheLeaveHandlers) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     open(QuoteVariant::Reseller);
     const int number = newDocument();
     EXPECT_GT(number, 0);
@@ -39,6 +42,9 @@ TEST_F(QuoteScreenTest, FocusMovesRunTheLeaveHandlers) {
 }
 
 TEST_F(QuoteScreenTest, DocumentsByTheCompanyFieldOverBothVariants) {
+    // The furniture screen keeps an abandoned header, and the last one is left in entry.
+    exemptFromBooks(Invariant::OrphanRows);
+
     for (const QuoteVariant variant : variants) {
         SCOPED_TRACE(int(variant));
         open(variant);
@@ -58,6 +64,9 @@ TEST_F(QuoteScreenTest, DocumentsByTheCompanyFieldOverBothVariants) {
 }
 
 TEST_F(QuoteScreenTest, AnAbandonedHeaderGoesWithItsLinesButARecalledOneStays) {
+    // The recalled document is written by hand, without lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     open(QuoteVariant::Reseller);
     const int number = documentWithALine();
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, number), 1);
@@ -114,6 +123,9 @@ TEST_F(QuoteScreenTest, LeavingADocumentWithLinesAsksAndDiscardsItWhole) {
 // Enter on an empty code looks for no product: no question to register one,
 // and the code box keeps the keys.
 TEST_F(QuoteScreenTest, AnEmptyCodeLooksForNoProduct) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     for (const QuoteVariant variant : variants) {
         SCOPED_TRACE(int(variant));
         open(variant);
@@ -142,6 +154,11 @@ TEST_F(QuoteScreenTest, AMissingLabelFileIsWrittenByTheResellerScreen) {
 }
 
 TEST_F(QuoteScreenTest, RecallOverBothVariants) {
+    // Receivables written by hand, outside the balance row, some for quotes. The documents move no stock.
+    exemptFromBooks(Invariant::CustomerBalance);
+    exemptFromBooks(Invariant::ReceivableOfGoneDocument);
+    exemptFromBooks(Invariant::Stock);
+
     struct Case {
         const char* name;
         QuoteVariant variant;
@@ -225,6 +242,9 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
 // shift that took it: whatever EXTRECEB says, the reversal is refused naming
 // it, and the order stays closed with its payment lines and receivables.
 TEST_F(QuoteScreenTest, ADownPaymentTakenAtTheClosingKeepsTheOrder) {
+    // The documents are written by hand, moving no stock.
+    exemptFromBooks(Invariant::Stock);
+
     int number = 150;
     for (const QuoteVariant variant : variants) {
         for (const char* extReceb : {"S", "N"}) {
@@ -410,6 +430,9 @@ TEST_F(QuoteScreenTest, DeletingTheLineBeingTypedLeavesThePostedOne) {
 }
 
 TEST_F(QuoteScreenTest, ACashPriceFormProposesThePrice) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     db->execute(u"update formapg set fpg_preco = 'V' where fpg_codigo = :fpg"_s, {{u"fpg"_s, OnAccount}});
     db->execute(u"update cliente set fpg_formapg = :fpg where cli_codigo = :cli"_s,
                 {{u"fpg"_s, OnAccount}, {u"cli"_s, Client}});
@@ -477,6 +500,9 @@ TEST_F(QuoteScreenTest, AUnitPriceBelowZeroIsRefusedWhereTyped) {
 }
 
 TEST_F(QuoteScreenTest, AnEmptyLastPricesPanelSetsZero) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     open(QuoteVariant::Reseller);
     newDocument();
     enterProduct(u"10"_s);
@@ -491,6 +517,9 @@ TEST_F(QuoteScreenTest, AnEmptyLastPricesPanelSetsZero) {
 }
 
 TEST_F(QuoteScreenTest, FurnitureSizeAndFitting) {
+    // The screen is left with its document in entry, its header before its lines.
+    exemptFromBooks(Invariant::OrphanRows);
+
     open(QuoteVariant::Furniture);
     newDocument();
     enterProduct(u"10"_s);
@@ -506,6 +535,10 @@ TEST_F(QuoteScreenTest, FurnitureSizeAndFitting) {
 }
 
 TEST_F(QuoteScreenTest, ARefusedClientKeepsTheFocus) {
+    // The screen is left with its document in entry; the balance row is written by hand, for receivables the test does not write.
+    exemptFromBooks(Invariant::OrphanRows);
+    exemptFromBooks(Invariant::CustomerBalance);
+
     db->execute(u"update cliente set cli_limite = 1000 where cli_codigo = :cli"_s, {{u"cli"_s, Client}});
     db->execute(u"insert into saldocli (cli_codigo, saldo) values (:cli, 1000)"_s, {{u"cli"_s, Client}});
     open(QuoteVariant::Reseller);

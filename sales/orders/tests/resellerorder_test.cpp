@@ -115,6 +115,9 @@ TEST_F(ResellerOrder, AnOrderClosedOnAccountIsDatedPlannedWholeAndCounted) {
 // and "&Pedido" on one cancelled meanwhile by another terminal is refused
 // with nothing written, on both screens.
 TEST_F(ResellerOrder, ACancelledDocumentIsNeverTakenUpClosedOrReversed) {
+    // The documents are written by hand, moving no stock.
+    exemptFromBooks(Invariant::Stock);
+
     const QString since = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
     int number = 300;
     for (const QuoteVariant variant : variants) {

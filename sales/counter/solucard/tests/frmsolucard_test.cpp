@@ -22,7 +22,11 @@ namespace {
 const QString noConnection =
     u"Não foi possível conectar-se com a operadora do cartão, verifique se há conexão com a internet!"_s;
 
-class CardWindow : public SolucardFixture {};
+class CardWindow : public SolucardFixture {
+protected:
+    // The card window alone, on a sale of the test's own making.
+    CardWindow() { leaveBooksUnchecked(); }
+};
 
 TEST_F(CardWindow, FirstRunOfTheDayCachesTheKeyAndTheNextAsksForNone) {
     answerNormally();

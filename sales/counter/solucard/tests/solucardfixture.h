@@ -3,6 +3,7 @@
 // payment form, a sale of two items paid by it, and the provider's service
 // on loopback over TLS, its certificate issued by a CA the settings trust.
 
+#include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "nfe/transmission/tests/httpsservidorteste.h"
 #include "platform/ui/screens.h"
@@ -11,7 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
-class SolucardFixture : public DataModuleFixture {
+class SolucardFixture : public BooksChecked<DataModuleFixture> {
 protected:
     static constexpr int FormCode = 5;
     static constexpr int Document = 77;
