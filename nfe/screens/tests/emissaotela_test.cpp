@@ -126,8 +126,9 @@ TEST_F(EmissaoPelaTela, NotaAutorizadaHabilitaODanfeQueGravaOPdf) {
 // Every failure of "Emitir" shows its cause, in the error panel or in a
 // message, whatever stage it stops at.
 TEST_F(EmissaoPelaTela, EveryFailureOfTheEmissionShowsItsCause) {
-    // Open: after five emissions that failed, each tried again, the note's
-    // product holds 40 less than its movements give; not yet traced.
+    // `recupera` puts the document back as never saved by hand (no order
+    // number, no note), keeping the stock each failed save took: five saves
+    // take it five times where the movements count none.
     exemptFromBooks(Invariant::Stock);
 
     QTemporaryDir semSchemas;
@@ -205,8 +206,9 @@ TEST_F(EmissaoPelaTela, ATypedInvoiceNumberThatIsNotANumberIsAskedAgain) {
 // Paulo) emits with the state's times: the exit stamped on the document and
 // the note's exit and emission.
 TEST_F(EmissaoPelaTela, TheNotesTimesAreTheStatesWhateverTheComputersZone) {
-    // Open: after the order is opened again and its note saved twice, the
-    // product holds 10 more than its movements give; not yet traced.
+    // `recupera(1)` makes the document an order by hand, without the stock
+    // its closing would have taken: the movements count a sale the stock
+    // never gave.
     exemptFromBooks(Invariant::Stock);
 
     ZonaDoComputador zona("UTC");

@@ -161,41 +161,15 @@ protected:
         return lines.join(u' ') + u" | "_s + c.salesTotal().format(2) + u" | "_s + c.cashTotal({}).format(2);
     }
 
-    // What the books must say whatever the step: a closed sale's payment
-    // lines and instalments come to its total; no row outlives its document;
-    // each piece's stock is what the closed sales took; nothing of 0,00; the
-    // customer owes what his open receivables say.
+    // The books after every step, and what they do not hold and a
+    // conditional can break: a closed sale's instalments come to its total.
     void expectBooksAgree() {
-        const auto none = [&](const char* what, const QString& sql) {
-            EXPECT_EQ(count(sql), 0) << what;
-        };
-        const QString closed = u"o.orc_pedido > 0 and o.orc_datacancel is null"_s;
-        none("payment lines against the total",
-             u"select count(*) from orcamento o where "_s + closed +
-                 u" and o.onf_total <> (select coalesce(sum(p.opg_real), 0) from orcapg p "
-                 "where p.emp_codigo = o.emp_codigo and p.orc_numero = o.orc_numero)"_s);
-        none("instalments against the total",
-             u"select count(*) from orcamento o where "_s + closed +
-                 u" and o.onf_total <> (select coalesce(sum(p.pag_valor), 0) from pagamento p "
-                 "where p.emp_numero = o.emp_codigo and p.orc_numero = o.orc_numero)"_s);
-        for (const char* table : {"itensorca", "orcapg", "receber"})
-            none(table, u"select count(*) from %1 r where not exists (select 1 from orcamento o "
-                        "where o.emp_codigo = r.emp_codigo and o.orc_numero = r.orc_numero)"_s.arg(QLatin1String(table)));
-        none("pagamento", u"select count(*) from pagamento r where not exists (select 1 from orcamento o "
-                          "where o.emp_codigo = r.emp_numero and o.orc_numero = r.orc_numero)"_s);
-        none("stock against the sales",
-             u"select count(*) from produtos p where p.pro_codigo in (41, 42, 43) and p.qtdatual <> 10 - "
-             "(select coalesce(sum(i.ite_quantidade), 0) from itensorca i join orcamento o on "
-             "o.emp_codigo = i.emp_codigo and o.orc_numero = i.orc_numero where i.pro_codigo = p.pro_codigo and "_s +
-                 closed + u")"_s);
-        none("0,00", u"select (select count(*) from pagamento where pag_valor = 0) + "
-                     "(select count(*) from receber where ctr_debito = 0) from rdb$database"_s);
-        EXPECT_EQ(value(u"select cast(coalesce(sum(saldo), 0) as numeric(9,2)) from saldocli where cli_codigo = 20"_s)
-                      .toString(),
-                  value(u"select cast(coalesce(sum(ctr_debito - coalesce(ctr_credito, 0)), 0) as numeric(9,2)) "
-                        "from receber where cli_codigo = 20"_s)
-                      .toString())
-            << "JOAO's balance";
+        ::expectBooksAgree(books());
+        EXPECT_EQ(count(u"select count(*) from orcamento o where o.orc_pedido > 0 and o.orc_datacancel is null "
+                        "and o.onf_total <> (select coalesce(sum(p.pag_valor), 0) from pagamento p "
+                        "where p.emp_numero = o.emp_codigo and p.orc_numero = o.orc_numero)"_s),
+                  0)
+            << "instalments against the total";
     }
 
     FormHandle<Tfrmbalcao0> form;
@@ -295,8 +269,12 @@ TEST_F(ConditionalSale, GivenUpItStaysOnApproval) {
 // day the operator says whether it keeps its date. Either way the cash is
 // the money of today's shift, and only of today's.
 TEST_F(ConditionalSale, TakenYesterdayItsCashIsTodays) {
-    db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
-                "values (current_date - 1, 0, 1, 7, 0)"_s);
+    // Yesterday's shift, opened before today's.
+    db->execute(u"delete from caixa"_s);
+    for (const QDate day : {QDate::currentDate().addDays(-1), QDate::currentDate()})
+        db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
+                    "values (:day, 0, 1, 7, 0)"_s,
+                    {{u"day"_s, day}});
     for (const Answer keepDate : {Answer::Yes, Answer::No}) {
         SCOPED_TRACE(keepDate == Answer::Yes ? "date kept" : "dated today");
         const int number = takeConditional();
