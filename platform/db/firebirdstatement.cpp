@@ -305,6 +305,15 @@ void FirebirdStatement::bind(isc_tr_handle* tr, const QVariantList& values, cons
     }
 }
 
+QDateTime FirebirdStatement::moment(const ISC_TIMESTAMP& stamp) const {
+    if (!lastMoment_.isValid() || stamp.timestamp_date != lastStamp_.timestamp_date ||
+        stamp.timestamp_time != lastStamp_.timestamp_time) {
+        lastStamp_ = stamp;
+        lastMoment_ = QDateTime(dateOf(stamp.timestamp_date), timeOf(stamp.timestamp_time));
+    }
+    return lastMoment_;
+}
+
 QVariant FirebirdStatement::read(isc_tr_handle* tr, const XSQLVAR& var) const {
     if ((var.sqltype & 1) && *var.sqlind < 0) return {};
     const char* data = var.sqldata;
@@ -350,7 +359,7 @@ QVariant FirebirdStatement::read(isc_tr_handle* tr, const XSQLVAR& var) const {
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP v;
         std::memcpy(&v, data, sizeof v);
-        return QDateTime(dateOf(v.timestamp_date), timeOf(v.timestamp_time));
+        return moment(v);
     }
     case SQL_BOOLEAN:
         return *reinterpret_cast<const FB_BOOLEAN*>(data) != FB_FALSE;

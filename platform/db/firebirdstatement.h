@@ -4,6 +4,7 @@
 
 #include "platform/db/sqlvalue.h"
 
+#include <QDateTime>
 #include <ibase.h>
 
 #include <memory>
@@ -42,6 +43,7 @@ private:
     void describe();
     void bind(isc_tr_handle* tr, const QVariantList& values, const QStringList& names);
     QVariant read(isc_tr_handle* tr, const XSQLVAR& var) const;
+    QDateTime moment(const ISC_TIMESTAMP& stamp) const;
     qint64 affectedRows();
 
     isc_db_handle* db_;
@@ -56,4 +58,8 @@ private:
     std::vector<short> inNull_;
     QList<Column> columns_;
     isc_tr_handle* cursorTransaction_ = nullptr;
+    // The last timestamp read: rows of a period repeat a few hundred dates,
+    // and each local QDateTime made asks the C library for the time zone.
+    mutable ISC_TIMESTAMP lastStamp_{};
+    mutable QDateTime lastMoment_;
 };

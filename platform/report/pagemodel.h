@@ -31,6 +31,14 @@ struct PageItem {
     double penWidth = 0.2;
     bool filled = false;
     QColor color{Qt::black};  // of a text, or a filled rectangle's inside
+
+    PageItem() = default;
+    PageItem(const PageItem&) = default;
+    PageItem& operator=(const PageItem&) = default;
+    // QFont has no move of its own and its copy is not noexcept, though it only
+    // shares: without these a growing page would copy every item it holds.
+    PageItem(PageItem&&) noexcept = default;
+    PageItem& operator=(PageItem&&) noexcept = default;
 };
 
 struct PlacedBand {

@@ -39,12 +39,14 @@ MaskShape shapeOf(QStringView mask) {
 }
 
 // The plain digits of |value| at `decimals` places, split at the point.
+// Straight from its units: reports format several figures a row.
 void digitsOf(Currency value, int decimals, QString& whole, QString& fraction) {
-    const QString plain = value.toPlain(qMin(decimals, Currency::Decimals));
-    const QStringView digits = QStringView(plain).mid(plain.startsWith(u'-') ? 1 : 0);
-    const qsizetype point = digits.indexOf(u'.');
-    whole = (point < 0 ? digits : digits.left(point)).toString();
-    fraction = point < 0 ? QString() : digits.mid(point + 1).toString();
+    const int places = qMin(decimals, Currency::Decimals);
+    const std::int64_t units = value.rounded(places).units();
+    const std::uint64_t magnitude = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    whole = QString::number(magnitude / Currency::Scale);
+    fraction = QString::number(magnitude % Currency::Scale).rightJustified(Currency::Decimals, u'0');
+    fraction.truncate(places);
     fraction = fraction.leftJustified(decimals, u'0');
 }
 
@@ -66,6 +68,7 @@ QString formatFloat(QStringView mask, Currency value) {
     while (fraction.size() > minFraction && fraction.endsWith(u'0')) fraction.chop(1);
 
     QString out;
+    out.reserve(mask.size() + whole.size() * 4 / 3 + 1);
     if (rounded.isNegative()) out += u'-';
     // Digits beyond the integer placeholders all go to the first one.
     const qsizetype extra = whole.size() - shape.decimalIndex;

@@ -170,9 +170,11 @@ bool Tfrmven::detailBeforePrint(ReportBand& band) {
     set(u"FPG_DESCRICAO"_s, cutForms_(row.text(u"FPG_DESCRICAO"_s)));
     set(u"VALOR"_s, formatFloat(row.money(u"OPG_REAL"_s).isZero() ? u"######0.00" : u"#####0.00", a.amount));
     set(u"ORC_DESCONTO"_s, formatFloat(u"####0.00", firstRow ? discount : Currency()));
-    set(u"CUSTO"_s, formatFloat(u"####0.00", a.cost));
-    set(u"DIFERENCA"_s, formatFloat(u"####0.00", a.difference));
-    set(u"MARGEM"_s, formatFloat(u"####0.00", margin(a.difference, a.cost)) + u'%');
+    if (in_.showCost) {  // the band holds these columns only then
+        set(u"CUSTO"_s, formatFloat(u"####0.00", a.cost));
+        set(u"DIFERENCA"_s, formatFloat(u"####0.00", a.difference));
+        set(u"MARGEM"_s, formatFloat(u"####0.00", margin(a.difference, a.cost)) + u'%');
+    }
 
     const bool printed = !in_.summaryOnly && !(in_.showCost && in_.negativeOnly && !a.difference.isNegative());
     listItems_ = printed && firstRow && in_.listProducts;
