@@ -95,7 +95,7 @@ void SalesReportOfTheYear(benchmark::State& state) {
         {
             // As the screen reads and lays it out.
             SalesReportRows rows;
-            readInBackground(db, salesReportReadings(filter, rows), [](qsizetype) { return true; });
+            readInBackground(db, salesReportReadings(db, filter, rows), [](qsizetype) { return true; });
             reading = double(clock.nsecsElapsed()) / 1e9;
             SalesReportData data(db, filter, std::move(rows));
             documents = data.query1().rows.size();

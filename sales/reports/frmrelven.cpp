@@ -263,9 +263,9 @@ void Tfrmrelven::btnimprimirClick() {
     try {
         const SalesFilter chosen = filter();
         SalesReportRows rows;
-        readInBackground(*dmvend->juxdados, salesReportReadings(chosen, rows), [&progress](qsizetype read) {
-            return progress.stepWhenLong(u"Lendo as vendas: %1 linhas"_s.arg(read));
-        });
+        readInBackground(
+            *dmvend->juxdados, salesReportReadings(*dmvend->juxdados, chosen, rows),
+            [&progress](qsizetype read) { return progress.stepWhenLong(u"Lendo as vendas: %1 linhas"_s.arg(read)); });
         data_ = std::make_unique<SalesReportData>(*dmvend->juxdados, chosen, std::move(rows));
         if (CheckBox6->isChecked()) printDailyTotals(progress);
         else if (CheckBox2->isChecked()) printRoll(progress);

@@ -11,29 +11,46 @@ ResultSet run(Connection& db, const Statement& statement, const RowsRead& rowsRe
     return queryInBatches(db, statement.sql, statement.params, rowsRead);
 }
 
+// The parts' rows one after the other.
+ResultSet concatenated(std::vector<ResultSet> parts) {
+    ResultSet all;
+    if (parts.empty()) return all;
+    all = std::move(parts.front());
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        all.rows.reserve(all.rows.size() + parts[i].rows.size());
+        for (QVariantList& row : parts[i].rows) all.rows.push_back(std::move(row));
+    }
+    return all;
+}
+
 }  // namespace
 
-std::vector<Reading> salesReportReadings(const SalesFilter& filter, SalesReportRows& rows) {
-    return {[&rows, filter](Connection& db, const RowsRead& rowsRead) {
-                rows.query1 = run(db, salesDocuments(filter), rowsRead);
-            },
-            [&rows, filter](Connection& db, const RowsRead&) { rows.query2 = paymentFormSummary(db, filter); },
-            [&rows, filter](Connection& db, const RowsRead& rowsRead) {
-                rows.tblreceber = run(db, receiptsOfPeriod(filter), rowsRead);
-            },
-            [&rows, filter](Connection& db, const RowsRead&) {
-                rows.instalmentForms = run(db, instalmentFormsOfPeriod(filter), {});
-            }};
+std::vector<Reading> salesReportReadings(Connection& db, const SalesFilter& filter, SalesReportRows& rows, int parts) {
+    std::vector<Reading> readings;
+    const std::vector<Statement> documents = salesDocumentParts(db, filter, parts);
+    rows.query1.resize(documents.size());
+    for (std::size_t i = 0; i < documents.size(); ++i)
+        readings.push_back([&part = rows.query1[i], statement = documents[i]](
+                               Connection& db, const RowsRead& rowsRead) { part = run(db, statement, rowsRead); });
+    readings.push_back(
+        [&rows, filter](Connection& db, const RowsRead&) { rows.query2 = paymentFormSummary(db, filter); });
+    readings.push_back([&rows, filter](Connection& db, const RowsRead& rowsRead) {
+        rows.tblreceber = run(db, receiptsOfPeriod(filter), rowsRead);
+    });
+    readings.push_back([&rows, filter](Connection& db, const RowsRead&) {
+        rows.instalmentForms = run(db, instalmentFormsOfPeriod(filter), {});
+    });
+    return readings;
 }
 
 SalesReportRows readSalesReportRows(Connection& db, const SalesFilter& filter, const RowsRead& rowsRead) {
     SalesReportRows rows;
-    for (const Reading& reading : salesReportReadings(filter, rows)) reading(db, rowsRead);
+    for (const Reading& reading : salesReportReadings(db, filter, rows, 1)) reading(db, rowsRead);
     return rows;
 }
 
 SalesReportData::SalesReportData(Connection& db, const SalesFilter& filter, SalesReportRows rows)
-    : db_(db), filter_(filter), query1_(std::move(rows.query1)), query2_(std::move(rows.query2)),
+    : db_(db), filter_(filter), query1_(concatenated(std::move(rows.query1))), query2_(std::move(rows.query2)),
       tblreceber_(std::move(rows.tblreceber)) {
     for (const QVariantList& form : rows.instalmentForms.rows)
         instalmentCredits_.emplace(std::tuple{form[0].toInt(), form[1].toInt(), form[2].toInt()}, form[3].toString());

@@ -12,14 +12,20 @@
 
 class Connection;
 
-// query1, query2, tblreceber and the receipts' instalment forms as read.
+// query1 in parts, one after the other, query2, tblreceber and the
+// receipts' instalment forms as read.
 struct SalesReportRows {
-    ResultSet query1, query2, tblreceber, instalmentForms;
+    std::vector<ResultSet> query1;
+    ResultSet query2, tblreceber, instalmentForms;
 };
 
 // The selections read into `rows`, each on the connection it is given: on
-// connections of their own they are read at the same time.
-std::vector<Reading> salesReportReadings(const SalesFilter& filter, SalesReportRows& rows);
+// connections of their own they are read at the same time. The longest,
+// query1, comes in `parts` readings (more parts cost the engine more than
+// they save: they contend for the same pages); `db` finds where its parts
+// meet when it is sorted by order number.
+std::vector<Reading> salesReportReadings(Connection& db, const SalesFilter& filter, SalesReportRows& rows,
+                                         int parts = 2);
 
 // The selections one after the other on `db`. `rowsRead` is told the rows
 // read so far of each; false stops the reading with ReadingStopped.
@@ -27,7 +33,8 @@ SalesReportRows readSalesReportRows(Connection& db, const SalesFilter& filter, c
 
 class SalesReportData {
 public:
-    SalesReportData(Connection& db, const SalesFilter& filter) : SalesReportData(db, filter, readSalesReportRows(db, filter)) {}
+    SalesReportData(Connection& db, const SalesFilter& filter)
+        : SalesReportData(db, filter, readSalesReportRows(db, filter)) {}
     // Rows read already, maybe on another connection; `db` serves the look-ups.
     SalesReportData(Connection& db, const SalesFilter& filter, SalesReportRows rows);
 

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -51,16 +53,20 @@ Conditions documentConditions(const SalesFilter& s, FormOf form) {
     return c;
 }
 
-}  // namespace
+// Order numbers from `from` (when given) up to before `before` (when given).
+struct OrderNumbers {
+    std::optional<int> from, before;
+};
 
-Statement salesDocuments(const SalesFilter& s) {
+Statement salesDocuments(const SalesFilter& s, const OrderNumbers& orders) {
     Conditions c = documentConditions(s, FormOf::Line);
     c.add(u"(cf.cfo_tipo = 'S' or o.cfo_codigo is null)"_s);
     c.add(s.looseInvoices ? u"o.orc_tipo in ('O', 'S', 'A')"_s : u"o.orc_tipo in ('O', 'S')"_s);
     if (s.paymentForm) c.add(u"pg.fpg_codigo = :fpg"_s, u"fpg"_s, *s.paymentForm);
+    if (orders.from) c.add(u"o.orc_pedido >= :pedidode"_s, u"pedidode"_s, *orders.from);
+    if (orders.before) c.add(u"o.orc_pedido < :pedidoate"_s, u"pedidoate"_s, *orders.before);
     const QString sql =
-        u"select "_s + lineAmount +
-        u" as opg_real, o.onf_total, "_s +
+        u"select "_s + lineAmount + u" as opg_real, o.onf_total, "_s +
         (s.withCost ? u"(select coalesce(sum(i.ite_totcusto), 0) from itensorca i"
                       u" where i.emp_codigo = o.emp_codigo and i.orc_numero = o.orc_numero)"_s
                     : u"cast(0 as numeric(18, 4))"_s) +
@@ -72,6 +78,59 @@ Statement salesDocuments(const SalesFilter& s) {
         (s.byOrder ? u"o.orc_pedido, o.orc_data, o.onf_nota"_s : u"o.orc_data, o.onf_nota, o.orc_pedido"_s) +
         u", o.emp_codigo, o.orc_numero, pg.opg_ordem, pg.fpg_codigo"_s;
     return {sql, c.params()};
+}
+
+// The order number of the first document from `day` on in the period; none
+// when there is no such document.
+std::optional<int> firstOrderFrom(Connection& db, const QDate& day, const QDate& to) {
+    Conditions c;
+    c.add(u"o.orc_pedido > 0"_s).addPeriod(u"o.orc_data"_s, day, to);
+    const QVariant found =
+        db.value(u"select first 1 o.orc_pedido from orcamento o"_s + c.where() + u" order by o.orc_data"_s, c.params());
+    return found.isNull() ? std::nullopt : std::optional<int>(found.toInt());
+}
+
+// The period cut in at most `parts` runs of whole days, in order.
+std::vector<SalesFilter> periodParts(const SalesFilter& filter, int parts) {
+    const qint64 days = filter.from.daysTo(filter.to) + 1;
+    const qint64 count = std::clamp<qint64>(days, 1, parts);
+    std::vector<SalesFilter> cut;
+    for (qint64 i = 0; i < count; ++i) {
+        SalesFilter part = filter;
+        part.from = filter.from.addDays(days * i / count);
+        part.to = filter.from.addDays(days * (i + 1) / count - 1);
+        cut.push_back(part);
+    }
+    return cut;
+}
+
+}  // namespace
+
+Statement salesDocuments(const SalesFilter& s) { return salesDocuments(s, {}); }
+
+std::vector<Statement> salesDocumentParts(Connection& db, const SalesFilter& filter, int parts) {
+    const std::vector<SalesFilter> days = periodParts(filter, parts);
+    std::vector<Statement> cut;
+    if (!filter.byOrder) {
+        for (const SalesFilter& part : days) cut.push_back(salesDocuments(part, {}));
+        return cut;
+    }
+    // Order numbers mostly grow with the days; whatever they do, ranges that
+    // follow each other keep the order.
+    std::vector<int> limits;
+    for (std::size_t i = 1; i < days.size(); ++i)
+        if (const std::optional<int> first = firstOrderFrom(db, days[i].from, filter.to)) limits.push_back(*first);
+    std::sort(limits.begin(), limits.end());
+    limits.erase(std::unique(limits.begin(), limits.end()), limits.end());
+    OrderNumbers orders;
+    for (const int limit : limits) {
+        orders.before = limit;
+        cut.push_back(salesDocuments(filter, orders));
+        orders.from = limit;
+    }
+    orders.before.reset();
+    cut.push_back(salesDocuments(filter, orders));
+    return cut;
 }
 
 Statement paymentFormTotals(const SalesFilter& s) {
@@ -131,11 +190,12 @@ Statement receiptsOfPeriod(const SalesFilter& s) {
 Statement instalmentFormsOfPeriod(const SalesFilter& s) {
     Conditions c;
     c.addPeriod(u"r.ctr_pgto"_s, s.from, s.to);
-    return {u"select distinct p.emp_numero, p.orc_numero, p.pag_ordem, f.fpg_credito from receber r"
-            u" join pagamento p on p.emp_numero = r.emp_codigo and p.orc_numero = r.orc_numero"
-            u" left join formapg f on f.fpg_codigo = p.fpg_codigo"_s +
-                c.where(),
-            c.params()};
+    return {
+        u"select distinct p.emp_numero, p.orc_numero, p.pag_ordem, f.fpg_credito from receber r"
+        u" join pagamento p on p.emp_numero = r.emp_codigo and p.orc_numero = r.orc_numero"
+        u" left join formapg f on f.fpg_codigo = p.fpg_codigo"_s +
+            c.where(),
+        c.params()};
 }
 
 Statement dailySalesTotals(const DailySalesFilter& d) {

@@ -7,6 +7,7 @@
 #include "reportkit/conditions.h"
 
 #include <optional>
+#include <vector>
 
 class Connection;
 
@@ -28,6 +29,14 @@ struct SalesFilter {
 };
 
 Statement salesDocuments(const SalesFilter& filter);  // query1
+
+// query1 cut in parts whose rows, one part after the other, are query1's
+// rows in its order, so that the parts can be read at the same time: the
+// period cut in runs of days when sorted by date; when sorted by order
+// number, the order numbers cut at those of the first documents of the
+// same days, looked up on `db`. One part when the period is a single day.
+std::vector<Statement> salesDocumentParts(Connection& db, const SalesFilter& filter, int parts);
+
 Statement paymentFormTotals(const SalesFilter& filter);  // query2
 Statement headerFormTotals(const SalesFilter& filter);  // query2 when the lines name no form
 Statement receiptsOfPeriod(const SalesFilter& filter);  // tblreceber

@@ -1,3 +1,4 @@
+#include "platform/db/backgroundreading.h"
 #include "platform/db/firebirdconnection.h"
 #include "sales/reports/dailytotals.h"
 #include "sales/reports/productssoldselection.h"
@@ -6,7 +7,10 @@
 #include "sales/reports/salesselection.h"
 #include "salesfixture.h"
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -137,6 +141,68 @@ TEST_F(Selections, SalesDocumentsGiveOneRowPerPaymentLine) {
         s.situacao = situacao;
         EXPECT_EQ(column(run(salesDocuments(s)), u"ORC_NUMERO"_s), expected) << int(situacao);
     }
+}
+
+// Documents on three more days whose order numbers do not follow the days.
+class SalesOfDays : public Selections {
+protected:
+    void SetUp() override {
+        Selections::SetUp();
+        const std::tuple<int, int, int> documents[] = {{21, 1, 40}, {22, 1, 3}, {23, 2, 2}, {24, 3, 41}, {25, 3, 1}};
+        for (const auto& [number, later, order] : documents) {
+            addDocument(number, day.addDays(later), "S", "5102", 10, "10", 1);
+            addPayment(number, 1, 1, "10");
+            db->execute("update orcamento set orc_pedido = :p where orc_numero = :n", {{"p", order}, {"n", number}});
+        }
+    }
+    SalesFilter salesOfTheDays(bool byOrder) const {
+        SalesFilter f = salesOfTheDay();
+        f.to = day.addDays(3);
+        f.byOrder = byOrder;
+        return f;
+    }
+    // Each row, all its columns.
+    static QStringList rowTexts(const ResultSet& rows) {
+        QStringList found;
+        for (const QVariantList& row : rows.rows) {
+            QStringList values;
+            for (const QVariant& value : row)
+                values << (holdsCurrency(value) ? value.value<Currency>().toPlain(4) : value.toString());
+            found << values.join(u'|');
+        }
+        return found;
+    }
+};
+
+TEST_F(SalesOfDays, DocumentsReadInPartsAtOnceComeAsOneReadingGivesThem) {
+    const struct {
+        bool byOrder;
+        int parts, partsRead;
+    } cases[] = {{false, 2, 2}, {false, 3, 3}, {false, 9, 4}, {true, 2, 2}, {true, 3, 3}, {true, 9, 4}};
+    for (const auto& c : cases) {
+        const SalesFilter f = salesOfTheDays(c.byOrder);
+        SalesReportRows rows;
+        readInBackground(*db, salesReportReadings(*db, f, rows, c.parts), [](qsizetype) { return true; });
+        EXPECT_EQ(rows.query1.size(), std::size_t(c.partsRead)) << c.byOrder << c.parts;
+        const SalesReportData data(*db, f, std::move(rows));
+        const QStringList inParts = rowTexts(data.query1());
+        EXPECT_EQ(inParts, rowTexts(run(salesDocuments(f)))) << c.byOrder << c.parts;
+        EXPECT_EQ(inParts.size(), 11) << c.byOrder << c.parts;
+    }
+}
+
+TEST_F(SalesOfDays, GivingUpTheReadingStopsEveryPart) {
+    SalesReportRows rows;
+    std::vector<Reading> readings = salesReportReadings(*db, salesOfTheDays(false), rows, 2);
+    // Each reading waits until it is told to stop, then reads.
+    for (Reading& reading : readings)
+        reading = [inner = reading](Connection& db, const RowsRead& rowsRead) {
+            while (rowsRead(0)) std::this_thread::sleep_for(5ms);
+            inner(db, rowsRead);
+        };
+    EXPECT_THROW(readInBackground(*db, readings, [](qsizetype) { return false; }), ReadingStopped);
+    ASSERT_EQ(rows.query1.size(), 2u);
+    for (const ResultSet& part : rows.query1) EXPECT_TRUE(part.columns.isEmpty() && part.rows.isEmpty());
 }
 
 TEST_F(Selections, PaymentFormTotalsAndTheirFallbackToTheHeadersForm) {
