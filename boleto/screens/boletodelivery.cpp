@@ -2,6 +2,7 @@
 
 #include "boleto/engine/remittancefile.h"
 #include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/storedboleto.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 
@@ -12,13 +13,10 @@
 using namespace Qt::StringLiterals;
 
 qint64 markBoletosSent(Connection& db, const QList<qint64>& ids, const QDateTime& when, const QString& file) {
-    qint64 stamped = 0;
-    for (qint64 id : ids)
-        stamped += db.execute(
-            u"update boleto set bol_envio = :envio, bol_arquivo = :arquivo where id_boleto = :id "
-            "and bol_envio is null and bol_status = 'E'"_s,
-            {{u"envio"_s, when}, {u"arquivo"_s, file.isEmpty() ? QVariant() : QVariant(file)}, {u"id"_s, id}});
-    return stamped;
+    return updateEachBoleto(db, ids,
+                            u"update boleto set bol_envio = :envio, bol_arquivo = :arquivo where id_boleto = :id "
+                            "and bol_envio is null and bol_status = 'E'"_s,
+                            {{u"envio"_s, when}, {u"arquivo"_s, file.isEmpty() ? QVariant() : QVariant(file)}});
 }
 
 namespace {

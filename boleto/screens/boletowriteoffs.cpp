@@ -38,13 +38,10 @@ QList<StoredBoleto> pendingWriteOffs(Connection& db) {
 }
 
 qint64 markWriteOffsSent(Connection& db, const QList<qint64>& ids, const QString& file, const QDateTime& runMark) {
-    qint64 stamped = 0;
-    for (qint64 id : ids)
-        stamped += db.execute(
-            u"update boleto set bol_baixaarq = :arquivo, bol_baixarem = :run where id_boleto = :id "
-            "and bol_baixa is not null and bol_baixaarq is null"_s,
-            {{u"arquivo"_s, file}, {u"run"_s, runMark}, {u"id"_s, id}});
-    return stamped;
+    return updateEachBoleto(db, ids,
+                            u"update boleto set bol_baixaarq = :arquivo, bol_baixarem = :run where id_boleto = :id "
+                            "and bol_baixa is not null and bol_baixaarq is null"_s,
+                            {{u"arquivo"_s, file}, {u"run"_s, runMark}});
 }
 
 QString pendingWriteOffsNotice(const QList<StoredBoleto>& writeOffs) {

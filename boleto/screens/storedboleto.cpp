@@ -93,6 +93,15 @@ std::optional<StoredBoleto> boletoById(Connection& db, qint64 id) {
     return list.front();
 }
 
+qint64 updateEachBoleto(Connection& db, const QList<qint64>& ids, const QString& update, QVariantMap params) {
+    qint64 changed = 0;
+    for (const qint64 id : ids) {
+        params.insert(u"id"_s, id);
+        changed += db.execute(update, params);
+    }
+    return changed;
+}
+
 std::optional<Payee> payeeOf(Connection& db, int empresa) {
     const ResultSet r =
         db.query(u"select emp_descricao, emp_cgc from empresa where emp_empresa = :emp"_s, {{u"emp"_s, empresa}});

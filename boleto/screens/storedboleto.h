@@ -58,6 +58,10 @@ void insertBoleto(Connection& db, const StoredBoleto& boleto);
 QList<StoredBoleto> boletosOfRun(Connection& db, const QDateTime& runMark);
 std::optional<StoredBoleto> boletoById(Connection& db, qint64 id);
 
+// Runs `update` (its row named by ":id") for each of `ids`, with `params`;
+// the rows it changed, so a caller sees those another terminal took first.
+qint64 updateEachBoleto(Connection& db, const QList<qint64>& ids, const QString& update, QVariantMap params);
+
 struct Payee {
     QString nome;  // EMP_DESCRICAO
     QString cnpj;  // EMP_CGC
