@@ -98,6 +98,33 @@ TEST_F(CounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNextItem) {
     EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 2) << "the next sale's item is stored";
 }
 
+// Alt+D on the payment panel: "&Desistir" of the counter behind it is out of
+// reach, and the sale stays as it was.
+TEST_F(CounterOnDisplay, AltDOnThePaymentPanelLeavesTheSale) {
+    FormHandle<Tfrmbalcao0> counter = openScreen<Tfrmbalcao0>();
+    ASSERT_TRUE(counter);
+    int sale = 0;
+    Walkthrough steps;
+    sellOneItem(steps, *counter, 1);
+    steps
+        .then(
+            u"the item in the list"_s, [&] { return counter->lbltotal->text().contains(u"30,00"_s); },
+            [&] { x.key(XK_F9); })
+        .then(
+            u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
+            [&] {
+                sale = NumeroOrcamento;
+                x.key(XK_d, {XK_Alt_L});
+                x.typeOver(u"1"_s);
+            })
+        .then(u"the key taken by the panel"_s, [&] { return counter->edit3->text() == u"1"_s; });
+    walk(steps);
+    EXPECT_TRUE(counter->Panel5->isVisible());
+    EXPECT_EQ(NumeroOrcamento, sale);
+    EXPECT_EQ(DocumentoAberto, 1);
+    EXPECT_TRUE(value(u"select orc_datacancel from orcamento where orc_numero = :orc"_s, {{u"orc"_s, sale}}).isNull());
+}
+
 // The customer picker of the payment, its long list scrolled to the name
 // typed and left with Esc: the picker goes, its list with it, and the
 // counter is back with the sale.
@@ -222,6 +249,44 @@ TEST_F(WeighingCounterOnDisplay, ACashierWithoutPriceOrDiscountRightsEntersPastT
     EXPECT_EQ(item.rows[0][0].value<Currency>(), Currency(10));
     EXPECT_EQ(item.rows[0][1].value<Currency>(), Currency());
     EXPECT_EQ(item.rows[0][2].value<Currency>(), Currency(10));
+}
+
+// From "Recebido", 5,00 in cash typed, the cashier clicks back into
+// "Cliente" to name the customer: nothing is received and the sale stays
+// open. Back in "Recebido", Enter closes it.
+TEST_F(WeighingCounterOnDisplay, AClickBackFromRecebidoGoesBackAndEnterCloses) {
+    writeParecf("SIMOUNAO=3\n");
+    FormHandle<Tfrmbalcao8> counter = openScreen<Tfrmbalcao8>();
+    ASSERT_TRUE(counter);
+    int paymentsWhileBack = -1;
+    Walkthrough steps;
+    sellOneItem(steps, *counter, 1);
+    steps
+        .then(
+            u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); })
+        .then(
+            u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
+            [&] { x.typeOver(u"1\t"_s); })
+        .then(
+            u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
+            [&] {
+                x.typeOver(u"5,00"_s);
+                x.click(counter->Edit9);
+            })
+        .then(
+            u"\"Cliente\" with the keys"_s, [&] { return screen::hasKeys(counter->Edit9); },
+            [&] {
+                paymentsWhileBack = db->value(u"select count(*) from orcapg"_s).toInt();
+                x.click(counter->recebido);
+            })
+        .then(
+            u"the amount received with the keys again"_s, [&] { return screen::hasKeys(counter->recebido); },
+            [&] { x.typeOver(u"10,00\n"_s); })
+        .then(u"the sale closed"_s, [&] { return !counter->Panel5->isVisible() && DocumentoAberto == 0; });
+    walk(steps);
+    EXPECT_EQ(paymentsWhileBack, 0);
+    EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
+    EXPECT_EQ(db->value(u"select cast(sum(opg_valor) as numeric(9,2)) from orcapg"_s).toString(), u"10.00"_s);
 }
 
 // A paid order chosen in "Procurar" and its reversal refused with Esc: the

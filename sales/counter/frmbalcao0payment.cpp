@@ -13,6 +13,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/focusleaving.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterdata.h"
 #include "sales/counter/counterdocuments.h"
@@ -361,6 +362,9 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     }
     const Currency tolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
     if (!paymentComplete(TotalRecebido, CurrencyEdit1->value(), tolerance)) {
+    // Clicked or Shift+Tabbed away, the operator goes back: only moving on
+    // closes the sale.
+    if (!receivedLeaving->movedOn()) return;
         edit3->setFocus();
         return;
     }

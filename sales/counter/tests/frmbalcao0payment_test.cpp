@@ -117,6 +117,9 @@ protected:
         return count(u"select count(*) from orcapg where orc_numero = :orc"_s, {{u"orc"_s, lastDocument()}});
     }
     int lastDocument() { return value(u"select max(orc_numero) from orcamento"_s).toInt(); }
+    Currency money(const QString& sql, int document = 0) {
+        return valueconversion::toCurrency(value(sql, document ? Params{{u"orc"_s, document}} : Params{}));
+    }
     QVariant headerValue(const QString& column) {
         return value(u"select %1 from orcamento where orc_numero = :orc"_s.arg(column), {{u"orc"_s, lastDocument()}});
     }
@@ -962,6 +965,64 @@ TEST_F(CounterPayment, AChequesNumberAndHolderTypedInItsInstalmentReachItsReceiv
                     "cast(ctr_debito as numeric(9,2)) from receber group by ctr_cheque, ctr_titular1, ctr_debito"_s)
                   .toString(),
               u"1:123456:MARIA SOUZA:30.00"_s);
+}
+
+// From "Recebido" the operator goes back by a click or Shift+Tab to name the
+// customer, the salesperson, the observations or the discount: nothing is
+// received and the sale stays open. Enter then closes it as shown.
+TEST_F(CounterPayment, GoingBackFromRecebidoRecordsNothingAndOnlyMovingOnCloses) {
+    auto form = openPrinting();
+    const std::vector<std::pair<const char*, QWidget*>> backs{
+        {"Cliente", form->Edit9},     {"the customer's name", form->lblcliente},
+        {"Vendedor", form->Edit4},    {"the first observation", form->Edit2},
+        {"the second observation", form->Edit8}, {"the discount %", form->jvperdes},
+        {"Shift+Tab", nullptr}};
+    startSale(*form, {"10"});
+    chooseForm(*form, 1);
+    for (const auto& [name, back] : backs) {
+        SCOPED_TRACE(name);
+        form->recebido->setFocus();
+        form->recebido->selectAll();
+        QTest::keyClicks(form->recebido, u"50"_s);
+        if (back) QTest::mouseClick(back, Qt::LeftButton);
+        else QTest::keyClick(form->recebido, Qt::Key_Backtab);
+        EXPECT_EQ(payments(), 0);
+        EXPECT_TRUE(form->Panel5->isVisible());
+        EXPECT_EQ(DocumentoAberto, 1);
+        if (back) EXPECT_EQ(QApplication::focusWidget(), back);
+    }
+    ScriptedDialogs answers{Answer::No};
+    const int sale = NumeroOrcamento;
+    form->recebido->setFocus();
+    form->recebido->selectAll();
+    QTest::keyClicks(form->recebido, u"50"_s);
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_EQ(money(u"select sum(opg_valor) from orcapg where orc_numero = :orc"_s, sale), Currency(50));
+    EXPECT_EQ(form->lbltroco->text(), u"20,00 "_s);
+}
+
+// MARIA chosen with F2, the counter left with Esc: the next counter sells to
+// the walk-in customer.
+TEST_F(CounterPayment, LeavingTheCounterLeavesItsCustomerBehind) {
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (21, 'MARIA', 'N', 0)"_s);
+    {
+        StandInScreen picker(u"Tfrmccli"_s);
+        picker.onShow([](Form&) { CodigoSelecionado = 21; });
+        auto form = openPrinting();
+        press(*form, form->editbar, Qt::Key_F2);
+        ASSERT_TRUE(form->Edit5->text().contains(u"MARIA"_s));
+        press(*form, form->editbar, Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible());
+    }
+    auto form = openPrinting();
+    scan(*form, u"10"_s);
+    EXPECT_FALSE(form->Edit5->text().contains(u"MARIA"_s));
+    press(*form, form->editbar, Qt::Key_F11);
+    EXPECT_EQ(form->Edit9->text(), u"1"_s);
+    chooseForm(*form, 1);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, Currency(30));
+    EXPECT_EQ(headerValue(u"cli_codigo"_s).toInt(), 1);
 }
 
 // With SCREENSHOT_DIR set, the payment panel is saved there.

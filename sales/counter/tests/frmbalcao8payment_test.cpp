@@ -787,4 +787,34 @@ TEST(CashDrawer, TheBytesOfEachModel) {
     EXPECT_EQ(drawerBytes(u"DARUMA"_s).toHex(' '), "1b 26 30 0c 30 0d 0a");
 }
 
+// From "Recebido" (5,00 in cash typed) a click into "Cliente", the
+// customer's name, "Vendedor", either observation line, or Shift+Tab, goes
+// back: nothing is received and the sale stays open. Enter then closes it.
+TEST_F(WeighingPayment, GoingBackFromRecebidoRecordsNothingAndOnlyMovingOnCloses) {
+    auto form = openPrinting();
+    startSale(*form);
+    chooseForm(*form, 1);
+    const std::vector<std::pair<const char*, QWidget*>> backs{
+        {"Cliente", form->Edit9},  {"the customer's name", form->lblcliente},
+        {"Vendedor", form->Edit4}, {"the first observation", form->Edit2},
+        {"the second observation", form->Edit8}, {"Shift+Tab", nullptr}};
+    for (const auto& [name, back] : backs) {
+        SCOPED_TRACE(name);
+        form->recebido->setFocus();
+        form->recebido->selectAll();
+        QTest::keyClicks(form->recebido, u"5"_s);
+        if (back) QTest::mouseClick(back, Qt::LeftButton);
+        else QTest::keyClick(form->recebido, Qt::Key_Backtab);
+        EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 0);
+        EXPECT_TRUE(form->Panel5->isVisible());
+        EXPECT_EQ(DocumentoAberto, 1);
+    }
+    form->recebido->setFocus();
+    form->recebido->selectAll();
+    QTest::keyClicks(form->recebido, u"50"_s);
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select sum(opg_valor) from orcapg"_s)), Currency(50));
+}
+
 }  // namespace

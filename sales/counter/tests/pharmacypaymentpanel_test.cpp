@@ -439,4 +439,23 @@ TEST_F(PharmacyPaymentPanel, ClosingTheScreenRemovesANewSaleOnlyAsDesistirDoes) 
     EXPECT_EQ(rows(u"itensorca"_s, recalled), 1);
 }
 
+// From "Recebido" a click into the discount's percent goes back to it:
+// nothing is received until the operator moves on with Enter.
+TEST_F(PharmacyPaymentPanel, AClickIntoThePercentFromRecebidoRecordsNothing) {
+    auto form = open();
+    startSale(*form);
+    document = NumeroOrcamento;
+    chooseForm(*form, 1);
+    form->recebido->selectAll();
+    QTest::keyClicks(form->recebido, u"100"_s);
+    QTest::mouseClick(form->jvperdes, Qt::LeftButton);
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), form->jvperdes);
+    EXPECT_EQ(DocumentoAberto, 1);
+    ScriptedDialogs answers{Answer::No};
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(payments(), 1);
+}
+
 }  // namespace
