@@ -260,6 +260,7 @@ private:
     void resetAfterSale();
     void reopenInstalments();
     void buildConditionFields(QGridLayout* plan);
+    void replanForAmountToPay();
     void selectCondition();
     void applyAutomaticDiscount();
     void conditionCreditChecks();

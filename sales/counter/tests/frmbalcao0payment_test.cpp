@@ -1001,6 +1001,123 @@ TEST_F(CounterPayment, GoingBackFromRecebidoRecordsNothingAndOnlyMovingOnCloses)
     EXPECT_EQ(form->lbltroco->text(), u"20,00 "_s);
 }
 
+// JOAO's sale planned on account (CREDIARIO, one instalment), then "1" typed
+// in "Forma Pagto" without Enter and "Recebido" clicked: the sale is paid in
+// cash, and the plan of the form left goes with it. Nothing stays owed.
+TEST_F(CounterPayment, AFormChangedAfterThePlanTakesThePlanAway) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"20"_s);
+    chooseForm(*form, 3);
+    press(*form, form->recebido, Qt::Key_F7);
+    typePlan(*form, u"1"_s, QDate::currentDate().addDays(30));
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    ASSERT_EQ(count(u"select count(*) from pagamento where fpg_codigo = 3"_s), 1);
+    form->edit3->setFocus();
+    form->edit3->selectAll();
+    QTest::keyClicks(form->edit3, u"1"_s);
+    QTest::mouseClick(form->recebido, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), form->recebido);
+    ScriptedDialogs answers{Answer::No};
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(count(u"select count(*) from pagamento where fpg_codigo <> 1"_s), 0);
+    EXPECT_EQ(value(u"select list(fpg_codigo || ':' || cast(ctr_debito - ctr_credito as numeric(9,2))) from receber"_s)
+                  .toString(),
+              u"1:0.00"_s);
+}
+
+// MARIA (10 %) plans two instalments, then gives 20 %: the plan is typed
+// again for what is now to pay, and the document, its instalments and her
+// receivables say the same.
+TEST_F(CounterPayment, ADiscountChangedAfterThePlanPlansItAgain) {
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera, cli_desconto) "
+                "values (21, 'MARIA', 'N', 0, 10)"_s);
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"21"_s);
+    const auto tabFrom = [&](QWidget* field) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    form->edit3->setFocus();
+    form->edit3->selectAll();
+    QTest::keyClicks(form->edit3, u"3"_s);
+    tabFrom(form->edit3);
+    tabFrom(form->jvperdes);
+    tabFrom(form->jvdesconto);
+    ASSERT_TRUE(form->Panel2->isVisible());
+    const QDate first = QDate::currentDate().addDays(30);
+    typePlan(*form, u"2"_s, first);
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    ASSERT_EQ(money(u"select sum(pag_valor) from pagamento"_s), Currency(27));
+
+    QTest::mouseClick(form->jvperdes, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), form->jvperdes);
+    form->jvperdes->selectAll();
+    QTest::keyClicks(form->jvperdes, u"20"_s);
+    tabFrom(form->jvperdes);
+    tabFrom(form->jvdesconto);
+    if (form->Panel2->isVisible()) press(*form, form->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(form->label40->text(), u"24,00"_s);
+    EXPECT_EQ(value(u"select list(cast(pag_valor as numeric(9,2))) from pagamento"_s).toString(), u"12.00,12.00"_s);
+    EXPECT_EQ(value(u"select min(pag_vencimento) from pagamento"_s).toDateTime().date(), first);
+    ScriptedDialogs answers{Answer::No};
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_EQ(valueconversion::toCurrency(headerValue(u"orc_desconto"_s)), Currency(6));
+    EXPECT_EQ(valueconversion::toCurrency(headerValue(u"onf_total"_s)), Currency(24));
+    EXPECT_EQ(money(u"select sum(ctr_debito) from receber where cli_codigo = 21"_s), Currency(24));
+}
+
+// Three instalments of 10,00: the second altered to 12,00 leaves 8,00 on the
+// third; the last altered to 9,00 takes the difference from those before it.
+// A single instalment cannot change alone: refused, it stays as it was.
+TEST_F(CounterPayment, AnInstalmentChangedKeepsThePlanAtTheAmountToPay) {
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"20"_s);
+    chooseForm(*form, 3);
+    press(*form, form->recebido, Qt::Key_F7);
+    typePlan(*form, u"3"_s, QDate::currentDate().addDays(30));
+    const auto alter = [&](int row, const QString& amount, std::initializer_list<ScriptedAnswer> replies) {
+        form->DBGrid1->setFocus();
+        QTest::keyClick(form->DBGrid1, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < row; ++i) QTest::keyClick(form->DBGrid1, Qt::Key_Down);
+        QTest::mouseClick(form->btnalterar, Qt::LeftButton);
+        form->DBEVALOR->setFocus();
+        form->DBEVALOR->selectAll();
+        QTest::keyClicks(form->DBEVALOR, amount);
+        ScriptedDialogs answers(replies);
+        QTest::mouseClick(form->BTNINCLUIR, Qt::LeftButton);
+        return answers.texts();
+    };
+    const auto plan = [&] {
+        return value(u"select list(cast(pag_valor as numeric(9,2))) from pagamento"_s).toString();
+    };
+    alter(1, u"12,00"_s, {Answer::Yes});
+    EXPECT_EQ(plan(), u"10.00,12.00,8.00"_s);
+    EXPECT_EQ(form->label40->text(), u"30,00"_s);
+    alter(2, u"9,00"_s, {Answer::Yes});
+    EXPECT_EQ(plan(), u"9.50,11.50,9.00"_s);
+    ScriptedDialogs answers{Answer::No};
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_EQ(money(u"select sum(ctr_debito) from receber"_s), Currency(30));
+
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"20"_s);
+    chooseForm(*form, 3);
+    press(*form, form->recebido, Qt::Key_F7);
+    typePlan(*form, u"1"_s, QDate::currentDate().addDays(30));
+    const QStringList told = alter(0, u"31,00"_s, {Answer::Yes, Answer::Ok});
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[1].startsWith(u"As parcelas precisam somar o total a pagar de R$ 30,00"_s)) << told[1].toStdString();
+    EXPECT_EQ(value(u"select list(cast(pag_valor as numeric(9,2))) from pagamento where orc_numero = :orc"_s,
+                    {{u"orc"_s, NumeroOrcamento}})
+                  .toString(),
+              u"30.00"_s);
+}
+
 // MARIA chosen with F2, the counter left with Esc: the next counter sells to
 // the walk-in customer.
 TEST_F(CounterPayment, LeavingTheCounterLeavesItsCustomerBehind) {

@@ -535,8 +535,11 @@ TEST_F(WeighingPayment, ThePanelOfInstalmentsIncludesAltersAndDeletesRows) {
         ScriptedDialogs answers{Answer::Yes};
         form->BTNINCLUIR->click();
     }
+    // The instalment after it takes the difference: the plan still comes to
+    // the amount to pay.
     EXPECT_EQ(money(u"select pag_valor from pagamento where pag_ordem = 1"_s), cents(2500));
-    EXPECT_EQ(form->label40->text(), u"52,50"_s);
+    EXPECT_EQ(money(u"select pag_valor from pagamento where pag_ordem = 2"_s), cents(2250));
+    EXPECT_EQ(form->label40->text(), u"47,50"_s);
 
     dmvend->tblpagamento->first();
     {
@@ -550,7 +553,7 @@ TEST_F(WeighingPayment, ThePanelOfInstalmentsIncludesAltersAndDeletesRows) {
         form->btnexcluir->click();
     }
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(form->label40->text(), u"27,50"_s);
+    EXPECT_EQ(form->label40->text(), u"22,50"_s);
     EXPECT_TRUE(form->BTNINCLUIR->hasFocus());
 }
 
