@@ -194,6 +194,8 @@ void Tfrmbalcao0::FechaVenda() {
 
     leaveClosedSale();
     TravaBotoes();
+    // The sale's figures stay in sight; the stock is the one it left.
+    showStoredStock();
     clearAmountLabels({lbltotal, lbldesc});
     editbar->clear();
     DocumentoConsumidor.clear();

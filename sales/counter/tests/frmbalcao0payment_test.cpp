@@ -1142,6 +1142,30 @@ TEST_F(CounterPayment, LeavingTheCounterLeavesItsCustomerBehind) {
     EXPECT_EQ(headerValue(u"cli_codigo"_s).toInt(), 1);
 }
 
+// "Total de Itens" and "Estoque" show the document on the screen: a recalled
+// order its items, a closed sale the stock it left.
+TEST_F(CounterPayment, TheItemCountAndTheStockFollowTheRecallAndTheSale) {
+    auto form = openPrinting();
+    startSale(*form, {"10", "10"});
+    EXPECT_EQ(form->lblitens->text(), u"002"_s);
+    EXPECT_EQ(form->st3->text(), u"100,000"_s);
+    chooseForm(*form, 1);
+    {
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency(60));
+    }
+    EXPECT_EQ(form->st3->text(), u"98,000"_s);
+    // A sale left open with three units.
+    db->execute(u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido, orc_formapg, orc_tipo) "
+                "values (1, 800, 1, 0, 1, 'O')"_s);
+    db->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
+                "ite_total) values (1, 800, 10, 1, 3, 30, 90)"_s);
+    typeAndPress(*form, u"800"_s, Qt::Key_F6);
+    ASSERT_EQ(NumeroOrcamento, 800);
+    EXPECT_EQ(form->lblitens->text(), u"003"_s);
+    EXPECT_EQ(form->st3->text(), u"0,000"_s);
+}
+
 // With SCREENSHOT_DIR set, the payment panel is saved there.
 TEST_F(CounterPayment, ScreenshotOfThePaymentPanel) {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) GTEST_SKIP() << "SCREENSHOT_DIR not set";
