@@ -365,9 +365,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     // Clicked or Shift+Tabbed away, the operator goes back: only moving on
     // closes the sale.
     if (!receivedLeaving->movedOn()) return;
-    QList<QWidget*> backwards{btndesistir, btparcela, DBGrid3, edit3, jvdesconto, Edit4, Edit2};
-    // The pharmacy records the amount also when the operator goes back to the percent.
-    if (!variant_.conditionPlans) backwards << jvperdes;
+    const QList<QWidget*> backwards{btndesistir, btparcela, DBGrid3, edit3, jvperdes, jvdesconto, Edit4, Edit2};
     // Nor towards the instalments.
     if (Tag == 91 || backwards.contains(next) || (next && Panel2->isAncestorOf(next))) return;
     // What is recorded is the form "Forma Pagto" shows.
