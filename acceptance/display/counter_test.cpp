@@ -115,9 +115,9 @@ TEST_F(CounterOnDisplay, AltDOnThePaymentPanelLeavesTheSale) {
             [&] {
                 sale = NumeroOrcamento;
                 x.key(XK_d, {XK_Alt_L});
-                x.typeOver(u"1"_s);
+                x.typeOver(u"7"_s);
             })
-        .then(u"the key taken by the panel"_s, [&] { return counter->edit3->text() == u"1"_s; });
+        .then(u"the key taken by the panel"_s, [&] { return counter->edit3->text() == u"7"_s; });
     walk(steps);
     EXPECT_TRUE(counter->Panel5->isVisible());
     EXPECT_EQ(NumeroOrcamento, sale);
@@ -214,6 +214,17 @@ protected:
                 });
     }
 
+    // One item sold, F9 and cash (form 1) chosen with Tab.
+    void sellInCash(Walkthrough& steps, Tfrmbalcao8& counter) {
+        sellOneItem(steps, counter, 1);
+        steps
+            .then(
+                u"the item in the sale"_s, [&] { return screen::hasKeys(counter.editbar); }, [&] { x.key(XK_F9); })
+            .then(
+                u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter.edit3); },
+                [&] { x.typeOver(u"1\t"_s); });
+    }
+
     XInput x;
 };
 
@@ -260,13 +271,11 @@ TEST_F(WeighingCounterOnDisplay, AClickBackFromRecebidoGoesBackAndEnterCloses) {
     ASSERT_TRUE(counter);
     int paymentsWhileBack = -1;
     Walkthrough steps;
-    sellOneItem(steps, *counter, 1);
+    sellInCash(steps, *counter);
     steps
         .then(
-            u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); })
-        .then(
-            u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
-            [&] { x.typeOver(u"1\t"_s); })
+            u"the payment form taken"_s, [&] { return !counter->edit3->hasFocus(); },
+            [&] { x.click(counter->recebido); })
         .then(
             u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
             [&] {
@@ -286,7 +295,7 @@ TEST_F(WeighingCounterOnDisplay, AClickBackFromRecebidoGoesBackAndEnterCloses) {
     walk(steps);
     EXPECT_EQ(paymentsWhileBack, 0);
     EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
-    EXPECT_EQ(db->value(u"select cast(sum(opg_valor) as numeric(9,2)) from orcapg"_s).toString(), u"10.00"_s);
+    EXPECT_EQ(db->value(u"select sum(opg_valor) from orcapg"_s).value<Currency>(), Currency(10));
 }
 
 // A paid order chosen in "Procurar" and its reversal refused with Esc: the
@@ -308,13 +317,8 @@ TEST_F(WeighingCounterOnDisplay, ARefusedReversalLeavesNoItemToDelete) {
         EmpresaOrcamento = 1;
     });
     Walkthrough steps;
-    sellOneItem(steps, *counter, 1);
+    sellInCash(steps, *counter);
     steps
-        .then(
-            u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); })
-        .then(
-            u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
-            [&] { x.typeOver(u"1\t"_s); })
         .then(
             u"the payment form taken"_s, [&] { return !counter->edit3->hasFocus(); },
             [&] { x.click(counter->recebido); })
