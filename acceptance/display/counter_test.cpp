@@ -214,7 +214,7 @@ protected:
                 });
     }
 
-    // One item sold, F9 and cash (form 1) chosen with Tab.
+    // One item sold, F9, cash (form 1) chosen with Tab and "Recebido" clicked.
     void sellInCash(Walkthrough& steps, Tfrmbalcao8& counter) {
         sellOneItem(steps, counter, 1);
         steps
@@ -222,7 +222,10 @@ protected:
                 u"the item in the sale"_s, [&] { return screen::hasKeys(counter.editbar); }, [&] { x.key(XK_F9); })
             .then(
                 u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter.edit3); },
-                [&] { x.typeOver(u"1\t"_s); });
+                [&] { x.typeOver(u"1\t"_s); })
+            .then(
+                u"the payment form taken"_s, [&] { return !counter.edit3->hasFocus(); },
+                [&] { x.click(counter.recebido); });
     }
 
     XInput x;
@@ -274,9 +277,6 @@ TEST_F(WeighingCounterOnDisplay, AClickBackFromRecebidoGoesBackAndEnterCloses) {
     sellInCash(steps, *counter);
     steps
         .then(
-            u"the payment form taken"_s, [&] { return !counter->edit3->hasFocus(); },
-            [&] { x.click(counter->recebido); })
-        .then(
             u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
             [&] {
                 x.typeOver(u"5,00"_s);
@@ -319,9 +319,6 @@ TEST_F(WeighingCounterOnDisplay, ARefusedReversalLeavesNoItemToDelete) {
     Walkthrough steps;
     sellInCash(steps, *counter);
     steps
-        .then(
-            u"the payment form taken"_s, [&] { return !counter->edit3->hasFocus(); },
-            [&] { x.click(counter->recebido); })
         .then(
             u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
             [&] { x.typeOver(u"10,00\t"_s); })

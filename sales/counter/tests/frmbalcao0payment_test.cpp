@@ -981,11 +981,8 @@ TEST_F(CounterPayment, GoingBackFromRecebidoRecordsNothingAndOnlyMovingOnCloses)
     chooseForm(*form, 1);
     for (const auto& [name, back] : backs) {
         SCOPED_TRACE(name);
-        form->recebido->setFocus();
-        form->recebido->selectAll();
-        QTest::keyClicks(form->recebido, u"50"_s);
-        if (back) QTest::mouseClick(back, Qt::LeftButton);
-        else QTest::keyClick(form->recebido, Qt::Key_Backtab);
+        typeReceived(*form, u"50"_s);
+        goBackFromReceived(*form, back);
         EXPECT_EQ(payments(), 0);
         EXPECT_TRUE(form->Panel5->isVisible());
         EXPECT_EQ(DocumentoAberto, 1);
@@ -993,9 +990,7 @@ TEST_F(CounterPayment, GoingBackFromRecebidoRecordsNothingAndOnlyMovingOnCloses)
     }
     ScriptedDialogs answers{Answer::No};
     const int sale = NumeroOrcamento;
-    form->recebido->setFocus();
-    form->recebido->selectAll();
-    QTest::keyClicks(form->recebido, u"50"_s);
+    typeReceived(*form, u"50"_s);
     moveOnFromReceived(*form, Qt::Key_Return);
     EXPECT_EQ(money(u"select sum(opg_valor) from orcapg where orc_numero = :orc"_s, sale), Currency(50));
     EXPECT_EQ(form->lbltroco->text(), u"20,00 "_s);

@@ -803,18 +803,13 @@ TEST_F(WeighingPayment, GoingBackFromRecebidoRecordsNothingAndOnlyMovingOnCloses
         {"the second observation", form->Edit8}, {"Shift+Tab", nullptr}};
     for (const auto& [name, back] : backs) {
         SCOPED_TRACE(name);
-        form->recebido->setFocus();
-        form->recebido->selectAll();
-        QTest::keyClicks(form->recebido, u"5"_s);
-        if (back) QTest::mouseClick(back, Qt::LeftButton);
-        else QTest::keyClick(form->recebido, Qt::Key_Backtab);
+        typeReceived(*form, u"5"_s);
+        goBackFromReceived(*form, back);
         EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 0);
         EXPECT_TRUE(form->Panel5->isVisible());
         EXPECT_EQ(DocumentoAberto, 1);
     }
-    form->recebido->setFocus();
-    form->recebido->selectAll();
-    QTest::keyClicks(form->recebido, u"50"_s);
+    typeReceived(*form, u"50"_s);
     moveOnFromReceived(*form, Qt::Key_Return);
     EXPECT_EQ(DocumentoAberto, 0);
     EXPECT_EQ(valueconversion::toCurrency(value(u"select sum(opg_valor) from orcapg"_s)), Currency(50));

@@ -446,9 +446,8 @@ TEST_F(PharmacyPaymentPanel, AClickIntoThePercentFromRecebidoRecordsNothing) {
     startSale(*form);
     document = NumeroOrcamento;
     chooseForm(*form, 1);
-    form->recebido->selectAll();
-    QTest::keyClicks(form->recebido, u"100"_s);
-    QTest::mouseClick(form->jvperdes, Qt::LeftButton);
+    typeReceived(*form, u"100"_s);
+    goBackFromReceived(*form, form->jvperdes);
     EXPECT_EQ(payments(), 0);
     EXPECT_EQ(QApplication::focusWidget(), form->jvperdes);
     EXPECT_EQ(DocumentoAberto, 1);
