@@ -77,6 +77,14 @@ protected:
                 [&] { x.key(XK_Return); });
     }
 
+    // One item sold and F9 pressed for its payment.
+    void sellAndPay(Walkthrough& steps, Tfrmbalcao0& counter) {
+        sellOneItem(steps, counter, 1);
+        steps.then(
+            u"the item in the list"_s, [&] { return counter.lbltotal->text().contains(u"30,00"_s); },
+            [&] { x.key(XK_F9); });
+    }
+
     XInput x;
 };
 
@@ -84,11 +92,8 @@ TEST_F(CounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNextItem) {
     FormHandle<Tfrmbalcao0> counter = openScreen<Tfrmbalcao0>();
     ASSERT_TRUE(counter);
     Walkthrough steps;
-    sellOneItem(steps, *counter, 1);
+    sellAndPay(steps, *counter);
     steps
-        .then(
-            u"the item in the list"_s, [&] { return counter->lbltotal->text().contains(u"30,00"_s); },
-            [&] { x.key(XK_F9); })
         .then(
             u"the payment panel"_s, [&] { return counter->Panel5->isVisible(); }, [&] { x.click(counter->edit3); });
     payInCashAndPrint(steps, x, *counter, u"50,00"_s);
@@ -105,11 +110,8 @@ TEST_F(CounterOnDisplay, AltDOnThePaymentPanelLeavesTheSale) {
     ASSERT_TRUE(counter);
     int sale = 0;
     Walkthrough steps;
-    sellOneItem(steps, *counter, 1);
+    sellAndPay(steps, *counter);
     steps
-        .then(
-            u"the item in the list"_s, [&] { return counter->lbltotal->text().contains(u"30,00"_s); },
-            [&] { x.key(XK_F9); })
         .then(
             u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
             [&] {

@@ -88,6 +88,16 @@ protected:
         ASSERT_TRUE(form.Panel5->isVisible());
     }
 
+    // JOAO's sale of one unit of product 10 on account (CREDIARIO): F7 and
+    // `count` instalments typed from a month on, the list of them in focus.
+    void planOnAccount(Tfrmbalcao0& form, const QString& count) {
+        startSale(form, {"10"});
+        chooseCustomer(form, u"20"_s);
+        chooseForm(form, 3);
+        press(form, form.recebido, Qt::Key_F7);
+        typePlan(form, count, QDate::currentDate().addDays(30));
+    }
+
     // Order 700 (number 55), one unit of product 10 paid 30,00 in cash,
     // closed on 01/03/2026: its payment line and its instalment.
     void addClosedCashOrder() {
@@ -1001,11 +1011,7 @@ TEST_F(CounterPayment, GoingBackFromRecebidoRecordsNothingAndOnlyMovingOnCloses)
 // cash, and the plan of the form left goes with it. Nothing stays owed.
 TEST_F(CounterPayment, AFormChangedAfterThePlanTakesThePlanAway) {
     auto form = openPrinting();
-    startSale(*form, {"10"});
-    chooseCustomer(*form, u"20"_s);
-    chooseForm(*form, 3);
-    press(*form, form->recebido, Qt::Key_F7);
-    typePlan(*form, u"1"_s, QDate::currentDate().addDays(30));
+    planOnAccount(*form, u"1"_s);
     press(*form, form->DBGrid1, Qt::Key_Return);
     ASSERT_EQ(count(u"select count(*) from pagamento where fpg_codigo = 3"_s), 1);
     form->edit3->setFocus();
@@ -1069,11 +1075,7 @@ TEST_F(CounterPayment, ADiscountChangedAfterThePlanPlansItAgain) {
 // A single instalment cannot change alone: refused, it stays as it was.
 TEST_F(CounterPayment, AnInstalmentChangedKeepsThePlanAtTheAmountToPay) {
     auto form = openPrinting();
-    startSale(*form, {"10"});
-    chooseCustomer(*form, u"20"_s);
-    chooseForm(*form, 3);
-    press(*form, form->recebido, Qt::Key_F7);
-    typePlan(*form, u"3"_s, QDate::currentDate().addDays(30));
+    planOnAccount(*form, u"3"_s);
     const auto alter = [&](int row, const QString& amount, std::initializer_list<ScriptedAnswer> replies) {
         form->DBGrid1->setFocus();
         QTest::keyClick(form->DBGrid1, Qt::Key_Home, Qt::ControlModifier);
@@ -1099,11 +1101,7 @@ TEST_F(CounterPayment, AnInstalmentChangedKeepsThePlanAtTheAmountToPay) {
     moveOnFromReceived(*form, Qt::Key_Return);
     EXPECT_EQ(money(u"select sum(ctr_debito) from receber"_s), Currency(30));
 
-    startSale(*form, {"10"});
-    chooseCustomer(*form, u"20"_s);
-    chooseForm(*form, 3);
-    press(*form, form->recebido, Qt::Key_F7);
-    typePlan(*form, u"1"_s, QDate::currentDate().addDays(30));
+    planOnAccount(*form, u"1"_s);
     const QStringList told = alter(0, u"31,00"_s, {Answer::Yes, Answer::Ok});
     ASSERT_EQ(told.size(), 2);
     EXPECT_TRUE(told[1].startsWith(u"As parcelas precisam somar o total a pagar de R$ 30,00"_s)) << told[1].toStdString();
