@@ -77,6 +77,14 @@ protected:
                 [&] { x.key(XK_Return); });
     }
 
+    // One item sold and F9 pressed for its payment.
+    void sellAndPay(Walkthrough& steps, Tfrmbalcao0& counter) {
+        sellOneItem(steps, counter, 1);
+        steps.then(
+            u"the item in the list"_s, [&] { return counter.lbltotal->text().contains(u"30,00"_s); },
+            [&] { x.key(XK_F9); });
+    }
+
     XInput x;
 };
 
@@ -84,11 +92,8 @@ TEST_F(CounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNextItem) {
     FormHandle<Tfrmbalcao0> counter = openScreen<Tfrmbalcao0>();
     ASSERT_TRUE(counter);
     Walkthrough steps;
-    sellOneItem(steps, *counter, 1);
+    sellAndPay(steps, *counter);
     steps
-        .then(
-            u"the item in the list"_s, [&] { return counter->lbltotal->text().contains(u"30,00"_s); },
-            [&] { x.key(XK_F9); })
         .then(
             u"the payment panel"_s, [&] { return counter->Panel5->isVisible(); }, [&] { x.click(counter->edit3); });
     payInCashAndPrint(steps, x, *counter, u"50,00"_s);
@@ -96,6 +101,30 @@ TEST_F(CounterOnDisplay, ASalePrintedWithYesLeavesTheCounterTakingTheNextItem) {
     walk(steps);
     EXPECT_EQ(value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
     EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 2) << "the next sale's item is stored";
+}
+
+// Alt+D on the payment panel: "&Desistir" of the counter behind it is out of
+// reach, and the sale stays as it was.
+TEST_F(CounterOnDisplay, AltDOnThePaymentPanelLeavesTheSale) {
+    FormHandle<Tfrmbalcao0> counter = openScreen<Tfrmbalcao0>();
+    ASSERT_TRUE(counter);
+    int sale = 0;
+    Walkthrough steps;
+    sellAndPay(steps, *counter);
+    steps
+        .then(
+            u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
+            [&] {
+                sale = NumeroOrcamento;
+                x.key(XK_d, {XK_Alt_L});
+                x.typeOver(u"7"_s);
+            })
+        .then(u"the key taken by the panel"_s, [&] { return counter->edit3->text() == u"7"_s; });
+    walk(steps);
+    EXPECT_TRUE(counter->Panel5->isVisible());
+    EXPECT_EQ(NumeroOrcamento, sale);
+    EXPECT_EQ(DocumentoAberto, 1);
+    EXPECT_TRUE(value(u"select orc_datacancel from orcamento where orc_numero = :orc"_s, {{u"orc"_s, sale}}).isNull());
 }
 
 // The customer picker of the payment, its long list scrolled to the name
@@ -187,6 +216,20 @@ protected:
                 });
     }
 
+    // One item sold, F9, cash (form 1) chosen with Tab and "Recebido" clicked.
+    void sellInCash(Walkthrough& steps, Tfrmbalcao8& counter) {
+        sellOneItem(steps, counter, 1);
+        steps
+            .then(
+                u"the item in the sale"_s, [&] { return screen::hasKeys(counter.editbar); }, [&] { x.key(XK_F9); })
+            .then(
+                u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter.edit3); },
+                [&] { x.typeOver(u"1\t"_s); })
+            .then(
+                u"the payment form taken"_s, [&] { return !counter.edit3->hasFocus(); },
+                [&] { x.click(counter.recebido); });
+    }
+
     XInput x;
 };
 
@@ -224,6 +267,39 @@ TEST_F(WeighingCounterOnDisplay, ACashierWithoutPriceOrDiscountRightsEntersPastT
     EXPECT_EQ(item.rows[0][2].value<Currency>(), Currency(10));
 }
 
+// From "Recebido", 5,00 in cash typed, the cashier clicks back into
+// "Cliente" to name the customer: nothing is received and the sale stays
+// open. Back in "Recebido", Enter closes it.
+TEST_F(WeighingCounterOnDisplay, AClickBackFromRecebidoGoesBackAndEnterCloses) {
+    writeParecf("SIMOUNAO=3\n");
+    FormHandle<Tfrmbalcao8> counter = openScreen<Tfrmbalcao8>();
+    ASSERT_TRUE(counter);
+    int paymentsWhileBack = -1;
+    Walkthrough steps;
+    sellInCash(steps, *counter);
+    steps
+        .then(
+            u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
+            [&] {
+                x.typeOver(u"5,00"_s);
+                x.click(counter->Edit9);
+            })
+        .then(
+            u"\"Cliente\" with the keys"_s, [&] { return screen::hasKeys(counter->Edit9); },
+            [&] {
+                paymentsWhileBack = db->value(u"select count(*) from orcapg"_s).toInt();
+                x.click(counter->recebido);
+            })
+        .then(
+            u"the amount received with the keys again"_s, [&] { return screen::hasKeys(counter->recebido); },
+            [&] { x.typeOver(u"10,00\n"_s); })
+        .then(u"the sale closed"_s, [&] { return !counter->Panel5->isVisible() && DocumentoAberto == 0; });
+    walk(steps);
+    EXPECT_EQ(paymentsWhileBack, 0);
+    EXPECT_EQ(db->value(u"select count(*) from orcamento where orc_pedido > 0"_s).toInt(), 1);
+    EXPECT_EQ(db->value(u"select sum(opg_valor) from orcapg"_s).value<Currency>(), Currency(10));
+}
+
 // A paid order chosen in "Procurar" and its reversal refused with Esc: the
 // screen is as before the recall, with none of its items in sight, and Del
 // in the empty code box, a supervisor's password given, deletes nothing.
@@ -243,16 +319,8 @@ TEST_F(WeighingCounterOnDisplay, ARefusedReversalLeavesNoItemToDelete) {
         EmpresaOrcamento = 1;
     });
     Walkthrough steps;
-    sellOneItem(steps, *counter, 1);
+    sellInCash(steps, *counter);
     steps
-        .then(
-            u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); })
-        .then(
-            u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
-            [&] { x.typeOver(u"1\t"_s); })
-        .then(
-            u"the payment form taken"_s, [&] { return !counter->edit3->hasFocus(); },
-            [&] { x.click(counter->recebido); })
         .then(
             u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
             [&] { x.typeOver(u"10,00\t"_s); })

@@ -143,6 +143,52 @@ void deleteDocumentPayments(Connection& db, int number, const KeptPayments& kept
     transaction.commit();
 }
 
+void dropPlansOfFormsLeft(Connection& db, int number, int form, const KeptPayments& kept) {
+    db.execute(u"delete from pagamento p where p.emp_numero = 1 and p.orc_numero = :orc and p.pag_ordem > :kept "
+               "and coalesce(p.fpg_codigo, -1) <> :form and not exists (select 1 from orcapg o "
+               "where o.emp_codigo = 1 and o.orc_numero = p.orc_numero and o.opg_ordem > :keptpay "
+               "and o.fpg_codigo = p.fpg_codigo)"_s,
+               {{u"orc"_s, number},
+                {u"kept"_s, kept.lastInstalment},
+                {u"keptpay"_s, kept.lastPayment},
+                {u"form"_s, form}});
+}
+
+std::optional<PlanApart> planApartFromPayments(Connection& db, int number, Currency tolerance,
+                                               const KeptPayments& kept) {
+    // A down payment is settled on its own receivable, whatever form takes it.
+    if (!db.value(u"select first 1 1 from pagamento where emp_numero = 1 and orc_numero = :orc and pag_ordem = 0"_s,
+                  {{u"orc"_s, number}})
+             .isNull())
+        return std::nullopt;
+    const ResultSet sums = db.query(
+        u"select s.fpg_codigo, max(f.fpg_descricao), sum(s.instalments), sum(s.payments) from ("
+        "select p.fpg_codigo, p.pag_valor as instalments, 0 as payments from pagamento p "
+        "where p.emp_numero = 1 and p.orc_numero = :orc and p.pag_ordem > :kept union all "
+        "select o.fpg_codigo, 0, o.opg_real from orcapg o "
+        "where o.emp_codigo = 1 and o.orc_numero = :orc and o.opg_ordem > :keptpay) s "
+        "left join formapg f on f.fpg_codigo = s.fpg_codigo group by s.fpg_codigo order by s.fpg_codigo"_s,
+        {{u"orc"_s, number}, {u"kept"_s, kept.lastInstalment}, {u"keptpay"_s, kept.lastPayment}});
+    for (const QVariantList& row : sums.rows) {
+        const Currency instalments = valueconversion::toCurrency(row[2]);
+        const Currency payments = valueconversion::toCurrency(row[3]);
+        const Currency gap = instalments > payments ? instalments - payments : payments - instalments;
+        if (!(gap > tolerance)) continue;
+        const QString name = row[1].toString().trimmed();
+        return PlanApart{name.isEmpty() ? row[0].toString() : name, instalments, payments};
+    }
+    return std::nullopt;
+}
+
+StandingPlan standingPlan(Connection& db, int number, const KeptPayments& kept) {
+    const ResultSet rows = db.query(
+        u"select count(nullif(pag_ordem, 0)), min(iif(pag_ordem > 0, pag_vencimento, null)), sum(pag_valor) "
+        "from pagamento where emp_numero = 1 and orc_numero = :orc and pag_ordem > :kept"_s,
+        {{u"orc"_s, number}, {u"kept"_s, kept.lastInstalment}});
+    const QVariantList& r = rows.rows.front();
+    return {r[0].toInt(), r[1].toDateTime().date(), valueconversion::toCurrency(r[2])};
+}
+
 bool hasInstalments(Connection& db, int number, const KeptPayments& kept) {
     return lastInstalmentOrder(db, number) > kept.lastInstalment;
 }

@@ -52,6 +52,28 @@ void deleteInstalments(Connection& db, int number, const KeptPayments& kept = {}
 bool hasInstalments(Connection& db, int number, const KeptPayments& kept = {});
 // The document's instalments and payment rows after the kept ones go, in one transaction.
 void deleteDocumentPayments(Connection& db, int number, const KeptPayments& kept = {});
+// The instalments after the kept ones in forms other than `form` that no
+// payment line after the kept ones is in: the plan of a payment form the
+// operator left for `form` goes with it.
+void dropPlansOfFormsLeft(Connection& db, int number, int form, const KeptPayments& kept = {});
+// The first payment form whose instalments after the kept ones differ from
+// the payment lines after the kept ones in it (OPG_REAL) by more than
+// `tolerance`, with both sums; nothing when the plan follows the payments,
+// or when the sale has a down payment, settled on a receivable of its own.
+struct PlanApart {
+    QString form;  // FPG_DESCRICAO, or the code when the form is gone
+    Currency instalments, payments;
+};
+std::optional<PlanApart> planApartFromPayments(Connection& db, int number, Currency tolerance,
+                                               const KeptPayments& kept = {});
+// The plan standing after the kept instalments: its instalments (the down
+// payment apart), the first of their due dates and the sum of all.
+struct StandingPlan {
+    int count = 0;
+    QDate firstDue;
+    Currency total;
+};
+StandingPlan standingPlan(Connection& db, int number, const KeptPayments& kept = {});
 // The highest PAG_ORDEM of the document, -1 when it has none.
 int lastInstalmentOrder(Connection& db, int number);
 Currency instalmentsTotal(Connection& db, int number);

@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
+#include "platform/ui/panelkeys.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countershift.h"
@@ -484,6 +485,7 @@ void Tfrmbalcao0::buildPanels() {
     Edit1 = make<QLineEdit>(Panel1, u"Edit1"_s);
     Edit1->setEchoMode(QLineEdit::Password);
     (new QVBoxLayout(Panel1))->addWidget(Edit1);
+    keepButtonKeysInPanels(this, {Panel5, Panel2, Panel1});
     Panel10 = hiddenPanel(this, u"Panel10"_s, u"Senha"_s, 260, 70);
     Panel10->move(206, 480);
     Edit10 = make<QLineEdit>(Panel10, u"Edit10"_s);
@@ -777,6 +779,8 @@ void Tfrmbalcao0::FormClose(CloseAction& action) {
     Timer1->stop();
     tblformas->close();
     cancelDocumentEdits();
+    // The next counter starts with the walk-in customer, as the next sale does.
+    ClienteBalcao = 1;
 }
 
 bool Tfrmbalcao0::eventFilter(QObject* watched, QEvent* event) {

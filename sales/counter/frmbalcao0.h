@@ -216,6 +216,10 @@ protected:
     void keepDocumentTotal();
     void showTotals();
     void showItemCount();
+    // st3: `stock` of `product`, or (showStoredStock) its stock as stored now.
+    void showStock(int product, Currency stock);
+    void showStoredStock();
+    void forgetShownStock();
     // Label23: the pending quantity or value.
     void clearPendingDisplay();
     // lblproduto: the name of the product last found, until the sale ends.
@@ -256,6 +260,7 @@ private:
     void pickCustomerForForm();
     void creditChecks();
     void showAmountToPay();
+    void replanForAmountToPay();
     bool finishPayment();
     void resetAfterSale();
     void reopenInstalments();
@@ -323,6 +328,7 @@ private:
     // followed through the items posted since; re-reading the items drops them.
     ItemSums itemSums_;
     int sumsDocument_ = -1;
+    int stockProduct_ = 0;  // the product whose stock st3 shows (0: none)
     bool postingItem_ = false;  // GravaItem's own post, which the sums follow
     DataSource* itens_;
     QWidget* entered_ = nullptr;  // the control whose enter handler ran last

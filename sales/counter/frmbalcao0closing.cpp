@@ -151,7 +151,12 @@ void Tfrmbalcao0::BTNINCLUIRClick() {
     // With conditions a new row takes only its due date and amount.
     const QList<DBEdit*> editable = variant_.conditionPlans ? QList<DBEdit*>{DBEVENCIMENTO, DBEVALOR}
                                                             : QList<DBEdit*>{DBEVENCIMENTO, DBEVALOR, DBEdit4, DBEdit6};
-    includeOrSaveInstalment(instalmentEditors(), NumeroOrcamento, editable, [this] { showInstalmentsTotal(); });
+    // A plan by conditions may carry interest over the amount to pay.
+    const std::optional<PlanTotal> planTotal =
+        variant_.conditionPlans ? std::nullopt
+                                : std::optional(PlanTotal{CurrencyEdit1->value(), recalledOrder_.kept().lastInstalment});
+    includeOrSaveInstalment(instalmentEditors(), NumeroOrcamento, editable, planTotal,
+                            [this] { showInstalmentsTotal(); });
 }
 
 // There is no holder with conditions.
@@ -189,6 +194,8 @@ void Tfrmbalcao0::FechaVenda() {
 
     leaveClosedSale();
     TravaBotoes();
+    // The sale's figures stay in sight; the stock is the one it left.
+    showStoredStock();
     clearAmountLabels({lbltotal, lbldesc});
     editbar->clear();
     DocumentoConsumidor.clear();

@@ -160,8 +160,12 @@ void Tfrmbalcao0::recallByNumber() {
     const bool refused = !AbreDocumento(settings_.convenienceAccounts());
     DocumentoAberto = NumeroOrcamento > 0 ? 1 : 0;
     // A refused recall leaves the screen as it was before it.
-    if (refused) LiberaBotoes();
-    else TravaBotoes();
+    if (refused) {
+        LiberaBotoes();
+    } else {
+        TravaBotoes();
+        forgetShownStock();
+    }
     if (variant_.recallClearsCode) editbar->clear();
     editbar->setFocus();
 }
@@ -187,6 +191,7 @@ void Tfrmbalcao0::searchDocuments(const QString& browser) {
         AbreDocumento();
         // A recall stopped on the way leaves no document.
         if (NumeroOrcamento > 0) {
+            forgetShownStock();
             DocumentoAberto = 1;
             TravaBotoes();
         }
@@ -197,6 +202,7 @@ void Tfrmbalcao0::searchDocuments(const QString& browser) {
 void Tfrmbalcao0::activateTagDocumento() {
     DocumentoAberto = 1;
     LiberaBotoes();
+    forgetShownStock();
     // A document given up is not brought back, as a recall by number does not.
     openHeader(NumeroOrcamento, true);
     if (counterHeader().isEmpty()) {

@@ -7,6 +7,7 @@
 #include "app/typedamountfield.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
 #include "platform/text/numberformat.h"
@@ -177,8 +178,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
         }
         PrecoAtacado = found ? productValue(u"TAB2PRECO"_s) : Currency();
         QuantidadeAtacado = found ? productValue(u"ACIMADE"_s) : Currency();
-        if (variant_.stockDisplay)
-            st3->setText(formatFloat(u"#####0.000", found ? productValue(u"QTDATUAL"_s) : Currency()));
+        if (variant_.stockDisplay) showStock(found ? gProCodigo : 0, found ? productValue(u"QTDATUAL"_s) : Currency());
         if (resolved.result == ProdutoSemEstoque) {
             dialogs().warning(u"Produto sem estoque!"_s, u"Atenção!!!"_s);
             Tag = 0;
@@ -534,7 +534,6 @@ void Tfrmbalcao0::GravaItem() {
             {{u"qtd"_s, currencyValue(posting.quantity)},
              {u"pro"_s, gProCodigo},
              {u"inicio"_s, tblpromocao->fieldByName(u"PRO_INICIO"_s).value()}});
-    showItemCount();
     editbar->clear();
 }
 
@@ -556,6 +555,7 @@ void Tfrmbalcao0::showTotals() {
         stcusto->setText(formatFloat(u"###,##0.00", tbltotitens->fieldByName(u"TOTCUSTO"_s).asCurrency()));
     label40->setText(formatFloat(u"#,###,##0.00", total));
     lbltotal->setText(formatFloat(u"#,###,##0.00", TotalVenda) + u' ');
+    showItemCount();
     gLiberado = 1;
 }
 
@@ -672,13 +672,28 @@ void Tfrmbalcao0::ExcluiItem() {
     CurrencyEdit1->setValue(TotalVenda - discount);
     label40->setText(formatFloat(u"#,###,##0.00", TotalVenda - discount));
     lbldesc->setText(formatFloat(u"##,##0.00", discount) + u' ');
-    showItemCount();
 }
 
 void Tfrmbalcao0::dbgitensEnter() {
     if (isEditing(counterItems())) counterItems().cancel();
     if (counterProduct().isActive() && !counterProduct().isEmpty())
-        st3->setText(formatFloat(u"#####0.000", productValue(u"QTDATUAL"_s)));
+        showStock(counterProduct().fieldByName(u"PRO_CODIGO"_s).asInteger(), productValue(u"QTDATUAL"_s));
+}
+
+void Tfrmbalcao0::showStock(int product, Currency stock) {
+    stockProduct_ = product;
+    st3->setText(formatFloat(u"#####0.000", stock));
+}
+
+// A recalled document's items are no product being entered.
+void Tfrmbalcao0::forgetShownStock() {
+    if (variant_.stockDisplay) showStock(0, Currency());
+}
+
+void Tfrmbalcao0::showStoredStock() {
+    if (!variant_.stockDisplay || stockProduct_ <= 0) return;
+    showStock(stockProduct_, valueconversion::toCurrency(counterDatabase().value(
+                                 u"select qtdatual from produtos where pro_codigo = :pro"_s, {{u"pro"_s, stockProduct_}})));
 }
 
 void Tfrmbalcao0::dbgitensDblClick() {

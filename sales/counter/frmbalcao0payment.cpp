@@ -13,6 +13,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/focusleaving.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterdata.h"
 #include "sales/counter/counterdocuments.h"
@@ -22,6 +23,7 @@
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/countercustomer.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/instalmentpanel.h"
 #include "sales/counter/paymentpanel.h"
 #include "sales/counter/paymentrules.h"
 
@@ -214,7 +216,15 @@ void Tfrmbalcao0::edit3Exit(QWidget* next) {
     }
     showKeyHints(false);
     const bool skipsValidation = next == DBGrid3 || (variant_.conditionPlans && next == btparcela);
-    if (!skipsValidation && Tag != 91 && !ValidaFormaPagamento()) return;
+    if (!skipsValidation && Tag != 91) {
+        if (!ValidaFormaPagamento()) return;
+        // The plan of a form left behind is no debt of the sale's.
+        if (!variant_.conditionPlans) {
+            dropPlansOfFormsLeft(counterDatabase(), NumeroOrcamento, tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger(),
+                                 recalledOrder_.kept());
+            reopenInstalments();
+        }
+    }
     if (variant_.conditionPlans) {
         selectCondition();
     } else {
@@ -301,6 +311,24 @@ void Tfrmbalcao0::jvdescontoExit() {
 void Tfrmbalcao0::showAmountToPay() {
     Restante = showAmountLeft(paymentControls(), tbltotitens->fieldByName(u"TOTAL"_s).asCurrency(), TotalRecebido);
     label40->setText(formatFloat(u"#,###,##0.00", Restante));
+    replanForAmountToPay();
+}
+
+// A plan typed before the discount changed splits what was then to pay: it
+// is typed again, as many instalments from the same first due date, for
+// what is to pay now.
+void Tfrmbalcao0::replanForAmountToPay() {
+    const KeptPayments& kept = recalledOrder_.kept();
+    if (variant_.conditionPlans || hasPaymentRows(counterDatabase(), NumeroOrcamento, kept)) return;
+    const StandingPlan standing = standingPlan(counterDatabase(), NumeroOrcamento, kept);
+    if (standing.count == 0 || standing.total == Restante) return;
+    TypedPlan plan = typedPlanFromPanel(Edit6, Edit7, JvDateEdit2, *tblformas, Restante);
+    plan.count = QString::number(standing.count);
+    plan.graceDays = u"0"_s;
+    plan.firstDue = standing.firstDue;
+    Restante = writeTypedPlan(counterDatabase(), NumeroOrcamento, plan, kept).restante;
+    showInstalmentsTotal();
+    reopenInstalments();
 }
 
 void Tfrmbalcao0::Edit1Enter() { setKeyPreview(false); }
@@ -334,9 +362,10 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     // the amount, and nothing is received for no document.
     if (DocumentoAberto == 0) return;
     settleTypedAmount(paymentControls(), TotalRecebido, Restante);
-    QList<QWidget*> backwards{btndesistir, btparcela, DBGrid3, edit3, jvdesconto, Edit4, Edit2};
-    // The pharmacy records the amount also when the operator goes back to the percent.
-    if (!variant_.conditionPlans) backwards << jvperdes;
+    // Clicked or Shift+Tabbed away, the operator goes back: only moving on
+    // closes the sale.
+    if (!receivedLeaving->movedOn()) return;
+    const QList<QWidget*> backwards{btndesistir, btparcela, DBGrid3, edit3, jvperdes, jvdesconto, Edit4, Edit2};
     // Nor towards the instalments.
     if (Tag == 91 || backwards.contains(next) || (next && Panel2->isAncestorOf(next))) return;
     // What is recorded is the form "Forma Pagto" shows.

@@ -293,7 +293,6 @@ void Tfrmbalcao5::formulaItem() {
         if (!reentry) ItemFormula = counterItems().currentRow() + 2;
         ValorFormula = 0;
         refreshTotals();
-        showItemCount();
     }
     EditandoItem = 0;
     editbar->clear();

@@ -24,6 +24,7 @@
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
+#include "platform/ui/panelkeys.h"
 #include "platform/ui/screens.h"
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/counterdata.h"
@@ -275,6 +276,7 @@ void Tfrmbalcao8::buildControls() {
     };
     std::tie(Panel10, Edit10) = passwordPanel(u"Panel10"_s, u"Edit10"_s, {213, 520, 320, 60});
     std::tie(Panel1, Edit1) = passwordPanel(u"Panel1"_s, u"Edit1"_s, {430, 330, 320, 60});
+    keepButtonKeysInPanels(this, {Panel5, Panel2, Panel1});
 
     connect(editbar, &QLineEdit::textEdited, this, [this] {
         dispatchReportingErrors([this] {
@@ -665,6 +667,8 @@ void Tfrmbalcao8::FormClose(CloseAction& action) {
     tblformas->close();
     if (items().isActive()) items().cancel();
     Timer1->stop();
+    // The next counter starts with the walk-in customer, as the next sale does.
+    ClienteBalcao = 1;
 }
 
 // ---- Supervisor checks ------------------------------------------------------

@@ -226,6 +226,7 @@ void Tfrmbalcao8::DBGrid1Return() {
 
 void Tfrmbalcao8::BTNINCLUIRClick() {
     includeOrSaveInstalment(instalmentEditors(), NumeroOrcamento, instalmentEditors().all(),
+                            PlanTotal{CurrencyEdit1->value(), recalledOrder_.kept().lastInstalment},
                             [this] { showInstalmentsTotal(); });
 }
 

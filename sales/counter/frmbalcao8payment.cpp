@@ -15,6 +15,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/focusleaving.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -436,6 +437,9 @@ void Tfrmbalcao8::recebidoExit(QWidget* next) {
     // the amount, and nothing is received for no document.
     if (!documentOpen()) return;
     settleTypedAmount(paymentControls(), TotalRecebido, Restante);
+    // Clicked or Shift+Tabbed away, the operator goes back: only moving on
+    // closes the sale.
+    if (!receivedLeaving->movedOn()) return;
     const QList<QWidget*> backwards{BitBtn2, btparcela, DBGrid3, edit3, jvdesconto, jvperdes, Edit4, Edit2};
     if (Tag == 91 || backwards.contains(next) || (next && Panel2->isAncestorOf(next))) return;
     if (!tblformas->isActive() || tblformas->isEmpty() || !takeShownForm()) return;

@@ -3,6 +3,8 @@
 #include "app/datamodule.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "platform/text/numberformat.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -24,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -143,27 +147,108 @@ TypedPlan typedPlanFromPanel(const QLineEdit* count, const QLineEdit* graceDays,
     return plan;
 }
 
+namespace {
+
+// The instalments' new values (by order) that keep the plan at what it came
+// to, with the row being saved as typed; none to change when the plan was
+// short of the amount to pay (it is still being made) or still comes to it.
+// Nothing when the other instalments cannot take the difference.
+std::optional<QList<std::pair<int, Currency>>> keptPlanTotal(int number, const PlanTotal& plan) {
+    Dataset& row = instalmentsTable();
+    const int order = row.fieldByName(u"PAG_ORDEM"_s).asInteger();
+    const Currency typed = row.fieldByName(u"PAG_VALOR"_s).asCurrency();
+    const QVariant form = row.fieldByName(u"FPG_CODIGO"_s).value();
+    const auto sameForm = [&form](const QVariant& other) {
+        return other.isNull() == form.isNull() && other.toInt() == form.toInt();
+    };
+    const ResultSet stored = dmvend->juxdados->query(
+        u"select pag_ordem, pag_valor, fpg_codigo from pagamento where emp_numero = 1 and orc_numero = :orc "
+        "order by pag_ordem"_s,
+        {{u"orc"_s, number}});
+    Currency before, others;
+    std::vector<int> orders;
+    std::vector<Currency> values;
+    const auto placeTyped = [&] {
+        orders.push_back(order);
+        values.push_back(typed);
+    };
+    for (const QVariantList& r : stored.rows) {
+        const int o = r[0].toInt();
+        const Currency value = valueconversion::toCurrency(r[1]);
+        before += value;
+        if (o == order) continue;
+        if (o > order && std::find(orders.begin(), orders.end(), order) == orders.end()) placeTyped();
+        if (o > plan.lastKept && sameForm(r[2])) {
+            orders.push_back(o);
+            values.push_back(value);
+        } else {
+            others += value;
+        }
+    }
+    if (std::find(orders.begin(), orders.end(), order) == orders.end()) placeTyped();
+    if (before < plan.amountToPay) return QList<std::pair<int, Currency>>{};
+    const size_t changed = size_t(std::find(orders.begin(), orders.end(), order) - orders.begin());
+    const std::optional<std::vector<Currency>> spread =
+        spreadInstalmentChange(values, changed, plan.amountToPay - others);
+    if (!spread) return std::nullopt;
+    QList<std::pair<int, Currency>> moved;
+    for (size_t i = 0; i < orders.size(); ++i)
+        if (i != changed && (*spread)[i] != values[i]) moved.append({orders[i], (*spread)[i]});
+    return moved;
+}
+
+QString planTotalRefusal(const PlanTotal& plan) {
+    return u"As parcelas precisam somar o total a pagar de R$ %1, e nenhuma outra parcela desta forma pode "
+           "receber a diferença.\nAltere o valor de outra parcela ou refaça as parcelas (F7 - Parcelar Venda)."_s.arg(
+               formatFloat(u"###,##0.00", plan.amountToPay));
+}
+
+}  // namespace
+
 void includeOrSaveInstalment(const InstalmentRowEditors& panel, int number, const QList<DBEdit*>& editable,
-                             const std::function<void()>& posted) {
+                             const std::optional<PlanTotal>& planTotal, const std::function<void()>& posted) {
     if (panel.include->text() == u"&Incluir"_s) {
         panel.include->setText(u"&Gravar"_s);
         if (!instalmentsTable().isActive()) reopenCounterInstalments(number);
         instalmentsTable().last();
-        const int order = instalmentsTable().isEmpty() ? 0 : instalmentsTable().fieldByName(u"PAG_ORDEM"_s).asInteger();
+        const bool empty = instalmentsTable().isEmpty();
+        const int order = empty ? 0 : instalmentsTable().fieldByName(u"PAG_ORDEM"_s).asInteger();
+        // A new instalment is of the plan's form, which its receivable needs.
+        const QVariant form = empty ? QVariant() : instalmentsTable().fieldByName(u"FPG_CODIGO"_s).value();
+        const QVariant origin = empty ? QVariant() : instalmentsTable().fieldByName(u"PAG_ORIGEM"_s).value();
         instalmentsTable().append();
         panel.grid->setEnabled(false);
         for (DBEdit* field : editable) field->setEnabled(true);
         instalmentsTable().fieldByName(u"EMP_NUMERO"_s).setValue(1);
         instalmentsTable().fieldByName(u"ORC_NUMERO"_s).setValue(number);
         instalmentsTable().fieldByName(u"PAG_ORDEM"_s).setValue(order + 1);
+        instalmentsTable().fieldByName(u"FPG_CODIGO"_s).setValue(form);
+        instalmentsTable().fieldByName(u"PAG_ORIGEM"_s).setValue(origin);
         panel.dueDate->setFocus();
         return;
     }
     panel.include->setText(u"&Incluir"_s);
     if (dialogs().confirm(u"Deseja gravar os dados do pagamento?"_s, u"Confirmação"_s)) {
-        instalmentsTable().post();
-        posted();
-        instalmentsTable().next();
+        std::optional<QList<std::pair<int, Currency>>> moved = QList<std::pair<int, Currency>>{};
+        if (planTotal) moved = keptPlanTotal(number, *planTotal);
+        if (!moved) {
+            instalmentsTable().cancel();
+            dialogs().error(planTotalRefusal(*planTotal));
+        } else {
+            const int saved = instalmentsTable().fieldByName(u"PAG_ORDEM"_s).asInteger();
+            instalmentsTable().post();
+            for (const auto& [order, value] : *moved)
+                dmvend->juxdados->execute(
+                    u"update pagamento set pag_valor = :valor where emp_numero = 1 and orc_numero = :orc "
+                    "and pag_ordem = :ordem"_s,
+                    {{u"valor"_s, currencyValue(value)}, {u"orc"_s, number}, {u"ordem"_s, order}});
+            if (!moved->isEmpty()) {
+                reopenCounterInstalments(number);
+                instalmentsTable().locate(u"PAG_ORDEM"_s, saved);
+            }
+            posted();
+            instalmentsTable().next();
+        }
     } else {
         instalmentsTable().cancel();
     }

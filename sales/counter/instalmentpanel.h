@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <functional>
+#include <optional>
 
 class Dataset;
 class DBEdit;
@@ -66,11 +67,23 @@ void moveCustomerBillingDate(int number);
 TypedPlan typedPlanFromPanel(const QLineEdit* count, const QLineEdit* graceDays, const QDateEdit* firstDue,
                              Dataset& formas, Currency restante);
 
-// "&Incluir": appends a row after the last order with `editable` enabled
-// and the grid locked; "&Gravar" asks, posts (then runs `posted`) or
-// cancels, locks the editors and gives the grid back.
+// What a counter's plan comes to: the amount to pay, of which the
+// instalments a recalled order keeps (up to `lastKept`, -1 when none) are
+// part and never move.
+struct PlanTotal {
+    Currency amountToPay;
+    int lastKept = -1;
+};
+
+// "&Incluir": appends a row after the last order, in the last row's payment
+// form, with `editable` enabled and the grid locked; "&Gravar" asks, posts
+// (then runs `posted`) or cancels, locks the editors and gives the grid
+// back. With a `planTotal`, a plan that came to the amount to pay still does
+// after the save: the other instalments of the row's form take the
+// difference (spreadInstalmentChange); when they cannot, the save is refused
+// with the reason and the row stays as it was.
 void includeOrSaveInstalment(const InstalmentRowEditors& panel, int number, const QList<DBEdit*>& editable,
-                             const std::function<void()>& posted);
+                             const std::optional<PlanTotal>& planTotal, const std::function<void()>& posted);
 
 // "&Alterar": the current row in edit with its editors enabled, the holder
 // only when `holderEditable`. Nothing happens without rows; a row a

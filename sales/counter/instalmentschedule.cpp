@@ -168,3 +168,21 @@ Currency SomaParcelas(const std::vector<Instalment>& rows) {
     for (const Instalment& row : rows) total += row.valor;
     return total;
 }
+
+std::optional<std::vector<Currency>> spreadInstalmentChange(std::vector<Currency> values, size_t changed,
+                                                            Currency total) {
+    Currency sum;
+    for (Currency value : values) sum += value;
+    const Currency difference = total - sum;
+    if (difference.isZero()) return values;
+    if (changed >= values.size()) return std::nullopt;
+    const bool last = changed + 1 == values.size();
+    const size_t first = last ? 0 : changed + 1, end = last ? changed : values.size();
+    if (first == end) return std::nullopt;
+    const std::vector<Currency> shares = splitInstalments(difference, int(end - first));
+    for (size_t i = first; i < end; ++i) {
+        values[i] += shares[i - first];
+        if (!(values[i] > Currency())) return std::nullopt;
+    }
+    return values;
+}

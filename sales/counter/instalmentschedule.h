@@ -151,3 +151,12 @@ void cutToWholeUnits(std::vector<Instalment>& rows);
 
 // SomaParcelas.
 Currency SomaParcelas(const std::vector<Instalment>& rows);
+
+// An instalment given a value of its own among `values` (the instalments of
+// its form, in order; `changed` is its place): the others take what the
+// plan then differs from `total`, those after it shared alike (the cents
+// left on the last of them) or, after the last, those before it, so that the
+// plan still comes to `total`. Nothing when no other one is there to take it
+// or one would come to 0,00 or less.
+std::optional<std::vector<Currency>> spreadInstalmentChange(std::vector<Currency> values, size_t changed,
+                                                            Currency total);

@@ -7,6 +7,7 @@
 class AmountEdit;
 class DBEdit;
 class DBGrid;
+class FocusLeaving;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -28,6 +29,9 @@ struct PaymentPanelFields {
     AmountEdit* recebido = nullptr;
     QPushButton* btparcela = nullptr;  // "&Parcelar Venda"
     QLabel* StaticText2 = nullptr;  // what is left to pay
+    // How the focus last left `recebido`: the amount is recorded only when
+    // the operator moves on from it, never when he goes back.
+    FocusLeaving* receivedLeaving = nullptr;
     // The operator typed in the discount's percent since the panel opened.
     bool percentTyped = false;
 

@@ -7,6 +7,7 @@
 #include "platform/text/numberformat.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/focusleaving.h"
 #include "platform/ui/form.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -44,6 +45,7 @@ void createPaymentFields(QWidget* panel, PaymentPanelFields& m) {
     m.jvperdes = make<AmountEdit>(panel, u"jvperdes"_s);
     m.jvdesconto = make<AmountEdit>(panel, u"jvdesconto"_s);
     m.recebido = make<AmountEdit>(panel, u"recebido"_s);
+    m.receivedLeaving = new FocusLeaving(m.recebido);
     for (AmountEdit* amount : {m.jvperdes, m.jvdesconto, m.recebido}) amount->setMaximumWidth(120);
     QObject::connect(m.jvperdes, &AmountEdit::amountEdited, m.jvperdes, [&m] { m.percentTyped = true; });
     m.btparcela = make<QPushButton>(panel, u"btparcela"_s, u"Parcelar &Venda"_s);

@@ -216,6 +216,22 @@ void refuseShortInstalments(Connection& db, const SaleClosingInput& input) {
             .toStdString());
 }
 
+// Where the plan is the payment lines split (no financing covers it), each
+// form's instalments are what the sale takes in that form: a plan left in a
+// form the payment moved away from, or one that still counts a discount or an
+// instalment changed since, would charge the customer what he did not owe.
+void refusePlanApartFromPayments(Connection& db, const SaleClosingInput& input) {
+    if (!input.instalmentTolerance || input.instalmentsCover) return;
+    const std::optional<PlanApart> apart =
+        planApartFromPayments(db, input.number, *input.instalmentTolerance, keptOnClosing(input));
+    if (!apart) return;
+    throw std::runtime_error(
+        u"As parcelas em %1 somam %2, e a venda recebe %3 nessa forma.\n"
+        "Refaça as parcelas (F7 - Parcelar Venda) antes de fechar a venda."_s
+            .arg(apart->form, moneyWithSymbol(apart->instalments), moneyWithSymbol(apart->payments))
+            .toStdString());
+}
+
 // A discount below 0 or above the goods would make the sale's total negative
 // or larger than its items.
 void refuseDiscountAboveItems(Connection& db, const SaleClosingInput& input) {
@@ -341,6 +357,7 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     if (!quote) {
         refuseDeletedProducts(db, 1, input.number);
         refuseShortInstalments(db, input);
+        refusePlanApartFromPayments(db, input);
         refuseDebtWithoutReceivables(db, input, cfop);
     }
     if (quote) pedido = 0;

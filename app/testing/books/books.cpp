@@ -32,6 +32,10 @@ QString invariantName(Invariant invariant) {
         return u"sale payments = sale total"_s;
     case Invariant::SaleTotal:
         return u"sale total = items - discount + freight"_s;
+    case Invariant::InstalmentsByForm:
+        return u"sale instalments of a form = its payment lines of that form"_s;
+    case Invariant::PlanDiscount:
+        return u"sale instalments = items - stored discount + freight"_s;
     case Invariant::OrphanRows:
         return u"no lines without header, no header without lines"_s;
     case Invariant::NotesPerSale:

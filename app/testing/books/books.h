@@ -41,6 +41,12 @@ enum class Invariant {
     // A closed sale's total is its items less its discount plus its freight
     // and the note's other additions.
     SaleTotal,
+    // A closed sale's instalments of each payment form are its payment lines
+    // of that form.
+    InstalmentsByForm,
+    // A closed sale's stored discount is the one its plan carries: its
+    // instalments add up to its items less that discount plus its additions.
+    PlanDiscount,
     // No lines without their header, no header without lines.
     OrphanRows,
     // A sale is invoiced by at most one authorised, uncancelled note.

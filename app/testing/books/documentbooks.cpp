@@ -1,6 +1,7 @@
 // Sales documents and the rows that hang on headers.
 
 #include "app/testing/books/booksqueries.h"
+#include "app/testing/financedplan.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +14,22 @@ const QString ClosedSale =
     u"coalesce(o.orc_pedido, 0) > 0 and (o.orc_datacancel is null or o.orc_datacancel < '1900-01-01') "
     "and coalesce(trim(o.orc_tipo), 'O') in ('O', 'S') and coalesce(o.ord_numero, 0) = 0 "
     "and o.onf_total is not null"_s;
+
+// What a closed sale's items come to less its stored discount, plus its
+// freight and the note's other additions.
+const QString ItemsLessDiscount =
+    u"(select sum(i.ite_total) from itensorca i where i.emp_codigo = o.emp_codigo and i.orc_numero = o.orc_numero) "
+    "- coalesce(o.orc_desconto, 0) + coalesce(o.onf_valorfrete, 0) + coalesce(o.onf_valorseg, 0) "
+    "+ coalesce(o.onf_outras, 0) + coalesce(o.onf_totipi, 0) + coalesce(o.onf_icmssub, 0)"_s;
+
+// A closed sale that has instalments, none of them a down payment (settled on
+// a receivable of its own, whatever form took it) and none charged with
+// interest or financed.
+const QString PlannedSale =
+    u" and exists (select 1 from pagamento p where p.emp_numero = o.emp_codigo and p.orc_numero = o.orc_numero) "
+    "and not exists (select 1 from pagamento p where p.emp_numero = o.emp_codigo and p.orc_numero = o.orc_numero "
+    "and p.pag_ordem = 0) and not "_s +
+    financedPlan(u"o.emp_codigo"_s, u"o.orc_numero"_s);
 
 // Rows of `lines` whose header in `headers` is gone; `key` pairs the columns.
 RowCheck withoutHeader(const QString& lines, const QString& headers, const QString& key, const QString& shown,
@@ -53,6 +70,27 @@ QList<RowCheck> documentChecks(int inEntry) {
              "+ coalesce(o.onf_valorfrete, 0) + coalesce(o.onf_valorseg, 0) + coalesce(o.onf_outras, 0) "
              "+ coalesce(o.onf_totipi, 0) + coalesce(o.onf_icmssub, 0))) >= 0.01"_s,
          u"sale %1/%2 totals %3, its items less discount plus freight %4"_s},
+        // The counters take a payment up to four cents short, and plan it as taken.
+        {Invariant::InstalmentsByForm,
+         u"select o.emp_codigo, o.orc_numero, coalesce(s.fpg_codigo, 0), "
+         "sum(s.instalments) || ' in instalments, ' || sum(s.payments) || ' in payment lines' from orcamento o "
+         "join (select p.emp_numero as emp, p.orc_numero as orc, p.fpg_codigo, p.pag_valor as instalments, "
+         "cast(0 as numeric(15, 2)) as payments from pagamento p union all "
+         "select l.emp_codigo, l.orc_numero, l.fpg_codigo, 0, l.opg_real from orcapg l) s "
+         "on s.emp = o.emp_codigo and s.orc = o.orc_numero where "_s +
+             ClosedSale + PlannedSale +
+             u" group by o.emp_codigo, o.orc_numero, s.fpg_codigo "
+             "having abs(sum(s.instalments) - sum(s.payments)) >= 0.05"_s,
+         u"sale %1/%2 in payment form %3 has %4"_s},
+        {Invariant::PlanDiscount,
+         u"select o.emp_codigo, o.orc_numero, coalesce(o.orc_desconto, 0), "
+         "(select sum(p.pag_valor) from pagamento p where p.emp_numero = o.emp_codigo and p.orc_numero = o.orc_numero) "
+         "|| ', its items less that discount ' || ("_s + ItemsLessDiscount + u") from orcamento o where "_s +
+             ClosedSale + PlannedSale +
+             u" and abs((select sum(p.pag_valor) from pagamento p where p.emp_numero = o.emp_codigo "
+             "and p.orc_numero = o.orc_numero) - ("_s +
+             ItemsLessDiscount + u")) >= 0.05"_s,
+         u"sale %1/%2 stores a discount of %3; its instalments come to %4"_s},
         withoutHeader(u"itensorca"_s, u"orcamento"_s, lineKey, u"l.emp_codigo, l.orc_numero"_s,
                       u"items of document %1/%2, which is gone"_s),
         withoutHeader(u"orcapg"_s, u"orcamento"_s, lineKey, u"l.emp_codigo, l.orc_numero"_s,

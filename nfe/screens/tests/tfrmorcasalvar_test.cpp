@@ -30,8 +30,10 @@ namespace {
 class SalvarERecuperar : public BooksChecked<EmissaoFixture> {
 protected:
     SalvarERecuperar() {
-        // The order is written by hand, without payment lines, one receivable settled in no shift.
+        // The order is written by hand, without payment lines (its instalment
+        // stands for none), one receivable settled in no shift.
         exemptFromBooks(Invariant::SalePayments);
+        exemptFromBooks(Invariant::InstalmentsByForm);
         exemptFromBooks(Invariant::MoneyWithoutShift);
         // The stock is written by hand.
         exemptFromBooks(Invariant::Stock);

@@ -72,6 +72,22 @@ ShownFigures shownPayment(const Counter& form) {
     return shown;
 }
 
+// Types `amount` over what "Recebido" shows; the focus stays there.
+template <class Counter>
+void typeReceived(Counter& form, const QString& amount) {
+    form.recebido->setFocus();
+    form.recebido->selectAll();
+    QTest::keyClicks(form.recebido, amount);
+}
+
+// Goes back from "Recebido" with a click into `box`, or with Shift+Tab when
+// there is none.
+template <class Counter>
+void goBackFromReceived(Counter& form, QWidget* box) {
+    if (box) QTest::mouseClick(box, Qt::LeftButton);
+    else QTest::keyClick(form.recebido, Qt::Key_Backtab);
+}
+
 // Moves on from the amount received with `key` (Tab or Enter). When that
 // closes the sale, what the panel showed is what the closing stored.
 template <class Counter>

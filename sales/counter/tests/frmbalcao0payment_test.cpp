@@ -88,6 +88,16 @@ protected:
         ASSERT_TRUE(form.Panel5->isVisible());
     }
 
+    // JOAO's sale of one unit of product 10 on account (CREDIARIO): F7 and
+    // `count` instalments typed from a month on, the list of them in focus.
+    void planOnAccount(Tfrmbalcao0& form, const QString& count) {
+        startSale(form, {"10"});
+        chooseCustomer(form, u"20"_s);
+        chooseForm(form, 3);
+        press(form, form.recebido, Qt::Key_F7);
+        typePlan(form, count, QDate::currentDate().addDays(30));
+    }
+
     // Order 700 (number 55), one unit of product 10 paid 30,00 in cash,
     // closed on 01/03/2026: its payment line and its instalment.
     void addClosedCashOrder() {
@@ -117,6 +127,9 @@ protected:
         return count(u"select count(*) from orcapg where orc_numero = :orc"_s, {{u"orc"_s, lastDocument()}});
     }
     int lastDocument() { return value(u"select max(orc_numero) from orcamento"_s).toInt(); }
+    Currency money(const QString& sql, int document = 0) {
+        return valueconversion::toCurrency(value(sql, document ? Params{{u"orc"_s, document}} : Params{}));
+    }
     QVariant headerValue(const QString& column) {
         return value(u"select %1 from orcamento where orc_numero = :orc"_s.arg(column), {{u"orc"_s, lastDocument()}});
     }
@@ -962,6 +975,188 @@ TEST_F(CounterPayment, AChequesNumberAndHolderTypedInItsInstalmentReachItsReceiv
                     "cast(ctr_debito as numeric(9,2)) from receber group by ctr_cheque, ctr_titular1, ctr_debito"_s)
                   .toString(),
               u"1:123456:MARIA SOUZA:30.00"_s);
+}
+
+// From "Recebido" the operator goes back by a click or Shift+Tab to name the
+// customer, the salesperson, the observations or the discount: nothing is
+// received and the sale stays open. Enter then closes it as shown.
+TEST_F(CounterPayment, GoingBackFromRecebidoRecordsNothingAndOnlyMovingOnCloses) {
+    auto form = openPrinting();
+    const std::vector<std::pair<const char*, QWidget*>> backs{
+        {"Cliente", form->Edit9},     {"the customer's name", form->lblcliente},
+        {"Vendedor", form->Edit4},    {"the first observation", form->Edit2},
+        {"the second observation", form->Edit8}, {"the discount %", form->jvperdes},
+        {"Shift+Tab", nullptr}};
+    startSale(*form, {"10"});
+    chooseForm(*form, 1);
+    for (const auto& [name, back] : backs) {
+        SCOPED_TRACE(name);
+        typeReceived(*form, u"50"_s);
+        goBackFromReceived(*form, back);
+        EXPECT_EQ(payments(), 0);
+        EXPECT_TRUE(form->Panel5->isVisible());
+        EXPECT_EQ(DocumentoAberto, 1);
+        if (back) EXPECT_EQ(QApplication::focusWidget(), back);
+    }
+    ScriptedDialogs answers{Answer::No};
+    const int sale = NumeroOrcamento;
+    typeReceived(*form, u"50"_s);
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_EQ(money(u"select sum(opg_valor) from orcapg where orc_numero = :orc"_s, sale), Currency(50));
+    EXPECT_EQ(form->lbltroco->text(), u"20,00 "_s);
+}
+
+// JOAO's sale planned on account (CREDIARIO, one instalment), then "1" typed
+// in "Forma Pagto" without Enter and "Recebido" clicked: the sale is paid in
+// cash, and the plan of the form left goes with it. Nothing stays owed.
+TEST_F(CounterPayment, AFormChangedAfterThePlanTakesThePlanAway) {
+    auto form = openPrinting();
+    planOnAccount(*form, u"1"_s);
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    ASSERT_EQ(count(u"select count(*) from pagamento where fpg_codigo = 3"_s), 1);
+    form->edit3->setFocus();
+    form->edit3->selectAll();
+    QTest::keyClicks(form->edit3, u"1"_s);
+    QTest::mouseClick(form->recebido, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), form->recebido);
+    ScriptedDialogs answers{Answer::No};
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
+    EXPECT_EQ(count(u"select count(*) from pagamento where fpg_codigo <> 1"_s), 0);
+    EXPECT_EQ(value(u"select list(fpg_codigo || ':' || cast(ctr_debito - ctr_credito as numeric(9,2))) from receber"_s)
+                  .toString(),
+              u"1:0.00"_s);
+}
+
+// MARIA (10 %) plans two instalments, then gives 20 %: the plan is typed
+// again for what is now to pay, and the document, its instalments and her
+// receivables say the same.
+TEST_F(CounterPayment, ADiscountChangedAfterThePlanPlansItAgain) {
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera, cli_desconto) "
+                "values (21, 'MARIA', 'N', 0, 10)"_s);
+    auto form = openPrinting();
+    startSale(*form, {"10"});
+    chooseCustomer(*form, u"21"_s);
+    const auto tabFrom = [&](QWidget* field) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    form->edit3->setFocus();
+    form->edit3->selectAll();
+    QTest::keyClicks(form->edit3, u"3"_s);
+    tabFrom(form->edit3);
+    tabFrom(form->jvperdes);
+    tabFrom(form->jvdesconto);
+    ASSERT_TRUE(form->Panel2->isVisible());
+    const QDate first = QDate::currentDate().addDays(30);
+    typePlan(*form, u"2"_s, first);
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    ASSERT_EQ(money(u"select sum(pag_valor) from pagamento"_s), Currency(27));
+
+    QTest::mouseClick(form->jvperdes, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), form->jvperdes);
+    form->jvperdes->selectAll();
+    QTest::keyClicks(form->jvperdes, u"20"_s);
+    tabFrom(form->jvperdes);
+    tabFrom(form->jvdesconto);
+    if (form->Panel2->isVisible()) press(*form, form->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(form->label40->text(), u"24,00"_s);
+    EXPECT_EQ(value(u"select list(cast(pag_valor as numeric(9,2))) from pagamento"_s).toString(), u"12.00,12.00"_s);
+    EXPECT_EQ(value(u"select min(pag_vencimento) from pagamento"_s).toDateTime().date(), first);
+    ScriptedDialogs answers{Answer::No};
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_EQ(valueconversion::toCurrency(headerValue(u"orc_desconto"_s)), Currency(6));
+    EXPECT_EQ(valueconversion::toCurrency(headerValue(u"onf_total"_s)), Currency(24));
+    EXPECT_EQ(money(u"select sum(ctr_debito) from receber where cli_codigo = 21"_s), Currency(24));
+}
+
+// Three instalments of 10,00: the second altered to 12,00 leaves 8,00 on the
+// third; the last altered to 9,00 takes the difference from those before it.
+// A single instalment cannot change alone: refused, it stays as it was.
+TEST_F(CounterPayment, AnInstalmentChangedKeepsThePlanAtTheAmountToPay) {
+    auto form = openPrinting();
+    planOnAccount(*form, u"3"_s);
+    const auto alter = [&](int row, const QString& amount, std::initializer_list<ScriptedAnswer> replies) {
+        form->DBGrid1->setFocus();
+        QTest::keyClick(form->DBGrid1, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < row; ++i) QTest::keyClick(form->DBGrid1, Qt::Key_Down);
+        QTest::mouseClick(form->btnalterar, Qt::LeftButton);
+        form->DBEVALOR->setFocus();
+        form->DBEVALOR->selectAll();
+        QTest::keyClicks(form->DBEVALOR, amount);
+        ScriptedDialogs answers(replies);
+        QTest::mouseClick(form->BTNINCLUIR, Qt::LeftButton);
+        return answers.texts();
+    };
+    const auto plan = [&] {
+        return value(u"select list(cast(pag_valor as numeric(9,2))) from pagamento"_s).toString();
+    };
+    alter(1, u"12,00"_s, {Answer::Yes});
+    EXPECT_EQ(plan(), u"10.00,12.00,8.00"_s);
+    EXPECT_EQ(form->label40->text(), u"30,00"_s);
+    alter(2, u"9,00"_s, {Answer::Yes});
+    EXPECT_EQ(plan(), u"9.50,11.50,9.00"_s);
+    ScriptedDialogs answers{Answer::No};
+    press(*form, form->DBGrid1, Qt::Key_Return);
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_EQ(money(u"select sum(ctr_debito) from receber"_s), Currency(30));
+
+    planOnAccount(*form, u"1"_s);
+    const QStringList told = alter(0, u"31,00"_s, {Answer::Yes, Answer::Ok});
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[1].startsWith(u"As parcelas precisam somar o total a pagar de R$ 30,00"_s)) << told[1].toStdString();
+    EXPECT_EQ(value(u"select list(cast(pag_valor as numeric(9,2))) from pagamento where orc_numero = :orc"_s,
+                    {{u"orc"_s, NumeroOrcamento}})
+                  .toString(),
+              u"30.00"_s);
+}
+
+// MARIA chosen with F2, the counter left with Esc: the next counter sells to
+// the walk-in customer.
+TEST_F(CounterPayment, LeavingTheCounterLeavesItsCustomerBehind) {
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao, cli_libera) values (21, 'MARIA', 'N', 0)"_s);
+    {
+        StandInScreen picker(u"Tfrmccli"_s);
+        picker.onShow([](Form&) { CodigoSelecionado = 21; });
+        auto form = openPrinting();
+        press(*form, form->editbar, Qt::Key_F2);
+        ASSERT_TRUE(form->Edit5->text().contains(u"MARIA"_s));
+        press(*form, form->editbar, Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible());
+    }
+    auto form = openPrinting();
+    scan(*form, u"10"_s);
+    EXPECT_FALSE(form->Edit5->text().contains(u"MARIA"_s));
+    press(*form, form->editbar, Qt::Key_F11);
+    EXPECT_EQ(form->Edit9->text(), u"1"_s);
+    chooseForm(*form, 1);
+    ScriptedDialogs answers{Answer::No};
+    receive(*form, Currency(30));
+    EXPECT_EQ(headerValue(u"cli_codigo"_s).toInt(), 1);
+}
+
+// "Total de Itens" and "Estoque" show the document on the screen: a recalled
+// order its items, a closed sale the stock it left.
+TEST_F(CounterPayment, TheItemCountAndTheStockFollowTheRecallAndTheSale) {
+    auto form = openPrinting();
+    startSale(*form, {"10", "10"});
+    EXPECT_EQ(form->lblitens->text(), u"002"_s);
+    EXPECT_EQ(form->st3->text(), u"100,000"_s);
+    chooseForm(*form, 1);
+    {
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency(60));
+    }
+    EXPECT_EQ(form->st3->text(), u"98,000"_s);
+    // A sale left open with three units.
+    db->execute(u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido, orc_formapg, orc_tipo) "
+                "values (1, 800, 1, 0, 1, 'O')"_s);
+    db->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
+                "ite_total) values (1, 800, 10, 1, 3, 30, 90)"_s);
+    typeAndPress(*form, u"800"_s, Qt::Key_F6);
+    ASSERT_EQ(NumeroOrcamento, 800);
+    EXPECT_EQ(form->lblitens->text(), u"003"_s);
+    EXPECT_EQ(form->st3->text(), u"0,000"_s);
 }
 
 // With SCREENSHOT_DIR set, the payment panel is saved there.

@@ -19,6 +19,7 @@
 #include "app/frmsendmail.h"
 #include "sales/counter/orderticket.h"
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/counterscreensteps.h"
 #include "sales/counter/tests/receiptshop.h"
 #include "sales/orders/orderprints.h"
 
@@ -72,11 +73,8 @@ protected:
         form.editbar->setFocus();
         QTest::keyClick(form.editbar, Qt::Key_F9);
         ASSERT_TRUE(form.Panel5->isVisible());
-        form.edit3->setFocus();
-        form.edit3->setText(u"1"_s);
-        form.recebido->setFocus();
-        form.recebido->setValue(Currency(50));
-        form.DBGrid2->setFocus();
+        chooseForm(form, 1);
+        receive(form, Currency(50));
     }
 
     int lastOrder() { return value(u"select max(orc_pedido) from orcamento"_s).toInt(); }

@@ -51,11 +51,8 @@ protected:
         for (int i = 0; i < items; ++i) scan(form, u"10"_s);
         press(form, form.editbar, Qt::Key_F11);
         ASSERT_TRUE(form.Panel5->isVisible());
-        form.edit3->setFocus();
-        form.edit3->setText(u"1"_s);
-        form.recebido->setFocus();
-        form.recebido->setValue(Currency(5) * items);
-        form.DBGrid2->setFocus();
+        chooseForm(form, 1);
+        receive(form, Currency(5) * items);
     }
 
     QString file(const QString& name) { return QDir(database.folder()).filePath(name); }

@@ -535,8 +535,11 @@ TEST_F(WeighingPayment, ThePanelOfInstalmentsIncludesAltersAndDeletesRows) {
         ScriptedDialogs answers{Answer::Yes};
         form->BTNINCLUIR->click();
     }
+    // The instalment after it takes the difference: the plan still comes to
+    // the amount to pay.
     EXPECT_EQ(money(u"select pag_valor from pagamento where pag_ordem = 1"_s), cents(2500));
-    EXPECT_EQ(form->label40->text(), u"52,50"_s);
+    EXPECT_EQ(money(u"select pag_valor from pagamento where pag_ordem = 2"_s), cents(2250));
+    EXPECT_EQ(form->label40->text(), u"47,50"_s);
 
     dmvend->tblpagamento->first();
     {
@@ -550,7 +553,7 @@ TEST_F(WeighingPayment, ThePanelOfInstalmentsIncludesAltersAndDeletesRows) {
         form->btnexcluir->click();
     }
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(form->label40->text(), u"27,50"_s);
+    EXPECT_EQ(form->label40->text(), u"22,50"_s);
     EXPECT_TRUE(form->BTNINCLUIR->hasFocus());
 }
 
@@ -785,6 +788,31 @@ TEST(CashDrawer, TheBytesOfEachModel) {
     EXPECT_EQ(drawerBytes(u"EPSON"_s).toHex(' '), "1b 70 00 30 32 0d 0a");
     EXPECT_EQ(drawerBytes(u"BEMATECH"_s).toHex(' '), "1d f9 20 00 1b 74 08 1b 76 8c 0d 0a");
     EXPECT_EQ(drawerBytes(u"DARUMA"_s).toHex(' '), "1b 26 30 0c 30 0d 0a");
+}
+
+// From "Recebido" (5,00 in cash typed) a click into "Cliente", the
+// customer's name, "Vendedor", either observation line, or Shift+Tab, goes
+// back: nothing is received and the sale stays open. Enter then closes it.
+TEST_F(WeighingPayment, GoingBackFromRecebidoRecordsNothingAndOnlyMovingOnCloses) {
+    auto form = openPrinting();
+    startSale(*form);
+    chooseForm(*form, 1);
+    const std::vector<std::pair<const char*, QWidget*>> backs{
+        {"Cliente", form->Edit9},  {"the customer's name", form->lblcliente},
+        {"Vendedor", form->Edit4}, {"the first observation", form->Edit2},
+        {"the second observation", form->Edit8}, {"Shift+Tab", nullptr}};
+    for (const auto& [name, back] : backs) {
+        SCOPED_TRACE(name);
+        typeReceived(*form, u"5"_s);
+        goBackFromReceived(*form, back);
+        EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 0);
+        EXPECT_TRUE(form->Panel5->isVisible());
+        EXPECT_EQ(DocumentoAberto, 1);
+    }
+    typeReceived(*form, u"50"_s);
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(valueconversion::toCurrency(value(u"select sum(opg_valor) from orcapg"_s)), Currency(50));
 }
 
 }  // namespace

@@ -190,4 +190,32 @@ TEST(InstalmentSchedule, TypedPlanWithTheConditionsInterest) {
     EXPECT_EQ(amounts(GeraParcelas(plan).rows), (std::vector<Currency>{cents(10000), cents(10000), cents(10000)}));
 }
 
+// One instalment given a value of its own: the others keep the plan at its
+// total, those after it first; where none can, nothing changes.
+TEST(InstalmentSchedule, AChangedInstalmentIsTakenByTheOthers) {
+    using Values = std::vector<Currency>;
+    struct Case {
+        const char* name;
+        Values values;
+        size_t changed;
+        std::optional<Values> spread;
+    };
+    const Currency total = cents(3390);
+    for (const Case& c : {
+             Case{"the second raised: the third takes it", {cents(1130), cents(1200), cents(1130)}, 1,
+                  Values{cents(1130), cents(1200), cents(1060)}},
+             Case{"the first lowered: the two after share it", {cents(1000), cents(1130), cents(1130)}, 0,
+                  Values{cents(1000), cents(1195), cents(1195)}},
+             Case{"the last raised: those before it share it", {cents(1130), cents(1130), cents(1230)}, 2,
+                  Values{cents(1080), cents(1080), cents(1230)}},
+             Case{"as much as the plan already comes to", {cents(1130), cents(1130), cents(1130)}, 1,
+                  Values{cents(1130), cents(1130), cents(1130)}},
+             Case{"alone, nothing can take it", {cents(3400)}, 0, std::nullopt},
+             Case{"another would come to nothing", {cents(3390), cents(1130)}, 0, std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(spreadInstalmentChange(c.values, c.changed, total), c.spread);
+    }
+}
+
 }  // namespace

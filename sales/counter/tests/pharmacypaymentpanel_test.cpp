@@ -439,4 +439,44 @@ TEST_F(PharmacyPaymentPanel, ClosingTheScreenRemovesANewSaleOnlyAsDesistirDoes) 
     EXPECT_EQ(rows(u"itensorca"_s, recalled), 1);
 }
 
+// From "Recebido" a click into the discount's percent goes back to it:
+// nothing is received until the operator moves on with Enter.
+TEST_F(PharmacyPaymentPanel, AClickIntoThePercentFromRecebidoRecordsNothing) {
+    auto form = open();
+    startSale(*form);
+    document = NumeroOrcamento;
+    chooseForm(*form, 1);
+    typeReceived(*form, u"100"_s);
+    goBackFromReceived(*form, form->jvperdes);
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), form->jvperdes);
+    EXPECT_EQ(DocumentoAberto, 1);
+    ScriptedDialogs answers{Answer::No};
+    moveOnFromReceived(*form, Qt::Key_Return);
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(payments(), 1);
+}
+
+// "Total de Itens" counts the items of the document on the screen: a recalled
+// one's, not the last sale's.
+TEST_F(PharmacyPaymentPanel, TheItemCountFollowsARecall) {
+    db->execute(u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido, orc_formapg, orc_tipo) "
+                "values (1, 800, 1, 0, 1, 'O')"_s);
+    db->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
+                "ite_total) values (1, 800, 10, 1, 2, 100, 200)"_s);
+    auto form = open();
+    for (int i = 0; i < 3; ++i) scan(*form, u"10"_s);
+    EXPECT_EQ(form->lblitens->text(), u"003"_s);
+    press(*form, form->editbar, Qt::Key_F11);
+    chooseForm(*form, 1);
+    {
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency(300));
+    }
+    ASSERT_EQ(DocumentoAberto, 0);
+    typeAndPress(*form, u"800"_s, Qt::Key_F6);
+    ASSERT_EQ(NumeroOrcamento, 800);
+    EXPECT_EQ(form->lblitens->text(), u"002"_s);
+}
+
 }  // namespace

@@ -156,6 +156,26 @@ TEST_F(BooksFaults, AHeaderLeftByAGiveUpAndATotalWithoutItsDiscount) {
     EXPECT_EQ(found(Invariant::SalePayments), "sale 1/100 totals 30.0000, its payment lines 25.0000");
 }
 
+// A sale planned on account and paid in cash after the form was changed: its
+// plan charges the customer again. A discount given after the plan: the
+// document says 25,00, the instalments 30,00.
+TEST_F(BooksFaults, APlanLeftBehindByTheFormOrTheDiscount) {
+    run("insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor, fpg_codigo, pag_vencimento) "
+        "values (1, 100, 1, 30, 1, :d)",
+        {{u"d"_s, today}});
+    run("insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor, fpg_codigo, pag_vencimento) "
+        "values (1, 101, 1, 50, 2, :d)",
+        {{u"d"_s, today.addDays(30)}});
+    EXPECT_EQ(everything(), "");
+    run("update orcapg set fpg_codigo = 1 where orc_numero = 101");
+    EXPECT_EQ(found(Invariant::InstalmentsByForm),
+              "sale 1/101 in payment form 1 has 0.0000 in instalments, 50.0000 in payment lines\n"
+              "sale 1/101 in payment form 2 has 50.0000 in instalments, 0.0000 in payment lines");
+    run("update orcamento set orc_desconto = 5, onf_total = 25 where orc_numero = 100");
+    EXPECT_EQ(found(Invariant::PlanDiscount), "sale 1/100 stores a discount of 5.0000; its instalments come to "
+                                              "30.0000, its items less that discount 25.0000");
+}
+
 // A number given to two notes, and one the authority voided.
 TEST_F(BooksFaults, ANoteNumberUsedTwiceAndOneVoided) {
     run("update orcamento set onf_nota = 7, onf_serie = '1', onf_modelo = 55 where orc_numero in (100, 101)");
