@@ -22,7 +22,7 @@ BoletoToPrint storedBoletoToPrint(Connection& db, const ConfBoleto& conf, const 
     print.payee = payeeOf(db, boleto.EMP_CODIGO).value_or(Payee());
     print.boleto = boleto;
     print.customer = customerOf(db, boleto.BOL_CODIGO).value_or(Customer());
-    print.address = payerAddress(print.customer, boleto);
+    print.address = payerAddress(print.customer);
     print.jurosAoDia = boleto.BOL_MORADIA;
     print.mensagem1 = boleto.BOL_INS1;
     print.mensagem2 = boleto.BOL_INS2;
