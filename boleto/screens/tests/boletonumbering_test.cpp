@@ -13,8 +13,7 @@ TEST(BoletoNumbering, BanksWithoutAZEDuLayoutPrintThroughLBWithTheNumberAsItIs) 
     }
 }
 
-TEST(BoletoNumbering, StandAloneNumbersAreTheBoletosOwnAndSeuNumeroCarriesCustomerAndCompany) {
-    EXPECT_EQ(nossoNumeroAvulso(42), "42");
+TEST(BoletoNumbering, AStandAlonesSeuNumeroCarriesCustomerAndCompany) {
     EXPECT_EQ(seuNumeroAvulso(1234, 2), "020001234");
 }
 

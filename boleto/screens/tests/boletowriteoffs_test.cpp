@@ -36,6 +36,7 @@ protected:
     DebtEnded() {
         db->execute("insert into cidade (cid_codigo, cid_nome) values (1, 'ARARAQUARA')");
         db->execute("insert into cliente (cli_codigo, cli_nome, cid_codigo) values (10, 'CLIENTE 10', 1)");
+        db->execute("insert into confboleto (empresa, banco, carteira, convenio) values (1, '756', '1', '')");
     }
 
     // An entry of 100,00 of sale 7 issued as a boleto, registered at the
