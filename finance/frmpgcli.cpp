@@ -6,6 +6,7 @@
 #include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "app/typedamount.h"
+#include "boleto/screens/boletoduedate.h"
 #include "finance/cashshift.h"
 #include "finance/entryamounts.h"
 #include "finance/instalmentsplit.h"
@@ -553,6 +554,11 @@ void Tfrmpgcli::saveEntry() {
     const QVariant paymentFor = paymentRowFor_;
     const bool wasPaymentRow = paymentRow_;
     const Mode mode = mode_;
+    // Read before the change is stored: the boleto it cancels.
+    const QString boletoNotice =
+        mode == Alter ? dueDateChangeNotice(accountDb(), r.fieldByName(u"EMP_CODIGO"_s).value(), remembered,
+                                            r.fieldByName(u"CTR_VENCTO"_s).asDate())
+                      : QString();
     const bool saved = guarded([&] {
         if (mode == Include) {
             r.fieldByName(u"CTR_LCTO"_s).setValue(accountDb().nextGeneratorValue(u"GCTRLCTO"_s));
@@ -575,6 +581,7 @@ void Tfrmpgcli::saveEntry() {
     if (!saved && typedEntry) return;
     restoreButtons();
     if (!saved) return;
+    if (!boletoNotice.isEmpty()) dialogs().info(boletoNotice);
     reopen();
     if (mode == Include && wasPaymentRow) {
         locateEntry(paymentFor);

@@ -1,5 +1,6 @@
 #include "masterdata/frmempresas.h"
 
+#include "app/cfops.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
@@ -382,6 +383,18 @@ void Tfrmempresas::btngravarClick() {
         return;
     }
     if (table.state() != Dataset::State::Browse && !chargesAndRatesAccepted()) return;
+    // Transfers and losses go out under the company's CFOP: its nature and
+    // way come from the CFOP table.
+    if (const QString cfop = table.fieldByName(u"CFOP"_s).asString().trimmed();
+        table.state() != Dataset::State::Browse && !cfop.isEmpty() &&
+        registeredCfop(*table.connection(), cfop).isEmpty()) {
+        dialogs().warning(u"O CFOP %1 não está no cadastro de CFOP. Cadastre-o antes ou informe um CFOP "
+                          "cadastrado."_s.arg(cfop),
+                          u"Atenção"_s);
+        if (auto* pages = findChild<QTabWidget*>(u"PageControl1"_s)) pages->setCurrentWidget(edtcfop->parentWidget());
+        edtcfop->setFocus();
+        return;
+    }
     if (dialogs().confirm(u"Confirma a Gravação?"_s)) {
         // Settings no control of this screen shows keep what they hold; a new company starts with "N".
         for (const QString& column : {u"EMP_DIGITO"_s, u"EMP_BOLNANOTA"_s})

@@ -616,13 +616,20 @@ void Tfrmorcares2::loadDocument() {
     address_ = {QVariant(), QVariant(), h[10], QString(), toText(h[8]), toText(h[9]), toText(h[11]), QString(), {}};
     showItems();
     if (toInt64(h[2]) != 0) {
-        reopenTransfer(database(), EmpresaOrcamento, NumeroOrcamento, gTrgEstoque, [] {
+        const bool takenBack = reopenTransfer(database(), EmpresaOrcamento, NumeroOrcamento, gTrgEstoque, [] {
             Dataset& items = *dmvend->tblitensorca;
             items.close();
             items.setParam(u"emp"_s, EmpresaOrcamento);
             items.setParam(u"orca"_s, NumeroOrcamento);
             EstornaEstoque();
         });
+        if (takenBack) {
+            try {
+                markTransferFileTakenBack(gPastaSistema, NumeroOrcamento, QDateTime::currentDateTime());
+            } catch (const std::exception& error) {
+                dialogs().error(QString::fromUtf8(error.what()));
+            }
+        }
         Reaberto = true;
         dbecliente->setFocus();
     }

@@ -1,5 +1,6 @@
 #include "purchasing/receiptitems.h"
 
+#include "app/cfops.h"
 #include "app/nextcode.h"
 #include "masterdata/productcodes.h"
 #include "platform/db/connection.h"
@@ -167,8 +168,9 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
         }
     }
 
+    // The line's CFOP is the receipt's own (an entry one, or the supplier's
+    // sale): the product keeps its sale CFOP, which its sale lines fall back on.
     Params params{{u"pro"_s, product},
-                  {u"cfop"_s, text(line, u"CFO_CODIGO"_s).left(4)},
                   {u"custo"_s, currencyValue(cost)},
                   {u"ultcusto"_s, currencyValue(unitCost)},
                   {u"ncm"_s, blankOr(toText(p.at(5)), text(line, u"ICO_NCM"_s))},
@@ -177,9 +179,9 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
                   {u"csosn"_s, blankOr(toText(p.at(8)), text(line, u"ICO_CSOSN"_s))},
                   {u"barras"_s, toText(p.at(9)).trimmed().isEmpty() ? barcodeFromInvoice(text(line, u"ICO_CODBARRAS"_s))
                                                                     : toText(p.at(9))}};
-    QStringList assignments{u"cfop = :cfop"_s,   u"custo = :custo"_s,     u"ultcusto = :ultcusto"_s,
-                            u"ncm = :ncm"_s,     u"unidade = :unidade"_s, u"strib = :strib"_s,
-                            u"csosn = :csosn"_s, u"pro_enviar = 1"_s};
+    QStringList assignments{u"custo = :custo"_s, u"ultcusto = :ultcusto"_s, u"ncm = :ncm"_s,
+                            u"unidade = :unidade"_s, u"strib = :strib"_s, u"csosn = :csosn"_s,
+                            u"pro_enviar = 1"_s};
     if (update.activatesProduct) assignments << u"ativo = 'N'"_s << u"pro_codbarras = :barras"_s;
     else params.remove(u"barras"_s);
 
@@ -443,7 +445,9 @@ int registerPlaceholderProduct(Connection& db, const ReceiptKey& key, int placeh
                                          : invoiceBarcode},
              {u"descr"_s, text(line, u"PRO_DESCRICAO"_s)},
              {u"ncm"_s, text(line, u"ICO_NCM"_s)},
-             {u"cfop"_s, text(line, u"CFO_CODIGO"_s).left(4)},
+             // Only a sale CFOP is one the product's sales can fall back on.
+             {u"cfop"_s, isExitCfop(text(line, u"CFO_CODIGO"_s)) ? QVariant(text(line, u"CFO_CODIGO"_s).left(4))
+                                                                 : QVariant()},
              {u"aliq"_s, line.value(u"ICO_ALIQICMS"_s)},
              {u"strib"_s, simples ? QVariant() : QVariant(text(line, u"ICO_ST"_s))},
              {u"csosn"_s, simples && !ownCsosn ? QVariant(u"102"_s) : QVariant()},

@@ -1,6 +1,8 @@
 #include "purchasing/transferxml.h"
 
+#include "app/cfops.h"
 #include "nfe/model/decimal10.h"
+#include "nfe/model/docvalidators.h"
 #include "nfe/model/impostosdoitem.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/totaisnota.h"
@@ -17,6 +19,8 @@
 #include "sales/counter/tirapontuacao.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -114,8 +118,6 @@ void identification(TNFe& nfe, const Document& doc, bool& mark, bool loss) {
     ide.serie = 888;
     ide.dEmi = toDateTime(h.value(u"ORC_DATA"_s));
     ide.dSaiEnt = toDateTime(h.value(u"ONF_SAIDA"_s));
-    const QString kind = doc.cfop.trimmed(u"CFO_TIPO"_s);
-    ide.tpNF = kind == u"S"_s || kind == u"D"_s ? TdfTipoNFe::tnSaida : TdfTipoNFe::tnEntrada;
     ide.tpImp = TdfTipoImpressao::tiRetrato;
     ide.finNFe = TdfFinalidadeNFe::fnNormal;
     ide.indFinal = mark || h.trimmed(u"ORC_CONSUFINAL"_s) == u"S"_s ? TdfConsumidorFinal::cfConsumidorFinal
@@ -123,6 +125,9 @@ void identification(TNFe& nfe, const Document& doc, bool& mark, bool loss) {
     ide.verProc = u"4.0.0.0"_s;
     // Goods lost leave no state: a loss is an internal operation.
     const QString cfop = loss ? LossCfop : doc.cfop.trimmed(u"CFO_CODIGO"_s);
+    // The authority takes a note only in the way its CFOP says: goods lost
+    // or transferred leave the stock, one coming in enters it.
+    ide.tpNF = isExitCfop(cfop) ? TdfTipoNFe::tnSaida : TdfTipoNFe::tnEntrada;
     switch (cfop.isEmpty() ? 0 : cfop.at(0).unicode()) {
     case '1':
     case '5':
@@ -258,7 +263,8 @@ void items(TNFe& nfe, Connection& db, const Document& doc, bool mark, bool loss)
         prod.nItem = index + 1;
         prod.SetCFOP(loss ? LossCfop : item.text(u"CFO_CODIGO"_s));
         prod.cProd = item.text(u"PRO_CODIGO"_s);
-        prod.cEAN = prod.cEANTrib = item.text(u"P_CODBARRAS"_s);
+        // As on every note: a bar code the schema takes for no GTIN is "SEM GTIN".
+        prod.cEAN = prod.cEANTrib = gtinDaNota(item.text(u"P_CODBARRAS"_s));
         prod.xProd = item.text(u"PRO_DESCRICAO"_s);
         prod.qCom = prod.qTrib = item.money(u"ITE_QUANTIDADE"_s);
         prod.uCom = prod.uTrib = item.text(u"ITE_UNIDADE"_s);
@@ -331,6 +337,12 @@ QString GeraXMLTransferencia(Connection& db, TZEDuNFe& component, const Transfer
                                 {{u"cid"_s, doc.header.value(u"CID_CODIGO"_s)}});
     doc.cfop =
         Row::first(db, u"select * from cfo where cfo_codigo = :cfo"_s, {{u"cfo"_s, doc.header.value(u"CFO_CODIGO"_s)}});
+    if (!doc.cfop.found())
+        throw std::runtime_error(u"O arquivo da transferência %1 não foi gravado: o CFOP \"%2\" da empresa não está "
+                                 "no cadastro de CFOP. Escolha em \"Empresas\" um CFOP cadastrado."_s
+                                     .arg(doc.header.integer(u"ORC_NUMERO"_s))
+                                     .arg(doc.header.trimmed(u"CFO_CODIGO"_s))
+                                     .toStdString());
     doc.client = Row::first(db, u"select cli_inscrest from cliente where cli_codigo = :cli"_s,
                             {{u"cli"_s, doc.header.value(u"CLI_CODIGO"_s)}});
     doc.paymentForm = Row::first(db, u"select fpg_credito, fpg_tipo from formapg where fpg_codigo = :fpg"_s,
@@ -352,11 +364,31 @@ QString GeraXMLTransferencia(Connection& db, TZEDuNFe& component, const Transfer
     noPayment(nfe);
 
     component.NotasFiscais().GerarNFe();
-    const QString folder = request.programFolder + u"transfer"_s;
-    QDir().mkpath(folder);
-    const QString file =
-        folder + u"/tr"_s + QString::number(doc.header.integer(u"ORC_NUMERO"_s)).rightJustified(6, u'0') + u".xml"_s;
+    // A file the authority's layout refuses is not written as if it were a note.
+    if (const QString alerts = component.NotasFiscais()[0].Alertas(); !alerts.isEmpty())
+        throw std::runtime_error(u"O arquivo da transferência %1 não foi gravado: a nota não segue o leiaute da "
+                                 "NF-e.\n%2"_s.arg(doc.header.integer(u"ORC_NUMERO"_s))
+                                     .arg(alerts)
+                                     .toStdString());
+    const QString file = transferFilePath(request.programFolder, doc.header.integer(u"ORC_NUMERO"_s));
+    QDir().mkpath(QFileInfo(file).path());
     if (!component.NotasFiscais().GravarXML(file))
         throw std::runtime_error(u"Não foi possível gravar o arquivo %1"_s.arg(file).toStdString());
     return file;
+}
+
+QString transferFilePath(const QString& programFolder, int number) {
+    return programFolder + u"transfer/tr"_s + QString::number(number).rightJustified(6, u'0') + u".xml"_s;
+}
+
+QString markTransferFileTakenBack(const QString& programFolder, int number, const QDateTime& when) {
+    const QString file = transferFilePath(programFolder, number);
+    if (!QFileInfo::exists(file)) return {};
+    const QString marked = file + u".desfeita-"_s + when.toString(u"yyyyMMdd-hhmmss"_s);
+    if (!QFile::rename(file, marked))
+        throw std::runtime_error(
+            u"A transferência %1 foi desfeita, mas o seu arquivo %2 não pôde ser marcado como desfeito."_s.arg(number)
+                .arg(QDir::toNativeSeparators(file))
+                .toStdString());
+    return marked;
 }

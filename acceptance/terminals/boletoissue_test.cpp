@@ -83,6 +83,8 @@ TEST_F(BoletoIssueOnAServer, ARunMeetingAnotherTerminalIssuesNothingAndReadsTheL
     }
     EXPECT_EQ(boletos(), 0);
     EXPECT_EQ(listed(*form), (QStringList{u"10,00 T"_s, u"25,00 F"_s}));
+    // Nothing issued took no nosso número.
+    EXPECT_EQ(value(u"select sequencia from confboleto"_s).toInt(), 100);
 
     other->rollback();
     {
@@ -90,8 +92,39 @@ TEST_F(BoletoIssueOnAServer, ARunMeetingAnotherTerminalIssuesNothingAndReadsTheL
         op::click(form->btnimprimir);
     }
     EXPECT_EQ(boletos(), 1);
-    EXPECT_FALSE(bankNumber(first).isNull());
+    EXPECT_EQ(bankNumber(first).toString(), u"0000101"_s);
     EXPECT_TRUE(bankNumber(second).isNull());
+}
+
+// A run of the other terminal holds the account's numbers while it writes:
+// a run here at that moment is refused and takes none; the numbers of the
+// account go on from the last issued, with no gap.
+TEST_F(BoletoIssueOnAServer, ARunRefusedWhileTheAccountIsHeldTakesNoNumber) {
+    FormHandle<Tfrmselbol> form(new Tfrmselbol);
+    showScreen(*form);
+    ASSERT_TRUE(op::pick(form->combo2, u"EMPRESA"_s));
+    op::focus(form->Edit2);
+    op::tab();
+    op::click(form->BitBtn1);
+
+    other->beginTransaction();
+    other->execute(u"update confboleto set numarq = coalesce(numarq, 0) + 1"_s);  // a file being written
+    {
+        ScriptedDialogs answers{Answer::No, Answer::Ok};
+        op::click(form->btnimprimir);
+        EXPECT_EQ(answers.texts(), (QStringList{u"Deseja emitir os boletos?"_s, LockConflictText}));
+    }
+    other->rollback();
+    EXPECT_EQ(boletos(), 0);
+    EXPECT_EQ(value(u"select sequencia from confboleto"_s).toInt(), 100);
+    {
+        ScriptedDialogs answers{Answer::No};
+        op::click(form->btnimprimir);
+    }
+    EXPECT_EQ(value(u"select list(bol_boleto, ',') from (select bol_boleto from boleto order by bol_boleto)"_s)
+                  .toString(),
+              u"101,102"_s);
+    EXPECT_EQ(value(u"select sequencia from confboleto"_s).toInt(), 102);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -40,10 +42,23 @@ QString cepImpresso(const QString& cep) {
     return impresso.isEmpty() ? cep : impresso;
 }
 
+// "street number complement - district, city / UF - CEP", each separator
+// only before a part there is: a billing street alone ends in no comma.
 template <typename Pessoa>
 QString endereco(const Pessoa& p, const QString& cep) {
-    return p.Logradouro + u' ' + p.Numero + u' ' + p.Complemento + u" - "_s + p.Bairro + u", "_s + p.Cidade + u" / "_s +
-           p.UF + u" - "_s + cep;
+    const std::pair<QString, const char16_t*> partes[] = {
+        {unirPreenchidos({p.Logradouro, p.Numero, p.Complemento}), u""},
+        {p.Bairro.trimmed(), u" - "},
+        {p.Cidade.trimmed(), u", "},
+        {p.UF.trimmed(), u" / "},
+        {cep.trimmed(), u" - "}};
+    QString texto;
+    for (const auto& [parte, separador] : partes) {
+        if (parte.isEmpty()) continue;
+        if (!texto.isEmpty()) texto += QString::fromUtf16(separador);
+        texto += parte;
+    }
+    return texto;
 }
 
 }  // namespace

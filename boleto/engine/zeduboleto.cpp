@@ -1,6 +1,7 @@
 #include "boleto/engine/zeduboleto.h"
 
 #include "boleto/engine/boletoerror.h"
+#include "boleto/engine/camposimpressos.h"
 #include "boleto/engine/fieldformat.h"
 #include "boleto/engine/remittancefile.h"
 #include "boleto/engine/zeduboletofcclass.h"
@@ -54,10 +55,19 @@ void TZEDuBoleto::VerificarDadosCedente() const {
 
 void TZEDuBoleto::Imprimir() {
     if (!boletoFC_) throw BoletoError(u"Nenhum componente \"ZEDuBoletoFC\" associado"_s);
+    verificarParaImprimir();
+    boletoFC_->Imprimir();
+}
+
+void TZEDuBoleto::Verificar() {
+    verificarParaImprimir();
+    for (qsizetype i = 0; i < titulos_.Count(); ++i) camposImpressos(*this, titulos_[i]);
+}
+
+void TZEDuBoleto::verificarParaImprimir() const {
     if (banco_.Numero() == 0) throw BoletoError(u"Banco não definido, impossível listar boleto"_s);
     VerificarDadosCedente();
     recusarSacadosSemCep(titulos_);
-    boletoFC_->Imprimir();
 }
 
 QString TZEDuBoleto::GerarRemessa(int numeroRemessa) {

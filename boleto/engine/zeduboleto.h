@@ -48,6 +48,9 @@ public:
     TZEDuTitulo& AdicionarTitulo();
     // Checks bank and payee, then prints every title through the print driver.
     void Imprimir();
+    // What Imprimir checks, and every title's printed fields made: throws
+    // what printing them would refuse, prints nothing.
+    void Verificar();
     // Writes the remittance file of every title and returns its path; never
     // over a file already there (RemittanceFileTaken). With a
     // SufixoArqPendente the path is only held until the file is put in place.
@@ -60,6 +63,8 @@ public:
 
 private:
     friend class TZEDuBoletoFCClass;
+
+    void verificarParaImprimir() const;
 
     TZEDuBanco banco_{this};
     TZEDuCedente cedente_{*this};

@@ -87,7 +87,12 @@ void TLBTitulo::PreencherLayout(TLayoutBoleto& layout) {
     const TRLEndereco& e = Sacado.Endereco;
     const QString cep = printedCep(e.CEP);
     if (cep.isEmpty()) throw LBError(missingCepMessage({Sacado.Nome}));
-    const QString rua = (e.Rua + u", "_s + e.Numero + u"   "_s + e.Complemento).toUpper();
+    // Separators only between parts there are: a street without a number
+    // (a billing street) ends in no comma.
+    QString rua = e.Rua.trimmed();
+    if (!e.Numero.trimmed().isEmpty()) rua += u", "_s + e.Numero.trimmed();
+    if (!e.Complemento.trimmed().isEmpty()) rua += u"   "_s + e.Complemento.trimmed();
+    rua = rua.toUpper();
     const QString cidade = (cep + u"    "_s + e.Bairro + u"    "_s + e.Cidade + u"    "_s + e.Estado).toUpper();
     const QString valor = ValorDocumento > Currency() ? ValorDocumento.format(2) : QString();
 

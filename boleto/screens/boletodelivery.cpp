@@ -69,6 +69,9 @@ QStringList putStoppedRemittancesInPlace(Connection& db, const QString& remittan
                 putRemittanceInPlace(folder.filePath(file->fileName), file->suffix);
             else dead << waiting;
         }
+        // A file cut off while it was being written whole, under a name of
+        // its own beside the waiting one: its run stored nothing.
+        dead << folder.entryList({u"CB*.pendente.*"_s}, QDir::Files, QDir::Name);
         // No remittance file is empty: an empty one only held a name.
         for (const QFileInfo& held : folder.entryInfoList({u"CB*.TXT"_s}, QDir::Files, QDir::Name))
             if (held.size() == 0 && !namedByABoleto(db, empresa, held.fileName())) dead << held.fileName();

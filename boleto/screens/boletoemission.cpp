@@ -90,8 +90,8 @@ EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionReq
         // in the same file.
         const QList<StoredBoleto> writeOffs = zedu ? pendingWriteOffs(db, request.conf) : QList<StoredBoleto>();
         if (zedu) {
-            for (const StoredBoleto& b : boletos) engines.addZEDuTitle(toPrint(db, request, b), true);
-            for (const StoredBoleto& b : writeOffs) engines.addZEDuTitle(writeOffOf(db, request, b), true);
+            for (const StoredBoleto& b : boletos) engines.addZEDuTitle(toPrint(db, request, b));
+            for (const StoredBoleto& b : writeOffs) engines.addZEDuTitle(writeOffOf(db, request, b));
         }
         const QString pending = pendingRemittanceSuffix(request.runMark);
         const QString path = engines.writeRemittance(folder, numeroArquivo, request.today, pending);

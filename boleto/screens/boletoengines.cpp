@@ -22,23 +22,23 @@ BoletoToPrint storedBoletoToPrint(Connection& db, const ConfBoleto& conf, const 
     print.payee = payeeOf(db, boleto.EMP_CODIGO).value_or(Payee());
     print.boleto = boleto;
     print.customer = customerOf(db, boleto.BOL_CODIGO).value_or(Customer());
-    print.address = payerAddress(print.customer, boleto);
+    print.address = payerAddress(print.customer);
     print.jurosAoDia = boleto.BOL_MORADIA;
     print.mensagem1 = boleto.BOL_INS1;
     print.mensagem2 = boleto.BOL_INS2;
+    // Every boleto of a bank, stand-alone or not, is numbered, printed and
+    // coded by one rule: the one its remittance file registers.
+    print.nossoNumero = nossoNumeroDoBoleto(conf.BANCO, boleto.BOL_BOLETO);
+    print.engine = engineForBank(conf.BANCO);
     if (boleto.standAlone()) {
         print.carteira = conf.CARTEIRA;
-        print.nossoNumero = nossoNumeroAvulso(boleto.BOL_BOLETO);
         print.seuNumero = seuNumeroAvulso(boleto.BOL_CODIGO, boleto.EMP_CODIGO);
         print.numeroDocumento = QString::number(boleto.BOL_CODIGO);
-        print.engine = BoletoEngine::LB;
         return print;
     }
     print.carteira = conf.CARTEIRA.trimmed();
-    print.nossoNumero = nossoNumeroDoBoleto(conf.BANCO, boleto.BOL_BOLETO);
     print.seuNumero = QString::number(boleto.BOL_BOLETO).rightJustified(9, u'0');
     print.numeroDocumento = boleto.BOL_NDOC;
-    print.engine = engineForBank(conf.BANCO);
     return print;
 }
 
@@ -60,29 +60,28 @@ void BoletoEngines::setSend(const std::function<void(const PageModel&)>& send) {
     driver.EnviarVisualizacao = send;
 }
 
-void BoletoEngines::addZEDuTitle(const BoletoToPrint& print, bool remessa) {
+void BoletoEngines::addZEDuTitle(const BoletoToPrint& print) {
     const ConfBoleto& conf = print.conf;
     const QString banco = conf.BANCO.trimmed();
     TZEDuCedente& cedente = zedu.Cedente();
     if (banco == u"756"_s) {
         zedu.Banco().SetTipoCobranca(TZEDuTipoCobranca::cobBancoob);
         zedu.Banco().SetTamanhoMaximoNossoNum(7);
-        cedente.Modalidade = remessa ? u"01"_s : u"02"_s;
     } else {
         zedu.Banco().SetTipoCobranca(TZEDuTipoCobranca::cobBancoDoBrasil);
         const int convenio = int(conf.CONVENIO.trimmed().size());
         if (convenio == 7) zedu.Banco().SetTamanhoMaximoNossoNum(10);
         else if (convenio == 6) zedu.Banco().SetTamanhoMaximoNossoNum(5);
         else if (convenio == 4) zedu.Banco().SetTamanhoMaximoNossoNum(7);
-        cedente.Modalidade = conf.CARTEIRA.mid(3, 2).trimmed();
     }
+    cedente.Modalidade = conf.modalidade();
     cedente.Nome = print.payee.nome;
     cedente.SetAgencia(conf.AGENCIA);
     cedente.AgenciaDigito = conf.DIGAGENCIA;
     cedente.SetConta(conf.CONTA);
     cedente.ContaDigito = conf.DIGCONTA;
     cedente.Convenio = conf.CONVENIO.trimmed();
-    cedente.CodigoCedente = conf.CODCEDENTE.trimmed();
+    cedente.CodigoCedente = conf.codigoCedente();
     cedente.SetCNPJCPF(print.payee.cnpj);
 
     const StoredBoleto& b = print.boleto;
@@ -124,7 +123,7 @@ void BoletoEngines::printZEDu() {
 void BoletoEngines::printNow(const BoletoToPrint& print) {
     if (print.engine == BoletoEngine::ZEDu) {
         zedu.ListadeBoletos().Clear();
-        addZEDuTitle(print, false);
+        addZEDuTitle(print);
         printZEDu();
     } else {
         fillLB(print);
@@ -195,7 +194,14 @@ void BoletoEngines::fillLB(const BoletoToPrint& print) {
     lb.NumeroDocumento = print.numeroDocumento;
 }
 
-void BoletoEngines::checkLB() {
+void BoletoEngines::check(const BoletoToPrint& print) {
+    if (print.engine == BoletoEngine::ZEDu) {
+        zedu.ListadeBoletos().Clear();
+        addZEDuTitle(print);
+        zedu.Verificar();
+        return;
+    }
+    fillLB(print);
     TLayoutBoleto layout;
     lb.PreencherLayout(layout);
 }

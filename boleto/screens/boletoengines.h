@@ -50,13 +50,17 @@ public:
     void setSend(const std::function<void(const PageModel&)>& send);
 
     // Selects bank and payee of the row and appends one ZEDu title, with the
-    // movement the boleto asks for. `remessa`: the title goes into a
-    // remittance file (SICOOB's modality "01").
-    void addZEDuTitle(const BoletoToPrint& print, bool remessa);
+    // movement the boleto asks for: the same title whether it is printed or
+    // goes into a remittance file.
+    void addZEDuTitle(const BoletoToPrint& print);
     // Prints the ZEDu titles collected, with the standard messages.
     void printZEDu();
     // Prints one boleto at once on its engine.
     void printNow(const BoletoToPrint& print);
+    // Lays the boleto out on its engine without printing it: throws what
+    // printing it would refuse (a field too long for the bank's, a payer
+    // without CEP, a payee the bank does not know).
+    void check(const BoletoToPrint& print);
     // Writes the remittance file of the ZEDu titles collected, numbered
     // `numeroArquivo` in its header: the account's own sequence. A name of
     // the day already taken (another bank's file, or one a run that died
@@ -67,9 +71,6 @@ public:
 
     // Fills the LB title (an interest line when the rate is above zero).
     void fillLB(const BoletoToPrint& print);
-    // Lays the LB title out without printing it: throws what printing it
-    // would refuse (a field too long for the bank's, a payer without CEP).
-    void checkLB();
     // Prints the LB title on the row's printer: previewed when VISUALIZAR is
     // "S"; otherwise printed, the print dialog only before the first one.
     void printLB(const ConfBoleto& conf);

@@ -55,7 +55,7 @@ void markReceivable(Connection& db, const WorkListRow& row, const IssueOptions& 
         u"update receber set ctr_envio = :hoje, ctr_enviar = 'F', ctr_nossonum = :seq, ctr_idboleto = :id "
         "where emp_codigo = :emp and ctr_lcto = :lcto"_s,
         {{u"hoje"_s, QDateTime(options.today, QTime(0, 0))},
-         {u"seq"_s, nossoNumeroDoBoleto(options.conf.BANCO, boleto.ID_BOLETO)},
+         {u"seq"_s, nossoNumeroDoBoleto(options.conf.BANCO, boleto.BOL_BOLETO)},
          {u"id"_s, boleto.ID_BOLETO},
          {u"emp"_s, row.EMP_CODIGO},
          {u"lcto"_s, row.CTR_LCTO}});
@@ -65,7 +65,7 @@ void markReceivable(Connection& db, const WorkListRow& row, const IssueOptions& 
 StoredBoleto runBoleto(const IssuedBoleto& b, const IssueOptions& options) {
     StoredBoleto row;
     row.ID_BOLETO = b.ID_BOLETO;
-    row.BOL_BOLETO = int(b.ID_BOLETO);
+    row.BOL_BOLETO = b.BOL_BOLETO;
     row.BOL_CODIGO = b.BOL_CODIGO;
     row.BOL_VALOR = b.BOL_VALOR;
     row.BOL_DESCONTO = b.BOL_DESCONTO;
@@ -120,6 +120,10 @@ QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows,
         }
         if (receivable.found)
             marks.append({&row, options.somar ? boletoOfCustomer.value(row.CLI_CODIGO) : boletos.size() - 1});
+    }
+    if (!boletos.isEmpty()) {
+        const int first = takeNossoNumeros(db, options.conf, int(boletos.size()));
+        for (qsizetype i = 0; i < boletos.size(); ++i) boletos[i].BOL_BOLETO = first + int(i);
     }
     for (const IssuedBoleto& b : boletos) insertBoleto(db, runBoleto(b, options));
     // The receivable holds the nosso número of the boleto that now stands for it.

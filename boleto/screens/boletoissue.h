@@ -21,7 +21,8 @@ struct IssueOptions {
 
 // A BOLETO row as written.
 struct IssuedBoleto {
-    qint64 ID_BOLETO = 0;  // also BOL_BOLETO
+    qint64 ID_BOLETO = 0;
+    int BOL_BOLETO = 0;  // the nosso número, of the account's sequence
     int BOL_CODIGO = 0;
     Currency BOL_VALOR;
     Currency BOL_DESCONTO;
@@ -34,6 +35,6 @@ struct IssuedBoleto {
 };
 
 // Writes the run for the rows marked "T", in list order; the boletos come
-// back in ascending number, not yet sent. A receivable issued again has its
+// back in ascending number, not yet sent, numbered on the account's sequence. A receivable issued again has its
 // earlier boleto replaced. Nothing is written when anything fails.
 QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows, const IssueOptions& options);

@@ -24,8 +24,6 @@ QString nossoNumeroDoBoleto(const QString& banco, qint64 bolBoleto) {
     return engineForBank(banco) == BoletoEngine::ZEDu ? zeros(bolBoleto, 7) : QString::number(bolBoleto);
 }
 
-QString nossoNumeroAvulso(qint64 bolBoleto) { return QString::number(bolBoleto); }
-
 QString seuNumeroAvulso(int cliente, int empresa) { return zeros(empresa, 2) + zeros(cliente, 7); }
 
 QString remittanceFileName(const QDate& date, int numeroArquivo) {

@@ -16,16 +16,13 @@
 enum class BoletoEngine { ZEDu, LB };
 BoletoEngine engineForBank(const QString& banco);
 
-// Nosso número of a boleto: 7 digits of the boleto number on the ZEDu
-// engine; on LB the number as it is, which LB fills to the bank's field. The
-// same text on the first print, in the remittance file, on any later print
-// and in the receivable's CTR_NOSSONUM.
+// Nosso número of a boleto, stand-alone or not: 7 digits of its number
+// (BOL_BOLETO) on the ZEDu engine; on LB the number as it is, which LB fills
+// to the bank's field. The same text on the first print, in the remittance
+// file, on any later print and in the receivable's CTR_NOSSONUM.
 QString nossoNumeroDoBoleto(const QString& banco, qint64 bolBoleto);
 
-// A stand-alone boleto's nosso número: its own number, without zeros in
-// front, which the LB engine fills to the bank's field (with the convenio
-// where the bank asks for one). Seu número: C customer, E company.
-QString nossoNumeroAvulso(qint64 bolBoleto);
+// A stand-alone boleto's seu número: C customer, E company.
 QString seuNumeroAvulso(int cliente, int empresa);
 
 // "CB" + day and month + the file number with at least two digits + ".TXT".

@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,7 +38,10 @@ QList<ConfBoleto> rowsOf(const ResultSet& result) {
     return rows;
 }
 
-const QString RowKey = u"empresa = :emp and banco = :banco and carteira = :carteira and convenio = :convenio"_s;
+// A column left empty reads as an empty text (fromRow).
+const QString RowKey =
+    u"empresa = :emp and coalesce(banco, '') = :banco and coalesce(carteira, '') = :carteira and "
+    "coalesce(convenio, '') = :convenio"_s;
 
 Params rowKey(const ConfBoleto& row) {
     return {
@@ -46,6 +51,67 @@ Params rowKey(const ConfBoleto& row) {
 }  // namespace
 
 QString ConfBoleto::chave() const { return BANCO + u" - "_s + CARTEIRA; }
+
+namespace {
+
+bool sicoob(const ConfBoleto& row) { return row.BANCO.trimmed() == u"756"_s; }
+
+bool digitsOnly(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Updates the row by its key and answers the column `returning` gives back.
+int updateReturning(Connection& db, const ConfBoleto& row, const QString& set, const QString& returning,
+                    Params params = {}) {
+    params.insert(rowKey(row));
+    const ResultSet result =
+        db.query(u"update confboleto set "_s + set + u" where "_s + RowKey + u" returning "_s + returning, params);
+    if (result.rows.isEmpty() || result.rows.front().isEmpty() || result.rows.front().front().isNull())
+        throw DatabaseError(u"Configuração de boleto não encontrada."_s);
+    return result.rows.front().front().toInt();
+}
+
+}  // namespace
+
+QString ConfBoleto::codigoCedente() const {
+    if (sicoob(*this)) return CODCEDENTE.trimmed() + DIGITOCODCED.trimmed();
+    return CODCEDENTE.trimmed();
+}
+
+QString ConfBoleto::modalidade() const {
+    if (sicoob(*this)) return u"01"_s;
+    return CARTEIRA.mid(3, 2).trimmed();
+}
+
+QString confBoletoRefusal(Connection& db, const ConfBoleto& row) {
+    if (sicoob(row)) {
+        const QString codigo = row.codigoCedente();
+        if (codigo.isEmpty() || codigo.size() > 7 || !digitsOnly(codigo))
+            return u"O código do cedente do SICOOB com o seu dígito (\"D\") tem de 1 a 7 números: \"%1\". "
+                   "Informe o código sem o dígito em \"Cod. Cedente\" e o dígito em \"D\"."_s.arg(codigo);
+    }
+    const int last = lastNossoNumeroIssued(db, row);
+    if (row.SEQUENCIA < last)
+        return u"O Nosso Número não pode ficar abaixo do último já emitido nesta conta, %1: "
+               "o banco recusa um nosso número repetido."_s.arg(last);
+    return {};
+}
+
+int lastNossoNumeroIssued(Connection& db, const ConfBoleto& row) {
+    return db
+        .value(u"select coalesce(max(bol_boleto), 0) from boleto where emp_codigo = :emp and "
+               "trim(bol_banco) = :banco and trim(bol_carteira) = :carteira"_s,
+               {{u"emp"_s, row.EMPRESA},
+                {u"banco"_s, row.BANCO.left(3).trimmed()},
+                {u"carteira"_s, row.CARTEIRA.left(5).trimmed()}})
+        .toInt();
+}
+
+int takeNossoNumeros(Connection& db, const ConfBoleto& row, int count) {
+    return updateReturning(db, row, u"sequencia = coalesce(sequencia, 0) + :n"_s, u"sequencia"_s,
+                           {{u"n"_s, count}}) -
+           count + 1;
+}
 
 QList<ConfBoleto> confBoletosOf(Connection& db, int empresa) {
     return rowsOf(
@@ -66,10 +132,5 @@ std::optional<ConfBoleto> confBoletoOfBoleto(Connection& db, int empresa, const 
 }
 
 int advanceFileNumber(Connection& db, const ConfBoleto& row) {
-    const ResultSet result =
-        db.query(u"update confboleto set numarq = coalesce(numarq, 0) + 1 where "_s + RowKey + u" returning numarq"_s,
-                 rowKey(row));
-    if (result.rows.isEmpty() || result.rows.front().isEmpty() || result.rows.front().front().isNull())
-        throw DatabaseError(u"Configuração de boleto não encontrada."_s);
-    return result.rows.front().front().toInt();
+    return updateReturning(db, row, u"numarq = coalesce(numarq, 0) + 1"_s, u"numarq"_s);
 }

@@ -5,10 +5,11 @@
 
 using namespace Qt::StringLiterals;
 
-BoletoToPrint newStandAlone(Connection& db, const StandAloneRequest& request) {
+BoletoToPrint storeStandAlone(Connection& db, BoletoEngines& engines, const StandAloneRequest& request) {
+    TransactionGuard transaction(db);
     StoredBoleto b;
     b.ID_BOLETO = db.nextGeneratorValue(u"GEN_ID_BOLETO"_s);
-    b.BOL_BOLETO = int(b.ID_BOLETO);
+    b.BOL_BOLETO = takeNossoNumeros(db, request.conf, 1);
     b.BOL_CODIGO = request.cliente;
     b.BOL_VALOR = request.valor;
     b.BO_DATA = request.today;
@@ -23,7 +24,11 @@ BoletoToPrint newStandAlone(Connection& db, const StandAloneRequest& request) {
     const Customer customer = customerOf(db, request.cliente).value_or(Customer());
     b.CID_NOME = customer.cidade;
     b.CID_NOMECOB = customer.cidadeCobranca;
-    return storedBoletoToPrint(db, request.conf, b);
+    const BoletoToPrint print = storedBoletoToPrint(db, request.conf, b);
+    engines.check(print);
+    insertBoleto(db, print.boleto);
+    transaction.commit();
+    return print;
 }
 
 std::optional<StoredBoleto> sameStandAlone(Connection& db, const StandAloneRequest& request) {
@@ -48,7 +53,7 @@ QString sameStandAloneQuestion(const StoredBoleto& stored) {
         stored.BOL_ENVIO.isValid()
             ? u"impresso em "_s + stored.BOL_ENVIO.toString(u"dd/MM/yyyy hh:mm"_s)
             : u"emitido em "_s + stored.BOL_INICIO.toString(u"dd/MM/yyyy hh:mm"_s) + u" e não impresso"_s;
-    return u"Este cliente já tem o boleto avulso %1 deste valor e vencimento, %2.\n"
-           "Sim: imprime o mesmo boleto. Não: emite outro boleto, com outro nosso número."_s.arg(stored.ID_BOLETO)
+    return u"Este cliente já tem o boleto avulso de nosso número %1 deste valor e vencimento, %2.\n"
+           "Sim: imprime o mesmo boleto. Não: emite outro boleto, com outro nosso número."_s.arg(stored.BOL_BOLETO)
                .arg(state);
 }

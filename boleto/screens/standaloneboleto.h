@@ -1,8 +1,9 @@
 #pragma once
-// A stand-alone boleto: a BOLETO row of no receivable, printed at once by
-// the LB engine whatever the bank. It is stored before it prints, so no
-// customer holds a boleto the database does not know, and it is printed
-// again, never doubled, when its print was cut off.
+// A stand-alone boleto: a BOLETO row of no receivable, printed at once on
+// its bank's engine, numbered on its account's sequence as every boleto of
+// the account. It is stored before it prints, so no customer holds a boleto
+// the database does not know, and it is printed again, never doubled, when
+// its print was cut off.
 
 #include "boleto/screens/boletoengines.h"
 
@@ -22,10 +23,11 @@ struct StandAloneRequest {
     QDate today;
 };
 
-// The new boleto of the request, not yet stored (insertBoleto stores it), as
-// the LB title gets it: a nosso número of its own, the next value of the
-// boleto generator, so that no two boletos share one, and its payer's cities.
-BoletoToPrint newStandAlone(Connection& db, const StandAloneRequest& request);
+// Stores the new boleto of the request, with the next nosso número of its
+// account and its payer's cities, once its engine lays it out: a boleto the
+// bank would refuse is not stored and takes no number. Answers it as its
+// engine gets it.
+BoletoToPrint storeStandAlone(Connection& db, BoletoEngines& engines, const StandAloneRequest& request);
 
 // The live stand-alone boleto stored for the same charge (company, customer,
 // value, due date, bank and portfolio), the latest; nothing when none.

@@ -148,21 +148,21 @@ PayerDocument payerDocument(const Customer& customer) {
     return {TiraMascara(customer.CLI_CPF.trimmed()), false};
 }
 
-PayerAddress payerAddress(const Customer& customer, const StoredBoleto& boleto) {
+PayerAddress payerAddress(const Customer& customer) {
     PayerAddress a;
     if (customer.CLI_CODEND.trimmed().isEmpty()) {
         a.logradouro = customer.CLI_ENDERECO.trimmed();
-        a.numero = customer.CLI_ENDNUMERO;
-        a.rua = a.logradouro + u", "_s + a.numero;
+        a.numero = customer.CLI_ENDNUMERO.trimmed();
+        a.rua = a.numero.isEmpty() ? a.logradouro : a.logradouro + u", "_s + a.numero;
         a.bairro = customer.CLI_BAIRRO;
         a.cep = bankCep(customer.CLI_CEP);
-        a.cidade = boleto.CID_NOME;
+        a.cidade = customer.cidade;
         a.estado = customer.CLI_ESTADO.left(2);
     } else {
         a.logradouro = a.rua = customer.CLI_CODEND.trimmed();
         a.bairro = customer.CLI_COBBAIRRO;
         a.cep = bankCep(customer.CLI_COBCEP);
-        a.cidade = boleto.CID_NOMECOB;
+        a.cidade = customer.cidadeCobranca;
         a.estado = customer.CLI_CODESTADO.left(2);
     }
     return a;
@@ -181,7 +181,7 @@ QString payerRefusal(Connection& db, const QList<int>& customers) {
     for (int code : customers) {
         const std::optional<Customer> customer = customerOf(db, code);
         if (!customer) continue;
-        const PayerAddress address = payerAddress(*customer, {});
+        const PayerAddress address = payerAddress(*customer);
         if (address.cep.isEmpty()) withoutCep << customer->CLI_NOME;
         if (address.estado.trimmed().isEmpty()) withoutUf << customer->CLI_NOME;
     }

@@ -87,7 +87,8 @@ struct PayerDocument {
 };
 PayerDocument payerDocument(const Customer& customer);
 
-// The payer's address: the billing one when it has a street.
+// The payer's address as the customer's register holds it now: the billing
+// one, city and all, when it has a street.
 struct PayerAddress {
     QString rua;  // LB: street and number in one
     QString logradouro;  // ZEDu: street
@@ -96,7 +97,7 @@ struct PayerAddress {
     QString cep;  // eight digits; empty when the customer has none
     QString cidade, estado;
 };
-PayerAddress payerAddress(const Customer& customer, const StoredBoleto& boleto);
+PayerAddress payerAddress(const Customer& customer);
 
 // The refusal of boletos whose payers have no UF, naming each payer once.
 QString missingUfMessage(const QStringList& payers);

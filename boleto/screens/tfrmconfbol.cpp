@@ -1,6 +1,9 @@
 #include "boleto/screens/tfrmconfbol.h"
 
 #include "app/datamodule.h"
+#include "boleto/screens/confboleto.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcombobox.h"
 #include "platform/ui/dbedit.h"
@@ -15,6 +18,23 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The row as typed, as the boleto screens will read it.
+ConfBoleto typedRow(Dataset& rows) {
+    const auto text = [&rows](const char16_t* name) { return rows.fieldByName(QString::fromUtf16(name)).asString(); };
+    ConfBoleto row;
+    row.EMPRESA = rows.fieldByName(u"EMPRESA"_s).asInteger();
+    row.BANCO = text(u"BANCO");
+    row.CARTEIRA = text(u"CARTEIRA");
+    row.CODCEDENTE = text(u"CODCEDENTE");
+    row.DIGITOCODCED = text(u"DIGITOCODCED");
+    row.SEQUENCIA = rows.fieldByName(u"SEQUENCIA"_s).asInteger();
+    return row;
+}
+
+}  // namespace
 
 QStringList Tfrmconfbol::bancos() {
     return {u"001 - Banco do Brasil"_s, u"104 - Caixa Econômica"_s, u"237 - Banco Bradesco"_s, u"275 - Banco Real"_s,
@@ -38,10 +58,12 @@ Tfrmconfbol::Tfrmconfbol(QWidget* parent) : Tfrmpai(parent) {
     DBComboBox1 = make<DBComboBox>(Ficha, u"DBComboBox1"_s, dts, u"BANCO"_s);
     DBComboBox1->addItems(bancos());
     DBComboBox1->setEditable(true);
-    // The list shows "number - name"; the row keeps the number.
-    bankNumberOnly_ = dmvend->tblconfbol->beforePost.add([](Dataset& rows) {
+    rowChecked_ = dmvend->tblconfbol->beforePost.add([](Dataset& rows) {
+        // The list shows "number - name"; the row keeps the number.
         Field& banco = rows.fieldByName(u"BANCO"_s);
         if (banco.asString().size() > 3) banco.setValue(banco.asString().left(3));
+        if (const QString refusal = confBoletoRefusal(*dmvend->zcon, typedRow(rows)); !refusal.isEmpty())
+            throw DatabaseError(refusal);
     });
 
     Memo1 = make<QPlainTextEdit>(Ficha, u"Memo1"_s);

@@ -34,5 +34,5 @@ public:
     void btnalterarClick() override;
 
 private:
-    DatasetEvent::Token bankNumberOnly_;
+    DatasetEvent::Token rowChecked_;
 };

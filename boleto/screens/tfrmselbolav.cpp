@@ -197,11 +197,9 @@ void Tfrmselbolav::btnimprimirClick() {
             }
             if (answer == Answer::No) stored.reset();
         }
-        const BoletoToPrint print = stored ? storedBoletoToPrint(db, *conf, *stored) : newStandAlone(db, request);
-        engines_->fillLB(print);
-        engines_->checkLB();  // a boleto the bank would refuse is not stored
-        if (!stored) insertBoleto(db, print.boleto);
-        engines_->printLB(*conf);
+        const BoletoToPrint print =
+            stored ? storedBoletoToPrint(db, *conf, *stored) : storeStandAlone(db, *engines_, request);
+        engines_->printNow(print);
         markBoletosSent(db, {print.boleto.ID_BOLETO}, QDateTime::currentDateTime());
     } catch (const LBAbort&) {
         // The print dialog cancelled: the boleto stays recorded, unprinted.

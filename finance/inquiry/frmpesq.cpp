@@ -34,7 +34,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum Column { Code, Name, Debits, Credits, Balance, Telephone, LastPayment };
+enum InquiryColumn { Code, Name, Debits, Credits, Balance, Telephone, LastPayment };
 
 const QDate firstDay(1900, 1, 1);
 const QDate lastDay(9999, 12, 31);

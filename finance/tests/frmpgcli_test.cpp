@@ -642,6 +642,33 @@ TEST_F(ClientAccount, ACreditAboveTheDebitBecomesASurchargeAndTheHistoryShowsThe
     for (const QString& later : operations.mid(1)) EXPECT_EQ(later, u"A"_s);
 }
 
+// A due date changed under a boleto the bank registered: the bank keeps the
+// old date, so the boleto is cancelled and asked off in its next file, and
+// the operator is told to issue the entry's boleto again.
+TEST_F(ClientAccount, ANewDueDateUnderASentBoletoIsToldAndTheBoletoAskedOff) {
+    const int lcto = addEntry({2026, 1, 10}, "100,00");
+    db->execute(
+        u"insert into boleto (id_boleto, bol_boleto, emp_codigo, ctr_lcto, bol_codigo, bol_valor, bol_banco, "
+        "bol_carteira, bol_status, bol_envio, bol_arquivo) values (5, 101, 1, :l, 10, 100, '756', '1', 'E', "
+        "current_timestamp, 'CB010101.TXT')"_s,
+        {{u"l"_s, lcto}});
+    db->execute(u"update receber set ctr_idboleto = 5, ctr_nossonum = '0000101' where ctr_lcto = :l"_s,
+                {{u"l"_s, lcto}});
+    auto form = open();
+    form->btneditarClick();
+    dmvend->tblreceber->fieldByName(u"CTR_VENCTO"_s).setValue(QDate(2026, 2, 10));
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnincluirClick();
+        EXPECT_EQ(answers.texts(),
+                  QStringList{u"O boleto de nosso número 101 desta conta vence na data antiga e foi cancelado: o "
+                              "pedido de baixa vai no próximo arquivo de remessa do banco. Emita um boleto novo "
+                              "para o novo vencimento em \"Emissão de Boleto Bancário\"."_s});
+    }
+    EXPECT_EQ(db->value(u"select bol_status from boleto where id_boleto = 5"_s).toString(), u"C"_s);
+    EXPECT_FALSE(db->value(u"select bol_baixa from boleto where id_boleto = 5"_s).isNull());
+}
+
 TEST_F(ClientAccount, DeletingNeedsTheRootPasswordAndEscClosesTheTopPanel) {
     // Entries written by hand, outside the balance row.
     exemptFromBooks(Invariant::CustomerBalance);

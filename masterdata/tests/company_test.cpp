@@ -192,6 +192,29 @@ TEST_F(CompanyRegister, ACityOfAnotherStateIsTold) {
     EXPECT_EQ(form->focusWidget(), form->cmbcidade);
 }
 
+// Transfers and losses go out under the company's CFOP, whose nature and way
+// the CFOP table gives: a code the table lacks is refused and nothing stored.
+TEST_F(CompanyRegister, ACfopTheTableLacksIsRefused) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    typeCode(u"1"_s);
+    typeInto(form->edtcfop, u"5152"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btngravar, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"O CFOP 5152 não está no cadastro de CFOP. Cadastre-o antes ou informe "
+                                               "um CFOP cadastrado."_s});
+    }
+    EXPECT_NE(column(1, u"cfop"_s).toString(), u"5152"_s);
+    EXPECT_EQ(form->focusWidget(), form->edtcfop);
+    db->execute(u"insert into cfo (cfo_codigo, cfo_descricao, cfo_tipo) values ('5152', 'TRANSFERENCIA', 'S')"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        QTest::mouseClick(form->btngravar, Qt::LeftButton);
+    }
+    EXPECT_EQ(column(1, u"cfop"_s).toString(), u"5152"_s);
+}
+
 TEST_F(CompanyRegister, ACompanyWithDocumentsIsNotDeleted) {
     db->execute(u"insert into receber (emp_codigo, ctr_lcto, ctr_debito) values (1, 1, 10)"_s);
     typeCode(u"1"_s);

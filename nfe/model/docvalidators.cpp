@@ -41,3 +41,11 @@ QString validateGtin(QStringView gtin) {
     if ((10 - sum % 10) % 10 != digitAt(trimmed, n - 1)) return u"GTIN inválido: dígito verificador incorreto"_s;
     return {};
 }
+
+QString gtinDaNota(const QString& codigo) {
+    const QString limpo = codigo.trimmed();
+    QString digitos = limpo;
+    digitos.remove(u'.').remove(u'/').remove(u'-');
+    if (limpo.startsWith(u"789"_s) && validateGtin(digitos).isEmpty()) return limpo;
+    return u"SEM GTIN"_s;
+}

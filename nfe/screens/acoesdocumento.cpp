@@ -185,6 +185,20 @@ int DocumentoDaReemissao(Connection& db, int empresa, int orcamento) {
         .toInt();
 }
 
+QString MensagemDaReemissao(Connection& db, int empresa, int venda) {
+    const DocumentRow nota = DocumentRow::first(
+        db,
+        u"select o.onf_nota from orcamento o join nfe n on n.emp_codigo = o.emp_codigo and "
+        "n.orc_numero = o.orc_numero where o.emp_codigo = :emp and o.orc_numero = :orc and n.nfe_status = 'E' "
+        "and n.nfe_protocolo is not null and o.orc_datacancel is null"_s,
+        chaveDoDocumento(empresa, venda));
+    if (nota.found())
+        return u"A venda desta nota passou para o documento %1 ao cancelá-la, e a nota %2 desse documento já foi "
+               "autorizada: não há nota a emitir de novo."_s.arg(venda).arg(nota.integer(u"ONF_NOTA"_s));
+    return u"A venda desta nota passou para o documento %1 ao cancelá-la: traga-o com \"Procurar\" na tela de "
+           "Notas Fiscais para emitir a nota de novo."_s.arg(venda);
+}
+
 bool AlternaCancelamento(Connection& db, int empresa, int orcamento, QDate hoje) {
     const Params chave = chaveDoDocumento(empresa, orcamento);
     TransactionGuard transacao(db);

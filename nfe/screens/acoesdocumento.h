@@ -43,6 +43,10 @@ int DuplicaDocumento(Connection& db, int empresa, int orcamento, const QDateTime
 int PassaVendaParaCopia(Connection& db, int empresa, int orcamento, const QDateTime& agora);
 // The document a note cancelled to be issued again handed its sale to; 0 when none.
 int DocumentoDaReemissao(Connection& db, int empresa, int orcamento);
+// What "Duplicar Nota" tells of a note whose sale passed to the document
+// `venda`: to bring that one back and emit it, or, its note authorised
+// already, that the sale has its note.
+QString MensagemDaReemissao(Connection& db, int empresa, int venda);
 
 // The cancellation mark on (today) when it is empty or before 2000, off
 // otherwise. False when the document is not there.

@@ -18,16 +18,6 @@ struct Partilha {
     Currency fcp, destino, remetente;
 };
 
-// Bar codes from Brazil (prefix 789) with a right check digit; anything else
-// goes without GTIN.
-QString gtin(const QString& codigo) {
-    const QString limpo = codigo.trimmed();
-    QString digitos = limpo;
-    digitos.remove(u'.').remove(u'/').remove(u'-');
-    if (limpo.startsWith(u"789"_s) && validateGtin(digitos).isEmpty()) return limpo;
-    return u"SEM GTIN"_s;
-}
-
 // Interstate sale to a final consumer: the ICMS of the difference of rates
 // is shared between the states by the year of the note.
 void partilhar(TICMSUFDest& uf, const DocumentRow& item, int ano, Partilha& somas) {
@@ -69,7 +59,7 @@ void produto(TDetCollectionItem& det, const DocumentRow& item, const QString& uf
     prod.vFrete = item.money(u"ITE_FRETE"_s).rounded(4);
     prod.vOutro = item.money(u"ITE_OUTRAS"_s).rounded(4);
     prod.indTot = TdfIndicadorTotal::itSomaTotalNFe;
-    prod.cEAN = prod.cEANTrib = gtin(item.text(u"P_CODBARRAS"_s));
+    prod.cEAN = prod.cEANTrib = gtinDaNota(item.text(u"P_CODBARRAS"_s));
     const QString anp = item.trimmed(u"P_CODIGOANP"_s);
     if (!anp.isEmpty()) {
         bool ok = false;

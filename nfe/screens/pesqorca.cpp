@@ -741,9 +741,7 @@ void Tfrmedorca::btnduplicarClick() {
     // A note cancelled to be issued again handed its sale to a document
     // already: that one is emitted, and no second copy of the sale is made.
     if (const int venda = DocumentoDaReemissao(*dmvend->juxdados, empresa(), numero()); venda > 0) {
-        dialogs().message(
-            u"A venda desta nota passou para o documento %1 ao cancelá-la: traga-o com \"Procurar\" na tela de "
-            "Notas Fiscais para emitir a nota de novo."_s.arg(venda));
+        dialogs().message(MensagemDaReemissao(*dmvend->juxdados, empresa(), venda));
         NumeroOrcamento = venda;
         reabreLista(empresa(), venda);
         return;

@@ -28,12 +28,6 @@ QString item(const DocumentRow& i, const QString& texto) {
     return u"Item: %1%2"_s.arg(i.integer(u"ITE_ITEM"_s), 5, 10, QLatin1Char('0')).arg(texto);
 }
 
-bool totalNaoBate(const DocumentRow& i) {
-    const Currency calculado = (i.money(u"ITE_QUANTIDADE"_s) * i.money(u"ITE_UNITARIO"_s)).rounded(4);
-    const Currency diferenca = calculado - i.money(u"ITE_TOTAL"_s);
-    const Currency tolerancia = Currency::fromScaled(1, 2);
-    return diferenca > tolerancia || diferenca < -tolerancia;
-}
 
 QStringList linhas(const QString& texto) {
     if (texto.isEmpty()) return {};
@@ -52,17 +46,31 @@ QString textoDasLinhas(const QStringList& linhas) {
 
 }  // namespace
 
+const QString ItensConferidos =
+    u"select i.*, c.cfo_codigo as cfo_cadastrado from itensorca i left join cfo c on c.cfo_codigo = i.cfo_codigo "
+    "where i.emp_codigo = :emp and i.orc_numero = :orc order by i.ite_item"_s;
+
+bool TotalDoItemBate(Currency quantidade, Currency unitario, Currency total) {
+    const Currency diferenca = (quantidade * unitario).rounded(4) - total;
+    const Currency tolerancia = Currency::fromScaled(1, 2);
+    return diferenca <= tolerancia && diferenca >= -tolerancia;
+}
+
 QStringList ProblemasDosItens(const QList<DocumentRow>& itens, bool simples, bool complementar) {
     QStringList problemas;
     for (const DocumentRow& i : itens) {
-        if (i.trimmed(u"CFO_CODIGO"_s).size() < 4) problemas << item(i, u" CFOP inválido"_s);
+        // The authority takes only a CFOP of its table, which ours follows.
+        if (i.trimmed(u"CFO_CODIGO"_s).size() < 4 || i.trimmed(u"CFO_CADASTRADO"_s).isEmpty())
+            problemas << item(i, u" CFOP inválido"_s);
         if (i.trimmed(u"ITE_UNIDADE"_s).size() < 2) problemas << item(i, u" Unidade deve ter 2 letras"_s);
         if (i.trimmed(u"ITE_NCM"_s).size() != 8) problemas << item(i, u" Falta NCM ou não está com 8 dígitos"_s);
         if (!simples && i.trimmed(u"ITE_STRIB"_s).size() != 3)
             problemas << item(i, u" Falta S.T. ou não está com 3 dígitos"_s);
         if (simples && i.trimmed(u"ITE_CSOSN"_s).size() != 3)
             problemas << item(i, u" Falta CSOSN ou não está com 3 dígitos"_s);
-        if (!complementar && totalNaoBate(i)) problemas << item(i, u" Quantidade X Unitário não bate com o Total"_s);
+        if (!complementar &&
+            !TotalDoItemBate(i.money(u"ITE_QUANTIDADE"_s), i.money(u"ITE_UNITARIO"_s), i.money(u"ITE_TOTAL"_s)))
+            problemas << item(i, u" Quantidade X Unitário não bate com o Total"_s);
     }
     return problemas;
 }

@@ -20,10 +20,18 @@ class Connection;
 class DocumentRow;
 class RecalledOrder;
 
-// Each failure of the document's items (ITENSORCA rows in order) as
-// "Item: 00001 ..."; `simples` asks for a CSOSN instead of a CST, a
-// complementary note skips the quantity × unit price check.
+// The document's items as the checks read them (ITENSORCA rows in order),
+// each with CFO_CADASTRADO: its CFOP as the CFOP table has it, empty when
+// the table has none. Keys :emp and :orc.
+extern const QString ItensConferidos;
+// Each failure of the document's items (ItensConferidos) as "Item: 00001
+// ..."; `simples` asks for a CSOSN instead of a CST, a complementary note
+// skips the quantity × unit price check. The same checks for a note typed
+// and one made of coupons.
 QStringList ProblemasDosItens(const QList<DocumentRow>& itens, bool simples, bool complementar);
+// The item's total is its quantity × unit price, to the cent the authority
+// allows for the unit price's decimals.
+bool TotalDoItemBate(Currency quantidade, Currency unitario, Currency total);
 // The recipient's street, house number and district of the header.
 QStringList ProblemasDoEndereco(const QString& rua, const QString& numero, const QString& bairro);
 

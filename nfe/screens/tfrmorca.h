@@ -148,6 +148,7 @@ public:
     void dbeqtdExit(QWidget* destino);
     void dbeunitEnter();
     void dbeunitExit();
+    void dbetotExit();
     void DBEdit21Enter();
     void DBEdit21Exit();
     void DBEdit31Exit(QWidget* destino);

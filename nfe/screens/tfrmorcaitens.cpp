@@ -1,6 +1,7 @@
 // Tfrmorca: item entry, totals, dates and instalments.
 #include "nfe/screens/tfrmorca.h"
 
+#include "app/cfops.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
@@ -10,6 +11,7 @@
 #include "nfe/screens/itemnota.h"
 #include "nfe/screens/parcelas.h"
 #include "nfe/screens/rateio.h"
+#include "nfe/screens/salvanota.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -311,6 +313,20 @@ void Tfrmorca::dbeunitExit() {
     calculaItem();
 }
 
+// The authority refuses an item whose total is not its quantity × unit
+// price: a discount has its own box.
+void Tfrmorca::dbetotExit() {
+    if (semItem() || orca().fieldByName(u"ORC_TIPONOTA"_s).asInteger() == 2) return;
+    Dataset& i = itens();
+    const Currency devido = (valorDe(i, "ITE_QUANTIDADE") * valorDe(i, "ITE_UNITARIO")).rounded(4);
+    if (TotalDoItemBate(valorDe(i, "ITE_QUANTIDADE"), valorDe(i, "ITE_UNITARIO"), valorDe(i, "ITE_TOTAL"))) return;
+    editaItem();
+    aplica(i, {{u"ITE_TOTAL"_s, currencyValue(devido)}});
+    dialogs().warning(u"O total do item é a quantidade × o unitário: %1. Um desconto vai em \"Desconto\"."_s.arg(
+        devido.format(2)));
+    dbetot->setFocus();
+}
+
 void Tfrmorca::DBEdit21Enter() {
     if (semItem()) return;
     const QString doc = orca().fieldByName(u"CFO_CODIGO"_s).asString();
@@ -324,10 +340,7 @@ void Tfrmorca::DBEdit21Enter() {
 
 void Tfrmorca::DBEdit21Exit() {
     if (semItem()) return;
-    const QString cfop = itens().fieldByName(u"CFO_CODIGO"_s).asString().trimmed();
-    const QVariant existe =
-        dmvend->juxdados->value(u"select cfo_codigo from cfo where cfo_codigo = :cfo"_s, {{u"cfo"_s, cfop}});
-    if (existe.isNull()) {
+    if (registeredCfop(*dmvend->juxdados, itens().fieldByName(u"CFO_CODIGO"_s).asString()).isEmpty()) {
         dialogs().message(u"CFOP Inválido"_s);
         DBEdit21->setFocus();
         return;

@@ -533,6 +533,7 @@ void Tfrmorca::focusMoved(QWidget* de, QWidget* para) {
     else if (de == editbar) editbarExit(para);
     else if (de == dbeqtd || de == dbedescr) dbeqtdExit(para);
     else if (de == dbeunit) dbeunitExit();
+    else if (de == dbetot) dbetotExit();
     else if (de == DBEdit21) DBEdit21Exit();
     else if (de == DBEdit31) DBEdit31Exit(para);
     else if (de == DBEdit4) DBEdit4Exit();

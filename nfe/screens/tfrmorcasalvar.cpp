@@ -99,7 +99,7 @@ QStringList Tfrmorca::problemasDaNota() {
              {u"item"_s, item.value(u"ITE_ITEM"_s)}});
     }
     const Dataset& empresa = *dmvend->tblempresa;
-    QStringList problemas = ProblemasDosItens(DocumentRow::all(db(), itensSql, chave),
+    QStringList problemas = ProblemasDosItens(DocumentRow::all(db(), ItensConferidos, chave),
                                               empresa.fieldByName(u"EMP_SIMPLES"_s).asString() == u"1",
                                               orca().fieldByName(u"ORC_TIPONOTA"_s).asInteger() == 2);
     const Dataset& cliente = *dmvend->tblcliente;

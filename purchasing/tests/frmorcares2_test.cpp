@@ -415,6 +415,8 @@ TEST_F(TransferScreen, ProcurarReopensAConfirmedDocumentAndGivesItsStockBack) {
         form->btnpedidoClick();
     }
     ASSERT_EQ(stockOf(Rice), Currency(7));
+    const QString file = database.folder() + u"/transfer/tr%1.xml"_s.arg(number, 6, 10, QChar(u'0'));
+    ASSERT_TRUE(QFile::exists(file));
     QString origin;
     StandInScreen browser(u"Tfrmedorca"_s);
     browser.onShow([&](Form&) {
@@ -431,6 +433,9 @@ TEST_F(TransferScreen, ProcurarReopensAConfirmedDocumentAndGivesItsStockBack) {
     EXPECT_EQ(stockOf(Rice), Currency(10));
     EXPECT_EQ(form->dbgitens->rowCount(), 1);
     EXPECT_EQ(form->dbenome->text(), u"FILIAL RIO"_s);
+    // Its file is no transfer's now: marked, under a name no one takes for a note.
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(database.folder() + u"/transfer"_s).entryList({u"tr*.xml.desfeita-*"_s}, QDir::Files).size(), 1);
 }
 
 // A transfer and a loss confirmed on the screen, for a recipient and a
@@ -465,6 +470,7 @@ TEST_F(TransferScreen, TheFilesOfATransferAndOfALossPassTheSchema) {
         const bool loss = paymentForm == AtCost;
         EXPECT_EQ(xml.contains(u"<natOp>BAIXA DE ESTOQUE POR PERDA</natOp>"_s), loss);
         EXPECT_EQ(xml.contains(u"<CFOP>5927</CFOP>"_s), loss);
+        EXPECT_TRUE(xml.contains(u"<tpNF>1</tpNF>"_s));  // goods that leave, transferred or lost
     }
     EXPECT_EQ(toText(header(NumeroOrcamento, u"ORC_UF"_s)), u"RJ"_s);
 }

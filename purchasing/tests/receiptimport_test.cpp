@@ -51,6 +51,7 @@ TEST_F(SupplierImport, ItemsMatchBySupplierCodeThenReferenceElseTakePlaceholders
     knownCnpj(u"11.222.333/0001-81"_s);
     db->execute(u"insert into prodfor (produto, fornecedor, for_produto) values (1, 7, 'A1')"_s);
     db->execute(u"update produtos set referencia = 'REF3' where pro_codigo = 3"_s);
+    db->execute(u"update produtos set cfop = '5405' where pro_codigo = 1"_s);
     NfeXmlInvoice invoice;
     invoice.items = {item(u"U0"_s), item(u"U1"_s), item(u"  A1 "_s), item(u"REF3"_s)};
     for (int i = 4; i <= 10; ++i) invoice.items << item(u"U%1"_s.arg(i));
@@ -70,8 +71,10 @@ TEST_F(SupplierImport, ItemsMatchBySupplierCodeThenReferenceElseTakePlaceholders
     EXPECT_EQ(rows.rows.at(3).at(0).toInt(), EmptyFlagGroup);
     EXPECT_EQ(rows.rows.at(10).at(0).toInt(), 9999910);
     EXPECT_EQ(rows.rows.at(10).at(2).toInt(), 11);  // ICO_ITEM is nItem
-    // Matched lines are applied at once; the reference match learns its code.
+    // Matched lines are applied at once; the reference match learns its code;
+    // the supplier's CFOP stays on the line, the product keeps its own.
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
+    EXPECT_EQ(product(Rice, u"CFOP"_s).toString(), u"5405"_s);
     EXPECT_EQ(amountOf(EmptyFlagGroup, u"QTDATUAL"_s), Currency(12));
     EXPECT_EQ(count(u"select count(*) from prodfor where produto = 3 and fornecedor = 7 and for_produto = 'REF3'"_s),
               1);

@@ -80,6 +80,21 @@ TEST_F(ReceiptLines, CommittingAppliesCostAverageAndStock) {
     EXPECT_EQ(count(u"select count(*) from prodfor where produto = 1 and fornecedor = 7"_s), 1);
 }
 
+// A line's CFOP is the receipt's (an entry one, the supplier's sale, or
+// none): the product keeps the sale CFOP its sale lines fall back on.
+TEST_F(ReceiptLines, ALinesCfopNeverBecomesItsProducts) {
+    storeHeader();
+    db->execute(u"update produtos set cfop = '5405' where pro_codigo = 1"_s);
+    int item = 0;
+    for (const char* cfop : {"1102", "", "5102", "6102"}) {
+        ReceiptLine received = line(Rice, ++item, Currency(1), Currency(6));
+        received.insert(u"CFO_CODIGO"_s, QString::fromLatin1(cfop));
+        EXPECT_TRUE(commit(received).isEmpty()) << cfop;
+        EXPECT_EQ(product(Rice, u"CFOP"_s).toString().trimmed(), u"5405"_s) << cfop;
+    }
+    EXPECT_EQ(db->value(u"select cfo_codigo from itenscompra where ico_item = 1"_s).toString(), u"1102"_s);
+}
+
 TEST_F(ReceiptLines, StockWithoutAnAverageIsWorthItsCurrentCost) {
     for (const char* none : {"null", "0"}) {
         db->execute(u"update produtos set customedio = %1, custo = 18, qtdatual = 10 where pro_codigo = 1"_s.arg(
@@ -295,9 +310,12 @@ TEST_F(ReceiptLines, PlaceholderLinesGetAProduct) {
         u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
         "pro_descricao, ico_quantidade, ico_unitario, ico_total, ico_custo, ico_descompra) values "
         "(1, 7, '123', '1', 999991, 1, 'PRODUTO NOVO', 2, 6, 12, 6, 'F-77')"_s);
+    db->execute(u"update itenscompra set cfo_codigo = '1102' where pro_codigo = 999991"_s);
     const QDateTime clock(QDate(2026, 12, 13), QTime(14, 7, 35));
     const int code = registerPlaceholderProduct(*db, key, 999991, 1, {}, clock, true, 1);
     EXPECT_EQ(code, 7);
+    // An entry CFOP is no sale CFOP for the new product.
+    EXPECT_TRUE(product(code, u"CFOP"_s).isNull());
     EXPECT_EQ(product(code, u"PRO_CODBARRAS"_s).toString(), u"1112612130736"_s);
     EXPECT_EQ(product(code, u"REFERENCIA"_s).toString(), u"F-77"_s);
     EXPECT_EQ(product(code, u"CSOSN"_s).toString(), u"102"_s);
@@ -309,8 +327,10 @@ TEST_F(ReceiptLines, PlaceholderLinesGetAProduct) {
     db->execute(
         u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "
         "ico_quantidade, ico_codbarras) values (1, 7, '9', '888', 999992, 1, 1, '7891000100103')"_s);
+    db->execute(u"update itenscompra set cfo_codigo = '5102' where pro_codigo = 999992"_s);
     EXPECT_EQ(registerPlaceholderProduct(*db, own, 999992, 1, {}, clock, false, 1), 999992);
     EXPECT_EQ(product(999992, u"PRO_CODBARRAS"_s).toString(), u"7891000100103"_s);
+    EXPECT_EQ(product(999992, u"CFOP"_s).toString(), u"5102"_s);
 
     // F5: an existing product replaces the placeholder with its prices.
     db->execute(

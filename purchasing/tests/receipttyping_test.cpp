@@ -84,6 +84,7 @@ protected:
         typing::fill(products->fieldFor(u"CUSTO"_s), u"7,00"_s);
         typing::fill(products->fieldFor(u"PRECO"_s), u"12,00"_s);
         typing::fill(products->fieldFor(u"QTDATUAL"_s), u"20"_s);
+        typing::fill(products->fieldFor(u"CFOP"_s), u"5405"_s);
         {
             ScriptedDialogs answers{Answer::Yes};
             typing::click(products->btnincluir);
@@ -142,6 +143,8 @@ TEST_P(TypedReceipt, ALineTypedAndConfirmedIsStored) {
     EXPECT_EQ(toCurrency(lines.rows[0][2]), Currency(80));
     if (GetParam().cfopStored) EXPECT_EQ(toText(lines.rows[0][3]), QString::fromLatin1(GetParam().cfopStored));
     EXPECT_EQ(toCurrency(db->value(u"select qtdatual from produtos"_s)), Currency(30));
+    // The line's CFOP is the receipt's: the product's sales keep their own.
+    EXPECT_EQ(toText(db->value(u"select cfop from produtos"_s)), u"5405"_s);
     EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
 }
 

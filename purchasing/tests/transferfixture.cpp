@@ -48,12 +48,13 @@ void TransferFixture::SetUp() {
     db->execute(u"insert into grupo (codigo, nome, estoque) values (2, 'GRAOS', 'S')"_s);
     db->execute(
         u"insert into produtos (pro_codigo, descricao, gru_codigo, materiaprima, qtdatual, custo, preco, "
-        "prprazo, unidade, reducao, aliquota, ipi, strib, pro_codbarras, referencia, comissao) values "
-        "(101, 'ARROZ 5KG', 1, 'S', 10, 2, 3, 4, 'PC', 40, 18, 0, '000', '7891000100103', 'ARZ', 0)"_s);
+        "prprazo, unidade, reducao, aliquota, ipi, strib, pro_codbarras, referencia, comissao, ncm) values "
+        "(101, 'ARROZ 5KG', 1, 'S', 10, 2, 3, 4, 'PC', 40, 18, 0, '000', '7891000100103', 'ARZ', 0, "
+        "'10063021')"_s);
     db->execute(
         u"insert into produtos (pro_codigo, descricao, gru_codigo, materiaprima, qtdatual, custo, preco, "
-        "prprazo, unidade, reducao, aliquota, ipi, strib, pro_codbarras, comissao) values "
-        "(102, 'FEIJAO 1KG', 2, 'S', 10, 4, 5, 0, 'UN', 0, 12, 0, '060', '123456', 2)"_s);
+        "prprazo, unidade, reducao, aliquota, ipi, strib, pro_codbarras, comissao, ncm) values "
+        "(102, 'FEIJAO 1KG', 2, 'S', 10, 4, 5, 0, 'UN', 0, 12, 0, '060', '123456', 2, '07133319')"_s);
 }
 
 int TransferFixture::documentWithItems(int number) {

@@ -105,6 +105,7 @@ TEST_F(TransferXml, InternalSimplesInHomologation) {
         u"update orcamento set cfo_codigo = '5152', onf_fretepor = '1', onf_transp = 'TRANSP X', "
         "onf_qtde = 3, onf_especie = 'CAIXA' where orc_numero = 42"_s);
     db->execute(u"update empresa set emp_simples = '1'"_s);
+    db->execute(u"update itensorca set ite_csosn = '400' where orc_numero = 42"_s);
     db->execute(u"update itensorca set ite_ipi = 0.75, ite_aliqipi = 10 where orc_numero = 42 and pro_codigo = 101"_s);
     const QString path = generate(u"H"_s);
     golden(path, u"tr000042_interna_simples.xml"_s);
@@ -146,6 +147,58 @@ TEST_F(TransferXml, TheFileIsANoteTheSchemaAccepts) {
     }
 }
 
+// The note goes the way its CFOP says, with the CFOP's nature from the
+// table: goods transferred or lost leave the stock (tpNF 1), whatever kind
+// the table gives the CFOP. A CFOP the table lacks, or one without its
+// nature, writes no file and says why.
+TEST_F(TransferXml, EachKindOfCfopGivesItsWayOrNoFile) {
+    db->execute(u"insert into cfo (cfo_codigo, cfo_tipo) values ('5409', 'S')"_s);
+    db->execute(u"update cfo set cfo_tipo = 'T' where cfo_codigo = '5152'"_s);
+    const struct {
+        const char* cfop;
+        int form;
+        const char* nature;  // or the refusal
+        bool written;
+    } cases[] = {{"6152", AtCash, "TRANSFERENCIA DE MERCADORIA", true},
+                 {"5152", AtTerm, "TRANSFERENCIA INTERNA", true},
+                 {"6152", AtCost, "BAIXA DE ESTOQUE POR PERDA", true},
+                 {"5153", AtCash, "não está no cadastro de CFOP", false},
+                 {"5409", AtCash, "não segue o leiaute da NF-e", false}};
+    const QString file = folder() + u"transfer/tr000042.xml"_s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cfop);
+        QFile::remove(file);
+        db->execute(u"update orcamento set cfo_codigo = :c, orc_formapg = :f where orc_numero = 42"_s,
+                    {{u"c"_s, QString::fromLatin1(c.cfop)}, {u"f"_s, c.form}});
+        if (!c.written) {
+            try {
+                generate();
+                ADD_FAILURE() << "written";
+            } catch (const std::runtime_error& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.nature))) << e.what();
+            }
+            EXPECT_FALSE(QFile::exists(file));
+            continue;
+        }
+        const TNFe& nfe = readBack(generate());
+        EXPECT_EQ(nfe.ide.tpNF, TdfTipoNFe::tnSaida);
+        EXPECT_EQ(nfe.ide.natOp, QString::fromUtf8(c.nature));
+        const QString complaint = schemaComplaint(file);
+        EXPECT_TRUE(complaint.isEmpty()) << complaint.toStdString();
+    }
+}
+
+// A transfer taken back is no transfer: its file is renamed so that nobody
+// takes it for a note; one with no file leaves nothing to rename.
+TEST_F(TransferXml, ATransferTakenBackMarksItsFile) {
+    const QString path = generate();
+    const QDateTime when(QDate(2026, 12, 11), QTime(9, 30, 5));
+    EXPECT_EQ(markTransferFileTakenBack(folder(), 42, when), path + u".desfeita-20261211-093005"_s);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(path + u".desfeita-20261211-093005"_s));
+    EXPECT_EQ(markTransferFileTakenBack(folder(), 42, when), QString());
+}
+
 TEST_F(TransferXml, ForeignRecipientInHomologation) {
     db->execute(u"update cliente set cli_inscrest = 'EXAB123' where cli_codigo = 20"_s);
     const TNFe& nfe = readBack(generate(u"H"_s));
@@ -168,10 +221,18 @@ TEST_F(TransferXml, CstOfTheItemTaxCode) {
         const TNFe& nfe = readBack(generate());
         EXPECT_EQ(nfe.det.Items(0).imposto.ICMS.CST, c.cst) << c.strib;
     }
+    // A code of no CST leaves the CST empty, which the layout refuses: no file.
     db->execute(u"update itensorca set ite_strib = '260' where orc_numero = 42 and pro_codigo = 101"_s);
+    QFile::remove(folder() + u"transfer/tr000042.xml"_s);
     TZEDuNFe component;
-    GeraXMLTransferencia(*db, component, {Company, 42, folder(), u"P"_s});
+    try {
+        GeraXMLTransferencia(*db, component, {Company, 42, folder(), u"P"_s});
+        ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"CST"_s)) << e.what();
+    }
     EXPECT_EQ(component.NotasFiscais().GetItem(0).NFe().det.Items(0).imposto.ICMS.CST, TdfCSTIcms::cstVazio);
+    EXPECT_FALSE(QFile::exists(folder() + u"transfer/tr000042.xml"_s));
 }
 
 TEST_F(TransferXml, SharingPartByYear) {

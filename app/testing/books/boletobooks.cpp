@@ -28,6 +28,14 @@ QList<RowCheck> boletoChecks() {
          "and exists (select 1 from boleto o where o.bol_arquivo = b.bol_baixaarq and o.bol_banco <> b.bol_banco)"_s,
          u"boleto %1 of bank %2 is asked off in %3, a file of another bank"_s,
          {u"BOLETO.BOL_BAIXAARQ"_s}},
+        // Stand-alone boletos of the old fixed number 1 carry no ID_BOLETO.
+        {Invariant::BoletoNumbers,
+         u"select b.emp_codigo, trim(b.bol_banco) || ' ' || coalesce(trim(b.bol_carteira), ''), b.bol_boleto, "
+         "list(b.id_boleto) "
+         "from boleto b where b.id_boleto is not null group by b.emp_codigo, trim(b.bol_banco), "
+         "trim(b.bol_carteira), b.bol_boleto having count(*) > 1"_s,
+         u"company %1, account %2: nosso número %3 on boletos %4"_s,
+         {u"BOLETO.BOL_BOLETO"_s}},
         {Invariant::BoletoWriteOff,
          u"select b.id_boleto, b.bol_status, b.bol_arquivo, null from boleto b where b.bol_status <> 'E' "
          "and b.bol_arquivo is not null and b.bol_envio is not null and b.bol_baixa is null"_s,

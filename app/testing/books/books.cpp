@@ -48,6 +48,8 @@ QString invariantName(Invariant invariant) {
         return u"a remittance file holds one bank"_s;
     case Invariant::BoletoWriteOff:
         return u"a boleto gone after it was sent is asked off"_s;
+    case Invariant::BoletoNumbers:
+        return u"a nosso número once per account"_s;
     case Invariant::OrderReceived:
         return u"an order line received at most as ordered"_s;
     case Invariant::ReceiptPayables:

@@ -60,6 +60,8 @@ enum class Invariant {
     BoletoFiles,
     // A boleto replaced or settled after it went to the bank is asked off.
     BoletoWriteOff,
+    // A nosso número is taken once in its account (company, bank, carteira).
+    BoletoNumbers,
     // An order line is received at most as ordered.
     OrderReceived,
     // A receipt marked whole has payables that add up to its total.

@@ -116,7 +116,8 @@ TEST_F(Impressao, PartsShowTheTitleAndTheBankFields) {
     EXPECT_TRUE(recibo.contains(u"Pagável em qualquer banco\nConceder abatimento de R$ 5,00"));
     EXPECT_TRUE(recibo.contains(u"José da Silva"));
     EXPECT_TRUE(recibo.contains(u"111.444.777-35"));
-    EXPECT_TRUE(recibo.contains(u"   - ,  /  - 01310-100"));  // kept without its leading zero
+    // Nothing but the CEP (stored without its leading zero): no separators for the rest.
+    EXPECT_TRUE(recibo.contains(u"01310-100"));
     const QStringList ficha = textosDe(page, u"FichaCompensacao"_s);
     EXPECT_TRUE(ficha.contains(u"00191.23405 00000.200428 00012.345187 7 13270000015000"));
     EXPECT_TRUE(ficha.contains(u"Espécie Moeda"));

@@ -42,8 +42,14 @@ inline BoletoCodesReading readBoletoCodes(const QString& barCode, const QString&
     if (barCode[3] != u'9') reading.refusals << QStringLiteral("currency %1").arg(barCode[3]);
     if (barCode[4].digitValue() != barCodeCheckDigit(barCode.left(4) + barCode.mid(5)))
         reading.refusals << QStringLiteral("bar code check digit %1").arg(barCode[4]);
+    // The factor starts again at 1000 every 9000 days (22/02/2025 the last
+    // time): a teller takes the date of that factor nearest to today.
     const int factor = barCode.mid(5, 4).toInt();
-    if (factor > 0) reading.due = QDate(1997, 10, 7).addDays(factor);
+    if (factor > 0) {
+        QDate due = QDate(1997, 10, 7).addDays(factor);
+        while (due.addDays(4500) < QDate::currentDate()) due = due.addDays(9000);
+        reading.due = due;
+    }
     reading.cents = barCode.mid(9, 10).toLongLong();
 
     QString line = digitableLine;

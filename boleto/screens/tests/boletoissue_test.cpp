@@ -53,7 +53,15 @@ protected:
         return loadWorkList(*db, {company, QDate(2024, 3, 1), QDate(2024, 3, 31), false, customer});
     }
 
+    // The run's configuration row, stored (with its last nosso número) the
+    // first time it is asked for.
     IssueOptions options(const char* bank = "756", int sequencia = 100, bool somar = false) {
+        db->execute(
+            "merge into confboleto c using (select cast(:b as varchar(3)) as banco from rdb$database) n on "
+            "c.empresa = 1 and "
+            "c.banco = n.banco and c.carteira = '1' and c.convenio = '123' when not matched then insert (empresa, "
+            "banco, carteira, convenio, sequencia) values (1, n.banco, '1', '123', :s)",
+            {{"b", bank}, {"s", sequencia}});
         IssueOptions o;
         o.conf.EMPRESA = 1;
         o.conf.BANCO = bank;
@@ -132,7 +140,7 @@ TEST_F(BoletoRun, SummingGivesOneBoletoPerCustomerSharingItsSequence) {
         "bol_moradia, bol_inicio, bol_banco, bol_carteira, bol_ins1, cid_nome, cid_nomecob "
         "from boleto where id_boleto = 42");
     const QVariantList& row = first.rows.front();
-    EXPECT_EQ(row[0].toInt(), 42);
+    EXPECT_EQ(row[0].toInt(), 101);  // the account's next nosso número
     EXPECT_EQ(row[1].value<Currency>(), money("35,50"));
     EXPECT_EQ(row[2].value<Currency>(), money("1,00"));
     EXPECT_EQ(row[3].toDate(), QDate(2024, 4, 10));
@@ -149,10 +157,11 @@ TEST_F(BoletoRun, SummingGivesOneBoletoPerCustomerSharingItsSequence) {
     EXPECT_EQ(row[14].toString(), "MATAO");
     // Each receivable holds the nosso número of its boleto.
     for (int lcto : {a, b, c}) {
-        EXPECT_EQ(receivable(lcto, "ctr_nossonum"), "0000042");
+        EXPECT_EQ(receivable(lcto, "ctr_nossonum"), "0000101");
         EXPECT_EQ(receivable(lcto, "ctr_enviar"), "F");
     }
-    EXPECT_EQ(receivable(d, "ctr_nossonum"), "0000043");
+    EXPECT_EQ(receivable(d, "ctr_nossonum"), "0000102");
+    EXPECT_EQ(db->value("select sequencia from confboleto").toInt(), 102);
     EXPECT_EQ(db->value("select bol_ndoc from boleto where id_boleto = 43").toString(), "77");
     // The next listing shows them issued but not sent, until they go out.
     for (const WorkListRow& r : list()) EXPECT_EQ(r.CTR_ENVIAR, "N");
@@ -160,8 +169,9 @@ TEST_F(BoletoRun, SummingGivesOneBoletoPerCustomerSharingItsSequence) {
     for (const WorkListRow& r : list()) EXPECT_EQ(r.CTR_ENVIAR, "J");
 }
 
-// Every boleto gets the next number of the generator, and a receivable
-// issued again holds the nosso número of its new boleto, never an old one.
+// Every boleto gets the next nosso número of its account, from the one its
+// "Nosso Número" box holds, and a receivable issued again holds the nosso
+// número of its new boleto, never an old one.
 TEST_F(BoletoRun, EachReceivableItsOwnBoletoAndItHoldsThatBoletosNossoNumero) {
     const int first = addReceivable(1, 10, "10,00", QDate(2024, 3, 2));
     addReceivable(1, 10, "20,00", QDate(2024, 3, 3));
@@ -171,21 +181,24 @@ TEST_F(BoletoRun, EachReceivableItsOwnBoletoAndItHoldsThatBoletosNossoNumero) {
     ASSERT_EQ(issued.size(), 3);
     QStringList numbers;
     for (const IssuedBoleto& b : issued) {
-        numbers << nossoNumeroDoBoleto("756", b.ID_BOLETO);
+        numbers << nossoNumeroDoBoleto("756", b.BOL_BOLETO);
         EXPECT_TRUE(b.BOL_NDOC.isEmpty());
     }
-    EXPECT_EQ(numbers, QStringList({"0000042", "0000043", "0000044"}));
-    EXPECT_EQ(receivable(first, "ctr_nossonum"), "0000042");
-    EXPECT_EQ(nossoNumeroDoBoleto("", issued[0].ID_BOLETO), "42");  // LB fills it to the bank's field
+    EXPECT_EQ(numbers, QStringList({"0000101", "0000102", "0000103"}));
+    EXPECT_EQ(receivable(first, "ctr_nossonum"), "0000101");
+    EXPECT_EQ(nossoNumeroDoBoleto("", issued[0].BOL_BOLETO), "101");  // LB fills it to the bank's field
     EXPECT_EQ(db->value("select bol_vencto from boleto where id_boleto = 43").toDate(), QDate(2024, 3, 3));
 
+    // Each account numbers on its own.
     QList<WorkListRow> again = list();
     for (WorkListRow& r : again) r.CTR_ENVIAR = "T";
-    const QList<IssuedBoleto> second = issueBoletos(*db, again, options("001"));
-    EXPECT_EQ(second[0].ID_BOLETO, 45);
-    EXPECT_EQ(receivable(first, "ctr_nossonum"), "0000045");
+    const QList<IssuedBoleto> second = issueBoletos(*db, again, options("001", 500));
+    EXPECT_EQ(second[0].BOL_BOLETO, 501);
+    EXPECT_EQ(receivable(first, "ctr_nossonum"), "0000501");
     issueBoletos(*db, again, options("", 0));
-    EXPECT_EQ(receivable(first, "ctr_nossonum"), "48");
+    EXPECT_EQ(receivable(first, "ctr_nossonum"), "1");
+    issueBoletos(*db, again, options("756"));
+    EXPECT_EQ(receivable(first, "ctr_nossonum"), "0000104");
 }
 
 // Another terminal issued and sent an entry after this list was read: the
@@ -235,14 +248,22 @@ TEST_F(BoletoRun, TwoConnectionsGetDistinctBoletoAndFileNumbers) {
         "'1234567', 9)");
     std::unique_ptr<FirebirdConnection> other = database.connect();
     const QList<WorkListRow> rows = list();
+    const IssueOptions run = options();
     db->beginTransaction();
     const qint64 mine = db->nextGeneratorValue("GEN_ID_BOLETO");
-    const QList<IssuedBoleto> theirs = issueBoletos(*other, rows, options());
+    const QList<IssuedBoleto> theirs = issueBoletos(*other, rows, run);
     db->rollback();
     EXPECT_NE(theirs.front().ID_BOLETO, mine);
 
     const ConfBoleto conf = confBoletosOf(*db, 1).front();
     EXPECT_EQ(conf.chave(), "001 - 17-19");
+    // A run holding the account's numbers refuses another's at once; the
+    // refused run takes none.
+    other->beginTransaction();
+    EXPECT_EQ(takeNossoNumeros(*other, run.conf, 2), 102);
+    EXPECT_THROW(takeNossoNumeros(*db, run.conf, 1), DatabaseError);
+    other->rollback();
+    EXPECT_EQ(takeNossoNumeros(*db, run.conf, 1), 102);
     EXPECT_EQ(advanceFileNumber(*db, conf), 10);
     EXPECT_EQ(advanceFileNumber(*other, conf), 11);
     EXPECT_EQ(db->value("select numarq from confboleto").toInt(), 11);

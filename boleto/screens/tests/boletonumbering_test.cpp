@@ -13,8 +13,7 @@ TEST(BoletoNumbering, BanksWithoutAZEDuLayoutPrintThroughLBWithTheNumberAsItIs) 
     }
 }
 
-TEST(BoletoNumbering, StandAloneNumbersAreTheBoletosOwnAndSeuNumeroCarriesCustomerAndCompany) {
-    EXPECT_EQ(nossoNumeroAvulso(42), "42");
+TEST(BoletoNumbering, AStandAlonesSeuNumeroCarriesCustomerAndCompany) {
     EXPECT_EQ(seuNumeroAvulso(1234, 2), "020001234");
 }
 
@@ -52,23 +51,28 @@ TEST(BoletoNumbering, ThePayerDocumentIsTheCnpjWhenThereIsOneElseTheCpf) {
     EXPECT_TRUE(cnpj.legalPerson);
 }
 
-TEST(BoletoNumbering, TheBillingAddressIsUsedWhenItHasAStreet) {
+// The address is one: the billing one, city and all, when the customer has
+// a billing street; a part left empty leaves no separator behind.
+TEST(BoletoNumbering, TheBillingAddressIsUsedWholeWhenItHasAStreet) {
     Customer customer;
     customer.CLI_ENDERECO = " RUA UM ";
     customer.CLI_ENDNUMERO = "5";
     customer.CLI_CEP = "14800-000";
     customer.CLI_ESTADO = "SP";
-    StoredBoleto boleto;
-    boleto.CID_NOME = "ARARAQUARA";
-    boleto.CID_NOMECOB = "MATAO";
-    const PayerAddress main = payerAddress(customer, boleto);
+    customer.cidade = "ARARAQUARA";
+    customer.cidadeCobranca = "MATAO";
+    const PayerAddress main = payerAddress(customer);
     EXPECT_EQ(main.rua, "RUA UM, 5");
     EXPECT_EQ(main.cep, "14800000");
     EXPECT_EQ(main.cidade, "ARARAQUARA");
+    customer.CLI_ENDNUMERO.clear();
+    EXPECT_EQ(payerAddress(customer).rua, "RUA UM");
     customer.CLI_CODEND = "AV DOIS";
     customer.CLI_COBCEP = "14.801-000";
-    const PayerAddress billing = payerAddress(customer, boleto);
+    customer.CLI_CODESTADO = "MG";
+    const PayerAddress billing = payerAddress(customer);
     EXPECT_EQ(billing.rua, "AV DOIS");
     EXPECT_EQ(billing.cep, "14801000");
     EXPECT_EQ(billing.cidade, "MATAO");
+    EXPECT_EQ(billing.estado, "MG");
 }

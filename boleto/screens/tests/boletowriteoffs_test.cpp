@@ -1,12 +1,13 @@
 // Whatever path ends or changes the debt a boleto stands for (a write-off at
 // the counter in whole or in part, a payment spread on the account, a split,
-// another amount typed, a sale's receivables taken back or deleted), the
-// boleto stops being live; one the bank registered is asked off, one only
-// printed is not. The rest of a debt paid in part, or split off it, is no
-// debt the old boleto asks for. What leaves the debt as it was (the
+// another amount or due date typed, a sale's receivables taken back or
+// deleted), the boleto stops being live; one the bank registered is asked
+// off, one only printed is not. The rest of a debt paid in part, or split off
+// it, is no debt the old boleto asks for. What leaves the debt as it was (the
 // account's late charges, a note) leaves the boleto live.
 
 #include "boleto/screens/boletodelivery.h"
+#include "boleto/screens/boletoduedate.h"
 #include "boleto/screens/boletoissue.h"
 #include "boleto/screens/boletowriteoffs.h"
 
@@ -35,6 +36,7 @@ protected:
     DebtEnded() {
         db->execute("insert into cidade (cid_codigo, cid_nome) values (1, 'ARARAQUARA')");
         db->execute("insert into cliente (cli_codigo, cli_nome, cid_codigo) values (10, 'CLIENTE 10', 1)");
+        db->execute("insert into confboleto (empresa, banco, carteira, convenio) values (1, '756', '1', '')");
     }
 
     // An entry of 100,00 of sale 7 issued as a boleto, registered at the
@@ -110,6 +112,15 @@ TEST_F(DebtEnded, EveryPathThatEndsTheDebtCancelsTheBoletoAndAsksTheBankOff) {
              db->execute("update receber set ctr_debito = 90 where ctr_lcto = :l", {{"l", entry}});
          }},
         {"the sale's receivables taken back", [&](int) { deleteDocumentReceivables(*db, 1, 7); }},
+        // The bank keeps the date it registered: the boleto no longer asks
+        // for this debt, and the entry is issued again.
+        {"another due date typed",
+         [&](int entry) {
+             EXPECT_TRUE(dueDateChangeNotice(*db, 1, entry, today.addDays(10)).contains("pedido de baixa"));
+             EXPECT_TRUE(dueDateChangeNotice(*db, 1, entry, today.addDays(-40)).isEmpty());
+             db->execute("update receber set ctr_vencto = :v where ctr_lcto = :l",
+                         {{"v", QDateTime(today.addDays(10), QTime())}, {"l", entry}});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -197,14 +197,17 @@ TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
 // held, its name held empty, its records waiting): a screen opened then
 // leaves both alone and tells nothing of them. Once no run writes, what a
 // run that never stored its file left is removed.
+// So too the whole file a run killed while it was written left beside the
+// waiting one, under a name of its own (the writer's temporary name).
 TEST_F(RemittanceFiles, TheFilesOfARunStillWritingAreLeftAlone) {
     const QDateTime run = QDateTime::currentDateTime().addSecs(-5);
     const QString waiting = file(1) + pendingRemittanceSuffix(run);
+    const QString cutOff = waiting + ".Xa9Tq2";
     QDir().mkpath(folder());
-    for (const QString& path : {file(1), waiting}) {
+    for (const QString& path : {file(1), waiting, cutOff}) {
         QFile made(path);
         ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-        if (path == waiting) made.write("01REMESSA01\r\n");
+        if (path != file(1)) made.write("01REMESSA01\r\n");
     }
     // The test's connection is the other terminal.
     db->beginTransaction();
@@ -213,7 +216,7 @@ TEST_F(RemittanceFiles, TheFilesOfARunStillWritingAreLeftAlone) {
         ScriptedDialogs none;
         start();
     }
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 3);
     db->rollback();
     {
         ScriptedDialogs none;

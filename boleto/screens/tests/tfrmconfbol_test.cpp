@@ -24,6 +24,13 @@ protected:
         edit->setFocus();
         QTest::keyClicks(edit, text);
     }
+    // "Incluir", company 1, the bank picked from the list by its text.
+    void newRow(const char* bank) {
+        form->btnincluir->click();
+        dmvend->tblconfbol->fieldByName("EMPRESA").setValue(1);
+        form->DBComboBox1->setFocus();
+        QTest::keyClicks(form->DBComboBox1->lineEdit(), bank);
+    }
     ResultSet stored() {
         return db->query(
             "select empresa, banco, carteira, convenio, visualizar, numarq, sequencia, agencia "
@@ -36,13 +43,12 @@ TEST_F(ConfigurationScreen, ANewRowKeepsTheBankNumberPreviewsAndHasNoFileNumber)
     EXPECT_EQ(form->windowTitle(), "Configuração dos Boletos ");
     EXPECT_TRUE(form->btnprocurar->isHidden());
     EXPECT_EQ(form->DBComboBox1->itemText(6), "409 - Banco Unibanco");
-    form->btnincluir->click();
-    dmvend->tblconfbol->fieldByName("EMPRESA").setValue(1);
-    form->DBComboBox1->setFocus();
-    QTest::keyClicks(form->DBComboBox1->lineEdit(), "756 - SICOOB");
+    newRow("756 - SICOOB");
     type(form->DBEdit1, "1");
     type(form->DBEdit2, "12345");
     type(form->DBEdit3, "3040");
+    type(form->DBEdit7, "998877");
+    type(form->DBEdit8, "1");
     type(form->DBEdit9, "100");
     {
         ScriptedDialogs answers{Answer::Yes};
@@ -76,6 +82,49 @@ TEST_F(ConfigurationScreen, AnEditKeepsTheFileNumber) {
     EXPECT_EQ(row[7].toString(), "77");
     EXPECT_EQ(row[5].toInt(), 9);
     EXPECT_EQ(row[4].toString(), "N");
+}
+
+// SICOOB's client code ends in its check digit, typed apart in "D": the two
+// together are what the boleto prints and codes, seven digits at most. The
+// "Nosso Número" of an account never goes back behind a number it issued.
+TEST_F(ConfigurationScreen, WhatTheBoletosCannotTakeIsRefusedAndNothingStored) {
+    open();
+    newRow("756 - SICOOB");
+    type(form->DBEdit1, "1");
+    type(form->DBEdit2, "0");
+    type(form->DBEdit3, "3040");
+    type(form->DBEdit7, "1234567");
+    type(form->DBEdit8, "8");
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts().value(1),
+                  "O código do cedente do SICOOB com o seu dígito (\"D\") tem de 1 a 7 números: \"12345678\". "
+                  "Informe o código sem o dígito em \"Cod. Cedente\" e o dígito em \"D\".");
+    }
+    EXPECT_TRUE(stored().rows.isEmpty());
+    form->DBEdit7->selectAll();
+    type(form->DBEdit7, "123456");
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btngravar->click();
+    }
+    ASSERT_EQ(stored().rows.size(), 1);
+
+    db->execute(
+        "insert into boleto (id_boleto, bol_boleto, emp_codigo, bol_banco, bol_carteira, ctr_lcto, bol_status) "
+        "values (1, 150, 1, '756', '1', 0, 'E')");
+    form->btnalterar->click();
+    form->DBEdit9->selectAll();
+    type(form->DBEdit9, "120");
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Ok};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts().value(1),
+                  "O Nosso Número não pode ficar abaixo do último já emitido nesta conta, 150: o banco recusa um "
+                  "nosso número repetido.");
+    }
+    EXPECT_EQ(stored().rows.front()[6].toInt(), 0);
 }
 
 }  // namespace

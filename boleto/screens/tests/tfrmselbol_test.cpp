@@ -195,10 +195,10 @@ TEST_F(IssueScreen, SummingStoresOneBoletoPerCustomerAndNoLeavesThemUnprinted) {
                         "and ctr_vencto = :v",
                         {{"v", QDateTime(QDate(2024, 3, 2), QTime())}})
                   .toString(),
-              "0000042");
+              "0000101");  // the account's next nosso número
     EXPECT_EQ(
         db->value("select ctr_nossonum from receber where emp_codigo = 2 and ctr_lcto = :l", {{"l", d}}).toString(),
-        "0000043");
+        "0000102");
 
     // The issued rows read at once as issued and not sent: a second
     // "Emitir" issues nothing until one is marked again.
@@ -276,7 +276,7 @@ TEST_F(IssueScreen, LBBoletosArePreviewedEachAndTheSendButtonMailsThePeriod) {
     EXPECT_TRUE(previewed[0].contains("ANA PAULA"));
     EXPECT_TRUE(previewed[1].contains("COMERCIO LTDA"));
     EXPECT_EQ(TextoEmail, "Em anexo boleto referente ao período de 01/03/2024 a 31/03/2024");
-    EXPECT_EQ(form->engines().lb.NossoNumero, "43");
+    EXPECT_EQ(form->engines().lb.NossoNumero, "102");  // the account's, after its box's 100
     // Printed, they went out.
     EXPECT_EQ(marks(), QStringList({"J", "J"}));
     EXPECT_EQ(count("select count(*) from boleto where bol_envio is not null and bol_arquivo is null"), 2);

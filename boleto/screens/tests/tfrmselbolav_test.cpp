@@ -1,5 +1,6 @@
 #include "boleto/screens/tfrmselbolav.h"
 
+#include "boleto/engine/zedutitulo.h"
 #include "boleto/screens/boletoengines.h"
 #include "boleto/screens/tfrmrelbol.h"
 #include "acceptance/tests/operator.h"
@@ -39,8 +40,8 @@ protected:
     }
 };
 
-// Each boleto has a nosso número of its own, from the boleto generator,
-// stored with its row: two boletos of one customer are two titles.
+// Each boleto has a nosso número of its own, the next of its account's
+// sequence, stored with its row: two boletos of one customer are two titles.
 TEST_F(StandAloneScreen, EachClickPrintsAtOnceOnLBAndStoresTheRowWithItsOwnNumber) {
     open("237");
     EXPECT_EQ(form->windowTitle(), "Emissão de boletos bancários avulsos");
@@ -64,7 +65,7 @@ TEST_F(StandAloneScreen, EachClickPrintsAtOnceOnLBAndStoresTheRowWithItsOwnNumbe
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("AV DOIS 10")) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains("ARARAQUARA"));
-    EXPECT_EQ(nossosNumeros, QStringList({"42", "43"}));
+    EXPECT_EQ(nossosNumeros, QStringList({"101", "102"}));  // after the box's 100
     ASSERT_EQ(barCodes.size(), 2);
     EXPECT_NE(barCodes[0], barCodes[1]);
     for (const QString& code : barCodes) EXPECT_EQ(code.size(), 44);
@@ -77,8 +78,8 @@ TEST_F(StandAloneScreen, EachClickPrintsAtOnceOnLBAndStoresTheRowWithItsOwnNumbe
         "select bol_boleto, bol_codigo, bol_valor, bol_vencto, emp_codigo, ctr_lcto, "
         "id_boleto, bol_banco, bol_carteira, bol_envio from boleto order by bol_boleto");
     ASSERT_EQ(rows.rows.size(), 2);
-    EXPECT_EQ(rows.rows[0][0].toInt(), 42);
-    EXPECT_EQ(rows.rows[1][0].toInt(), 43);
+    EXPECT_EQ(rows.rows[0][0].toInt(), 101);
+    EXPECT_EQ(rows.rows[1][0].toInt(), 102);
     EXPECT_EQ(rows.rows[0][1].toInt(), 1234);
     EXPECT_EQ(rows.rows[0][2].value<Currency>(), money("99,90"));
     EXPECT_EQ(rows.rows[0][3].toDate(), QDate(2024, 5, 20));
@@ -91,17 +92,26 @@ TEST_F(StandAloneScreen, EachClickPrintsAtOnceOnLBAndStoresTheRowWithItsOwnNumbe
     EXPECT_FALSE(rows.rows[0][9].isNull());
 }
 
-// Bradesco, Banco do Brasil and SICOOB take the number in their own fields;
-// each boleto's bar code and line read as its bank's, of its due date and value.
+// Bradesco (on LB), Banco do Brasil and SICOOB (on the layouts of their
+// remittance files) take the number in their own fields; each boleto's bar
+// code and line read as its bank's, of its due date and value.
 TEST_F(StandAloneScreen, EachBankPrintsCodesItsTellerReads) {
-    for (const char* bank : {"237", "001", "756"}) {
+    const std::pair<const char*, const char*> accounts[] = {{"237", "17"}, {"001", "17-19"}, {"756", "1"}};
+    for (const auto& [bank, carteira] : accounts) {
         SCOPED_TRACE(bank);
         db->execute("delete from confboleto");
-        open(bank, "17");
+        open(bank, carteira);
         QList<BoletoCodesReading> read;
         auto step = modalStep<ReportPreview>([&](ReportPreview& p) {
-            const TRLCobCodBar codes = form->engines().lb.CodigoBarra();
-            read << readBoletoCodes(codes.Codigo, codes.LinhaDigitavel());
+            BoletoEngines& engines = form->engines();
+            if (engineForBank(bank) == BoletoEngine::LB) {
+                const TRLCobCodBar codes = engines.lb.CodigoBarra();
+                read << readBoletoCodes(codes.Codigo, codes.LinhaDigitavel());
+            } else {
+                const TZEDuTitulo& title = engines.zedu.ListadeBoletos()[0];
+                const QString code = engines.zedu.Banco().MontarCodigoBarras(title);
+                read << readBoletoCodes(code, engines.zedu.Banco().MontarLinhaDigitavel(code, title));
+            }
             p.setModalResult(mrOk);
         });
         ScriptedModals modals{step};
@@ -198,7 +208,7 @@ TEST_F(StandAloneScreen, ABoletoCutOffAtItsPrintIsPrintedAgainNotDoubled) {
         op::click(sent.BitBtn2);
     }
     EXPECT_TRUE(QFileInfo::exists(printed.filePath("reprint.pdf")));
-    EXPECT_EQ(sent.engines().lb.NossoNumero, "42");
+    EXPECT_EQ(sent.engines().lb.NossoNumero, "101");
     EXPECT_EQ(sent.engines().lb.SeuNumero, "020001234");
     EXPECT_EQ(sent.engines().lb.Sacado.Endereco.Rua, "AV DOIS 10");
     EXPECT_TRUE(op::clickRow(sent.DBGrid1, "Impresso"));
@@ -210,11 +220,11 @@ TEST_F(StandAloneScreen, ABoletoCutOffAtItsPrintIsPrintedAgainNotDoubled) {
         op::click(form->btnimprimir);
         ASSERT_FALSE(answers.texts().isEmpty());
         EXPECT_TRUE(
-            answers.texts()[0].startsWith("Este cliente já tem o boleto avulso 42 deste valor e vencimento, "
-                                          "impresso em "))
+            answers.texts()[0].startsWith("Este cliente já tem o boleto avulso de nosso número 101 deste valor e "
+                                          "vencimento, impresso em "))
             << answers.texts()[0].toStdString();
     }
-    EXPECT_EQ(form->engines().lb.NossoNumero, "42");
+    EXPECT_EQ(form->engines().lb.NossoNumero, "101");
     EXPECT_EQ(db->value("select count(*) from boleto").toInt(), 1);
     {
         ScriptedDialogs answers{Answer::Cancel};

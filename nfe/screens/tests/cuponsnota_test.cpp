@@ -1,5 +1,6 @@
 #include "nfe/screens/cuponsnota.h"
 #include "nfe/screens/acoesdocumento.h"
+#include "nfe/screens/documentrow.h"
 #include "nfe/screens/salvanota.h"
 #include "nfe/screens/vendafaturada.h"
 
@@ -79,6 +80,20 @@ TEST_F(NotaDeCuponsTeste, MesmoProdutoDeDoisCuponsViraUmItemComUnitarioRecalcula
     EXPECT_EQ(valor("select orc_tipo from orcamento where orc_numero = 200").toString(), u"A"_s);
     EXPECT_EQ(valor("select orc_caixa from orcamento where orc_numero = 200").toInt(), 7);
     EXPECT_EQ(referencias(), (QStringList{u"11"_s, u"12"_s}));
+}
+
+// A product's CFOP the CFOP table lacks reaches the note of coupons as it
+// reaches a note typed: the save's checks refuse it the same way.
+TEST_F(NotaDeCuponsTeste, UmCfopForaDaTabelaERecusadoComoNaNotaDigitada) {
+    db->execute("update produtos set cfop = '5101' where pro_codigo = 501");
+    cupom(301, 11);
+    itemDoCupom(301, 501, 1, 2, 20);
+    NotaDeCupons(*dmvend->juxdados, pedido());
+    const QList<DocumentRow> itens =
+        DocumentRow::all(*db, ItensConferidos, {{u"emp"_s, 1}, {u"orc"_s, 200}});
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].trimmed(u"CFO_CODIGO"_s), u"5101"_s);
+    EXPECT_EQ(ProblemasDosItens(itens, false, false), QStringList{u"Item: 00001 CFOP inválido"_s});
 }
 
 TEST_F(NotaDeCuponsTeste, SeisCuponsDaoLinhasDeQuatroEDois) {

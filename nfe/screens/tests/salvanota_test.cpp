@@ -23,7 +23,7 @@ DocumentRow linha(const QVariantMap& colunas) {
 }
 
 DocumentRow itemValido(const QVariantMap& mudancas = {}) {
-    QVariantMap c{{u"ITE_ITEM"_s, 1},          {u"CFO_CODIGO"_s, u"5102"_s},
+    QVariantMap c{{u"ITE_ITEM"_s, 1},          {u"CFO_CODIGO"_s, u"5102"_s}, {u"CFO_CADASTRADO"_s, u"5102"_s},
                   {u"ITE_UNIDADE"_s, u"UN"_s}, {u"ITE_NCM"_s, u"04069010"_s},
                   {u"ITE_STRIB"_s, u"000"_s},  {u"ITE_CSOSN"_s, u"102"_s},
                   {u"ITE_QUANTIDADE"_s, 1},    {u"ITE_UNITARIO"_s, 100},
@@ -49,6 +49,11 @@ TEST(ConferenciaDaNota, CadaFalhaDoItemEListadaComSeuNumero) {
         {{{u"ITE_CSOSN"_s, u"10"_s}}, true, false, {u"Item: 00001 Falta CSOSN ou não está com 3 dígitos"_s}},
         {{{u"ITE_UNIDADE"_s, u"U "_s}}, false, false, {u"Item: 00001 Unidade deve ter 2 letras"_s}},
         {{{u"CFO_CODIGO"_s, u"510"_s}}, false, false, {u"Item: 00001 CFOP inválido"_s}},
+        // A CFOP the CFOP table lacks, from the product or typed: the same refusal.
+        {{{u"CFO_CODIGO"_s, u"5101"_s}, {u"CFO_CADASTRADO"_s, QVariant()}},
+         false,
+         false,
+         {u"Item: 00001 CFOP inválido"_s}},
         // 100.005 against 100.00 is within the cent; 100.02 is not.
         {{{u"ITE_UNITARIO"_s, 100.005}}, false, false, {}},
         {{{u"ITE_UNITARIO"_s, 100.01}}, false, false, {}},

@@ -161,6 +161,33 @@ TEST_F(ConfNFeScreen, NoCertificateChosenClearsTheSerial) {
     EXPECT_TRUE(stored("cfg_certificado").toString().isEmpty());
 }
 
+// The picker given up on a new row: the certificate stays unchosen, and the
+// company and folder chosen before stay as they were, on screen and stored.
+TEST_F(ConfNFeScreen, GivingUpThePickerKeepsWhatWasChosenBefore) {
+    open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->btnincluir->click();
+    form->dblempresa->showPopup();
+    QAbstractItemView* lista = form->dblempresa->view();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->model()->index(0, 0)).center());
+    form->edtenvio->setFocus();
+    QTest::keyClicks(form->edtenvio, u"/srv/nfe"_s);
+    {
+        ScriptedModals picker{modalStep<TfrmSeletorCertificado>([](TfrmSeletorCertificado& f) { f.close(); })};
+        QTest::mouseClick(form->btncertificado, Qt::LeftButton);
+    }
+    EXPECT_EQ(form->dblempresa->currentIndex(), 0);
+    EXPECT_EQ(form->edtenvio->text(), u"/srv/nfe"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btngravar->click();
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja gravar este registro?"_s});
+    }
+    EXPECT_EQ(stored("cfg_envio").toString(), u"/srv/nfe"_s);
+    EXPECT_TRUE(stored("cfg_certificado").toString().isEmpty());
+}
+
 // The company's PFX file is listed; what is chosen here is the company's
 // certificate, the one the emission signs with.
 TEST_F(ConfNFeScreen, TheCompanysPfxIsListedAndTheChoiceIsTheCompanysCertificate) {

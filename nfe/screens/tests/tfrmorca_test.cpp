@@ -422,6 +422,41 @@ TEST_F(TelaDeEmissao, OPrimeiroItemDeUmaNotaNovaEGravado) {
     EXPECT_EQ(tela->ItemAtual, 2);
 }
 
+// The authority takes no item whose total is not its quantity × unit price:
+// a total typed over it is refused and the item keeps quantity × unit.
+TEST_F(TelaDeEmissao, UmTotalDigitadoForaDeQuantidadeVezesUnitarioERecusado) {
+    novoCabecalho();
+    destinatario(10);
+    Dataset& itens = *dmvend->tblitensorca;
+    digitaCodigo(u"123"_s);
+    itens.fieldByName(u"ITE_QUANTIDADE"_s).setValue(2);
+    tela->show();
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    // "Unitário" left with Tab: the total follows, and the focus is in "Total".
+    tela->dbeunit->setFocus();
+    QTest::keyClick(tela->dbeunit, Qt::Key_Tab);
+    ASSERT_EQ(tela->focusWidget(), tela->dbetot);
+    EXPECT_EQ(itens.fieldByName(u"ITE_TOTAL"_s).asCurrency(), Currency(60));
+    tela->dbetot->selectAll();
+    QTest::keyClicks(tela->dbetot, u"5,00"_s);
+    {
+        ScriptedDialogs respostas{Answer::Ok};
+        QTest::keyClick(tela->dbetot, Qt::Key_Tab);
+        EXPECT_EQ(respostas.texts(),
+                  QStringList{u"O total do item é a quantidade × o unitário: 60,00. Um desconto vai em \"Desconto\"."_s});
+    }
+    EXPECT_EQ(tela->focusWidget(), tela->dbetot);
+    EXPECT_EQ(itens.fieldByName(u"ITE_TOTAL"_s).asCurrency(), Currency(60));
+    {
+        ScriptedDialogs nenhuma;
+        QTest::keyClick(tela->dbetot, Qt::Key_Tab);  // as it is now: on
+    }
+    tela->DBEdit4Exit();
+    EXPECT_EQ(dinheiro("select ite_total from itensorca where orc_numero = :n", {{u"n"_s, NumeroOrcamento}}),
+              Currency(60));
+}
+
 TEST_F(TelaDeEmissao, ItemDigitadoGravadoEReaberto) {
     db->execute("update produtos set strib = '000'");
     novoCabecalho();

@@ -200,6 +200,20 @@ TEST_F(VendaUmaVez, ACashSalesNoteCancelledAndIssuedAgainCarriesItsMoneyOnce) {
     EXPECT_TRUE(daCopia("orc_datacancel").isNull());
     EXPECT_EQ(dinheiroDoPedido(), comoFechada);
     EXPECT_EQ(estoque(), Currency(1000));
+
+    // "Duplicar Nota" of the cancelled note now: the sale has its note.
+    const int depois = valor(documentos).toInt();
+    {
+        auto browser = navegador(Venda);
+        ScriptedDialogs respostas{Answer::Yes, Answer::Ok};
+        op::click(browser->btnduplicar);
+        ASSERT_EQ(respostas.texts().size(), 2);
+        EXPECT_EQ(respostas.texts()[1],
+                  u"A venda desta nota passou para o documento %1 ao cancelá-la, e a nota %2 desse documento já foi "
+                  "autorizada: não há nota a emitir de novo."_s.arg(copia)
+                      .arg(daCopia("onf_nota").toInt()));
+    }
+    EXPECT_EQ(valor(documentos).toInt(), depois);
 }
 
 // A sale on account cancelled with its note gives its stock back; its

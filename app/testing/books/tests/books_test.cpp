@@ -235,6 +235,10 @@ TEST_F(BooksFaults, BoletosLiveForADebtNoLongerHeld) {
         "bol_envio, bol_arquivo) values (3, 3, 1, 0, 50, 'E', '237', :d, 'CB010101.REM')",
         p);
     EXPECT_EQ(found(Invariant::BoletoFiles), "remittance file CB010101.REM holds boletos of banks 001,237");
+    run("insert into boleto (bol_boleto, id_boleto, emp_codigo, ctr_lcto, bol_valor, bol_status, bol_banco, "
+        "bol_carteira) values (3, 4, 1, 0, 50, 'E', '237', null)",
+        p);
+    EXPECT_EQ(found(Invariant::BoletoNumbers), "company 1, account 237: nosso número 3 on boletos 3,4");
 }
 
 // A purchase order received in part, then received whole again, and a
