@@ -133,13 +133,13 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
     dbchq->setColumns({u"CTR_LCTO"_s, u"CTR_VENCTO"_s, u"CTR_CHEQUE"_s, u"CTR_BANCO"_s, u"HIS_CODIGO"_s,
                        u"CTR_DEBITO"_s, u"CTR_CREDITO"_s, u"CTR_PGTO"_s});
     dbchq->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbchq->setRowColoring([](const DatasetRow& row) -> RowColors {
+    dbchq->setRowColoring([this](const DatasetRow& row) -> RowColors {
         // Each kind of entry, then the same while selected.
         RowColors colors;
         const bool paidDate = !row.value(u"CTR_PGTO"_s).isNull();
         const Currency credit = row.value(u"CTR_CREDITO"_s).value<Currency>();
         const Currency debit = row.value(u"CTR_DEBITO"_s).value<Currency>();
-        if (row.value(u"SELECIONADO"_s).toString() == u"S"_s) {
+        if (selected_.contains(row.value(u"CTR_LCTO"_s).toInt())) {
             colors = {colorFromBgr(0xFBCDBF), Qt::black, {}, Qt::white};
         } else if (row.value(u"PROPRIEDADE"_s).toInt() == 999 && credit.isZero()) {
             colors = {colorFromBgr(0x80FFFF), Qt::black, {}, colorFromBgr(0x0080FF)};
@@ -646,20 +646,18 @@ void Tfrmpgcli::Edit1Exit() {
     restoreButtons();
 }
 
+// The marks are this screen's alone, never written to the shared rows:
+// another terminal on the same account keeps its own, and a terminal that
+// dies leaves none behind.
 void Tfrmpgcli::markCurrent() {
     Dataset& r = receivables();
     if (r.isEmpty()) return;
     const int entry = r.fieldByName(u"CTR_LCTO"_s).asInteger();
-    const bool marking = r.fieldByName(u"SELECIONADO"_s).asString() != u"S"_s;
-    guarded([&] {
-        r.edit();
-        r.fieldByName(u"SELECIONADO"_s).setValue(marking ? u"S"_s : u"N"_s);
-        r.post();
-    });
-    if (marking)
+    if (selected_.contains(entry)) selected_.remove(entry);
+    else
         selected_.insert(entry,
                          r.fieldByName(u"CTR_DEBITO"_s).asCurrency() - r.fieldByName(u"CTR_CREDITO"_s).asCurrency());
-    else selected_.remove(entry);
+    dbchq->viewport()->update();
     showSelectionTotal();
 }
 
@@ -1150,9 +1148,5 @@ void Tfrmpgcli::FormClose(CloseAction& action) {
     Dataset& r = receivables();
     if (r.state() != Dataset::State::Browse && r.isActive()) r.cancel();
     r.setFiltered(false);
-    guarded([&] {
-        dmvend->juxdados->execute(u"update receber set selecionado = 'N' where cli_codigo = :cli"_s,
-                                  {{u"cli"_s, client()}});
-    });
     selected_.clear();
 }

@@ -131,20 +131,38 @@ TEST_F(ClientAccount, OpensOnTheNamedEntryOrTheLastAndTheCommitmentsEntryWins) {
     EXPECT_EQ(form->stsaldo->text(), u"Em 10/03/2026 R$ -300,00"_s);
 }
 
-TEST_F(ClientAccount, SpaceMarksAndUnmarksAndClosingClearsTheMarks) {
-    addEntry({2026, 1, 10}, "100,00");
+// The marks are this screen's alone: the rows stay as stored, and a mark
+// another terminal (or an older program) left in a row marks nothing here.
+TEST_F(ClientAccount, SpaceMarksAndUnmarksOnTheScreenAloneAndTheRowsStayAsStored) {
+    const int markedElsewhere = addEntry({2026, 1, 10}, "100,00");
     const int marked = addEntry({2026, 2, 10}, "250,00");
+    db->execute(u"update receber set selecionado = 'S' where ctr_lcto = :l"_s, {{u"l"_s, markedElsewhere}});
+    const auto marks = [&] {
+        return db->value(u"select list(coalesce(selecionado, '-'), '') from (select selecionado from receber "
+                         "order by ctr_lcto)"_s)
+            .toString();
+    };
+    ASSERT_EQ(marks(), u"S-"_s);
     auto form = open();
-    form->dbchq->setFocus();
-    press(*form, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(form->selectionTotal(), Currency());
+    const QAbstractItemModel* model = form->dbchq->model();
+    const auto markedColour = [&](int row) {
+        return model->data(model->index(row, 1), Qt::BackgroundRole).value<QColor>() == QColor(0xBF, 0xCD, 0xFB);
+    };
+    EXPECT_FALSE(markedColour(0));
+    QTest::keyClick(form->dbchq, Qt::Key_Space);
     EXPECT_EQ(form->windowTitle(), u"10 - MARIA DA SILVA - Valor selecionado: R$250,00"_s);
+    EXPECT_TRUE(markedColour(1));
     dmvend->tblreceber->first();
-    press(*form, Qt::Key_Space);
-    press(*form, Qt::Key_Space);
+    QTest::keyClick(form->dbchq, Qt::Key_Space);
+    EXPECT_TRUE(markedColour(0));
+    QTest::keyClick(form->dbchq, Qt::Key_Space);
+    EXPECT_FALSE(markedColour(0));
     EXPECT_EQ(form->selectionTotal(), *Currency::parse(u"250"));
-    EXPECT_EQ(entry(marked).value(u"SELECIONADO"_s).toString(), u"S"_s);
+    EXPECT_EQ(marks(), u"S-"_s);
     form->close();
-    EXPECT_EQ(entry(marked).value(u"SELECIONADO"_s).toString(), u"N"_s);
+    EXPECT_EQ(marks(), u"S-"_s);
 }
 
 TEST_F(ClientAccount, TheSelectionIsPaidWithChangeOrRefusedWhenTheAmountIsShort) {
