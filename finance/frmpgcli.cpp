@@ -742,6 +742,9 @@ void Tfrmpgcli::BitBtn2Click() {
         BitBtn2->setFocus();
         return;
     }
+    // With instalments marked the amount typed pays them, as "Baixar Seleção"
+    // does: never more money recorded than was received.
+    if (!exact && !selected_.isEmpty() && !selectionCovered(amount)) return;
     const bool pgm = gTela == u"PGM"_s;
     const std::optional<PaymentDetails> payment = askPayment({.nameRequired = !exact && pgm});
     if (!payment) return;
@@ -769,20 +772,7 @@ void Tfrmpgcli::BitBtn2Click() {
         return;
     }
     if (!selected_.isEmpty()) {
-        std::optional<QDate> paid;
-        if (guarded([&] { paid = writeOff.paySelection(selected_.keys(), selected_.values()); })) {
-            if (paid) {
-                refusePaidEntry(*paid);
-                return;
-            }
-            const QVariant first = selected_.firstKey();
-            const Currency total = selectionTotal();
-            selected_.clear();
-            setWindowTitle(DescricaoCliFor);
-            reopen();
-            locateEntry(first);
-            offerReceipt({PaymentReceipt::Source::TypedAmount, total});
-        }
+        payMarked(writeOff, amount);
         return;
     }
     SpreadResult result;
@@ -864,19 +854,23 @@ void Tfrmpgcli::BitBtn8Click() {
     const std::optional<QString> typed = dialogs().input(u"Recebimento"_s, u"Digite o valor recebido (ex: 10,00)"_s);
     if (!typed) return;
     const Currency amount = Currency::parse(*typed).value_or(Currency());
-    const Currency total = selectionTotal();
-    if (total > amount) {
-        dialogs().message(u"O valor recebido não pode ser inferior ao selecionado!"_s);
-        return;
-    }
+    if (!selectionCovered(amount)) return;
     const std::optional<PaymentDetails> payment = askPayment({.nameCancelEnds = true});
     if (!payment) return;
-    if (!guarded([&] {
-            paid =
-                ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff())
-                    .paySelection(selected_.keys(), selected_.values());
-        }))
-        return;
+    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff());
+    payMarked(writeOff, amount);
+}
+
+bool Tfrmpgcli::selectionCovered(Currency amount) {
+    if (amount >= selectionTotal()) return true;
+    dialogs().message(u"O valor recebido não pode ser inferior ao selecionado!"_s);
+    return false;
+}
+
+void Tfrmpgcli::payMarked(ReceivableWriteOff& writeOff, Currency amount) {
+    const Currency total = selectionTotal();
+    std::optional<QDate> paid;
+    if (!guarded([&] { paid = writeOff.paySelection(selected_.keys(), selected_.values()); })) return;
     if (paid) {
         refusePaidEntry(*paid);
         return;

@@ -126,6 +126,12 @@ private:
     // meanwhile leaves the selection.
     void showAccountAsStored();
     void showSelectionTotal();
+    // The amount received pays the marked instalments only when it reaches
+    // their total; otherwise the refusal is told and the marks stay.
+    bool selectionCovered(Currency amount);
+    // Every marked instalment paid in full, the receipt offered and the
+    // change of `amount` over their total told.
+    void payMarked(ReceivableWriteOff& writeOff, Currency amount);
     std::optional<QDate> paidInSelection();
     // After the question "Deseja emitir o recibo de pagamento?".
     void offerReceipt(const PaymentReceipt& receipt);

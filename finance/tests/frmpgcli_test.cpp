@@ -193,6 +193,52 @@ TEST_F(ClientAccount, TheSelectionIsPaidWithChangeOrRefusedWhenTheAmountIsShort)
     EXPECT_EQ(form->windowTitle(), DescricaoCliFor);
 }
 
+// With instalments marked the amount typed in "Baixa por Total" is the
+// amount recorded: 155,05 for 206,40 marked is refused and the marks stay;
+// 206,40 pays them; 210,00 for another 206,40 pays them and 3,60 is change.
+TEST_F(ClientAccount, BaixaPorTotalWithRowsMarkedRecordsTheAmountTypedOrRefusesIt) {
+    const QList<int> first{addEntry({2026, 1, 10}, "103,70"), addEntry({2026, 2, 10}, "102,70")};
+    const QList<int> second{addEntry({2026, 3, 10}, "103,70"), addEntry({2026, 4, 10}, "102,70")};
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto mark = [&](const QList<int>& entries) {
+        form->dbchq->setFocus();
+        for (int lcto : entries) {
+            ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto));
+            QTest::keyClick(form->dbchq, Qt::Key_Space);
+        }
+    };
+    const auto received = [&] { return amountOf(db->value(u"select sum(ctr_credito) from receber"_s)); };
+    mark(first);
+    ASSERT_EQ(form->selectionTotal(), *Currency::parse(u"206,40"));
+    {
+        ScriptedDialogs answers{u"155,05"_s, Answer::Ok};
+        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(answers.texts().last(), u"O valor recebido não pode ser inferior ao selecionado!"_s);
+    }
+    EXPECT_EQ(received(), Currency());
+    EXPECT_EQ(form->selectionTotal(), *Currency::parse(u"206,40"));
+    {
+        ScriptedDialogs answers{u"206,40"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No};
+        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    }
+    EXPECT_EQ(received(), *Currency::parse(u"206,40"));
+    mark(second);
+    {
+        ScriptedDialogs answers{u"210,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No, Answer::Ok};
+        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(answers.texts().last(), u"Troco de R$3,60"_s);
+    }
+    EXPECT_EQ(received(), *Currency::parse(u"412,80"));
+    for (int lcto : first + second) {
+        const Params row = entry(lcto);
+        EXPECT_EQ(amountOf(row, u"CTR_CREDITO"_s), amountOf(row, u"CTR_DEBITO"_s));
+        EXPECT_EQ(row.value(u"CAX_TURNO"_s).toInt(), 2);
+    }
+    EXPECT_EQ(form->selectionTotal(), Currency());
+    EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 4);
+}
+
 // A paid instalment among the marked ones: "Baixar Seleção" refuses before
 // any question and pays nothing again (its money stays on its own day).
 TEST_F(ClientAccount, ASelectionHoldingAPaidInstalmentIsRefusedBeforeAnyQuestion) {
