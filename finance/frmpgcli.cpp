@@ -603,16 +603,22 @@ bool Tfrmpgcli::entryAmountsAccepted() {
 
 // Money taken in part is a payment of its day in the form it came in, so the
 // cash reports find it: an empty date is today, and a form left as the
-// entry's own (the sale's crediário) is asked. False: the operator gave up.
+// entry's own (the sale's crediário) is asked. The operator is named on it
+// as on every payment. False: the operator gave up.
 bool Tfrmpgcli::takePartialPayment() {
     Dataset& r = receivables();
     if (r.fieldByName(u"CTR_CREDITO"_s).asCurrency() <= Currency()) return true;
     if (r.fieldByName(u"CTR_PGTO"_s).isNull()) r.fieldByName(u"CTR_PGTO"_s).setValue(QDate::currentDate());
     Field& form = r.fieldByName(u"FPG_CODIGO"_s);
-    if (!form.isNull() && form.value() != oldForm_) return true;
-    const std::optional<int> chosen = choosePaymentForm();
-    if (!chosen) return false;
-    form.setValue(*chosen);
+    if (form.isNull() || form.value() == oldForm_) {
+        const std::optional<int> chosen = choosePaymentForm();
+        if (!chosen) return false;
+        form.setValue(*chosen);
+    }
+    const std::optional<QString> name = askOperatorName(false);
+    if (!name) return false;
+    Field& notes = r.fieldByName(u"CTR_OBSV"_s);
+    notes.setValue(ReceivableWriteOff::notesWithName(notes.value(), *name));
     return true;
 }
 
@@ -707,17 +713,24 @@ std::optional<PaymentDetails> Tfrmpgcli::askPayment(const PaymentQuestions& ques
         dialogs().message(u"Você digitou uma data inválida!"_s);
         return std::nullopt;
     }
-    const std::optional<QString> typedName = dialogs().input(u"Caixa"_s, u"Digite seu nome"_s);
-    if (!typedName && questions.nameCancelEnds) {
+    const std::optional<QString> name = askOperatorName(questions.nameCancelEnds);
+    if (!name) return std::nullopt;
+    return PaymentDetails{*form, date, *name, currentShift(), gTerminal};
+}
+
+// Every payment names the operator who took it: an empty name is refused.
+std::optional<QString> Tfrmpgcli::askOperatorName(bool cancelEnds) {
+    const std::optional<QString> typed = dialogs().input(u"Caixa"_s, u"Digite seu nome"_s);
+    if (!typed && cancelEnds) {
         dialogs().message(u"Você desistiu da baixa!"_s);
         return std::nullopt;
     }
-    const QString name = typedName.value_or(QString()).trimmed();
-    if (questions.nameRequired && name.isEmpty()) {
+    const QString name = typed.value_or(QString()).trimmed();
+    if (name.isEmpty()) {
         dialogs().error(u"Você não digitou o seu nome!"_s, u"Atenção"_s);
         return std::nullopt;
     }
-    return PaymentDetails{*form, date, name, currentShift(), gTerminal};
+    return name;
 }
 
 void Tfrmpgcli::BitBtn2Click() {
@@ -746,7 +759,7 @@ void Tfrmpgcli::BitBtn2Click() {
     // does: never more money recorded than was received.
     if (!exact && !selected_.isEmpty() && !selectionCovered(amount)) return;
     const bool pgm = gTela == u"PGM"_s;
-    const std::optional<PaymentDetails> payment = askPayment({.nameRequired = !exact && pgm});
+    const std::optional<PaymentDetails> payment = askPayment({});
     if (!payment) return;
     const EntryKey current{r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()};
     ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff());
@@ -893,7 +906,7 @@ void Tfrmpgcli::payGroup() {
     const DueDateGroup group{tblresumo->fieldByName(u"CTR_VENCTO"_s).value(),
                              tblresumo->fieldByName(u"CTR_NOSSONUM"_s).value()};
     const Currency amount = tblresumo->fieldByName(u"SALDO"_s).asCurrency();
-    const std::optional<PaymentDetails> payment = askPayment({.nameRequired = true});
+    const std::optional<PaymentDetails> payment = askPayment({});
     SpreadResult result;
     if (payment) {
         guarded([&] {

@@ -105,11 +105,13 @@ private:
     std::optional<int> choosePaymentForm();
     bool takePartialPayment();
     struct PaymentQuestions {
-        bool nameRequired = false;
         bool quietDateCancel = false;  // giving up the date ends without a word
         bool nameCancelEnds = false;
     };
     std::optional<PaymentDetails> askPayment(const PaymentQuestions& questions);
+    // "Digite seu nome"; a cancel with `cancelEnds` gives the write-off up,
+    // otherwise it is an empty name.
+    std::optional<QString> askOperatorName(bool cancelEnds);
     // Runs a change of the entries: a failure is shown, logged
     // and leaves everything as it was (with `keepEntry`, the entry being
     // typed stays open as it is).

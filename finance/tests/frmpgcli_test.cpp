@@ -233,10 +233,69 @@ TEST_F(ClientAccount, BaixaPorTotalWithRowsMarkedRecordsTheAmountTypedOrRefusesI
     for (int lcto : first + second) {
         const Params row = entry(lcto);
         EXPECT_EQ(amountOf(row, u"CTR_CREDITO"_s), amountOf(row, u"CTR_DEBITO"_s));
+        EXPECT_EQ(row.value(u"CTR_OBSV"_s).toString(), u" - ANA"_s);
         EXPECT_EQ(row.value(u"CAX_TURNO"_s).toInt(), 2);
     }
     EXPECT_EQ(form->selectionTotal(), Currency());
     EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 4);
+}
+
+// Every write-off names the operator who took the money: an empty name is
+// refused and nothing is written; "Baixa Parcial" asks it too and keeps it.
+TEST_F(ClientAccount, EveryWriteOffNamesTheOperatorAndAnEmptyNameIsRefused) {
+    const int older = addEntry({2026, 1, 10}, "100,00");
+    const int current = addEntry({2026, 2, 10}, "100,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto stored = [&] {
+        return db->value(u"select list(ctr_lcto || ':' || ctr_debito || ':' || coalesce(ctr_credito, 0) || ':' || "
+                         "coalesce(ctr_obsv, '')) from receber"_s)
+            .toString();
+    };
+    const QString before = stored();
+    const QString refusal = u"Você não digitou o seu nome!"_s;
+    const auto typePart = [&] {
+        QTest::mouseClick(form->BitBtn6, Qt::LeftButton);  // "Baixa Parcial"
+        form->edtcredito->selectAll();
+        QTest::keyClicks(form->edtcredito, u"30"_s);
+        QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    };
+    const struct {
+        const char* writeOff;
+        QList<ScriptedAnswer> answers;
+        std::function<void()> press;
+    } cases[] = {
+        {"F8", {u"03 - CARTAO"_s, u"20/03/2026"_s, u"  "_s, Answer::Ok},
+         [&] { QTest::keyClick(form->dbchq, Qt::Key_F8); }},
+        {"Baixa por Total, exact", {u"100,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u""_s, Answer::Ok},
+         [&] { QTest::mouseClick(form->BitBtn2, Qt::LeftButton); }},
+        {"Baixa por Total, in part", {u"40,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, Answer::Cancel, Answer::Ok},
+         [&] { QTest::mouseClick(form->BitBtn2, Qt::LeftButton); }},
+        {"Baixa por Total, spread", {u"150,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u" "_s, Answer::Ok},
+         [&] { QTest::mouseClick(form->BitBtn2, Qt::LeftButton); }},
+        {"Baixa Parcial", {u"03 - CARTAO"_s, u""_s, Answer::Ok}, [&] {
+             typePart();
+             QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writeOff);
+        ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, current));
+        ScriptedDialogs answers;
+        for (const ScriptedAnswer& answer : c.answers) answers.add(answer);
+        c.press();
+        EXPECT_EQ(answers.texts().last(), refusal);
+        EXPECT_EQ(stored(), before);
+        if (dmvend->tblreceber->state() != Dataset::State::Browse) QTest::mouseClick(form->btncancelar, Qt::LeftButton);
+    }
+    ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, current));
+    typePart();
+    {
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"ANA"_s, Answer::No};  // no receipt
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    }
+    EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), Currency(30));
+    EXPECT_EQ(entry(current).value(u"CTR_OBSV"_s).toString(), u" - ANA"_s);
 }
 
 // A paid instalment among the marked ones: "Baixar Seleção" refuses before
@@ -501,7 +560,7 @@ TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     QTest::keyClicks(form->edtcredito, u"30"_s);
     QTest::keyClick(form->edtcredito, Qt::Key_Tab);
     {
-        ScriptedDialogs answers{u"03 - CARTAO"_s, Answer::No};  // no receipt
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"ANA"_s, Answer::No};  // no receipt
         form->btnincluir->click();
     }
     EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), *Currency::parse(u"30"));
@@ -576,7 +635,7 @@ TEST_F(ClientAccount, ALateInstalmentPaidInPartOrSplitOwesWhatWasDueWhenOpenedAg
         QTest::keyClicks(form->edtcredito, u"50"_s);
         QTest::keyClick(form->edtcredito, Qt::Key_Tab);
         {
-            ScriptedDialogs answers{u"01 - DINHEIRO"_s, Answer::No};
+            ScriptedDialogs answers{u"01 - DINHEIRO"_s, u"ANA"_s, Answer::No};
             form->btnincluir->click();
         }
         ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, split));
@@ -1028,7 +1087,7 @@ TEST_F(ClientAccount, APartialWriteOffBelowZeroIsRefusedAndStaysOpen) {
     QTest::keyClicks(form->edtcredito, u"30"_s);
     QTest::keyClick(form->edtcredito, Qt::Key_Tab);
     {
-        ScriptedDialogs answers{u"03 - CARTAO"_s, Answer::No};  // the form it came in; no receipt
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"ANA"_s, Answer::No};  // the form it came in; no receipt
         form->btnincluir->click();
     }
     EXPECT_EQ(amountOf(entry(lcto), u"CTR_CREDITO"_s), Currency(30));
@@ -1065,7 +1124,7 @@ TEST_F(ClientAccount, APartPaymentIsWhatTheCreditShowsAndOneOfNothingIsRefused) 
     QTest::keyClicks(form->edtcredito, u"40"_s);
     QTest::keyClick(form->edtcredito, Qt::Key_Tab);
     {
-        ScriptedDialogs answers{u"03 - CARTAO"_s, Answer::No};  // the form it came in; no receipt
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"ANA"_s, Answer::No};  // the form it came in; no receipt
         QTest::mouseClick(form->btnincluir, Qt::LeftButton);
     }
     EXPECT_EQ(amountOf(entry(lcto), u"CTR_CREDITO"_s), Currency(40));

@@ -108,7 +108,7 @@ TEST_F(TwoCompanyDesk, APartPaidLeavesTheRestInTheOrdersCompanyAndClosingAgainOw
             EXPECT_EQ(EmpresaReceber, u"02"_s);  // what is entered on the account is the order's company's
             QTest::mouseClick(account.BitBtn6, Qt::LeftButton);  // "Baixa Parcial"
             typeOver(account.edtcredito, u"40"_s);
-            ScriptedDialogs answers{u"01 - DINHEIRO"_s, Answer::No};  // in cash; no receipt
+            ScriptedDialogs answers{u"01 - DINHEIRO"_s, u"ANA"_s, Answer::No};  // in cash; no receipt
             QTest::mouseClick(account.btnincluir, Qt::LeftButton);  // "Gravar"
             account.close();
         })};
