@@ -17,6 +17,7 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/fieldrows.h"
 #include "platform/ui/handlers.h"
@@ -176,6 +177,12 @@ void Tfrmpgfor::FormActivate() {
     btnincluir->setFocus();
 }
 
+// "Sair", F9, Esc or the window's X while an entry is typed: nothing typed
+// is dropped unasked.
+bool Tfrmpgfor::FormCloseQuery() {
+    return mayLeaveEntry(payables(), [this] { btncancelarClick(); });
+}
+
 void Tfrmpgfor::FormClose(CloseAction&) {
     dispatchReportingErrors([] {
         payables().cancel();
@@ -287,10 +294,7 @@ void Tfrmpgfor::btncancelarClick() {
 
 void Tfrmpgfor::btnimprimirClick() { openScreen(u"Tfrmpgrextrato"_s, this); }
 
-void Tfrmpgfor::btnsairClick() {
-    payables().cancel();
-    close();
-}
+void Tfrmpgfor::btnsairClick() { close(); }
 
 void Tfrmpgfor::cmbempresaExit() {
     if (mode_ != Mode::Insert || !payables().fieldByName(u"EMP_CODIGO"_s).isNull()) return;
