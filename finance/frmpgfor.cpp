@@ -246,7 +246,18 @@ void Tfrmpgfor::btngravarClick() {
     if (!entryAmountsAccepted()) return;
     stampPayable(p, *dmvend->juxdados, mode_ == Mode::Insert, CodigoSelecionado, gTerminal,
                  currentShift(*dmvend->tblcaixa), QDate::currentDate());
-    dmvend->postPayable();
+    try {
+        dmvend->postPayable([&p] { refusePaidSinceRead(*dmvend->juxdados, p); });
+    } catch (const PayablePaidElsewhere& refused) {
+        // The entry is shown as the other terminal paid it, then the refusal told.
+        const QVariant entry = p.fieldByName(u"CTP_LCTO"_s).oldValue();
+        p.cancel();
+        p.refresh();
+        if (!p.locate(u"CTP_LCTO"_s, entry)) p.last();
+        endEditing();
+        dialogs().warning(refused.message(), u"Atenção"_s);
+        return;
+    }
     payables().last();
     endEditing();
 }
