@@ -934,9 +934,11 @@ void Tfrmos1::BitBtn3Click() {
         dialogs().warning(u"Preencha a data de entrega!"_s, u"Atenção"_s);
         LiberaCabecalho();
         Tag = 0;
-        if (orderBeingWritten() && os.state() == Dataset::State::Edit) os.cancel();
+        // What the operator typed (a discount, a client) stays: the closing
+        // that follows stores it, as the labels show it.
         if (!orderBeingWritten()) os.edit();
         os.fieldByName(u"ORD_ENTREGUE"_s).setValue(QDate::currentDate());
+        showTotals();
         setButtonsForWriting(true);
         btnnova->setEnabled(false);
         dblempr->setEnabled(false);
