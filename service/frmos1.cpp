@@ -349,9 +349,12 @@ int Tfrmos1::orderNumber() const {
 }
 
 void Tfrmos1::LiberaCabecalho() {
-    for (QWidget* w : std::initializer_list<QWidget*>{dblempr, DBEdit2, DBEdit9, DBMemo2, DBMemo3, dblock1})
-        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, DBEdit9, DBMemo2, DBMemo3, dblock1}) w->setEnabled(true);
     for (QWidget* w : std::initializer_list<QWidget*>{dbecliente, chorca}) w->setEnabled(true);
+    // The company is chosen once, as the order is entered: a stored order's
+    // sale and receivables stand in its company, on every path that unlocks
+    // the header (a client retyped or picked, "Alterar", a closing).
+    dblempr->setEnabled(dmvend->tblos->state() == Dataset::State::Insert);
 }
 
 void Tfrmos1::BloqueiaCabecalho() {
@@ -941,7 +944,6 @@ void Tfrmos1::BitBtn3Click() {
         showTotals();
         setButtonsForWriting(true);
         btnnova->setEnabled(false);
-        dblempr->setEnabled(false);
         BitBtn4->setEnabled(false);
         BitBtn3->setEnabled(true);
         DBEdit8->setFocus();
