@@ -962,7 +962,9 @@ void Tfrmos1::BitBtn3Click() {
         return refuseClosing(refused.message());
     }
     btnnova->setEnabled(true);
-    const bool wantsPlan = dialogs().ask(u"Deseja lançar as parcelas de pagamento?"_s, u"Contas a receber"_s,
+    // A form "Sem Caixa" makes no receivable: there is no plan to ask for.
+    const bool wantsPlan = formTakesMoney(form.credit) &&
+                           dialogs().ask(u"Deseja lançar as parcelas de pagamento?"_s, u"Contas a receber"_s,
                                          DialogButtons::YesNo) == Answer::Yes;
     // The plan is agreed before anything is written; then the header's
     // changes, the order, its sale and its receivables are written together:

@@ -283,6 +283,35 @@ TEST_F(ServiceDesk, WhatIsTypedUnderAlterarOutlivesAClosingRefusedForItsDate) {
     EXPECT_EQ(toInt64(owed.rows[0][1]), 5);
 }
 
+// A form "Sem Caixa" (FPG_CREDITO "C") takes no money: closing with it asks
+// for no instalment plan, writes no receivable and leaves the customer owing
+// nothing; the sale's payment line stands in that form.
+TEST_F(ServiceDesk, AFormThatTakesNoMoneyMakesNoDebt) {
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (3, 'CONDICIONAL', 'C')"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome) values (5, 'MARIA DA SILVA')"_s);
+    dmvend->tblformas->refresh();
+    storeOrder(1);
+    db->execute(u"update ordemserv set cli_codigo = 5, ord_formapg = 3 where ord_numero = 1"_s);
+    addItem(1, Part, Currency(4));
+    showOrder(1);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    }
+    {
+        ScriptedDialogs answers{Answer::No};
+        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja emitir a OS?"_s});
+    }
+    EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 0);
+    EXPECT_EQ(toCurrency(db->value(u"select coalesce(sum(saldo), 0) from saldocli where cli_codigo = 5"_s)),
+              Currency());
+    const ResultSet line = db->query(u"select fpg_codigo, opg_valor from orcapg"_s);
+    ASSERT_EQ(line.rows.size(), 1);
+    EXPECT_EQ(toInt64(line.rows[0][0]), 3);
+    EXPECT_EQ(toCurrency(line.rows[0][1]), Currency(40));
+}
+
 TEST_F(ServiceDesk, WithoutAnInstalmentPlanScreenTheSingleReceivableIsWritten) {
     storeOrder(1);
     addItem(1, Part, 2);
