@@ -243,13 +243,13 @@ void Tfrmorca::salva(bool estoqueConfirmado, const std::optional<TurnoCaixa>& tu
                                           DialogIcon::Question));
     if (pedido.emitir && NumeroDaNota(orca().fieldByName(u"ONF_NOTA"_s).asInteger()) == 0 && gAbreNumNota == u"S")
         pedido.notaDigitada = numeroDaNotaDigitado(pedido.empresa, serie);
-    pedido.receber = {pedido.empresa, NumeroOrcamento, turno ? turno->caixa : 0, gFatura == u"S", {}};
+    if (turno) pedido.turno = {turno->caixa, turno->turno, QDateTime(turno->data, QTime())};
+    pedido.receber = {pedido.empresa, NumeroOrcamento, pedido.turno, gFatura == u"S", {}};
     pedido.retido = retido();
     pedido.estornaEstoque = [this] {
         abreItens();
         EstornaEstoque();
     };
-    if (turno) pedido.turno = {turno->caixa, turno->turno, QDateTime(turno->data, QTime())};
     // A held order keeps its receivables without asking.
     const bool receberExistentes =
         !pedido.retido && db().value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s,
