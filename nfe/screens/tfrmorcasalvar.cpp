@@ -171,6 +171,8 @@ void Tfrmorca::btnpedidoClick() {
     // A held order's instalments are what it was closed with and the rest.
     if (retido() && SomaParcelas(db(), EmpresaOrcamento, NumeroOrcamento) != total.rounded(2)) planejaResto();
     if (const QString abaixo = TotalAbaixoDoRetido(retido(), total); !abaixo.isEmpty()) problemas << abaixo;
+    if (const QString acima = NotaAcimaDoRecebido(db(), EmpresaOrcamento, NumeroOrcamento, total); !acima.isEmpty())
+        problemas << acima;
     if (const QString parcelas = ParcelasForaDoTotal(db(), EmpresaOrcamento, NumeroOrcamento, total);
         !parcelas.isEmpty())
         problemas << parcelas;

@@ -393,9 +393,6 @@ TEST_F(EmissaoDeImpostos, TheRecipientChangedTaxesTheItemsAgain) {
 // carries the ICMS of its product, and the note the sale's payment form
 // whatever the header proposed.
 TEST_F(EmissaoDeImpostos, ANoteOfACounterSaleCarriesItsIcmsAndItsPayment) {
-    // The sale is written by hand, without payment lines.
-    exemptFromBooks(Invariant::SalePayments);
-
     registerNFeScreens();
     const Produto p{621, "000", "", 18, 0, 0, 0};
     produto(p);
@@ -404,6 +401,7 @@ TEST_F(EmissaoDeImpostos, ANoteOfACounterSaleCarriesItsIcmsAndItsPayment) {
     db->execute(
         "update orcamento set onf_nota = 0, orc_data = current_date - 1, onf_total = 20 "
         "where orc_numero = 600");
+    pagoEmDinheiro(600, 20);
     FormHandle<Tfrmorca> tela = abreTela();
     ASSERT_TRUE(tela && tela->isActiveWindow());
     Tfrmorca& f = *tela;
@@ -811,13 +809,11 @@ TEST_F(EmissaoDeImpostos, ANoteGivenUpLeavesNothingToInvoice) {
 // A note of counter sales that had no fiscal coupon says nothing of coupons
 // in its complementary information, nor on its DANFE.
 TEST_F(EmissaoDeImpostos, ANoteOfSalesWithoutCouponsNamesNoCoupon) {
-    // The sales are written by hand, without payment lines.
-    exemptFromBooks(Invariant::SalePayments);
-
     registerNFeScreens();
     const Produto p{652, "000", "", 18, 0, 0, 0};
     produto(p);
     origem(670, {720, 0, 0}, p, {{u"ite_strib"_s, u"000"_s}, {u"ite_alicms"_s, 18}});
+    pagoEmDinheiro(670, 100);
     db->execute("update orcamento set onf_nota = 0, onf_cupom = 0, orc_data = current_date - 1 where orc_numero = 670");
     FormHandle<Tfrmorca> tela = abreTela();
     ASSERT_TRUE(tela && tela->isActiveWindow());

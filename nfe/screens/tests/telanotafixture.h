@@ -226,6 +226,14 @@ protected:
             colunas);
     }
 
+    // The payment line of a sale that took `valor` in cash at its closing.
+    void pagoEmDinheiro(int documento, int valor) {
+        db->execute(
+            "insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real, opg_descricao) "
+            "values (1, :n, 1, 1, :v, :v, 'DINHEIRO')",
+            {{u"n"_s, documento}, {u"v"_s, valor}});
+    }
+
     // "Procurar", the documents browser choosing `documento`.
     void procura(Tfrmorca& f, int documento) {
         StandInScreen navegador(u"Tfrmedorca"_s);
