@@ -3,6 +3,7 @@
 #include "app/menuopen.h"
 #include "app/testing/menuentries.h"
 #include "app/testing/namedcontrols.h"
+#include "app/testing/screenagrees.h"
 #include "app/settings.h"
 #include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
@@ -94,6 +95,31 @@ protected:
     }
     int currentEntry() { return dmvend->tblreceber->fieldByName(u"CTR_LCTO"_s).asInteger(); }
     Params entry(int lcto) { return loadReceivable(*db, 1, lcto); }
+    // What the account shows as a write-off is made: the client of its title,
+    // the amount its title shows selected when instalments are marked, and
+    // the money kept of the amount typed (less the change it tells).
+    static ShownFigures shownWriteOff(const Tfrmpgcli& form, Currency typed) {
+        const QString title = form.windowTitle();
+        ShownFigures shown;
+        shown.customer = title.section(u" - "_s, 0, 0).toInt();
+        if (title.contains(u"Valor selecionado: R$"_s))
+            shown.total = Currency::parse(title.section(u"Valor selecionado: R$"_s, 1)).value_or(Currency());
+        shown.received = typed;
+        return shown;
+    }
+    static Currency changeTold(const QString& message) {
+        return Currency::parse(QString(message).remove(u"Troco de R$"_s)).value_or(Currency());
+    }
+    // Where a write-off of `entries` keeps those figures: their debits, the
+    // credits written into them and their client.
+    static QList<StoredFigure> storedWriteOff(const QList<int>& entries) {
+        QStringList numbers;
+        for (int entry : entries) numbers << QString::number(entry);
+        const QString rows = u" from receber where ctr_lcto in (%1)"_s.arg(numbers.join(u", "_s));
+        return {{Figure::Total, u"the debits of the instalments paid"_s, u"select sum(ctr_debito)"_s + rows},
+                {Figure::Received, u"the credits written into them"_s, u"select sum(ctr_credito)"_s + rows},
+                {Figure::Customer, u"RECEBER.CLI_CODIGO"_s, u"select distinct cli_codigo"_s + rows}};
+    }
     static void press(Form& form, int key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         form.FormKeyDown(event);
@@ -218,17 +244,22 @@ TEST_F(ClientAccount, BaixaPorTotalWithRowsMarkedRecordsTheAmountTypedOrRefusesI
     }
     EXPECT_EQ(received(), Currency());
     EXPECT_EQ(form->selectionTotal(), *Currency::parse(u"206,40"));
+    ShownFigures shown = shownWriteOff(*form, *Currency::parse(u"206,40"));
     {
         ScriptedDialogs answers{u"206,40"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No};
         QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
     }
+    expectScreenAgrees(*db, shown, storedWriteOff(first));
     EXPECT_EQ(received(), *Currency::parse(u"206,40"));
     mark(second);
+    shown = shownWriteOff(*form, *Currency::parse(u"210,00"));
     {
         ScriptedDialogs answers{u"210,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No, Answer::Ok};
         QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
         EXPECT_EQ(answers.texts().last(), u"Troco de R$3,60"_s);
+        *shown.received -= changeTold(answers.texts().last());
     }
+    expectScreenAgrees(*db, shown, storedWriteOff(second));
     EXPECT_EQ(received(), *Currency::parse(u"412,80"));
     for (int lcto : first + second) {
         const Params row = entry(lcto);
@@ -290,10 +321,12 @@ TEST_F(ClientAccount, EveryWriteOffNamesTheOperatorAndAnEmptyNameIsRefused) {
     }
     ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, current));
     typePart();
+    const ShownFigures shown = shownWriteOff(*form, *Currency::parse(form->edtcredito->text()));
     {
         ScriptedDialogs answers{u"03 - CARTAO"_s, u"ANA"_s, Answer::No};  // no receipt
         QTest::mouseClick(form->btnincluir, Qt::LeftButton);
     }
+    expectScreenAgrees(*db, shown, storedWriteOff({current}));
     EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), Currency(30));
     EXPECT_EQ(entry(current).value(u"CTR_OBSV"_s).toString(), u" - ANA"_s);
 }

@@ -53,6 +53,15 @@ protected:
         return db->value(u"select %1 from pagar where ctp_lcto = :l"_s.arg(name), {{u"l"_s, entry}});
     }
     int lastEntry() { return db->value(u"select max(ctp_lcto) from pagar"_s).toInt(); }
+    // Entry 50 of PAPELARIA, 140,00 open, due in ten days, its account in front.
+    FormHandle<Tfrmpgfor> openOnAnOpenEntry() {
+        db->execute(
+            u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_vencto, ctp_debito) values (1, 50, 8, :v, 140)"_s,
+            {{u"v"_s, today.addDays(10)}});
+        auto form = open(8);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
 };
 
 TEST_F(Payables, ANewEntryTakesTheGeneratorsNumberTheSupplierAndTheShift) {
@@ -112,11 +121,7 @@ TEST_F(Payables, AnEditedEntryIsStampedOnlyWhenPaidOnTheShiftsDay) {
 
 // "Baixar Conta" typed as the operator does: 100, then 140, then back to 0.
 TEST_F(Payables, APaymentTakenBackToNothingLeavesTheEntryOpen) {
-    db->execute(
-        u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_vencto, ctp_debito) values (1, 50, 8, :v, 140)"_s,
-        {{u"v"_s, today.addDays(10)}});
-    auto form = open(8);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto form = openOnAnOpenEntry();
     for (const char* typed : {"100", "140", "0"}) {
         form->btnbaixar->click();
         ASSERT_TRUE(form->edtcredito->hasFocus());
@@ -132,11 +137,7 @@ TEST_F(Payables, APaymentTakenBackToNothingLeavesTheEntryOpen) {
 // F9 ("Sair - F9") while a payment is typed asks before dropping it: No
 // keeps the screen and the payment as typed, Yes closes and stores nothing.
 TEST_F(Payables, F9WhileAPaymentIsTypedAsksBeforeDroppingIt) {
-    db->execute(
-        u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_vencto, ctp_debito) values (1, 50, 8, :v, 140)"_s,
-        {{u"v"_s, today.addDays(10)}});
-    auto form = open(8);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto form = openOnAnOpenEntry();
     QTest::mouseClick(form->btnbaixar, Qt::LeftButton);
     ASSERT_TRUE(form->edtcredito->hasFocus());
     QTest::keyClicks(form->edtcredito, u"30"_s);

@@ -265,10 +265,7 @@ TEST_F(ServiceDesk, WhatIsTypedUnderAlterarOutlivesAClosingRefusedForItsDate) {
     EXPECT_EQ(form->DBEdit5->text(), u"MARIA DA SILVA"_s);
     EXPECT_EQ(form->label25->text(), u"5,00"_s);
     EXPECT_EQ(form->label28->text(), u"25,00"_s);
-    {
-        ScriptedDialogs answers{Answer::No, Answer::No};
-        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
-    }
+    closeAsShown({Answer::No, Answer::No});
     const ResultSet order = db->query(u"select ord_desconto, ord_total, cli_codigo from ordemserv"_s);
     EXPECT_EQ(toCurrency(order.rows[0][0]), Currency(5));
     EXPECT_EQ(toCurrency(order.rows[0][1]), Currency(25));
@@ -298,11 +295,7 @@ TEST_F(ServiceDesk, AFormThatTakesNoMoneyMakesNoDebt) {
         ScriptedDialogs answers{Answer::Ok};
         QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
     }
-    {
-        ScriptedDialogs answers{Answer::No};
-        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
-        EXPECT_EQ(answers.texts(), QStringList{u"Deseja emitir a OS?"_s});
-    }
+    closeAsShown({Answer::No});  // only "Deseja emitir a OS?": no instalment plan is asked for
     EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 0);
     EXPECT_EQ(toCurrency(db->value(u"select coalesce(sum(saldo), 0) from saldocli where cli_codigo = 5"_s)),
               Currency());

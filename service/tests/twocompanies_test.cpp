@@ -123,10 +123,7 @@ TEST_F(TwoCompanyDesk, TheCompanyOfAStoredOrderStaysLockedOnEveryPath) {
         EXPECT_EQ(answers.texts(), QStringList{u"Preencha a data de entrega!"_s});
     }
     locked("delivery date proposed");
-    {
-        ScriptedDialogs answers{Answer::No, Answer::No};
-        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
-    }
+    closeAsShown({Answer::No, Answer::No});
     for (const char* table : {"ordemserv", "orcamento", "receber"})
         EXPECT_EQ(db->value(u"select list(distinct emp_codigo) from %1"_s.arg(QLatin1String(table))).toString(),
                   u"2"_s)
