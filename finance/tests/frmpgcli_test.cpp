@@ -398,6 +398,7 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     EXPECT_EQ(amountOf(entry(older), u"CTR_CREDITO"_s), Currency());
     EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), *Currency::parse(u"40"));
     EXPECT_EQ(amountOf(entry(current), u"CTR_DEBITO"_s), *Currency::parse(u"40"));
+    EXPECT_EQ(entry(current).value(u"CTR_OBSV"_s).toString(), u" - ANA"_s);
     EXPECT_EQ(dmvend->tblreceber->recordCount(), 3);
     // The exact amount of the older one, on the date typed as digits.
     dmvend->tblreceber->locate(u"CTR_LCTO"_s, older);
@@ -407,6 +408,7 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     }
     EXPECT_EQ(dateOf(entry(older), u"CTR_PGTO"_s), QDate(2026, 3, 21));
     EXPECT_EQ(dateOf(entry(older), u"CAX_DATA"_s), today);
+    EXPECT_EQ(entry(older).value(u"CTR_OBSV"_s).toString(), u" - ANA"_s);
     // A text that is not money, or a negative figure, changes nothing: on the
     // open rest of the current entry a negative one would be its payment.
     const int rest = int(db->value(u"select max(ctr_lcto) from receber"_s).toInt());
