@@ -449,8 +449,11 @@ void Tdmvend::recomputeSupplierBalance(const QVariant& supplier, const QVariant&
     tblpagar->last();
 }
 
-void Tdmvend::postPayable() {
-    writePayable([this] { tblpagar->post(); });
+void Tdmvend::postPayable(const std::function<void()>& check) {
+    writePayable([&] {
+        if (check) check();
+        tblpagar->post();
+    });
 }
 
 void Tdmvend::deletePayable() {

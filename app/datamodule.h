@@ -66,7 +66,8 @@ public:
 
     // Posts or deletes the current row of tblpagar and recomputes its
     // supplier's balances in one transaction: both happen or neither.
-    void postPayable();
+    // `check` runs first in that transaction and may refuse the post.
+    void postPayable(const std::function<void()>& check = {});
     void deletePayable();
 
 private:

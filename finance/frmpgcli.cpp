@@ -134,13 +134,13 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
     dbchq->setColumns({u"CTR_LCTO"_s, u"CTR_VENCTO"_s, u"CTR_CHEQUE"_s, u"CTR_BANCO"_s, u"HIS_CODIGO"_s,
                        u"CTR_DEBITO"_s, u"CTR_CREDITO"_s, u"CTR_PGTO"_s});
     dbchq->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbchq->setRowColoring([](const DatasetRow& row) -> RowColors {
+    dbchq->setRowColoring([this](const DatasetRow& row) -> RowColors {
         // Each kind of entry, then the same while selected.
         RowColors colors;
         const bool paidDate = !row.value(u"CTR_PGTO"_s).isNull();
         const Currency credit = row.value(u"CTR_CREDITO"_s).value<Currency>();
         const Currency debit = row.value(u"CTR_DEBITO"_s).value<Currency>();
-        if (row.value(u"SELECIONADO"_s).toString() == u"S"_s) {
+        if (selected_.contains(row.value(u"CTR_LCTO"_s).toInt())) {
             colors = {colorFromBgr(0xFBCDBF), Qt::black, {}, Qt::white};
         } else if (row.value(u"PROPRIEDADE"_s).toInt() == 999 && credit.isZero()) {
             colors = {colorFromBgr(0x80FFFF), Qt::black, {}, colorFromBgr(0x0080FF)};
@@ -610,16 +610,22 @@ bool Tfrmpgcli::entryAmountsAccepted() {
 
 // Money taken in part is a payment of its day in the form it came in, so the
 // cash reports find it: an empty date is today, and a form left as the
-// entry's own (the sale's crediário) is asked. False: the operator gave up.
+// entry's own (the sale's crediário) is asked. The operator is named on it
+// as on every payment. False: the operator gave up.
 bool Tfrmpgcli::takePartialPayment() {
     Dataset& r = receivables();
     if (r.fieldByName(u"CTR_CREDITO"_s).asCurrency() <= Currency()) return true;
     if (r.fieldByName(u"CTR_PGTO"_s).isNull()) r.fieldByName(u"CTR_PGTO"_s).setValue(QDate::currentDate());
     Field& form = r.fieldByName(u"FPG_CODIGO"_s);
-    if (!form.isNull() && form.value() != oldForm_) return true;
-    const std::optional<int> chosen = choosePaymentForm();
-    if (!chosen) return false;
-    form.setValue(*chosen);
+    if (form.isNull() || form.value() == oldForm_) {
+        const std::optional<int> chosen = choosePaymentForm();
+        if (!chosen) return false;
+        form.setValue(*chosen);
+    }
+    const std::optional<QString> name = askOperatorName(false);
+    if (!name) return false;
+    Field& notes = r.fieldByName(u"CTR_OBSV"_s);
+    notes.setValue(ReceivableWriteOff::notesWithName(notes.value(), *name));
     return true;
 }
 
@@ -653,20 +659,18 @@ void Tfrmpgcli::Edit1Exit() {
     restoreButtons();
 }
 
+// The marks are this screen's alone, never written to the shared rows:
+// another terminal on the same account keeps its own, and a terminal that
+// dies leaves none behind.
 void Tfrmpgcli::markCurrent() {
     Dataset& r = receivables();
     if (r.isEmpty()) return;
     const int entry = r.fieldByName(u"CTR_LCTO"_s).asInteger();
-    const bool marking = r.fieldByName(u"SELECIONADO"_s).asString() != u"S"_s;
-    guarded([&] {
-        r.edit();
-        r.fieldByName(u"SELECIONADO"_s).setValue(marking ? u"S"_s : u"N"_s);
-        r.post();
-    });
-    if (marking)
+    if (selected_.contains(entry)) selected_.remove(entry);
+    else
         selected_.insert(entry,
                          r.fieldByName(u"CTR_DEBITO"_s).asCurrency() - r.fieldByName(u"CTR_CREDITO"_s).asCurrency());
-    else selected_.remove(entry);
+    dbchq->viewport()->update();
     showSelectionTotal();
 }
 
@@ -716,17 +720,24 @@ std::optional<PaymentDetails> Tfrmpgcli::askPayment(const PaymentQuestions& ques
         dialogs().message(u"Você digitou uma data inválida!"_s);
         return std::nullopt;
     }
-    const std::optional<QString> typedName = dialogs().input(u"Caixa"_s, u"Digite seu nome"_s);
-    if (!typedName && questions.nameCancelEnds) {
+    const std::optional<QString> name = askOperatorName(questions.nameCancelEnds);
+    if (!name) return std::nullopt;
+    return PaymentDetails{*form, date, *name, currentShift(), gTerminal};
+}
+
+// Every payment names the operator who took it: an empty name is refused.
+std::optional<QString> Tfrmpgcli::askOperatorName(bool cancelEnds) {
+    const std::optional<QString> typed = dialogs().input(u"Caixa"_s, u"Digite seu nome"_s);
+    if (!typed && cancelEnds) {
         dialogs().message(u"Você desistiu da baixa!"_s);
         return std::nullopt;
     }
-    const QString name = typedName.value_or(QString()).trimmed();
-    if (questions.nameRequired && name.isEmpty()) {
+    const QString name = typed.value_or(QString()).trimmed();
+    if (name.isEmpty()) {
         dialogs().error(u"Você não digitou o seu nome!"_s, u"Atenção"_s);
         return std::nullopt;
     }
-    return PaymentDetails{*form, date, name, currentShift(), gTerminal};
+    return name;
 }
 
 void Tfrmpgcli::BitBtn2Click() {
@@ -751,8 +762,11 @@ void Tfrmpgcli::BitBtn2Click() {
         BitBtn2->setFocus();
         return;
     }
+    // With instalments marked the amount typed pays them, as "Baixar Seleção"
+    // does: never more money recorded than was received.
+    if (!exact && !selected_.isEmpty() && !selectionCovered(amount)) return;
     const bool pgm = gTela == u"PGM"_s;
-    const std::optional<PaymentDetails> payment = askPayment({.nameRequired = !exact && pgm});
+    const std::optional<PaymentDetails> payment = askPayment({});
     if (!payment) return;
     const EntryKey current{r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()};
     ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff());
@@ -778,20 +792,7 @@ void Tfrmpgcli::BitBtn2Click() {
         return;
     }
     if (!selected_.isEmpty()) {
-        std::optional<QDate> paid;
-        if (guarded([&] { paid = writeOff.paySelection(selected_.keys(), selected_.values()); })) {
-            if (paid) {
-                refusePaidEntry(*paid);
-                return;
-            }
-            const QVariant first = selected_.firstKey();
-            const Currency total = selectionTotal();
-            selected_.clear();
-            setWindowTitle(DescricaoCliFor);
-            reopen();
-            locateEntry(first);
-            offerReceipt({PaymentReceipt::Source::TypedAmount, total});
-        }
+        payMarked(writeOff, amount);
         return;
     }
     SpreadResult result;
@@ -873,19 +874,23 @@ void Tfrmpgcli::BitBtn8Click() {
     const std::optional<QString> typed = dialogs().input(u"Recebimento"_s, u"Digite o valor recebido (ex: 10,00)"_s);
     if (!typed) return;
     const Currency amount = Currency::parse(*typed).value_or(Currency());
-    const Currency total = selectionTotal();
-    if (total > amount) {
-        dialogs().message(u"O valor recebido não pode ser inferior ao selecionado!"_s);
-        return;
-    }
+    if (!selectionCovered(amount)) return;
     const std::optional<PaymentDetails> payment = askPayment({.nameCancelEnds = true});
     if (!payment) return;
-    if (!guarded([&] {
-            paid =
-                ReceivableWriteOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff())
-                    .paySelection(selected_.keys(), selected_.values());
-        }))
-        return;
+    ReceivableWriteOff writeOff(accountDb(), client(), *payment, EmpresaReceber, chargesAfterWriteOff());
+    payMarked(writeOff, amount);
+}
+
+bool Tfrmpgcli::selectionCovered(Currency amount) {
+    if (amount >= selectionTotal()) return true;
+    dialogs().message(u"O valor recebido não pode ser inferior ao selecionado!"_s);
+    return false;
+}
+
+void Tfrmpgcli::payMarked(ReceivableWriteOff& writeOff, Currency amount) {
+    const Currency total = selectionTotal();
+    std::optional<QDate> paid;
+    if (!guarded([&] { paid = writeOff.paySelection(selected_.keys(), selected_.values()); })) return;
     if (paid) {
         refusePaidEntry(*paid);
         return;
@@ -908,7 +913,7 @@ void Tfrmpgcli::payGroup() {
     const DueDateGroup group{tblresumo->fieldByName(u"CTR_VENCTO"_s).value(),
                              tblresumo->fieldByName(u"CTR_NOSSONUM"_s).value()};
     const Currency amount = tblresumo->fieldByName(u"SALDO"_s).asCurrency();
-    const std::optional<PaymentDetails> payment = askPayment({.nameRequired = true});
+    const std::optional<PaymentDetails> payment = askPayment({});
     SpreadResult result;
     if (payment) {
         guarded([&] {
@@ -1157,9 +1162,5 @@ void Tfrmpgcli::FormClose(CloseAction& action) {
     Dataset& r = receivables();
     if (r.state() != Dataset::State::Browse && r.isActive()) r.cancel();
     r.setFiltered(false);
-    guarded([&] {
-        dmvend->juxdados->execute(u"update receber set selecionado = 'N' where cli_codigo = :cli"_s,
-                                  {{u"cli"_s, client()}});
-    });
     selected_.clear();
 }

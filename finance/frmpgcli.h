@@ -105,11 +105,13 @@ private:
     std::optional<int> choosePaymentForm();
     bool takePartialPayment();
     struct PaymentQuestions {
-        bool nameRequired = false;
         bool quietDateCancel = false;  // giving up the date ends without a word
         bool nameCancelEnds = false;
     };
     std::optional<PaymentDetails> askPayment(const PaymentQuestions& questions);
+    // "Digite seu nome"; a cancel with `cancelEnds` gives the write-off up,
+    // otherwise it is an empty name.
+    std::optional<QString> askOperatorName(bool cancelEnds);
     // Runs a change of the entries: a failure is shown, logged
     // and leaves everything as it was (with `keepEntry`, the entry being
     // typed stays open as it is).
@@ -126,6 +128,12 @@ private:
     // meanwhile leaves the selection.
     void showAccountAsStored();
     void showSelectionTotal();
+    // The amount received pays the marked instalments only when it reaches
+    // their total; otherwise the refusal is told and the marks stay.
+    bool selectionCovered(Currency amount);
+    // Every marked instalment paid in full, the receipt offered and the
+    // change of `amount` over their total told.
+    void payMarked(ReceivableWriteOff& writeOff, Currency amount);
     std::optional<QDate> paidInSelection();
     // After the question "Deseja emitir o recibo de pagamento?".
     void offerReceipt(const PaymentReceipt& receipt);

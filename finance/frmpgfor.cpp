@@ -17,6 +17,7 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/decimalpoint.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entryleaving.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/fieldrows.h"
 #include "platform/ui/handlers.h"
@@ -176,6 +177,12 @@ void Tfrmpgfor::FormActivate() {
     btnincluir->setFocus();
 }
 
+// "Sair", F9, Esc or the window's X while an entry is typed: nothing typed
+// is dropped unasked.
+bool Tfrmpgfor::FormCloseQuery() {
+    return mayLeaveEntry(payables(), [this] { btncancelarClick(); });
+}
+
 void Tfrmpgfor::FormClose(CloseAction&) {
     dispatchReportingErrors([] {
         payables().cancel();
@@ -239,7 +246,18 @@ void Tfrmpgfor::btngravarClick() {
     if (!entryAmountsAccepted()) return;
     stampPayable(p, *dmvend->juxdados, mode_ == Mode::Insert, CodigoSelecionado, gTerminal,
                  currentShift(*dmvend->tblcaixa), QDate::currentDate());
-    dmvend->postPayable();
+    try {
+        dmvend->postPayable([&p] { refusePaidSinceRead(*dmvend->juxdados, p); });
+    } catch (const PayablePaidElsewhere& refused) {
+        // The entry is shown as the other terminal paid it, then the refusal told.
+        const QVariant entry = p.fieldByName(u"CTP_LCTO"_s).oldValue();
+        p.cancel();
+        p.refresh();
+        if (!p.locate(u"CTP_LCTO"_s, entry)) p.last();
+        endEditing();
+        dialogs().warning(refused.message(), u"Atenção"_s);
+        return;
+    }
     payables().last();
     endEditing();
 }
@@ -287,10 +305,7 @@ void Tfrmpgfor::btncancelarClick() {
 
 void Tfrmpgfor::btnimprimirClick() { openScreen(u"Tfrmpgrextrato"_s, this); }
 
-void Tfrmpgfor::btnsairClick() {
-    payables().cancel();
-    close();
-}
+void Tfrmpgfor::btnsairClick() { close(); }
 
 void Tfrmpgfor::cmbempresaExit() {
     if (mode_ != Mode::Insert || !payables().fieldByName(u"EMP_CODIGO"_s).isNull()) return;

@@ -31,6 +31,7 @@ public:
 
     void FormShow() override;
     void FormActivate() override;
+    bool FormCloseQuery() override;
     void FormClose(CloseAction& action) override;
     bool FormKeyDown(QKeyEvent& event) override;
     // "&Incluir", or "&Gravar" while an entry is being entered or edited.

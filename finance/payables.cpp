@@ -2,10 +2,16 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
+#include "platform/text/dates.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+bool paid(const QVariant& credit, const QVariant& paidOn) {
+    return valueconversion::toCurrency(credit) != Currency() || !paidOn.isNull();
+}
 
 void stampShift(Dataset& payable, const std::optional<ShiftStamp>& shift) {
     if (!shift) return;
@@ -52,4 +58,18 @@ void stampPayable(Dataset& payable, Connection& db, bool inserting, int supplier
     payable.fieldByName(u"CTP_DTTRAB"_s).setValue(today);
     payable.fieldByName(u"CTP_LCTO"_s).setValue(db.nextGeneratorValue(u"PAGLCTO"_s));
     stampShift(payable, shift);
+}
+
+void refusePaidSinceRead(Connection& db, const Dataset& payable) {
+    if (payable.state() != Dataset::State::Edit) return;
+    const Field& credit = payable.fieldByName(u"CTP_CREDITO"_s);
+    const Field& paidOn = payable.fieldByName(u"CTP_DTPG"_s);
+    if (paid(credit.oldValue(), paidOn.oldValue())) return;
+    const ResultSet stored = db.query(
+        u"select ctp_credito, ctp_dtpg, ctp_vencto from pagar where emp_codigo = :emp and ctp_lcto = :lcto with lock"_s,
+        {{u"emp"_s, payable.fieldByName(u"EMP_CODIGO"_s).oldValue()},
+         {u"lcto"_s, payable.fieldByName(u"CTP_LCTO"_s).oldValue()}});
+    if (stored.rows.isEmpty() || !paid(stored.rows[0][0], stored.rows[0][1])) return;
+    throw PayablePaidElsewhere(u"A conta com vencimento em %1 já está paga!"_s.arg(
+        formatShortDate(valueconversion::toDate(stored.rows[0][2]))));
 }

@@ -3,7 +3,9 @@
 // with, what a save stamps on it, and which terminals may work on it.
 
 #include <QDate>
+#include <QString>
 #include <optional>
+#include <stdexcept>
 
 class Connection;
 class Dataset;
@@ -37,3 +39,17 @@ void stampPaymentDate(Dataset& payable, const QDate& today);
 // the shift whatever its payment date.
 void stampPayable(Dataset& payable, Connection& db, bool inserting, int supplier, int terminal,
                   const std::optional<ShiftStamp>& shift, const QDate& today);
+
+// A payable this screen read unpaid that another terminal paid since (both
+// "Baixar Conta" at once): saving over it would move that payment here while
+// both drawers paid it out. Nothing is written; the message names the entry.
+class PayablePaidElsewhere : public std::runtime_error {
+public:
+    explicit PayablePaidElsewhere(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// Reads the entry being saved again under lock, inside the save's
+// transaction, and throws PayablePaidElsewhere when it carries a payment the
+// screen did not read. A new entry, or one read paid already, passes.
+void refusePaidSinceRead(Connection& db, const Dataset& payable);

@@ -212,7 +212,6 @@ std::optional<QDate> ReceivableWriteOff::paySelection(const QList<int>& entries,
     for (const Params& row : rows) {
         settleChargeEntry(db_, row, charges_);
         Params changes = paidInFull(row);
-        changes.insert(u"CTR_OBSV"_s, row.value(u"CTR_OBSV"_s));
         changes.insert(u"SELECIONADO"_s, u"N"_s);
         changes.insert(u"CTR_TERM"_s, payment_.terminal);
         updateReceivable(db_, row.value(u"EMP_CODIGO"_s), row.value(u"CTR_LCTO"_s), changes);

@@ -349,9 +349,12 @@ int Tfrmos1::orderNumber() const {
 }
 
 void Tfrmos1::LiberaCabecalho() {
-    for (QWidget* w : std::initializer_list<QWidget*>{dblempr, DBEdit2, DBEdit9, DBMemo2, DBMemo3, dblock1})
-        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, DBEdit9, DBMemo2, DBMemo3, dblock1}) w->setEnabled(true);
     for (QWidget* w : std::initializer_list<QWidget*>{dbecliente, chorca}) w->setEnabled(true);
+    // The company is chosen once, as the order is entered: a stored order's
+    // sale and receivables stand in its company, on every path that unlocks
+    // the header (a client retyped or picked, "Alterar", a closing).
+    dblempr->setEnabled(dmvend->tblos->state() == Dataset::State::Insert);
 }
 
 void Tfrmos1::BloqueiaCabecalho() {
@@ -934,12 +937,13 @@ void Tfrmos1::BitBtn3Click() {
         dialogs().warning(u"Preencha a data de entrega!"_s, u"Atenção"_s);
         LiberaCabecalho();
         Tag = 0;
-        if (orderBeingWritten() && os.state() == Dataset::State::Edit) os.cancel();
+        // What the operator typed (a discount, a client) stays: the closing
+        // that follows stores it, as the labels show it.
         if (!orderBeingWritten()) os.edit();
         os.fieldByName(u"ORD_ENTREGUE"_s).setValue(QDate::currentDate());
+        showTotals();
         setButtonsForWriting(true);
         btnnova->setEnabled(false);
-        dblempr->setEnabled(false);
         BitBtn4->setEnabled(false);
         BitBtn3->setEnabled(true);
         DBEdit8->setFocus();
@@ -958,7 +962,9 @@ void Tfrmos1::BitBtn3Click() {
         return refuseClosing(refused.message());
     }
     btnnova->setEnabled(true);
-    const bool wantsPlan = dialogs().ask(u"Deseja lançar as parcelas de pagamento?"_s, u"Contas a receber"_s,
+    // A form "Sem Caixa" makes no receivable: there is no plan to ask for.
+    const bool wantsPlan = formTakesMoney(form.credit) &&
+                           dialogs().ask(u"Deseja lançar as parcelas de pagamento?"_s, u"Contas a receber"_s,
                                          DialogButtons::YesNo) == Answer::Yes;
     // The plan is agreed before anything is written; then the header's
     // changes, the order, its sale and its receivables are written together:

@@ -96,13 +96,14 @@ Currency keepPaidReceivables(Connection& db, int order, Currency total) {
 }
 
 // The one receivable of what the order still owes and the document's payment
-// line, in the caller's transaction.
+// line, in the caller's transaction. A form "Sem Caixa" takes no money: its
+// line stands alone, owed by nobody.
 void writeSingleReceivable(Connection& db, int order, const ClosedDocument& document, const PaymentForm& form,
                            const QDate& today, const std::optional<ShiftStamp>& shift) {
     const QVariantMap os = rowOf(
         db.query(u"select cli_codigo, ord_entregue, ord_cliente from ordemserv where ord_numero = :ord"_s,
                  {{u"ord"_s, order}}));
-    if (document.owed > Currency()) {
+    if (document.owed > Currency() && formTakesMoney(form.credit)) {
         const QDate due = today.addDays(form.days);
         const bool settled = form.credit == u"S";
         const Currency credit = settled ? document.owed : Currency();
@@ -257,7 +258,8 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
     }
     writeDocumentItems(db, order, document);
     // The receivables it writes belong to the till's shift, like a counter's.
-    if (plan.isEmpty()) writeSingleReceivable(db, order, document, form, QDate::currentDate(), till.shift);
+    if (plan.isEmpty() || !formTakesMoney(form.credit))
+        writeSingleReceivable(db, order, document, form, QDate::currentDate(), till.shift);
     else
         writeServiceOrderPlan(db, plan, order, document.company, document.number, QDate::currentDate(),
                               till.shift ? &*till.shift : nullptr);

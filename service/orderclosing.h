@@ -59,7 +59,8 @@ struct ClosingTill {
 // writing nothing, when the paid ones carry more than the new total. What is
 // owed becomes the instalment plan agreed for it when there is one, else one
 // receivable due today plus the form's days (settled at once when the form
-// is "S") with the document's payment line. The document and the
+// is "S") with the document's payment line; a form that takes no money
+// (formTakesMoney) writes the payment line alone, plan or not. The document and the
 // receivables written take the till's shift. Throws CancelledDocumentRefusal,
 // writing nothing, when the order's sale was cancelled, and
 // UnknownCustomerRefusal when its customer is not registered.

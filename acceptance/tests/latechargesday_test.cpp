@@ -142,7 +142,7 @@ TEST_F(ShopDay, ALateCustomerPaysInPartSplitsAndHasHerBillingRedone) {
             ASSERT_TRUE(op::clickRow(account.dbchq, u"102,70"_s));
             op::click(account.BitBtn6);  // "Baixa Parcial"
             op::fill(account.edtcredito, u"50,00"_s);
-            ScriptedDialogs answers{u"01 - DINHEIRO"_s, Answer::No};  // no receipt
+            ScriptedDialogs answers{u"01 - DINHEIRO"_s, u"ANA"_s, Answer::No};  // no receipt
             op::click(account.btnincluir);
         });
         // The money paid the 2,70 of charges and 47,30 of the principal.

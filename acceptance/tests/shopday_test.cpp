@@ -4029,7 +4029,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 thenModal<Tfrmpgcli>([&](Tfrmpgcli& account) {
                     op::click(account.BitBtn6);  // "Baixa Parcial"
                     op::fill(account.edtcredito, u"10,00"_s);
-                    ScriptedDialogs answers{u"01 - DINHEIRO"_s, Answer::No};  // no receipt
+                    ScriptedDialogs answers{u"01 - DINHEIRO"_s, u"ANA"_s, Answer::No};  // no receipt
                     op::click(account.btnincluir);  // "Gravar"
                     op::click(account.btnsair);
                 });

@@ -38,7 +38,8 @@ StatementEntries::StatementEntries(Connection& db, const StatementFilter& filter
         dateColumn(filter.dateField));
     entryParams_ = {{u"data1"_s, dayValue(filter.from)}, {u"data2"_s, dayValue(filter.to)}};
     if (filter.billedOnly) where += u" and (char_length(r.ctr_banco) > 0 or char_length(r.ctr_nossonum) > 0)"_s;
-    if (filter.omitPaid) where += u" and (r.ctr_debito - r.ctr_credito) <> 0"_s;
+    // An entry nobody paid on yet may have no credit at all: still open.
+    if (filter.omitPaid) where += u" and (coalesce(r.ctr_debito, 0) - coalesce(r.ctr_credito, 0)) <> 0"_s;
     if (filter.advanceCredits)
         where += u" and r.ctr_data = r.ctr_pgto and f.fpg_credito = 'N' and r.ctr_titular <> 'ENTRADA'"_s;
     if (filter.company) {
@@ -194,7 +195,7 @@ void printClientStatement(TextReport& report, Connection& db, StatementEntries& 
         report.print(line, 34, entry.name.left(37));
     };
     const QString endSql =
-        u"select first 1 (select sum(a.ctr_debito) - sum(a.ctr_credito) from receber a "
+        u"select first 1 (select sum(coalesce(a.ctr_debito, 0) - coalesce(a.ctr_credito, 0)) from receber a "
         "where a.cli_codigo = r.cli_codigo and a.ctr_data <= r.ctr_data) as saldo from receber r "
         "where r.cli_codigo = :cli and r.ctr_data <= :data group by r.cli_codigo, r.ctr_data order by r.ctr_data desc"_s;
 

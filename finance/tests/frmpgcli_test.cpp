@@ -3,6 +3,7 @@
 #include "app/menuopen.h"
 #include "app/testing/menuentries.h"
 #include "app/testing/namedcontrols.h"
+#include "app/testing/screenagrees.h"
 #include "app/settings.h"
 #include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
@@ -94,6 +95,31 @@ protected:
     }
     int currentEntry() { return dmvend->tblreceber->fieldByName(u"CTR_LCTO"_s).asInteger(); }
     Params entry(int lcto) { return loadReceivable(*db, 1, lcto); }
+    // What the account shows as a write-off is made: the client of its title,
+    // the amount its title shows selected when instalments are marked, and
+    // the money kept of the amount typed (less the change it tells).
+    static ShownFigures shownWriteOff(const Tfrmpgcli& form, Currency typed) {
+        const QString title = form.windowTitle();
+        ShownFigures shown;
+        shown.customer = title.section(u" - "_s, 0, 0).toInt();
+        if (title.contains(u"Valor selecionado: R$"_s))
+            shown.total = Currency::parse(title.section(u"Valor selecionado: R$"_s, 1)).value_or(Currency());
+        shown.received = typed;
+        return shown;
+    }
+    static Currency changeTold(const QString& message) {
+        return Currency::parse(QString(message).remove(u"Troco de R$"_s)).value_or(Currency());
+    }
+    // Where a write-off of `entries` keeps those figures: their debits, the
+    // credits written into them and their client.
+    static QList<StoredFigure> storedWriteOff(const QList<int>& entries) {
+        QStringList numbers;
+        for (int entry : entries) numbers << QString::number(entry);
+        const QString rows = u" from receber where ctr_lcto in (%1)"_s.arg(numbers.join(u", "_s));
+        return {{Figure::Total, u"the debits of the instalments paid"_s, u"select sum(ctr_debito)"_s + rows},
+                {Figure::Received, u"the credits written into them"_s, u"select sum(ctr_credito)"_s + rows},
+                {Figure::Customer, u"RECEBER.CLI_CODIGO"_s, u"select distinct cli_codigo"_s + rows}};
+    }
     static void press(Form& form, int key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         form.FormKeyDown(event);
@@ -131,20 +157,38 @@ TEST_F(ClientAccount, OpensOnTheNamedEntryOrTheLastAndTheCommitmentsEntryWins) {
     EXPECT_EQ(form->stsaldo->text(), u"Em 10/03/2026 R$ -300,00"_s);
 }
 
-TEST_F(ClientAccount, SpaceMarksAndUnmarksAndClosingClearsTheMarks) {
-    addEntry({2026, 1, 10}, "100,00");
+// The marks are this screen's alone: the rows stay as stored, and a mark
+// another terminal (or an older program) left in a row marks nothing here.
+TEST_F(ClientAccount, SpaceMarksAndUnmarksOnTheScreenAloneAndTheRowsStayAsStored) {
+    const int markedElsewhere = addEntry({2026, 1, 10}, "100,00");
     const int marked = addEntry({2026, 2, 10}, "250,00");
+    db->execute(u"update receber set selecionado = 'S' where ctr_lcto = :l"_s, {{u"l"_s, markedElsewhere}});
+    const auto marks = [&] {
+        return db->value(u"select list(coalesce(selecionado, '-'), '') from (select selecionado from receber "
+                         "order by ctr_lcto)"_s)
+            .toString();
+    };
+    ASSERT_EQ(marks(), u"S-"_s);
     auto form = open();
-    form->dbchq->setFocus();
-    press(*form, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(form->selectionTotal(), Currency());
+    const QAbstractItemModel* model = form->dbchq->model();
+    const auto markedColour = [&](int row) {
+        return model->data(model->index(row, 1), Qt::BackgroundRole).value<QColor>() == QColor(0xBF, 0xCD, 0xFB);
+    };
+    EXPECT_FALSE(markedColour(0));
+    QTest::keyClick(form->dbchq, Qt::Key_Space);
     EXPECT_EQ(form->windowTitle(), u"10 - MARIA DA SILVA - Valor selecionado: R$250,00"_s);
+    EXPECT_TRUE(markedColour(1));
     dmvend->tblreceber->first();
-    press(*form, Qt::Key_Space);
-    press(*form, Qt::Key_Space);
+    QTest::keyClick(form->dbchq, Qt::Key_Space);
+    EXPECT_TRUE(markedColour(0));
+    QTest::keyClick(form->dbchq, Qt::Key_Space);
+    EXPECT_FALSE(markedColour(0));
     EXPECT_EQ(form->selectionTotal(), *Currency::parse(u"250"));
-    EXPECT_EQ(entry(marked).value(u"SELECIONADO"_s).toString(), u"S"_s);
+    EXPECT_EQ(marks(), u"S-"_s);
     form->close();
-    EXPECT_EQ(entry(marked).value(u"SELECIONADO"_s).toString(), u"N"_s);
+    EXPECT_EQ(marks(), u"S-"_s);
 }
 
 TEST_F(ClientAccount, TheSelectionIsPaidWithChangeOrRefusedWhenTheAmountIsShort) {
@@ -173,6 +217,118 @@ TEST_F(ClientAccount, TheSelectionIsPaidWithChangeOrRefusedWhenTheAmountIsShort)
         EXPECT_EQ(row.value(u"FPG_CODIGO"_s).toInt(), 3);
     }
     EXPECT_EQ(form->windowTitle(), DescricaoCliFor);
+}
+
+// With instalments marked the amount typed in "Baixa por Total" is the
+// amount recorded: 155,05 for 206,40 marked is refused and the marks stay;
+// 206,40 pays them; 210,00 for another 206,40 pays them and 3,60 is change.
+TEST_F(ClientAccount, BaixaPorTotalWithRowsMarkedRecordsTheAmountTypedOrRefusesIt) {
+    const QList<int> first{addEntry({2026, 1, 10}, "103,70"), addEntry({2026, 2, 10}, "102,70")};
+    const QList<int> second{addEntry({2026, 3, 10}, "103,70"), addEntry({2026, 4, 10}, "102,70")};
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto mark = [&](const QList<int>& entries) {
+        form->dbchq->setFocus();
+        for (int lcto : entries) {
+            ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto));
+            QTest::keyClick(form->dbchq, Qt::Key_Space);
+        }
+    };
+    const auto received = [&] { return amountOf(db->value(u"select sum(ctr_credito) from receber"_s)); };
+    mark(first);
+    ASSERT_EQ(form->selectionTotal(), *Currency::parse(u"206,40"));
+    {
+        ScriptedDialogs answers{u"155,05"_s, Answer::Ok};
+        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(answers.texts().last(), u"O valor recebido não pode ser inferior ao selecionado!"_s);
+    }
+    EXPECT_EQ(received(), Currency());
+    EXPECT_EQ(form->selectionTotal(), *Currency::parse(u"206,40"));
+    ShownFigures shown = shownWriteOff(*form, *Currency::parse(u"206,40"));
+    {
+        ScriptedDialogs answers{u"206,40"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No};
+        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    }
+    expectScreenAgrees(*db, shown, storedWriteOff(first));
+    EXPECT_EQ(received(), *Currency::parse(u"206,40"));
+    mark(second);
+    shown = shownWriteOff(*form, *Currency::parse(u"210,00"));
+    {
+        ScriptedDialogs answers{u"210,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u"ANA"_s, Answer::No, Answer::Ok};
+        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(answers.texts().last(), u"Troco de R$3,60"_s);
+        *shown.received -= changeTold(answers.texts().last());
+    }
+    expectScreenAgrees(*db, shown, storedWriteOff(second));
+    EXPECT_EQ(received(), *Currency::parse(u"412,80"));
+    for (int lcto : first + second) {
+        const Params row = entry(lcto);
+        EXPECT_EQ(amountOf(row, u"CTR_CREDITO"_s), amountOf(row, u"CTR_DEBITO"_s));
+        EXPECT_EQ(row.value(u"CTR_OBSV"_s).toString(), u" - ANA"_s);
+        EXPECT_EQ(row.value(u"CAX_TURNO"_s).toInt(), 2);
+    }
+    EXPECT_EQ(form->selectionTotal(), Currency());
+    EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 4);
+}
+
+// Every write-off names the operator who took the money: an empty name is
+// refused and nothing is written; "Baixa Parcial" asks it too and keeps it.
+TEST_F(ClientAccount, EveryWriteOffNamesTheOperatorAndAnEmptyNameIsRefused) {
+    const int older = addEntry({2026, 1, 10}, "100,00");
+    const int current = addEntry({2026, 2, 10}, "100,00");
+    auto form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto stored = [&] {
+        return db->value(u"select list(ctr_lcto || ':' || ctr_debito || ':' || coalesce(ctr_credito, 0) || ':' || "
+                         "coalesce(ctr_obsv, '')) from receber"_s)
+            .toString();
+    };
+    const QString before = stored();
+    const QString refusal = u"Você não digitou o seu nome!"_s;
+    const auto typePart = [&] {
+        QTest::mouseClick(form->BitBtn6, Qt::LeftButton);  // "Baixa Parcial"
+        form->edtcredito->selectAll();
+        QTest::keyClicks(form->edtcredito, u"30"_s);
+        QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    };
+    const struct {
+        const char* writeOff;
+        QList<ScriptedAnswer> answers;
+        std::function<void()> press;
+    } cases[] = {
+        {"F8", {u"03 - CARTAO"_s, u"20/03/2026"_s, u"  "_s, Answer::Ok},
+         [&] { QTest::keyClick(form->dbchq, Qt::Key_F8); }},
+        {"Baixa por Total, exact", {u"100,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u""_s, Answer::Ok},
+         [&] { QTest::mouseClick(form->BitBtn2, Qt::LeftButton); }},
+        {"Baixa por Total, in part", {u"40,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, Answer::Cancel, Answer::Ok},
+         [&] { QTest::mouseClick(form->BitBtn2, Qt::LeftButton); }},
+        {"Baixa por Total, spread", {u"150,00"_s, u"03 - CARTAO"_s, u"20/03/2026"_s, u" "_s, Answer::Ok},
+         [&] { QTest::mouseClick(form->BitBtn2, Qt::LeftButton); }},
+        {"Baixa Parcial", {u"03 - CARTAO"_s, u""_s, Answer::Ok}, [&] {
+             typePart();
+             QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writeOff);
+        ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, current));
+        ScriptedDialogs answers;
+        for (const ScriptedAnswer& answer : c.answers) answers.add(answer);
+        c.press();
+        EXPECT_EQ(answers.texts().last(), refusal);
+        EXPECT_EQ(stored(), before);
+        if (dmvend->tblreceber->state() != Dataset::State::Browse) QTest::mouseClick(form->btncancelar, Qt::LeftButton);
+    }
+    ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, current));
+    typePart();
+    const ShownFigures shown = shownWriteOff(*form, *Currency::parse(form->edtcredito->text()));
+    {
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"ANA"_s, Answer::No};  // no receipt
+        QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    }
+    expectScreenAgrees(*db, shown, storedWriteOff({current}));
+    EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), Currency(30));
+    EXPECT_EQ(entry(current).value(u"CTR_OBSV"_s).toString(), u" - ANA"_s);
 }
 
 // A paid instalment among the marked ones: "Baixar Seleção" refuses before
@@ -242,6 +398,7 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     EXPECT_EQ(amountOf(entry(older), u"CTR_CREDITO"_s), Currency());
     EXPECT_EQ(amountOf(entry(current), u"CTR_CREDITO"_s), *Currency::parse(u"40"));
     EXPECT_EQ(amountOf(entry(current), u"CTR_DEBITO"_s), *Currency::parse(u"40"));
+    EXPECT_EQ(entry(current).value(u"CTR_OBSV"_s).toString(), u" - ANA"_s);
     EXPECT_EQ(dmvend->tblreceber->recordCount(), 3);
     // The exact amount of the older one, on the date typed as digits.
     dmvend->tblreceber->locate(u"CTR_LCTO"_s, older);
@@ -251,6 +408,7 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     }
     EXPECT_EQ(dateOf(entry(older), u"CTR_PGTO"_s), QDate(2026, 3, 21));
     EXPECT_EQ(dateOf(entry(older), u"CAX_DATA"_s), today);
+    EXPECT_EQ(entry(older).value(u"CTR_OBSV"_s).toString(), u" - ANA"_s);
     // A text that is not money, or a negative figure, changes nothing: on the
     // open rest of the current entry a negative one would be its payment.
     const int rest = int(db->value(u"select max(ctr_lcto) from receber"_s).toInt());
@@ -437,7 +595,7 @@ TEST_F(ClientAccount, PartialWriteOffSplitAndPaymentRowFromTheScreen) {
     QTest::keyClicks(form->edtcredito, u"30"_s);
     QTest::keyClick(form->edtcredito, Qt::Key_Tab);
     {
-        ScriptedDialogs answers{u"03 - CARTAO"_s, Answer::No};  // no receipt
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"ANA"_s, Answer::No};  // no receipt
         form->btnincluir->click();
     }
     EXPECT_EQ(amountOf(entry(lcto), u"CTR_DEBITO"_s), *Currency::parse(u"30"));
@@ -512,7 +670,7 @@ TEST_F(ClientAccount, ALateInstalmentPaidInPartOrSplitOwesWhatWasDueWhenOpenedAg
         QTest::keyClicks(form->edtcredito, u"50"_s);
         QTest::keyClick(form->edtcredito, Qt::Key_Tab);
         {
-            ScriptedDialogs answers{u"01 - DINHEIRO"_s, Answer::No};
+            ScriptedDialogs answers{u"01 - DINHEIRO"_s, u"ANA"_s, Answer::No};
             form->btnincluir->click();
         }
         ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, split));
@@ -991,7 +1149,7 @@ TEST_F(ClientAccount, APartialWriteOffBelowZeroIsRefusedAndStaysOpen) {
     QTest::keyClicks(form->edtcredito, u"30"_s);
     QTest::keyClick(form->edtcredito, Qt::Key_Tab);
     {
-        ScriptedDialogs answers{u"03 - CARTAO"_s, Answer::No};  // the form it came in; no receipt
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"ANA"_s, Answer::No};  // the form it came in; no receipt
         form->btnincluir->click();
     }
     EXPECT_EQ(amountOf(entry(lcto), u"CTR_CREDITO"_s), Currency(30));
@@ -1028,7 +1186,7 @@ TEST_F(ClientAccount, APartPaymentIsWhatTheCreditShowsAndOneOfNothingIsRefused) 
     QTest::keyClicks(form->edtcredito, u"40"_s);
     QTest::keyClick(form->edtcredito, Qt::Key_Tab);
     {
-        ScriptedDialogs answers{u"03 - CARTAO"_s, Answer::No};  // the form it came in; no receipt
+        ScriptedDialogs answers{u"03 - CARTAO"_s, u"ANA"_s, Answer::No};  // the form it came in; no receipt
         QTest::mouseClick(form->btnincluir, Qt::LeftButton);
     }
     EXPECT_EQ(amountOf(entry(lcto), u"CTR_CREDITO"_s), Currency(40));

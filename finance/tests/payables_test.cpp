@@ -8,11 +8,13 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/ui/dbcheckbox.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -51,6 +53,15 @@ protected:
         return db->value(u"select %1 from pagar where ctp_lcto = :l"_s.arg(name), {{u"l"_s, entry}});
     }
     int lastEntry() { return db->value(u"select max(ctp_lcto) from pagar"_s).toInt(); }
+    // Entry 50 of PAPELARIA, 140,00 open, due in ten days, its account in front.
+    FormHandle<Tfrmpgfor> openOnAnOpenEntry() {
+        db->execute(
+            u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_vencto, ctp_debito) values (1, 50, 8, :v, 140)"_s,
+            {{u"v"_s, today.addDays(10)}});
+        auto form = open(8);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
 };
 
 TEST_F(Payables, ANewEntryTakesTheGeneratorsNumberTheSupplierAndTheShift) {
@@ -110,11 +121,7 @@ TEST_F(Payables, AnEditedEntryIsStampedOnlyWhenPaidOnTheShiftsDay) {
 
 // "Baixar Conta" typed as the operator does: 100, then 140, then back to 0.
 TEST_F(Payables, APaymentTakenBackToNothingLeavesTheEntryOpen) {
-    db->execute(
-        u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_vencto, ctp_debito) values (1, 50, 8, :v, 140)"_s,
-        {{u"v"_s, today.addDays(10)}});
-    auto form = open(8);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto form = openOnAnOpenEntry();
     for (const char* typed : {"100", "140", "0"}) {
         form->btnbaixar->click();
         ASSERT_TRUE(form->edtcredito->hasFocus());
@@ -125,6 +132,34 @@ TEST_F(Payables, APaymentTakenBackToNothingLeavesTheEntryOpen) {
     }
     EXPECT_TRUE(column(u"ctp_dtpg"_s, 50).isNull());
     EXPECT_EQ(column(u"ctp_saldo"_s, 50).value<Currency>(), Currency(-140));
+}
+
+// F9 ("Sair - F9") while a payment is typed asks before dropping it: No
+// keeps the screen and the payment as typed, Yes closes and stores nothing.
+TEST_F(Payables, F9WhileAPaymentIsTypedAsksBeforeDroppingIt) {
+    auto form = openOnAnOpenEntry();
+    QTest::mouseClick(form->btnbaixar, Qt::LeftButton);
+    ASSERT_TRUE(form->edtcredito->hasFocus());
+    QTest::keyClicks(form->edtcredito, u"30"_s);
+    QTest::keyClick(form->edtcredito, Qt::Key_Tab);
+    form->chkcaixa->setFocus();
+    QTest::keyClick(form->chkcaixa, Qt::Key_Space);  // "Pago com o caixa"
+    {
+        ScriptedDialogs answers{Answer::No};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        EXPECT_EQ(answers.texts(), QStringList{u"Descartar as alterações não gravadas?"_s});
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->btnincluir->text(), u"&Gravar"_s);
+    EXPECT_EQ(form->edtcredito->text(), u"30,00"_s);
+    EXPECT_TRUE(form->chkcaixa->isChecked());
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(column(u"ctp_credito"_s, 50).value<Currency>(), Currency());
+    EXPECT_TRUE(column(u"ctp_dtpg"_s, 50).isNull());
 }
 
 TEST_F(Payables, ACurrentAccountSupplierGetsTodayInTheThreeDates) {

@@ -187,6 +187,7 @@ TEST_F(WriteOffs, AnExactAmountPaysTheEntryOnTheTypedDateInTheShift) {
     EXPECT_EQ(row.value(u"CTR_TERM"_s).toInt(), 4);
 }
 
+// Each marked instalment paid names the cashier, as every write-off does.
 TEST_F(WriteOffs, TheMarkedInstalmentsArePaidAndUnmarked) {
     const int a = addEntry({2026, 1, 10}, "100,00");
     const int b = addEntry({2026, 2, 10}, "200,00");
@@ -197,7 +198,7 @@ TEST_F(WriteOffs, TheMarkedInstalmentsArePaidAndUnmarked) {
         const Params row = entry(lcto);
         EXPECT_EQ(amountOf(row, u"CTR_CREDITO"_s), amountOf(row, u"CTR_DEBITO"_s));
         EXPECT_EQ(row.value(u"SELECIONADO"_s).toString(), u"N"_s);
-        EXPECT_EQ(row.value(u"CTR_OBSV"_s).toString(), u"VENDA"_s);
+        EXPECT_EQ(row.value(u"CTR_OBSV"_s).toString(), u"VENDA - ANA"_s);
         EXPECT_EQ(row.value(u"CAX_TURNO"_s).toInt(), 2);
     }
     EXPECT_EQ(amountOf(entry(untouched), u"CTR_CREDITO"_s), Currency());

@@ -5,6 +5,8 @@
 #include "finance/statements/frmrchq.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/scriptedmodals.h"
+#include "platform/textprint/textpreview.h"
 #include "platform/ui/screens.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +55,31 @@ TEST_F(StatementScreen, TheClientsNameOrAMessageAndF11PrintsThenTheScreenCloses)
     EXPECT_EQ(screen->Tag, 1);
     screen->FormActivate();
     EXPECT_FALSE(screen->isVisible());
+}
+
+// An entry owed with no credit at all, as "Incluir" on the account stores
+// it, is open: "Omitir contas pagas", ticked as the screen opens, keeps it
+// and its client in the statement.
+TEST_F(StatementScreen, OmitirContasPagasKeepsAnOpenEntryWithNoCredit) {
+    db->execute(u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, his_codigo) "
+                "values (1, gen_id(gctrlcto, 1), 10, current_date, current_date, 80, 0)"_s);
+    FormHandle<Tfrmextratocli> screen(new Tfrmextratocli);
+    showScreen(*screen);
+    ASSERT_TRUE(screen->chkomitir->isChecked());
+    screen->edtcodigo->setFocus();
+    QTest::keyClicks(screen->edtcodigo, u"10"_s);
+    QTest::keyClick(screen->edtcodigo, Qt::Key_Tab);
+    QString previewed;
+    {
+        ScriptedDialogs answers{Answer::Ok};  // the printer dialog: preview
+        ScriptedModals preview{modalStep<TextPreview>([&](TextPreview& p) {
+            previewed = p.shownText();
+            p.close();
+        })};
+        QTest::mouseClick(screen->btnimprimir, Qt::LeftButton);
+    }
+    EXPECT_TRUE(previewed.contains(u"MARIA DA SILVA"_s)) << previewed.toStdString();
+    EXPECT_TRUE(previewed.contains(u"80,00"_s)) << previewed.toStdString();
 }
 
 TEST_F(StatementScreen, TheListingPrintsAndTheScreenClosesOnItsNextActivation) {

@@ -38,10 +38,11 @@ public:
         const qint64 propriedade = doc_.integer(u"PROPRIEDADE"_s);
         db_.execute(
             u"insert into receber (emp_codigo, ctr_lcto, orc_numero, propriedade, ctr_ordem, ctr_duplicata, "
-            "his_codigo, ctr_titular, ctr_banco, cax_codigo, ctp_cc, ord_numero, ctr_categ, cli_codigo, ctr_debito, "
-            "ctr_credito, ctr_saldo, ctr_data, ctr_vencto, ctr_pgto, ctr_cheque, ctr_obsv, ctr_financeira, fpg_codigo) "
-            "values (:emp, :lcto, :orc, :prop, :ordem, :dup, :his, :titular, :banco, :caixa, :cc, :ord, :categ, :cli, "
-            ":debito, :credito, :saldo, :data, :vencto, :pgto, :cheque, :obsv, :fin, :forma)"_s,
+            "his_codigo, ctr_titular, ctr_banco, cax_codigo, cax_turno, cax_data, ctp_cc, ord_numero, ctr_categ, "
+            "cli_codigo, ctr_debito, ctr_credito, ctr_saldo, ctr_data, ctr_vencto, ctr_pgto, ctr_cheque, ctr_obsv, "
+            "ctr_financeira, fpg_codigo) "
+            "values (:emp, :lcto, :orc, :prop, :ordem, :dup, :his, :titular, :banco, :caixa, :turno, :caxdata, :cc, "
+            ":ord, :categ, :cli, :debito, :credito, :saldo, :data, :vencto, :pgto, :cheque, :obsv, :fin, :forma)"_s,
             {{u"emp"_s, pedido_.empresa},
              {u"lcto"_s, Marcador},
              {u"orc"_s, pedido_.orcamento},
@@ -52,7 +53,9 @@ public:
              {u"his"_s, doc_.value(u"ORC_PEDIDO"_s)},
              {u"titular"_s, doc_.value(u"ORC_MANUPED"_s)},
              {u"banco"_s, QString::number(nota)},
-             {u"caixa"_s, pedido_.caixa},
+             {u"caixa"_s, pedido_.caixa.codigo},
+             {u"turno"_s, pedido_.caixa.turno},
+             {u"caxdata"_s, pedido_.caixa.data},
              {u"cc"_s, forma_.value(u"FOR_CODIGO"_s)},
              {u"ord"_s, doc_.value(u"ORD_NUMERO"_s)},
              {u"categ"_s, forma_.value(u"FPG_CATEG"_s)},

@@ -2,6 +2,8 @@
 // The customer's receivables of an emitted document (RECEBER) from its
 // instalments, and the running balance of the client's account.
 
+#include "sales/counter/receivablemapping.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -11,7 +13,9 @@ class Connection;
 struct PedidoReceber {
     int empresa = 0;
     int orcamento = 0;
-    int caixa = 0;  // CAX_CODIGO of this terminal's shift
+    // This terminal's shift, stamped on every entry as the counters stamp
+    // theirs: what was paid at once is found by the shift that took it.
+    ReceivableShift caixa;
     bool fatura = false;  // FATURA "S": the duplicates are numbered
     // Asked when the document already has receivables: true replaces them
     // (unless money was received on them, the cash or down payment of its

@@ -171,6 +171,8 @@ void Tfrmorca::btnpedidoClick() {
     // A held order's instalments are what it was closed with and the rest.
     if (retido() && SomaParcelas(db(), EmpresaOrcamento, NumeroOrcamento) != total.rounded(2)) planejaResto();
     if (const QString abaixo = TotalAbaixoDoRetido(retido(), total); !abaixo.isEmpty()) problemas << abaixo;
+    if (const QString acima = NotaAcimaDoRecebido(db(), EmpresaOrcamento, NumeroOrcamento, total); !acima.isEmpty())
+        problemas << acima;
     if (const QString parcelas = ParcelasForaDoTotal(db(), EmpresaOrcamento, NumeroOrcamento, total);
         !parcelas.isEmpty())
         problemas << parcelas;
@@ -243,13 +245,13 @@ void Tfrmorca::salva(bool estoqueConfirmado, const std::optional<TurnoCaixa>& tu
                                           DialogIcon::Question));
     if (pedido.emitir && NumeroDaNota(orca().fieldByName(u"ONF_NOTA"_s).asInteger()) == 0 && gAbreNumNota == u"S")
         pedido.notaDigitada = numeroDaNotaDigitado(pedido.empresa, serie);
-    pedido.receber = {pedido.empresa, NumeroOrcamento, turno ? turno->caixa : 0, gFatura == u"S", {}};
+    if (turno) pedido.turno = {turno->caixa, turno->turno, QDateTime(turno->data, QTime())};
+    pedido.receber = {pedido.empresa, NumeroOrcamento, pedido.turno, gFatura == u"S", {}};
     pedido.retido = retido();
     pedido.estornaEstoque = [this] {
         abreItens();
         EstornaEstoque();
     };
-    if (turno) pedido.turno = {turno->caixa, turno->turno, QDateTime(turno->data, QTime())};
     // A held order keeps its receivables without asking.
     const bool receberExistentes =
         !pedido.retido && db().value(u"select count(*) from receber where emp_codigo = :emp and orc_numero = :orc"_s,

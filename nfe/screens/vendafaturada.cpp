@@ -1,5 +1,6 @@
 #include "nfe/screens/vendafaturada.h"
 
+#include "app/receivedmoney.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/salvanota.h"
 #include "platform/db/connection.h"
@@ -49,6 +50,23 @@ void VinculaVendas(Connection& db, int notaEmpresa, int notaOrcamento, const QLi
             "values (:emp, :orc, :notemp, :notorc) matching (emp_codigo, orc_numero, not_empresa, not_orcamento)"_s,
             linha);
     }
+}
+
+QString NotaAcimaDoRecebido(Connection& db, int notaEmpresa, int notaOrcamento, Currency total) {
+    const DocumentRow vendas = DocumentRow::first(
+        db,
+        u"select count(*) as vendas, (select sum(p.opg_real) from notacupom n join orcapg p on "
+        "p.emp_codigo = n.emp_codigo and p.orc_numero = n.orc_numero join formapg f on f.fpg_codigo = p.fpg_codigo "
+        "where n.not_empresa = :emp and n.not_orcamento = :orc and "_s +
+            formTakesMoneySql(u"f.fpg_credito"_s) +
+            u") as recebido from notacupom v where v.not_empresa = :emp and v.not_orcamento = :orc"_s,
+        {{u"emp"_s, notaEmpresa}, {u"orc"_s, notaOrcamento}});
+    const Currency recebido = vendas.money(u"RECEBIDO"_s);
+    if (vendas.integer(u"VENDAS"_s) == 0 || total.rounded(2) <= recebido.rounded(2)) return {};
+    const auto reais = [](Currency valor) { return u"R$ "_s + valor.rounded(2).format(2); };
+    return u"A nota soma %1 e as vendas trazidas receberam %2: ela declararia pagos %3 que ninguém recebeu. "
+           "Tire da nota o que as vendas não cobraram (IPI, frete, despesas)."_s.arg(
+               reais(total), reais(recebido), reais(total - recebido));
 }
 
 void RecebiveisSemANota(Connection& db, int empresa, int orcamento, qint64 nota, const QString& serie) {

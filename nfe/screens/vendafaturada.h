@@ -45,6 +45,13 @@ void RecebiveisSemANota(Connection& db, int empresa, int orcamento, qint64 nota,
 // invoices name it again. Inside the caller's transaction.
 void NotaNosRecebiveisDasVendas(Connection& db, int notaEmpresa, int notaOrcamento, bool invoices);
 
+// A note of sales brought in by Shift+F9 declares paid what those sales
+// took (their payment lines in forms that take money): a total above it (an
+// IPI, freight or expense the note adds) would declare paid money nobody
+// received. The refusal naming both amounts; empty when the note brought in
+// no sale or its total is covered.
+QString NotaAcimaDoRecebido(Connection& db, int notaEmpresa, int notaOrcamento, Currency total);
+
 // A sale that another note invoices, taken for one more.
 class VendaJaFaturada : public std::runtime_error {
 public:

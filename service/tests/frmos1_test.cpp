@@ -243,6 +243,68 @@ TEST_F(ServiceDesk, ClosingAsksForTheDeliveryDateFirstThenCloses) {
     EXPECT_EQ(toDate(db->value(u"select ord_entregue from ordemserv where ord_numero = 1"_s)), yesterday);
 }
 
+// Under "Alterar" a discount of 5,00 and another client typed; the closing
+// refused for its empty delivery date keeps both, the labels still showing
+// what the next closing stores: 25,00 for MARIA.
+TEST_F(ServiceDesk, WhatIsTypedUnderAlterarOutlivesAClosingRefusedForItsDate) {
+    db->execute(u"insert into cliente (cli_codigo, cli_nome) values (5, 'MARIA DA SILVA')"_s);
+    storeOrder(1);
+    addItem(1, Part, Currency(3));
+    showOrder(1);
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);  // "Alterar"
+    typeOver(form->DBEdit7, u"5"_s);
+    typeOver(form->dbecliente, u"5"_s);
+    ASSERT_EQ(form->label28->text(), u"25,00"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);  // "Fechar OS"
+        EXPECT_EQ(answers.texts(), QStringList{u"Preencha a data de entrega!"_s});
+    }
+    EXPECT_EQ(form->DBEdit7->text(), u"5,00"_s);
+    EXPECT_EQ(form->dbecliente->text(), u"5"_s);
+    EXPECT_EQ(form->DBEdit5->text(), u"MARIA DA SILVA"_s);
+    EXPECT_EQ(form->label25->text(), u"5,00"_s);
+    EXPECT_EQ(form->label28->text(), u"25,00"_s);
+    closeAsShown({Answer::No, Answer::No});
+    const ResultSet order = db->query(u"select ord_desconto, ord_total, cli_codigo from ordemserv"_s);
+    EXPECT_EQ(toCurrency(order.rows[0][0]), Currency(5));
+    EXPECT_EQ(toCurrency(order.rows[0][1]), Currency(25));
+    EXPECT_EQ(toInt64(order.rows[0][2]), 5);
+    const ResultSet sale = db->query(u"select onf_total, orc_desconto, cli_codigo from orcamento"_s);
+    EXPECT_EQ(toCurrency(sale.rows[0][0]), Currency(25));
+    EXPECT_EQ(toCurrency(sale.rows[0][1]), Currency(5));
+    EXPECT_EQ(toInt64(sale.rows[0][2]), 5);
+    const ResultSet owed = db->query(u"select ctr_debito, cli_codigo from receber where ord_numero = 1"_s);
+    ASSERT_EQ(owed.rows.size(), 1);
+    EXPECT_EQ(toCurrency(owed.rows[0][0]), Currency(25));
+    EXPECT_EQ(toInt64(owed.rows[0][1]), 5);
+}
+
+// A form "Sem Caixa" (FPG_CREDITO "C") takes no money: closing with it asks
+// for no instalment plan, writes no receivable and leaves the customer owing
+// nothing; the sale's payment line stands in that form.
+TEST_F(ServiceDesk, AFormThatTakesNoMoneyMakesNoDebt) {
+    db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (3, 'CONDICIONAL', 'C')"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome) values (5, 'MARIA DA SILVA')"_s);
+    dmvend->tblformas->refresh();
+    storeOrder(1);
+    db->execute(u"update ordemserv set cli_codigo = 5, ord_formapg = 3 where ord_numero = 1"_s);
+    addItem(1, Part, Currency(4));
+    showOrder(1);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    }
+    closeAsShown({Answer::No});  // only "Deseja emitir a OS?": no instalment plan is asked for
+    EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 0);
+    EXPECT_EQ(toCurrency(db->value(u"select coalesce(sum(saldo), 0) from saldocli where cli_codigo = 5"_s)),
+              Currency());
+    const ResultSet line = db->query(u"select fpg_codigo, opg_valor from orcapg"_s);
+    ASSERT_EQ(line.rows.size(), 1);
+    EXPECT_EQ(toInt64(line.rows[0][0]), 3);
+    EXPECT_EQ(toCurrency(line.rows[0][1]), Currency(40));
+}
+
 TEST_F(ServiceDesk, WithoutAnInstalmentPlanScreenTheSingleReceivableIsWritten) {
     storeOrder(1);
     addItem(1, Part, 2);

@@ -15,6 +15,7 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "service/frmedos.h"
 #include "service/orderclosing.h"
+#include "service/orderheader.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -94,6 +95,42 @@ TEST_F(TwoCompanyDesk, TheOrderIsStoredUnderTheCompanyOnScreen) {
     }
 }
 
+// A closed order of the second company with its receivable: its "Empresa"
+// stays locked on every path that unlocks the header (the client retyped,
+// the client picked, "Alterar", the closing that proposes the delivery
+// date), and closing it again keeps order, sale and receivables together.
+TEST_F(TwoCompanyDesk, TheCompanyOfAStoredOrderStaysLockedOnEveryPath) {
+    closeOnAccount();
+    showOrder(1);
+    const auto locked = [&](const char* path) { EXPECT_FALSE(form->dblempr->isEnabled()) << path; };
+    locked("shown");
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);  // "Alterar"
+    locked("Alterar");
+    typeOver(form->dbecliente, QString::number(Customer));
+    locked("client retyped");
+    CodigoSelecionado = Customer;  // as the client picker hands it back
+    form->Tag = 1;
+    form->FormActivate();
+    locked("client picked");
+    // The delivery date taken away: the closing proposes today's.
+    form->DBEdit8->setFocus();
+    QTest::keyClick(form->DBEdit8, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->DBEdit8, Qt::Key_Delete);
+    QTest::keyClick(form->DBEdit8, Qt::Key_Tab);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);  // "Fechar OS"
+        EXPECT_EQ(answers.texts(), QStringList{u"Preencha a data de entrega!"_s});
+    }
+    locked("delivery date proposed");
+    closeAsShown({Answer::No, Answer::No});
+    for (const char* table : {"ordemserv", "orcamento", "receber"})
+        EXPECT_EQ(db->value(u"select list(distinct emp_codigo) from %1"_s.arg(QLatin1String(table))).toString(),
+                  u"2"_s)
+            << table;
+    EXPECT_EQ(owedInReceivables(Customer), Currency(140));
+}
+
 // 40,00 received of a 140,00 receivable of the second company, from the
 // search's "Pagamento"; the order then shown and closed again unchanged:
 // the customer owes the 100,00 left once, in the order's company, and his
@@ -108,7 +145,7 @@ TEST_F(TwoCompanyDesk, APartPaidLeavesTheRestInTheOrdersCompanyAndClosingAgainOw
             EXPECT_EQ(EmpresaReceber, u"02"_s);  // what is entered on the account is the order's company's
             QTest::mouseClick(account.BitBtn6, Qt::LeftButton);  // "Baixa Parcial"
             typeOver(account.edtcredito, u"40"_s);
-            ScriptedDialogs answers{u"01 - DINHEIRO"_s, Answer::No};  // in cash; no receipt
+            ScriptedDialogs answers{u"01 - DINHEIRO"_s, u"ANA"_s, Answer::No};  // in cash; no receipt
             QTest::mouseClick(account.btnincluir, Qt::LeftButton);  // "Gravar"
             account.close();
         })};

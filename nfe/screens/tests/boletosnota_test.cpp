@@ -42,7 +42,7 @@ protected:
         GravaParcelas(*db, 1, 100,
                       {{1, {2026, 6, 10}, Currency(150)}, {2, {2026, 7, 10}, *Currency::parsePlain(u"1234.5")}},
                       u"CARNE"_s, 2);
-        GeraReceber(*db, {1, 100, 1, false, {}});
+        GeraReceber(*db, {1, 100, {1, {}, {}}, false, {}});
         boletos = NumeraBoletos(*db, 1, 100, u"001"_s, u"1234567"_s, QDate(2026, 5, 10));
         empresa = DocumentRow::first(*db, u"select * from empresa where emp_empresa = 1"_s);
         documento = DocumentRow::first(*db, u"select * from orcamento where orc_numero = 100"_s);

@@ -190,7 +190,7 @@ TEST_F(NotaDeCuponsTeste, ASaleBroughtIntoTwoNotesIsNumberedInOneOnly) {
         salvar.orcamento = nota;
         salvar.hoje = QDate(2026, 5, 20);
         salvar.emitir = true;
-        salvar.receber = {1, nota, 7, false, {}};
+        salvar.receber = {1, nota, {7, 1, {}}, false, {}};
         return GravaPedido(*db, salvar).nota;
     };
     const int primeira = numera(200);
@@ -231,7 +231,7 @@ TEST_F(NotaDeCuponsTeste, TheSalesReceivablesNameTheNoteOnlyWhileItInvoicesThem)
     salvar.orcamento = 200;
     salvar.hoje = QDate(2026, 5, 20);
     salvar.emitir = true;
-    salvar.receber = {1, 200, 7, false, {}};
+    salvar.receber = {1, 200, {7, 1, {}}, false, {}};
     const QString nota = QString::number(GravaPedido(*db, salvar).nota);
     AtualizaCupons(*db, 1, 200, cupons, false);
     const auto banco = [&] { return valor("select trim(ctr_banco) from receber where orc_numero = 301"); };

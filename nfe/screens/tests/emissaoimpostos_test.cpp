@@ -5,6 +5,8 @@
 
 #include "nfe/screens/tests/telanotafixture.h"
 
+#include <QLabel>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -391,9 +393,6 @@ TEST_F(EmissaoDeImpostos, TheRecipientChangedTaxesTheItemsAgain) {
 // carries the ICMS of its product, and the note the sale's payment form
 // whatever the header proposed.
 TEST_F(EmissaoDeImpostos, ANoteOfACounterSaleCarriesItsIcmsAndItsPayment) {
-    // The sale is written by hand, without payment lines.
-    exemptFromBooks(Invariant::SalePayments);
-
     registerNFeScreens();
     const Produto p{621, "000", "", 18, 0, 0, 0};
     produto(p);
@@ -402,6 +401,7 @@ TEST_F(EmissaoDeImpostos, ANoteOfACounterSaleCarriesItsIcmsAndItsPayment) {
     db->execute(
         "update orcamento set onf_nota = 0, orc_data = current_date - 1, onf_total = 20 "
         "where orc_numero = 600");
+    pagoEmDinheiro(600, 20);
     FormHandle<Tfrmorca> tela = abreTela();
     ASSERT_TRUE(tela && tela->isActiveWindow());
     Tfrmorca& f = *tela;
@@ -485,6 +485,33 @@ TEST_F(EmissaoDeImpostos, ANoteOnCreditIsPaidByItsTotalAsTheTotalChanges) {
     EXPECT_EQ(valueconversion::toCurrency(
                   valor(u"select sum(ctr_debito) from receber where orc_numero = %1"_s.arg(documento))),
               vNF);
+}
+
+// A typed note paid at once in cash: its receivable is written paid and
+// stamped with the shift that took the money (cashier, turn and day), as
+// the counters stamp theirs, so a report by shift finds it.
+TEST_F(EmissaoDeImpostos, ATypedNotePaidAtOnceStampsItsReceivableWithTheShift) {
+    db->execute("update cfo set cfo_receber = 'S' where cfo_codigo = '5102'");
+    db->execute("update formapg set fpg_credito = 'S' where fpg_codigo = 1");
+    const Produto p{603, "000", "", 18, 0, 0, 0};
+    produto(p);
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    cabecalho(f);  // DINHEIRO
+    const int documento = NumeroOrcamento;
+    ASSERT_NO_FATAL_FAILURE(itemEmUmaParcela(f, p));
+    salvaAutorizada(f);
+    const ResultSet contas = db->query(
+        u"select ctr_debito, ctr_credito, cax_codigo, cax_turno, cax_data from receber where orc_numero = :n"_s,
+        {{u"n"_s, documento}});
+    ASSERT_EQ(contas.rows.size(), 1);
+    const QVariantList& conta = contas.rows[0];
+    EXPECT_EQ(valueconversion::toCurrency(conta[0]), Currency(90));
+    EXPECT_EQ(valueconversion::toCurrency(conta[1]), Currency(90));
+    EXPECT_EQ(conta[2].toInt(), 5);
+    EXPECT_EQ(conta[3].toInt(), 1);
+    EXPECT_EQ(valueconversion::toDate(conta[4]), QDate::currentDate());
 }
 
 // A note paid through a financing company (the payment form's client): the
@@ -782,13 +809,11 @@ TEST_F(EmissaoDeImpostos, ANoteGivenUpLeavesNothingToInvoice) {
 // A note of counter sales that had no fiscal coupon says nothing of coupons
 // in its complementary information, nor on its DANFE.
 TEST_F(EmissaoDeImpostos, ANoteOfSalesWithoutCouponsNamesNoCoupon) {
-    // The sales are written by hand, without payment lines.
-    exemptFromBooks(Invariant::SalePayments);
-
     registerNFeScreens();
     const Produto p{652, "000", "", 18, 0, 0, 0};
     produto(p);
     origem(670, {720, 0, 0}, p, {{u"ite_strib"_s, u"000"_s}, {u"ite_alicms"_s, 18}});
+    pagoEmDinheiro(670, 100);
     db->execute("update orcamento set onf_nota = 0, onf_cupom = 0, orc_data = current_date - 1 where orc_numero = 670");
     FormHandle<Tfrmorca> tela = abreTela();
     ASSERT_TRUE(tela && tela->isActiveWindow());

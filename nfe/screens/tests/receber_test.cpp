@@ -22,7 +22,7 @@ protected:
             u"DUPLICATA"_s, 2);
     }
     PedidoReceber pedido(bool substituir = true) {
-        return {1, 100, 5, true, [substituir] { return substituir; }};
+        return {1, 100, {5, 1, QDateTime({2026, 5, 10}, QTime())}, true, [substituir] { return substituir; }};
     }
     int contas() { return valor("select count(*) from receber where orc_numero = 100").toInt(); }
     int contador() { return valor("select emp_receber from empresa where emp_empresa = 1").toInt(); }

@@ -116,7 +116,7 @@ protected:
         p.hoje = QDate(2026, 5, 10);
         p.movimentaEstoque = [] { BaixaEstoque(); };
         // Saved again, the receivables its first save settled in cash stay.
-        p.receber = {1, 100, 0, false, [] { return false; }};
+        p.receber = {1, 100, {}, false, [] { return false; }};
         return p;
     }
     Connection& conexao() { return *dmvend->juxdados; }

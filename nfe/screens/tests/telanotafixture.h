@@ -5,6 +5,7 @@
 
 #include "acceptance/tests/operator.h"
 #include "app/testing/books/bookschecked.h"
+#include "app/testing/screenagrees.h"
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/testing/standinscreen.h"
@@ -143,12 +144,38 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not stored";
     }
 
+    // What "Notas Fiscais" shows of the note it saves: "Total da Nota", the
+    // customer, the payment form and the company.
+    ShownFigures mostradoNaNota(const Tfrmorca& f) const {
+        ShownFigures mostrado;
+        mostrado.total = f.CurrencyEdit1->value();
+        mostrado.customer = f.dbecliente->text().toInt();
+        if (const QVariant forma = f.dblfin->keyValue(); !forma.isNull()) mostrado.paymentForm = forma.toInt();
+        mostrado.company = f.dblempresa->keyValue().toInt();
+        return mostrado;
+    }
+
+    // Where the save keeps what the screen showed: the sale's places, but the
+    // receivables of a note paid through a financing party, which are that
+    // party's debt beside the customer's instalments settled by it.
+    QList<StoredFigure> guardadoNaNota(int documento) const {
+        QList<StoredFigure> lugares = storedSale(1, documento);
+        const bool financiada =
+            valor(u"select f.cli_codigo from orcamento o join formapg f on f.fpg_codigo = o.orc_formapg "
+                  "where o.emp_codigo = 1 and o.orc_numero = %1"_s.arg(documento))
+                .toInt() != 0;
+        if (financiada) lugares.removeIf([](const StoredFigure& l) { return l.sql.contains(u"from receber"_s); });
+        return lugares;
+    }
+
     // "Salvar": the stock lowered, the note emitted and authorised by the stand-in,
     // each item's ICMS base its value, discount and charges, its IPI its rate
     // times its base.
     // A standalone note (a note of coupons) asks nothing of the stock.
     void salvaAutorizada(Tfrmorca& f, bool avulsa = false) {
         const size_t antes = julgadora.Julgamentos().size();
+        const int documento = NumeroOrcamento;
+        const ShownFigures mostrado = mostradoNaNota(f);
         std::optional<ScriptedDialogs> respostas;
         if (avulsa) respostas.emplace(std::initializer_list<ScriptedAnswer>{Answer::Yes});
         else respostas.emplace(std::initializer_list<ScriptedAnswer>{Answer::Yes, Answer::Yes});
@@ -161,6 +188,8 @@ protected:
         const SefazJulgadora::Julgamento julgamento = ultimaAutorizacao();
         EXPECT_EQ(julgamento.cStat, 100) << julgamento.xMotivo.toStdString() << " " << julgamento.detalhe.toStdString()
                                          << f.Memo5->toPlainText().toStdString();
+        // What the screen showed is what the save stored.
+        expectScreenAgrees(*db, mostrado, guardadoNaNota(documento));
         const TNFe& nota = f.emissao().ZEDuNFe1().NotasFiscais()[0].NFe();
         ConfereBasesDoIcms(nota);
         for (int i = 0; i < nota.det.Count(); ++i) {
@@ -224,6 +253,14 @@ protected:
             u"insert into itensorca (emp_codigo, orc_numero, ite_item, %1) values (1, :orc_numero, 1, :%2)"_s.arg(
                 nomes.join(u", "_s), nomes.join(u", :"_s)),
             colunas);
+    }
+
+    // The payment line of a sale that took `valor` in cash at its closing.
+    void pagoEmDinheiro(int documento, int valor) {
+        db->execute(
+            "insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real, opg_descricao) "
+            "values (1, :n, 1, 1, :v, :v, 'DINHEIRO')",
+            {{u"n"_s, documento}, {u"v"_s, valor}});
     }
 
     // "Procurar", the documents browser choosing `documento`.

@@ -135,6 +135,36 @@ TEST_F(VendaUmaVez, ASaleInvoicedByShiftF9IsNotInvoicedAgainUntilItsNoteIsCancel
     EXPECT_EQ(dinheiroDoPedido(), u"100|100|5\n100\n100\n100,00\n0,00"_s);
 }
 
+// Sale 520 took 100,00 in cash; its product now carries IPI 10 %, so the
+// note Shift+F9 makes of it totals 110,00. Declared paid, 10,00 of it would
+// be money nobody took: "Salvar" refuses the note naming both amounts, and
+// nothing is numbered, sent or counted.
+TEST_F(VendaUmaVez, ANoteOfSalesAboveWhatTheyTookIsRefused) {
+    db->execute(u"update produtos set ipi = 10 where pro_codigo = :p"_s, {{u"p"_s, p.codigo}});
+    const QString antes = dinheiroDoPedido();
+    FormHandle<Tfrmorca> tela = abreTela();
+    ASSERT_TRUE(tela && tela->isActiveWindow());
+    Tfrmorca& f = *tela;
+    ASSERT_TRUE(notaPorShiftF9(f));
+    const size_t julgamentos = julgadora.Julgamentos().size();
+    const auto numeradas = [&] {
+        return valor(u"select count(*) from orcamento where onf_nota > 0 and onf_nota < 99999999"_s).toInt();
+    };
+    const int notas = numeradas();
+    {
+        ScriptedDialogs nenhuma;
+        op::click(f.btnpedido);
+    }
+    EXPECT_TRUE(f.Memo5->toPlainText().contains(
+        u"A nota soma R$ 110,00 e as vendas trazidas receberam R$ 100,00: ela declararia pagos R$ 10,00 que "
+        "ninguém recebeu."_s))
+        << f.Memo5->toPlainText().toStdString();
+    EXPECT_EQ(julgadora.Julgamentos().size(), julgamentos);
+    EXPECT_EQ(numeradas(), notas);
+    EXPECT_EQ(valor(u"select count(*) from orcapg where orc_numero = %1"_s.arg(NumeroOrcamento)).toInt(), 0);
+    EXPECT_EQ(dinheiroDoPedido(), antes);
+}
+
 // The counter's cash sale invoiced by "Procurar" (brought in without the
 // reversal question or the supervisor, since nothing is reversed) has its
 // note cancelled to be issued again: the money is not given back, the sale
