@@ -7,6 +7,7 @@
 #include "platform/device/tests/scalesimulator.h"
 #include "platform/device/zedubal.h"
 #include "platform/settings/inifile.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
 #include "sales/counter/tests/weighingfixture.h"
@@ -135,6 +136,7 @@ TEST_F(Weighing, TheWeighingTellsWhatTheScaleSaid) {
         ASSERT_TRUE(form->weighing());
         EXPECT_TRUE(waitFor([&] { return form->stbal->text() == c.prompt; })) << form->stbal->text().toStdString();
         EXPECT_TRUE(form->stbal->isVisible());
+        saveScreenshot(*form, u"frmbalcao8_weighing_"_s + QString::fromLatin1(c.name).replace(u' ', u'_'));
         QTest::keyClick(form->dbeqtd, Qt::Key_Escape);
         EXPECT_FALSE(form->weighing());
         EXPECT_EQ(itemCount(), 0);
