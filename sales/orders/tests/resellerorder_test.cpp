@@ -192,6 +192,7 @@ TEST_F(ResellerOrder, AnOrderIsNeverClosedOnAPlanMadeBeforeItChanged) {
         planOnAccount(u"2"_s);
         op::click(form->btnpedido);
         expectClosedAt(number, change.total);
+        EXPECT_EQ(sum(u"select orc_vfinan from orcamento where orc_numero = :orca"_s, number), change.total);
         sales += change.total;
     }
     const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), Cashier, Shift);
