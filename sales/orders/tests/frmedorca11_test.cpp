@@ -81,15 +81,16 @@ TEST_F(ConditionalBrowser, EachCodeTypedMarksTheProductsNextLineAndAWholeLineIsA
         u"A linha de %1 tem 3 unidades e volta inteira: todas as 3 voltam ao estoque e deixam "
         "de ser cobradas. Marcar a linha inteira?"_s;
     {
-        ScriptedDialogs answers{Answer::Ok, Answer::No};
+        ScriptedDialogs answers{Answer::Ok, Answer::No, Answer::No};
         op::scan(form->Edit2, u"10"_s);
         op::scan(form->Edit2, u"10"_s);
         EXPECT_EQ(markedItems(), u"1,2"_s);
         op::scan(form->Edit2, u"10"_s);
         op::scan(form->Edit2, QString::number(ExtraBarcode));
+        op::key(Qt::Key_Space, form->Edit2);  // the line the code found, marked by hand
         const QString description = form->query2->fieldByName(u"DESCRICAO"_s).asString().trimmed();
-        EXPECT_EQ(answers.texts(),
-                  (QStringList{u"Todas as linhas deste produto já estão marcadas!"_s, wholeLine.arg(description)}));
+        EXPECT_EQ(answers.texts(), (QStringList{u"Todas as linhas deste produto já estão marcadas!"_s,
+                                                wholeLine.arg(description), wholeLine.arg(description)}));
     }
     EXPECT_EQ(markedItems(), u"1,2"_s);
     {
