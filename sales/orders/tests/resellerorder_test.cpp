@@ -2,6 +2,7 @@
 // reseller's): the keys and clicks of a person, the database read after.
 
 #include "acceptance/tests/operator.h"
+#include "app/testing/loggedinowner.h"
 #include "finance/cashclosing.h"
 #include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
@@ -76,14 +77,16 @@ protected:
         EXPECT_EQ(sum(u"select sum(opg_real) from orcapg where orc_numero = :orca"_s, number), total);
         EXPECT_EQ(sum(u"select sum(ctr_debito) from receber where orc_numero = :orca"_s, number), total);
     }
-    // "&Pedido" refused: the message, and nothing of the order written.
-    void expectRefusedAt(int number, const QStringList& texts, Currency total, Currency planned) {
+    // "&Pedido" refused: the message, and nothing of the order written (the
+    // payment lines a reversed order kept stay as they were).
+    void expectRefusedAt(int number, const QStringList& texts, Currency total, Currency planned,
+                         int paymentLines = 0) {
         EXPECT_EQ(texts.value(0),
                   u"O pedido soma R$ %1 e as parcelas R$ %2: itens, desconto ou frete mudaram depois das parcelas. "
                   "Refaça as parcelas para o total do pedido."_s.arg(total.format(2), planned.format(2)));
         EXPECT_EQ(toInt64(header(number).value(4)), 0);
         EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 0);
-        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca"_s, number), 0);
+        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca"_s, number), paymentLines);
     }
     QVariantList header(int number) {
         return db
@@ -198,6 +201,37 @@ TEST_F(ResellerOrder, AnOrderIsNeverClosedOnAPlanMadeBeforeItChanged) {
     const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), Cashier, Shift);
     ASSERT_EQ(closing.sales.size(), 1);
     EXPECT_EQ(closing.sales[0].total, sales);
+}
+
+// An order closed on three instalments and brought back ("&Procurar", its
+// reversal confirmed: a quote again, its plan kept), a line added: "&Pedido"
+// is refused until the plan is made for the new total.
+TEST_F(ResellerOrder, ARecalledOrderWithALineAddedIsClosedOnlyOnANewPlan) {
+    const LoggedInOwner owner;  // who reverses an order on account here
+    open(QuoteVariant::Reseller);
+    startOrder(Client);
+    const int number = NumeroOrcamento;
+    sell(u"10"_s, u"3"_s);  // 36,00
+    planOnAccount(u"3"_s);
+    op::click(form->btnpedido);
+    expectClosedAt(number, Currency(36));
+    {
+        ScriptedDialogs answers{Answer::Yes};  // the reversal
+        recall(number);
+    }
+    EXPECT_EQ(toInt64(header(number).value(4)), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 0);
+    EXPECT_EQ(sum(u"select sum(pag_valor) from pagamento where orc_numero = :orca"_s, number), Currency(36));
+    op::focus(form->editbar);
+    sell(u"10"_s, u"1"_s);  // 48,00
+    {
+        ScriptedDialogs answers{Answer::Ok, Answer::Yes};
+        op::click(form->btnpedido);
+        expectRefusedAt(number, answers.texts(), Currency(48), Currency(36), 3);
+    }
+    planOnAccount(u"3"_s);
+    op::click(form->btnpedido);
+    expectClosedAt(number, Currency(48));
 }
 
 // A plan whose form's condition charges interest comes to more than the
