@@ -54,8 +54,10 @@ public:
     bool isActive() const { return port_.isOpen(); }
 
     // Asks for the weight and waits up to `timeoutMs` for the answer, then
-    // reports it through LePeso (no answer reports no load). Answers the weight
-    // in kilograms, or a state (NoLoad, Overload).
+    // reports it through LePeso (no answer reports no load). Before asking it
+    // empties the port, and after a request left without an answer it first
+    // waits up to two more time-outs for that answer, to throw it away.
+    // Answers the weight in kilograms, or a state (NoLoad, Overload).
     Currency readWeight(int timeoutMs);
     Currency lastWeight() const { return lastWeight_; }
     Reading lastReading() const { return lastReading_; }
