@@ -89,6 +89,7 @@
 #include "sales/counter/frmitform.h"
 #include "sales/orders/frmedorca11.h"
 #include "sales/orders/frmorcares.h"
+#include "sales/orders/frmorcares3.h"
 #include "sales/reports/frmprvfor.h"
 #include "sales/reports/frmrprv.h"
 #include "service/frmedos.h"
@@ -2437,6 +2438,115 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const QString after = closingReport();
         EXPECT_EQ(figure(after, u"CREDIARIO"_s), figure(before, u"CREDIARIO"_s) + total);
         EXPECT_EQ(figure(after, u"Total das Vendas"_s), figure(before, u"Total das Vendas"_s) + total);
+    });
+
+    // An order closed whole: its total, plan, payment lines and receivables
+    // are what its lines come to, and the cash closing counts that once more
+    // than `before`.
+    const auto expectClosedWhole = [&](int number, const QString& before) {
+        const Params order{{u"n"_s, number}};
+        EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, order).toInt(), 0);
+        const QString total = money(u"select sum(ite_total) from itensorca where orc_numero = :n"_s, order);
+        for (const char* sql : {"select onf_total from orcamento where orc_numero = :n",
+                                "select sum(pag_valor) from pagamento where orc_numero = :n",
+                                "select sum(opg_real) from orcapg where orc_numero = :n",
+                                "select sum(ctr_debito) from receber where orc_numero = :n"})
+            EXPECT_EQ(money(QString::fromLatin1(sql), order), total) << sql;
+        EXPECT_EQ(figure(closingReport(), u"Total das Vendas"_s),
+                  figure(before, u"Total das Vendas"_s) + Currency::parse(total).value_or(Currency()));
+    };
+    // The bakery's next order: a line added after its two instalments were
+    // made. "&Pedido" is refused with nothing written; the plan made again
+    // for the new total, the order, its payment lines, receivables and the
+    // cash closing all carry that total.
+    step("a reseller order with an item added after its plan, closed on a plan for its total", [&] {
+        const auto shop = asShop(u"RECO"_s);
+        const QString before = closingReport();
+        int number = 0;
+        fromMenu<Tfrmorcares>("PedidodeVenda1", [&](Tfrmorcares& f) {
+            number = bakeryResellerOrder(f);
+            const auto planOnCredit = [&] {
+                EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
+                op::fill(f.Edit1, u"2"_s);
+                op::focus(f.editpar);
+                op::tab();
+            };
+            planOnCredit();
+            op::fill(f.editbar, u"2"_s);
+            op::tab();
+            op::fill(f.dbeqtd, u"1"_s);
+            op::tab();  // a third unit, after the plan
+            {
+                ScriptedDialogs answers{Answer::Ok, Answer::Yes};  // the refusal; the old plan deleted
+                op::click(f.btnpedido);
+                EXPECT_TRUE(answers.texts().value(0).startsWith(u"O pedido soma R$ "_s))
+                    << answers.texts().value(0).toStdString();
+            }
+            EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :n"_s, {{u"n"_s, number}}), 0);
+            planOnCredit();
+            op::click(f.btnpedido);
+            op::click(f.btnsair);
+        });
+        expectClosedWhole(number, before);
+    });
+
+    // A furniture shop (TIPO_LOJA "MADE"): the bakery's order with 5,00 down
+    // in cash and two instalments; another line added after the plan. The
+    // order is refused until the plan is made again, which keeps the down
+    // payment and spreads the rest.
+    step("a furniture order with an item added after its plan, closed on a plan for its total", [&] {
+        const auto shop = asShop(u"MADE"_s);
+        const QString before = closingReport();
+        int number = 0;
+        fromMenu<Tfrmorcares3>("PedidodeVenda1", [&](Tfrmorcares3& f) {
+            op::focus(f.dblempresa);
+            op::tab();
+            number = NumeroOrcamento;
+            op::fill(f.dbecliente, u"3"_s);
+            op::focus(f.dbenome);
+            op::tab();
+            EXPECT_TRUE(op::pick(f.dblvendedor, u"ANA CAIXA"_s));
+            const auto sellProduct2 = [&](const QString& quantity) {
+                op::fill(f.editbar, u"2"_s);
+                op::fill(f.dbeqtd, quantity);
+                for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::tab();
+                ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the line was not posted";
+            };
+            sellProduct2(u"2"_s);
+            op::key(Qt::Key_F11);
+            op::tab();
+            op::tab();
+            op::tab();  // "Valor a Prazo"
+            op::fill(f.DBEdit21, f.Label40->text());
+            op::fill(f.DBEdit22, u"5,00"_s);  // "Entrada"
+            EXPECT_TRUE(op::pick(f.downPaymentForm, u"DINHEIRO"_s));
+            EXPECT_TRUE(op::pick(f.dblfin, u"CREDIARIO"_s));
+            op::fill(f.Edit1, u"2"_s);
+            op::focus(f.editpar);
+            op::tab();
+            op::focus(f.editbar);
+            sellProduct2(u"1"_s);  // after the plan
+            {
+                ScriptedDialogs answers{Answer::Ok};
+                op::click(f.btnpedido);
+                EXPECT_TRUE(answers.texts().value(0).startsWith(u"O pedido soma R$ "_s))
+                    << answers.texts().value(0).toStdString();
+            }
+            EXPECT_EQ(value(u"select orc_pedido from orcamento where orc_numero = :n"_s, {{u"n"_s, number}}).toInt(),
+                      0);
+            op::fill(f.Edit1, u"2"_s);
+            op::focus(f.editpar);
+            op::tab();  // the plan made again
+            {
+                ScriptedDialogs answers{Answer::No};  // "Deseja imprimir o pedido?"
+                op::click(f.btnpedido);
+            }
+            op::click(f.btnsair);
+        });
+        EXPECT_EQ(
+            money(u"select pag_valor from pagamento where orc_numero = :n and pag_ordem = 0"_s, {{u"n"_s, number}}),
+            u"5,00"_s);
+        expectClosedWhole(number, before);
     });
 
     // MARIA's gate motor closed on a plan of 5,00 down in cash and two

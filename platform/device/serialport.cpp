@@ -4,14 +4,23 @@
 #include "platform/settings/registrystore.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QSerialPort>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 [[noreturn]] void failSerial(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+// A path that leads, through links, to a character device: a terminal.
+bool isCharacterDevice(const QString& path) {
+    struct stat info {};
+    return path.startsWith(u'/') && ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+}
 
 QSerialPort::Parity toQt(SerialSettings::Parity p) {
     switch (p) {
@@ -72,9 +81,9 @@ SerialPort::~SerialPort() = default;
 
 void SerialPort::open(const SerialSettings& settings, const PortMap& ports) {
     SerialSettings mapped = settings;
-    if (!settings.portName.startsWith(u"/dev/"_s)) {
+    if (!settings.portName.startsWith(u"/dev/"_s) && !isCharacterDevice(settings.portName)) {
         const PortTarget target = ports.resolve(settings.portName);
-        if (target.kind != PortTarget::Kind::Device)
+        if (target.kind != PortTarget::Kind::Device && !isCharacterDevice(target.path))
             failSerial(u"A porta %1 não é uma porta serial."_s.arg(settings.portName));
         mapped.portName = target.path;
     }
@@ -127,6 +136,12 @@ QByteArray SerialPort::readUntil(char terminator, int timeoutMs) {
         if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(int(deadline.remainingTime()))) break;
         data += port_->read(1);
     }
+    return data;
+}
+
+QByteArray SerialPort::readPending() {
+    QByteArray data = port_->readAll();
+    while (port_->waitForReadyRead(0)) data += port_->readAll();
     return data;
 }
 

@@ -35,7 +35,8 @@ public:
     SerialPort& operator=(const SerialPort&) = delete;
 
     // Both throw std::runtime_error with the reason. A port name that is not
-    // a device path is looked up in `ports`.
+    // a device path nor leads to a character device (a link made for the
+    // device, a pseudo-terminal) is looked up in `ports`.
     void open(const SerialSettings& settings, const PortMap& ports);
     void open(const SerialSettings& settings);
     void write(const QByteArray& bytes);
@@ -43,6 +44,8 @@ public:
     QByteArray read(int count, int timeoutMs);
     // What arrives until `terminator` came (kept in the result) or the time-out.
     QByteArray readUntil(char terminator, int timeoutMs);
+    // What has arrived and not been read, without waiting.
+    QByteArray readPending();
     void close();
     bool isOpen() const;
 

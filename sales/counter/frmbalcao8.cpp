@@ -252,7 +252,8 @@ void Tfrmbalcao8::buildControls() {
     connectHandler(BitBtn3, &QPushButton::clicked, this, &Tfrmbalcao8::BitBtn3Click);
 
     stbal = make<QLabel>(this, u"stbal"_s, u"Coloque o produto sobre a balança"_s);
-    stbal->setGeometry(256, 288, 620, 60);
+    stbal->setGeometry(256, 288, 620, 100);
+    stbal->setWordWrap(true);
     stbal->setAlignment(Qt::AlignCenter);
     stbal->setFont(sized(base, 18));
     stbal->setAutoFillBackground(true);
@@ -990,12 +991,14 @@ void Tfrmbalcao8::applyScaleConfig() {
     }
 }
 
-void Tfrmbalcao8::activateScale() {
+QString Tfrmbalcao8::activateScale() {
     try {
         ZEDuBAL1->activate();
         lblbal->setText(u"BL"_s);
-    } catch (const std::exception&) {
+        return {};
+    } catch (const std::exception& failure) {
         lblbal->clear();  // the screen works without a scale
+        return QString::fromUtf8(failure.what());
     }
 }
 
@@ -1020,11 +1023,15 @@ void Tfrmbalcao8::BitBtn5Click() {
     }
     ZEDuBAL1->deactivate();
     applyScaleConfig();
-    activateScale();
+    // The settings just saved are what the operator wants used: why they
+    // cannot be is told.
+    if (const QString failure = activateScale(); !failure.isEmpty() && ZEDuBAL1->model() > 0)
+        dialogs().warning(u"A balança não foi ativada: %1"_s.arg(failure), u"Atenção"_s);
     Panel7->hide();
 }
 
 void Tfrmbalcao8::ZEDuBAL1LePeso(Currency weight, const QByteArray&) {
+    stbal->setText(weighingPrompt(ZEDuBAL1->lastReading()));
     if (weight > Currency()) {
         PesoLido = weight;
         Label16->setText(u"Recebido"_s);  // a weight ends the scale's warning
@@ -1046,6 +1053,7 @@ void Tfrmbalcao8::dbeqtdEnter() {
     if (PesarItem == u"S" && lblbal->text() == u"BL") {
         // Read every interval until a positive weight or Esc; the rest of
         // the entry runs when the weighing ends.
+        stbal->setText(weighingPrompt(TZEDuBAL::Reading::NoLoad));
         stbal->show();
         stbal->raise();
         PesoLido = {};

@@ -182,7 +182,8 @@ private:
     void showItemTotals(Currency total, Currency discount, Currency quantity);
     void setUpScales();
     void applyScaleConfig();
-    void activateScale();
+    // Answers why the scale could not be activated; empty when it was.
+    QString activateScale();
     void finishWeighing();
     void stopWeighing();
     void postWhenPriced();

@@ -67,9 +67,9 @@ void refuseChangedKept(Connection& db, const SaleClosingInput& input) {
     if (!refused.isEmpty()) throw std::runtime_error(refused.toStdString());
 }
 
-// Payment lines added to a recalled closed order are money of the shift that
-// takes them, not of the one the order was closed in, whatever day the sale
-// keeps.
+// The payment lines a closing adds name the cashier, shift and day that took
+// them: on a recalled closed order that is the shift taking them, not the one
+// the order was closed in, whatever day the sale keeps.
 void stampAddedPayments(Connection& db, const SaleClosingInput& input, const KeptPayments& kept) {
     const ReceivableShift shift = terminalShift(db, input.terminal, input.shiftByDateAndTurn);
     db.execute(
@@ -363,7 +363,7 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     if (quote) pedido = 0;
     else if (pedido <= 0) pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
     writeHeader(db, input, customer, pedido, cfop, !kept.isEmpty());
-    if (closedBefore) stampAddedPayments(db, input, kept);
+    if (!quote) stampAddedPayments(db, input, kept);
     if (input.storesCommission) writeCommission(db, input);
     result.pedido = pedido;
     // The payment has used the customer's release; a customer without one is

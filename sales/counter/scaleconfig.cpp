@@ -114,3 +114,18 @@ void writeScaleConfig(const QString& path, const ScaleConfig& config) {
     ini.writeInteger(section, u"HANDSHAKING"_s, config.handshaking);
     ini.writeString(section, u"PORTA"_s, config.port);
 }
+
+QString weighingPrompt(TZEDuBAL::Reading reading) {
+    switch (reading) {
+    case TZEDuBAL::Reading::Overload:
+        return u"Sobrepeso ! Retire o excesso da balança"_s;
+    case TZEDuBAL::Reading::NoAnswer:
+        return u"A balança não responde: verifique-a ou tecle Esc e digite o peso"_s;
+    case TZEDuBAL::Reading::LateAnswer:
+        return u"A balança respondeu fora do tempo: pese novamente ou tecle Esc e digite o peso"_s;
+    case TZEDuBAL::Reading::Weight:
+    case TZEDuBAL::Reading::NoLoad:
+        break;
+    }
+    return u"Coloque o produto sobre a balança"_s;
+}

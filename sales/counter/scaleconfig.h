@@ -3,6 +3,8 @@
 // [CONFIG]. The lists of the configuration panel, whose indexes the file
 // keeps, are here too.
 
+#include "platform/device/zedubal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,3 +38,6 @@ const QStringList& scaleDataBits();
 const QStringList& scaleParities();
 const QStringList& scaleStopBits();
 const QStringList& scaleHandshakings();
+
+// What the weighing shows the operator after a reading of the scale.
+QString weighingPrompt(TZEDuBAL::Reading reading);

@@ -44,10 +44,12 @@ void storeCounterDocumentTotal(Connection& db, int number, bool lessDiscount) {
 
 CounterDocumentTotals counterDocumentTotals(Connection& db, int number) {
     const ResultSet r = db.query(
-        u"select sum(ite_total), sum(ite_totcusto), "
-        "sum(iif(ite_quantidade = floor(ite_quantidade), ite_quantidade, 1)), "
+        u"select sum(i.ite_total), sum(i.ite_totcusto), "
+        "sum(iif(i.ite_quantidade <> floor(i.ite_quantidade) or p.balanca = 'S' "
+        "or upper(trim(p.unidade)) = 'KG', 1, i.ite_quantidade)), "
         "(select orc_desconto from orcamento where emp_codigo = :emp and orc_numero = :orca) "
-        "from itensorca where emp_codigo = :emp and orc_numero = :orca"_s,
+        "from itensorca i left join produtos p on p.pro_codigo = i.pro_codigo "
+        "where i.emp_codigo = :emp and i.orc_numero = :orca"_s,
         document(number));
     const QVariantList& row = r.rows.at(0);
     return {weighedCurrency(row.at(0)), weighedCurrency(row.at(1)), weighedCurrency(row.at(2)),

@@ -21,7 +21,8 @@ void storeCounterDocumentTotal(Connection& db, int number, bool lessDiscount);
 
 struct CounterDocumentTotals {
     Currency total, cost;
-    // The units sold, a weighed line (a quantity with a fraction) counting as one.
+    // The units sold, a weighed line (a product sold by weight, or a quantity
+    // with a fraction) counting as one.
     Currency items;
     Currency discount;
 };

@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
+#include "platform/text/numberformat.h"
 #include "sales/orders/documenttotals.h"
 #include "sales/orders/stockreturn.h"
 
@@ -157,20 +158,28 @@ ChoiceRule choiceFor(bool privileged, int onfNota, int orcPedido, const QString&
 
 bool agreementGiven(const QString& answer) { return answer.trimmed().toUpper() == u"CONCORDO"; }
 
-bool markReturnedLine(Connection& db, int company, int number, int product) {
-    const Params key{{u"emp"_s, company}, {u"orca"_s, number}, {u"pro"_s, product}};
-    const ResultSet line = db.query(
-        u"select first 1 ite_item from itensorca where emp_codigo = :emp "
+ReturnableLine nextReturnableLine(Connection& db, int company, int number, int product) {
+    const ResultSet lines = db.query(
+        u"select ite_item, ite_quantidade, ite_encomenda from itensorca where emp_codigo = :emp "
         "and orc_numero = :orca and pro_codigo = :pro order by ite_item"_s,
-        key);
-    if (line.rows.isEmpty()) return false;
-    Params where = key;
-    where.insert(u"item"_s, line.rows[0][0]);
+        {{u"emp"_s, company}, {u"orca"_s, number}, {u"pro"_s, product}});
+    if (lines.rows.isEmpty()) return {};
+    for (const QVariantList& line : lines.rows)
+        if (toText(line[2]) != u"X") return {ReturnableLine::Found, int(toInt64(line[0])), toCurrency(line[1])};
+    return {ReturnableLine::AllMarked};
+}
+
+void markReturnedLine(Connection& db, int company, int number, int product, int item) {
     db.execute(
         u"update itensorca set ite_encomenda = 'X' where emp_codigo = :emp and orc_numero = :orca "
         "and pro_codigo = :pro and ite_item = :item"_s,
-        where);
-    return true;
+        {{u"emp"_s, company}, {u"orca"_s, number}, {u"pro"_s, product}, {u"item"_s, item}});
+}
+
+QString wholeLineQuestion(const QString& description, Currency quantity) {
+    if (quantity <= Currency(1)) return {};
+    return u"A linha de %1 tem %2 unidades e volta inteira: todas as %2 voltam ao estoque e deixam de ser "
+           "cobradas. Marcar a linha inteira?"_s.arg(description.trimmed(), formatFloat(u"#,##0.###", quantity));
 }
 
 bool deleteReturnedLines(Connection& db, int company, int number, bool giveBackStock) {

@@ -3,6 +3,8 @@
 // kind "C"): their list and its selections, who may take one up again, and
 // the goods brought back: their lines marked, then deleted with their stock.
 
+#include "platform/text/currency.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -49,9 +51,21 @@ inline const QString InvoiceWarning = QStringLiteral(
     "documento!");
 inline const QString InvoiceRefused = QStringLiteral("Esta nota já foi emitida e não pode ser mais alterada!");
 
-// Marks the document's first line of the product as brought back; false when
-// the document has no line of it.
-bool markReturnedLine(Connection& db, int company, int number, int product);
+// A line of goods on approval that may be marked as brought back.
+struct ReturnableLine {
+    enum Kind { Found, AllMarked, NotFound } kind = NotFound;
+    int item = 0;  // ITE_ITEM
+    Currency quantity;
+};
+
+// The product's next line not yet marked, in line order: a code typed again
+// marks the next line of it, never the same one twice.
+ReturnableLine nextReturnableLine(Connection& db, int company, int number, int product);
+// Marks the line as brought back, whole: every unit of it goes back.
+void markReturnedLine(Connection& db, int company, int number, int product, int item);
+// What the operator is asked before a line of more than one unit is marked:
+// all of its units go back; empty for a line of one.
+QString wholeLineQuestion(const QString& description, Currency quantity);
 
 // Deletes the marked lines in one transaction, giving their stock back first
 // when `giveBackStock` and the document is an order whose stock was written

@@ -35,7 +35,9 @@ int readLineCount(Connection& db, int company, int number) {
         .toInt();
 }
 
-Currency discountFromPercent(Currency total, Currency percent) { return total / Currency(100) * percent; }
+Currency discountFromPercent(Currency total, Currency percent) {
+    return (total * percent / Currency(100)).rounded(2, Rounding::HalfUp);
+}
 
 bool quoteDiscountFits(Currency discount, Currency goods) { return discount >= Currency() && discount <= goods; }
 

@@ -21,7 +21,7 @@ bool quoteDiscountFits(Currency discount, Currency goods);
 // The amount to pay after discount and charges, never below 0.
 Currency amountToPay(Currency goods, Currency discount, Currency charges = {});
 
-// The discount value of a percent of the total.
+// The discount value of a percent of the total, to the cent.
 Currency discountFromPercent(Currency total, Currency percent);
 // The percent a stored discount is of the total (0 for no total).
 Currency percentFromDiscount(Currency discount, Currency total);

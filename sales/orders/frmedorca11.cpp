@@ -248,21 +248,39 @@ void Tfrmedorca11::Edit2Exit() {
     const QString typed = Edit2->text().trimmed();
     if (typed.isEmpty() || !query1->isActive() || query1->isEmpty()) return;
     const int product = BuscaProduto(typed, u"V"_s) ? gProCodigo : typed.toInt();
-    if (markReturnedLine(*dmvend->juxdados, company(), number(), product)) {
-        reloadLines();
-        query2->locate(u"PRO_CODIGO"_s, product);
-    } else {
+    const ReturnableLine line = nextReturnableLine(*dmvend->juxdados, company(), number(), product);
+    if (line.kind == ReturnableLine::NotFound) {
         dialogs().warning(u"Este produto não foi localizado!"_s, u"Atenção!"_s);
+    } else if (line.kind == ReturnableLine::AllMarked) {
+        dialogs().warning(u"Todas as linhas deste produto já estão marcadas!"_s, u"Atenção!"_s);
+    } else {
+        reloadLines();
+        query2->locate({u"PRO_CODIGO"_s, u"ITE_ITEM"_s}, {product, line.item});
+        if (wholeLineAccepted()) {
+            markReturnedLine(*dmvend->juxdados, company(), number(), product, line.item);
+            reloadLines();
+        }
     }
     Edit2->clear();
     Edit2->setFocus();
 }
 
+// A line of several units goes back whole: the operator says so before it
+// is marked.
+bool Tfrmedorca11::wholeLineAccepted() {
+    const QString question = wholeLineQuestion(query2->fieldByName(u"DESCRICAO"_s).asString(),
+                                               query2->fieldByName(u"ITE_QUANTIDADE"_s).asCurrency());
+    return question.isEmpty() || dialogs().ask(question, u"Atenção!"_s, DialogButtons::YesNo, DialogIcon::Question,
+                                               Answer::No) == Answer::Yes;
+}
+
 void Tfrmedorca11::toggleMark() {
     if (!query2->isActive() || query2->isEmpty()) return;
     Field& mark = query2->fieldByName(u"ITE_ENCOMENDA"_s);
+    const bool marked = mark.asString() == u"X";
+    if (!marked && !wholeLineAccepted()) return;
     query2->edit();
-    mark.setValue(mark.asString() == u"X" ? QVariant() : QVariant(u"X"_s));
+    mark.setValue(marked ? QVariant() : QVariant(u"X"_s));
     query2->post();
 }
 

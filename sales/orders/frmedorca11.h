@@ -44,6 +44,7 @@ public:
     void Edit1Exit();
     void Edit2Exit();
     void toggleMark();
+    bool wholeLineAccepted();
     void btnexcluirClick();
     void btnsairClick();
 

@@ -17,7 +17,8 @@ QString lastPricesSql() {
 
 LineAmounts priceLine(Currency quantity, Currency unitPrice, const ProductTaxes& taxes) {
     LineAmounts line;
-    line.total = quantity * unitPrice;
+    // Money is kept to the cent it is shown and charged.
+    line.total = (quantity * unitPrice).rounded(2, Rounding::HalfUp);
     line.baseIcms = percentOf(line.total, Currency(100) - taxes.reducao);
     line.icms = percentOf(line.baseIcms, taxes.aliquota);
     if (line.icms.isZero()) line.baseIcms = Currency();

@@ -16,8 +16,8 @@ struct LineAmounts {
     Currency total, baseIcms, icms, ipi;
 };
 
-// Total = quantity x price, then base, ICMS and IPI, each rounded to four
-// decimals; no ICMS means no base either.
+// Total = quantity x price to the cent, then base, ICMS and IPI, each rounded
+// to four decimals; no ICMS means no base either.
 LineAmounts priceLine(Currency quantity, Currency unitPrice, const ProductTaxes& taxes);
 
 // The client's last 8 prices of a product (:cli, :pro), newest first, any

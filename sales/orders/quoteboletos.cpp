@@ -12,6 +12,19 @@
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
 
+namespace {
+
+// "Número do Documento": the receivable's holder or bank text when it has
+// one, else the order (or its note) and the instalment, "123/01", which the
+// customer finds on his order.
+QString documentNumber(const QString& titular, const QString& banco, const QVariant& history, int ordem) {
+    if (!titular.trimmed().isEmpty()) return titular.trimmed();
+    if (!banco.trimmed().isEmpty()) return banco.trimmed();
+    return u"%1/%2"_s.arg(history.toInt()).arg(ordem, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
 QuoteBoletos readQuoteBoletos(Connection& db, int empresa, int numero) {
     QuoteBoletos b;
     const Params key{{u"emp"_s, empresa}, {u"orca"_s, numero}};
@@ -57,15 +70,14 @@ QuoteBoletos readQuoteBoletos(Connection& db, int empresa, int numero) {
     }
     for (const QVariantList& r :
          db.query(u"select ctr_ordem, ctr_lcto, ctr_titular, ctr_banco, ctr_vencto, "
-                  "ctr_debito - coalesce(ctr_credito, 0) from receber "
+                  "ctr_debito - coalesce(ctr_credito, 0), his_codigo from receber "
                   "where emp_codigo = :emp and orc_numero = :orca and coalesce(ctr_credito, 0) < ctr_debito "
                   "order by ctr_ordem, ctr_lcto"_s,
                   key)
              .rows)
         b.receivables << QuoteBoletos::Receivable{r[0].toInt(),
                                                   r[1].toInt(),
-                                                  r[2].toString(),
-                                                  r[3].toString(),
+                                                  documentNumber(r[2].toString(), r[3].toString(), r[6], r[0].toInt()),
                                                   NossoNumero(b.config.banco, b.config.convenio, numero, r[0].toInt()),
                                                   r[4].toDateTime().date(),
                                                   toCurrency(r[5])};
@@ -151,6 +163,6 @@ void fillTitle(TLBTitulo& title, const QuoteBoletos& boletos, const QuoteBoletos
     title.ValorDocumento = r.owed;
     title.DataDocumento = today;
     title.DataVencimento = r.vencimento;
-    title.NumeroDocumento = r.titular.trimmed().isEmpty() ? r.banco : r.titular;
+    title.NumeroDocumento = r.numeroDocumento;
     title.Instrucoes = {boletos.mensagem1, boletos.mensagem2};
 }

@@ -28,7 +28,7 @@ struct QuoteBoletos {
     } payer;
     struct Receivable {
         int ordem = 0, lcto = 0;
-        QString titular, banco, nossoNumero;
+        QString numeroDocumento, nossoNumero;
         QDate vencimento;
         Currency owed;  // CTR_DEBITO less what was paid on it: what the boleto asks for
     };

@@ -10,6 +10,7 @@
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
 #include "platform/text/numberformat.h"
+#include "sales/orders/quoteplan.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -33,21 +34,30 @@ struct Header {
     int client = 0;
     QVariant ordNumero, financeira;
     int nota = 0;
-    Currency desconto, vproprio, vfinan;
+    Currency desconto, vproprio, vfinan, frete, outras;
     QString clientName;
 };
 
 Header readHeader(Connection& db, const Params& document) {
     const ResultSet found = db.query(
-        u"select orc_tipo, cli_codigo, ord_numero, onf_nota, orc_financeira, orc_desconto, orc_vproprio, orc_vfinan "
-        "from orcamento where emp_codigo = :emp and orc_numero = :orca with lock"_s,
+        u"select orc_tipo, cli_codigo, ord_numero, onf_nota, orc_financeira, orc_desconto, orc_vproprio, orc_vfinan, "
+        "onf_valorfrete, onf_outras from orcamento where emp_codigo = :emp and orc_numero = :orca with lock"_s,
         document);
     if (found.rows.isEmpty()) throw std::runtime_error("Orçamento não encontrado.");
     const QVariantList& h = found.rows.front();
     const QString clientName =
         db.value(u"select cli_nome from cliente where cli_codigo = :cli"_s, {{u"cli"_s, h[1]}}).toString();
-    return {h[0].toString(),  h[1].toInt(),     h[2],      h[4], h[3].toInt(), toCurrency(h[5]),
-            toCurrency(h[6]), toCurrency(h[7]), clientName};
+    return {h[0].toString(),
+            h[1].toInt(),
+            h[2],
+            h[4],
+            h[3].toInt(),
+            toCurrency(h[5]),
+            toCurrency(h[6]),
+            toCurrency(h[7]),
+            toCurrency(h[8]),
+            toCurrency(h[9]),
+            clientName};
 }
 
 struct PaymentForm {
@@ -67,10 +77,11 @@ QHash<int, PaymentForm> readForms(Connection& db) {
     return forms;
 }
 
-void writeHeader(Connection& db, const QuoteClosingInput& input, int pedido, const Header& header) {
+void writeHeader(Connection& db, const QuoteClosingInput& input, int pedido, const Header& header, Currency total) {
     const Params document = key(input.company, input.number);
     Params values = document;
     values.insert(u"ped"_s, pedido);
+    values.insert(u"total"_s, currencyValue(total));
     values.insert(u"hoje"_s, timestamp(input.today));
     values.insert(u"transp"_s, db.value(u"select transportador from empresa where emp_empresa = :emp"_s,
                                         {{u"emp"_s, input.company}}));
@@ -85,8 +96,8 @@ void writeHeader(Connection& db, const QuoteClosingInput& input, int pedido, con
     db.execute(
         u"update orcamento set onf_transp = iif(trim(coalesce(onf_transp, '')) = '', :transp, onf_transp), "
         "onf_fretepor = iif(onf_fretepor in ('1', '2'), onf_fretepor, '2'), orc_dtpedido = :hoje, "
-        "orc_pedido = :ped, orc_comissao = :com, orc_caixa = :caixa, cax_codigo = coalesce(:caxcodigo, cax_codigo), "
-        "cax_data = :caxdata, cax_terminal = :caxterminal, cax_turno = :caxturno "
+        "orc_pedido = :ped, onf_total = :total, orc_comissao = :com, orc_caixa = :caixa, "
+        "cax_codigo = coalesce(:caxcodigo, cax_codigo), cax_data = :caxdata, cax_terminal = :caxterminal, cax_turno = :caxturno "
         "where emp_codigo = :emp and orc_numero = :orca"_s,
         values);
     if (input.keepAddress) return;
@@ -233,6 +244,12 @@ void writePaymentLines(Connection& db, int company, int number, int form,
     }
 }
 
+std::vector<Instalment> plannedRows(const std::vector<ListedInstalment>& listed) {
+    std::vector<Instalment> rows;
+    for (const ListedInstalment& instalment : listed) rows.push_back(instalment.row);
+    return rows;
+}
+
 std::vector<ListedInstalment> readInstalments(Connection& db, int company, int number) {
     const ResultSet rows = db.query(
         u"select pag_ordem, pag_vencimento, pag_valor, fpg_codigo, pag_origem, pag_documento from pagamento "
@@ -275,6 +292,13 @@ QuoteClosingResult closeOnce(Connection& db, const QuoteClosingInput& input) {
         writeInstalments(db, input.company, input.number, input.planWhenNone);
         instalments = readInstalments(db, input.company, input.number);
     }
+    // The order is closed on a plan for what it leaves to pay now, which is
+    // the total it keeps.
+    const Currency total =
+        quoteAmountDue(db, input.variant, input.company, input.number, {header.desconto, header.frete, header.outras});
+    const QString stale = planRefusal(db, {total, header.vfinan + (reseller ? Currency() : header.vproprio)},
+                                      plannedRows(instalments), input.formaPagamento);
+    if (!stale.isEmpty()) throw std::runtime_error(stale.toStdString());
     const QString credito =
         db.value(u"select fpg_credito from formapg where fpg_codigo = :fpg"_s, {{u"fpg"_s, input.formaPagamento}})
             .toString();
@@ -293,7 +317,7 @@ QuoteClosingResult closeOnce(Connection& db, const QuoteClosingInput& input) {
         deleteDocumentReceivables(db, input.company, input.number);
     }
     result.pedido = int(db.nextGeneratorValue(u"pedido_id"_s));
-    writeHeader(db, input, result.pedido, header);
+    writeHeader(db, input, result.pedido, header, total);
     // The payment lines are what the cash closing counts as the sale, on
     // both screens.
     writePaymentLines(db, input.company, input.number, input.formaPagamento, instalments, input.downPaymentForm);

@@ -75,6 +75,7 @@ void writePaymentLines(Connection& db, int company, int number, int form,
 
 // The document's instalments in due-date order.
 std::vector<ListedInstalment> readInstalments(Connection& db, int company, int number);
+std::vector<Instalment> plannedRows(const std::vector<ListedInstalment>& listed);
 
 // GeraParcelas' rows written: a row with the same order is overwritten.
 void writeInstalments(Connection& db, int company, int number, const std::vector<Instalment>& rows);

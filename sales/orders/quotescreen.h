@@ -220,6 +220,8 @@ private:
     void deleteAllPayments();
     Currency amountDue() const;
     void takeAmountOnAccount();
+    bool hasPlan() const;
+    bool planRefused(const std::vector<Instalment>& plan);
     bool paymentKey(QKeyEvent& event);
     bool closingRefused();
 

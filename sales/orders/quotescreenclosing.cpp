@@ -17,6 +17,7 @@
 #include "sales/orders/quoteclosing.h"
 #include "sales/orders/quotedocument.h"
 #include "sales/orders/quoteinstalments.h"
+#include "sales/orders/quoteplan.h"
 #include "sales/orders/quotescreen.h"
 
 #include <QDateTime>
@@ -56,6 +57,22 @@ bool QuoteScreen::closingRefused() {
     if (refusal == CreditRefusal::None) return false;
     dialogs().warning(creditRefusalMessage(refusal), u"Atenção"_s);
     dbecliente->setFocus();
+    return true;
+}
+
+// An order is closed on a plan for what it leaves to pay now: one made
+// before its items, discount or freight changed is refused, and the focus
+// goes to the payment panel, which makes it again.
+bool QuoteScreen::planRefused(const std::vector<Instalment>& plan) {
+    const Currency downPayment =
+        policy_.hasResellerKeys ? Currency() : orca().fieldByName(u"ORC_VPROPRIO"_s).asCurrency();
+    const QString refused =
+        planRefusal(*dmvend->juxdados, {amountDue(), orca().fieldByName(u"ORC_VFINAN"_s).asCurrency() + downPayment},
+                    plan, FormaPagamentoAtual);
+    if (refused.isEmpty()) return false;
+    dialogs().warning(refused, u"Atenção"_s);
+    if (policy_.hasResellerKeys) dblfin->setFocus();
+    else Edit1->setFocus();
     return true;
 }
 
@@ -115,14 +132,17 @@ void QuoteScreen::btnpedidoClick() {
     input.today = QDate::currentDate();
     if (downPayment) input.downPaymentForm = *downPayment;
     Connection& db = *dmvend->juxdados;
-    if (readInstalments(db, EmpresaOrcamento, NumeroOrcamento).empty()) {
+    std::vector<Instalment> plan = plannedRows(readInstalments(db, EmpresaOrcamento, NumeroOrcamento));
+    if (plan.empty()) {
         // One plan from the panel as it stands, without grace days.
         takeAmountOnAccount();
         Edit2->setText(u"0"_s);
-        auto plan = panelInstalments();
-        if (!plan) return;
-        input.planWhenNone = std::move(*plan);
+        auto fromPanel = panelInstalments();
+        if (!fromPanel) return;
+        input.planWhenNone = *fromPanel;
+        plan = std::move(*fromPanel);
     }
+    if (planRefused(plan)) return;
     if (closingRefused()) return;
     if (header.state() != Dataset::State::Browse) header.post();
     const bool writesReceivables = !reseller || tblformas->fieldByName(u"FPG_CREDITO"_s).asString() != u"C";
@@ -190,6 +210,7 @@ void QuoteScreen::btngravarClick() {
         TransactionGuard transaction(db);
         header.edit();
         header.fieldByName(u"ORC_DTORC"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+        header.fieldByName(u"ONF_TOTAL"_s).setValue(amountDue());
         header.post();
         if (plan) writeInstalments(db, EmpresaOrcamento, NumeroOrcamento, *plan);
         transaction.commit();

@@ -9,7 +9,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/text/numberformat.h"
 #include "sales/orders/documenttotals.h"
+#include "sales/orders/quoteclosing.h"
 #include "sales/orders/quoteinstalments.h"
+#include "sales/orders/quoteplan.h"
 #include "sales/orders/quotescreen.h"
 
 #include <QDateTime>
@@ -23,31 +25,32 @@ Currency headerValue(Dataset& header, const char* name) { return header.fieldByN
 
 }  // namespace
 
-// What the document leaves to pay: its lines less the discount, with the
-// freight and, on the reseller screen, the other charges.
+// What the document leaves to pay, to the cent: its lines less the
+// discount, with the freight and, on the reseller screen, the other charges.
 Currency QuoteScreen::amountDue() const {
     Dataset& header = orca();
-    Currency charges = headerValue(header, "ONF_VALORFRETE");
-    if (policy_.hasResellerKeys) charges += headerValue(header, "ONF_OUTRAS");
-    return amountToPay(readLineTotals(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).total,
-                       headerValue(header, "ORC_DESCONTO"), charges);
+    return quoteAmountDue(*dmvend->juxdados, policy_.variant, EmpresaOrcamento, NumeroOrcamento,
+                          {headerValue(header, "ORC_DESCONTO"), headerValue(header, "ONF_VALORFRETE"),
+                           headerValue(header, "ONF_OUTRAS")});
 }
 
-// The amount the payment panel splits (ORC_VFINAN): on the reseller screen
-// what the document leaves to pay, as it stands when the panel or a closing
-// needs it; on the furniture screen what the operator typed as "Valor a
-// Prazo" and "Entrada", else the same. "Total a Pagar" shows what there is
-// to pay.
+// The amount the payment panel splits (ORC_VFINAN): what the document leaves
+// to pay, as it stands when the panel or a closing needs it; on the
+// furniture screen less the down payment ("Entrada") typed, which stays.
+// "Total a Pagar" shows what there is to pay.
 void QuoteScreen::takeAmountOnAccount() {
     if (!orca().isActive() || orca().isEmpty()) return;
     Dataset& header = orca();
     const Currency due = amountDue();
     showTotal(due);
-    const bool typed =
-        !headerValue(header, "ORC_VFINAN").isZero() || !headerValue(header, "ORC_VPROPRIO").isZero();
-    if (!policy_.hasResellerKeys && typed) return;
+    const Currency downPayment = policy_.hasResellerKeys ? Currency() : headerValue(header, "ORC_VPROPRIO");
     header.edit();
-    header.fieldByName(u"ORC_VFINAN"_s).setValue(due);
+    header.fieldByName(u"ORC_VFINAN"_s).setValue(std::max(Currency(), due - downPayment));
+}
+
+// Whether instalments were made for the document.
+bool QuoteScreen::hasPlan() const {
+    return !readInstalments(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento).empty();
 }
 
 void QuoteScreen::closingStep() {
@@ -80,6 +83,10 @@ void QuoteScreen::CurrencyEdit2Exit(QWidget* towards) {
     if (percent <= Currency() || !headerValue(orca(), "ORC_DESCONTO").isZero()) return;
     orca().edit();
     orca().fieldByName(u"ORC_DESCONTO"_s).setValue(discountFromPercent(headerValue(orca(), "ONF_TOTAL"), percent));
+    // The discount shows in what there is to pay at once.
+    const Currency due = amountDue();
+    orca().fieldByName(u"ONF_TOTAL"_s).setValue(due);
+    showTotal(due);
 }
 
 void QuoteScreen::dbedescontoExit(QWidget* towards) {
@@ -122,8 +129,9 @@ void QuoteScreen::DBEdit16Enter() {
     Dataset& header = orca();
     header.edit();
     if (policy_.hasResellerKeys) {
-        // The whole amount is financed until the payment panel says otherwise.
-        header.fieldByName(u"ORC_VFINAN"_s).setValue(CurrencyEdit1->value());
+        // The whole amount is financed until the payment panel says otherwise;
+        // instalments made stand for the amount they were made for.
+        if (!hasPlan()) header.fieldByName(u"ORC_VFINAN"_s).setValue(CurrencyEdit1->value());
         showTotal(CurrencyEdit1->value());
     }
     if (header.fieldByName(u"ORC_DATA"_s).isNull())

@@ -27,6 +27,8 @@ public:
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     const QString& slaveName() const { return slaveName_; }
+    // The device's end, for a device played on a thread of its own.
+    int masterFd() const { return master_; }
     void write(const QByteArray& b) { ASSERT_EQ(::write(master_, b.constData(), b.size()), b.size()); }
     // Blocks until `count` bytes came.
     QByteArray read(int count) {

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "finance/cashclosing.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -119,6 +120,13 @@ TEST_F(WeighingPayment, ACashSaleGivesChangeAndClosesTheOrder) {
     EXPECT_EQ(payment.rows[0][1].toInt(), 1);
     EXPECT_EQ(valueconversion::toCurrency(payment.rows[0][2]), cents(5000));
     EXPECT_EQ(valueconversion::toCurrency(payment.rows[0][3]), cents(4750));
+    // The payment line names the cashier, shift and day that took the money,
+    // and the shift's closing counts it once.
+    const ResultSet taken = db->query(u"select opg_caixa, opg_turno, opg_data from orcapg"_s);
+    EXPECT_EQ(taken.rows[0][0].toInt(), 7);
+    EXPECT_EQ(taken.rows[0][1].toInt(), 1);
+    EXPECT_EQ(taken.rows[0][2].toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(), cents(4750));
     EXPECT_EQ(form->lbltroco->text(), u"2,50 "_s);
     EXPECT_EQ(form->Troco, cents(250));
     EXPECT_EQ(header(u"orc_pedido"_s).toInt(), db->value(u"select gen_id(pedido_id, 0) from rdb$database"_s).toInt());

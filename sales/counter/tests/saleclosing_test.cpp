@@ -249,14 +249,15 @@ TEST_F(SaleClosing, ARecalledOrderClosedAgainKeepsWhatItWasClosedWith) {
     EXPECT_EQ(headerValue(number, u"orc_pedido || '/' || cax_turno"_s).toString(), u"%1/1"_s.arg(pedido));
     EXPECT_EQ(valueconversion::toCurrency(headerValue(number, u"onf_total"_s)), Currency(30));
     EXPECT_EQ(stock(), Currency(7));
-    EXPECT_EQ(value(u"select list(fpg_codigo || ':' || cast(opg_real as numeric(9,2)) || ':' || "
-                    "coalesce(opg_turno, 0), ' ') from (select * from orcapg where orc_numero = :orc order by opg_ordem)"_s,
-                    {{u"orc"_s, number}})
-                  .toString(),
-              u"1:20.00:0 3:10.00:2"_s);
-    EXPECT_EQ(value(u"select ctr_lcto from receber where orc_numero = :orc and ctr_credito = 20"_s,
-                    {{u"orc"_s, number}}),
-              cashEntry);
+    EXPECT_EQ(
+        value(u"select list(fpg_codigo || ':' || cast(opg_real as numeric(9,2)) || ':' || "
+              "coalesce(opg_turno, 0), ' ') from (select * from orcapg where orc_numero = :orc order by opg_ordem)"_s,
+              {{u"orc"_s, number}})
+            .toString(),
+        u"1:20.00:1 3:10.00:2"_s);  // each line in the shift that took it
+    EXPECT_EQ(
+        value(u"select ctr_lcto from receber where orc_numero = :orc and ctr_credito = 20"_s, {{u"orc"_s, number}}),
+        cashEntry);
     EXPECT_EQ(receivables(number), 4);  // the cash entry and the rest's three instalments
     EXPECT_EQ(balance(20), Currency(10));
     EXPECT_EQ(loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(), Currency(20));

@@ -4,9 +4,10 @@
 #include "app/globals.h"
 #include "platform/db/dataset.h"
 #include "platform/device/serialport.h"
-#include "platform/device/tests/pseudoterminal.h"
+#include "platform/device/tests/scalesimulator.h"
 #include "platform/device/zedubal.h"
 #include "platform/settings/inifile.h"
+#include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
 #include "sales/counter/tests/weighingfixture.h"
@@ -80,22 +81,19 @@ protected:
     void SetUp() override {
         WeighingCounter::SetUp();
         addProduct(40, {{u"BALANCA"_s, u"S"_s}, {u"UNIDADE"_s, u"KG"_s}, {u"PRECO"_s, currencyValue(20)}});
-        IniFile(scaleConfigPath(database.folder())).writeString(u"CONFIG", u"PORTA", scale.slaveName());
+        IniFile(scaleConfigPath(database.folder())).writeString(u"CONFIG", u"PORTA", scale.portName());
     }
-    PseudoTerminal scale;
+    Currency quantityOfLine(int line) {
+        return value(u"select ite_quantidade from itensorca order by ite_item rows %1 to %1"_s.arg(line))
+            .value<Currency>();
+    }
+    ScaleSimulator scale;
 };
 
 TEST_F(Weighing, AWeighedProductIsPostedOnTheFirstPositiveWeight) {
     auto form = openCounter();
     ASSERT_EQ(form->lblbal->text(), u"BL"_s);
-    scale.write(
-        "\x02"
-        "SSSSS"
-        "\x03");
-    scale.write(
-        "\x02"
-        "01250"
-        "\x03");
+    scale.answer({"SSSSS", "01250"});
     enterItem(*form, u"40"_s);
     EXPECT_TRUE(form->weighing());
     EXPECT_TRUE(form->stbal->isVisible());
@@ -105,7 +103,66 @@ TEST_F(Weighing, AWeighedProductIsPostedOnTheFirstPositiveWeight) {
     EXPECT_EQ(value(u"select ite_quantidade from itensorca"_s).value<Currency>(), Currency::fromScaled(125, 2));
     EXPECT_EQ(value(u"select ite_total from itensorca"_s).value<Currency>(), Currency(25));
     EXPECT_FALSE(form->stbal->isVisible());
-    EXPECT_TRUE(scale.readAvailable().startsWith("\x05\x05"));  // asked for the weight each time
+    EXPECT_GE(scale.requests(), 2);  // asked for the weight each time
+    // A weighed line is one item, whatever it weighs.
+    EXPECT_EQ(form->lblitens->text(), u"001"_s);
+}
+
+// What the scale says shows where the operator looks while weighing: no load,
+// an overload, no answer at all, or an answer that came too late, which is
+// thrown away and the product weighed again.
+TEST_F(Weighing, TheWeighingTellsWhatTheScaleSaid) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> answers;
+        std::chrono::milliseconds delay;
+        QString prompt;
+    } cases[] = {
+        {"no load", {"IIIII"}, 0ms, u"Coloque o produto sobre a balança"_s},
+        {"overloaded", {"SSSSS"}, 0ms, u"Sobrepeso ! Retire o excesso da balança"_s},
+        {"never answers", {}, 0ms, u"A balança não responde: verifique-a ou tecle Esc e digite o peso"_s},
+        {"answers late",
+         {"02000"},
+         300ms,
+         u"A balança respondeu fora do tempo: pese novamente ou tecle Esc e digite o peso"_s},
+    };
+    auto form = openCounter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scale.answer(c.answers, c.delay);
+        form->editbar->setFocus();
+        enterItem(*form, u"40"_s);
+        ASSERT_TRUE(form->weighing());
+        EXPECT_TRUE(waitFor([&] { return form->stbal->text() == c.prompt; })) << form->stbal->text().toStdString();
+        EXPECT_TRUE(form->stbal->isVisible());
+        saveScreenshot(*form, u"frmbalcao8_weighing_"_s + QString::fromLatin1(c.name).replace(u' ', u'_'));
+        QTest::keyClick(form->dbeqtd, Qt::Key_Escape);
+        EXPECT_FALSE(form->weighing());
+        EXPECT_EQ(itemCount(), 0);
+    }
+}
+
+// Item A on a scale that answers late, typed by hand after Esc; item B, for
+// which the scale answers 0,500 in time, is weighed 0,500 and not with A's
+// answer still on the line.
+TEST_F(Weighing, TheNextItemIsNeverWeighedWithTheAnswerForTheItemBefore) {
+    using namespace std::chrono_literals;
+    auto form = openCounter();
+    scale.answer({"02000"}, 300ms);
+    enterItem(*form, u"40"_s);
+    ASSERT_TRUE(waitFor([&] { return form->stbal->text().contains(u"pese novamente"_s); }));
+    EXPECT_EQ(itemCount(), 0);
+    QTest::keyClick(form->dbeqtd, Qt::Key_Escape);
+    type(form->dbeqtd, u"2"_s, form->dbetot);
+    ASSERT_EQ(itemCount(), 1);
+    EXPECT_EQ(form->lblitens->text(), u"001"_s);  // 2 kg of one product: one item
+    scale.answer({"00500"});
+    enterItem(*form, u"40"_s);
+    ASSERT_TRUE(waitFor([&] { return itemCount() == 2; }));
+    EXPECT_EQ(quantityOfLine(2), Currency::fromScaled(5, 1));
+    EXPECT_EQ(value(u"select sum(ite_total) from itensorca"_s).value<Currency>(), Currency(50));
+    EXPECT_EQ(form->lblitens->text(), u"002"_s);
 }
 
 TEST_F(Weighing, EscStopsTheWeighingAndLeavesTheDocumentOpenWithNoQuantity) {
@@ -126,10 +183,7 @@ TEST_F(Weighing, EscStopsTheWeighingAndLeavesTheDocumentOpenWithNoQuantity) {
 // payment panel's caption when the panel opens.
 TEST_F(Weighing, TheScalesWarningLeavesThePaymentPanelsCaption) {
     auto form = openCounter();
-    scale.write(
-        "\x02"
-        "SSSSS"
-        "\x03");
+    scale.answer({"SSSSS"});
     enterItem(*form, u"40"_s);
     ASSERT_TRUE(waitFor([&] { return form->Label16->text() != u"Recebido"_s; }));
     QTest::keyClick(form->dbeqtd, Qt::Key_Escape);
@@ -140,18 +194,37 @@ TEST_F(Weighing, TheScalesWarningLeavesThePaymentPanelsCaption) {
     EXPECT_EQ(form->Label16->text(), u"Recebido"_s);
 }
 
-TEST_F(Weighing, SavingThePanelWithAnUnusablePortLeavesNoScale) {
+// The port saved is the one the operator wants used: one that leads to no
+// serial port is told; a link to the scale made outside /dev/ is used.
+TEST_F(Weighing, SavingThePanelTellsAPortThatCannotBeUsed) {
     auto form = openCounter();
     ASSERT_EQ(form->lblbal->text(), u"BL"_s);
     QTest::mouseDClick(form->lblbal, Qt::LeftButton);
     ASSERT_TRUE(form->Panel7->isVisible());
     form->cmbPortaSerial->setCurrentText(u"COM7"_s);  // no device behind it here
-    ScriptedDialogs answers{Answer::Ok};
-    form->BitBtn5->click();
-    EXPECT_EQ(answers.texts(), QStringList{u"Configurações gravadas com sucesso!!!"_s});
+    {
+        ScriptedDialogs answers{Answer::Ok, Answer::Ok};
+        form->BitBtn5->click();
+        EXPECT_EQ(answers.texts(), (QStringList{u"Configurações gravadas com sucesso!!!"_s,
+                                                u"A balança não foi ativada: Porta COM7 não configurada."_s}));
+    }
     EXPECT_EQ(form->lblbal->text(), QString());
     EXPECT_FALSE(form->Panel7->isVisible());
     EXPECT_EQ(readScaleConfig(scaleConfigPath(database.folder())).port, u"COM7"_s);
+
+    const QString link = QDir(database.folder()).filePath(u"balanca"_s);
+    ASSERT_TRUE(QFile::link(scale.portName(), link));
+    QTest::mouseDClick(form->lblbal, Qt::LeftButton);
+    form->cmbPortaSerial->setCurrentText(link);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->BitBtn5->click();
+    }
+    EXPECT_EQ(form->lblbal->text(), u"BL"_s);
+    scale.answer({"00750"});
+    enterItem(*form, u"40"_s);
+    ASSERT_TRUE(waitFor([&] { return itemCount() == 1; }));
+    EXPECT_EQ(value(u"select ite_total from itensorca"_s).value<Currency>(), Currency(15));
 }
 
 TEST_F(Weighing, WithoutAScaleTheWeightIsTyped) {

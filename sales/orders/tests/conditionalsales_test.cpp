@@ -51,14 +51,24 @@ TEST_F(ConditionalSales, WhoMayTakeADocumentUp) {
     EXPECT_FALSE(agreementGiven(u"CONCORDA"_s));
 }
 
-TEST_F(ConditionalSales, ACodeTypedTwiceMarksOneLine) {
+TEST_F(ConditionalSales, EachCodeFindsTheProductsNextUnmarkedLine) {
     storeDocument(1, 0, Client, Conditional);
     addLine(1, Plain, 1, 1);
-    addLine(1, Plain, 2, 1);
-    EXPECT_TRUE(markReturnedLine(*db, 1, 1, Plain));
-    EXPECT_TRUE(markReturnedLine(*db, 1, 1, Plain));
-    EXPECT_FALSE(markReturnedLine(*db, 1, 1, Kit));
-    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca and ite_encomenda = 'X'"_s, 1), 1);
+    addLine(1, Plain, 2, 3);
+    const ReturnableLine first = nextReturnableLine(*db, 1, 1, Plain);
+    EXPECT_EQ(first.kind, ReturnableLine::Found);
+    EXPECT_EQ(first.item, 1);
+    markReturnedLine(*db, 1, 1, Plain, first.item);
+    const ReturnableLine second = nextReturnableLine(*db, 1, 1, Plain);
+    EXPECT_EQ(second.item, 2);
+    EXPECT_EQ(second.quantity, Currency(3));
+    markReturnedLine(*db, 1, 1, Plain, second.item);
+    EXPECT_EQ(nextReturnableLine(*db, 1, 1, Plain).kind, ReturnableLine::AllMarked);
+    EXPECT_EQ(nextReturnableLine(*db, 1, 1, Kit).kind, ReturnableLine::NotFound);
+    EXPECT_TRUE(wholeLineQuestion(u"CANETA"_s, Currency(1)).isEmpty());
+    EXPECT_EQ(wholeLineQuestion(u"CANETA "_s, Currency::fromScaled(25, 1)),
+              u"A linha de CANETA tem 2,5 unidades e volta inteira: todas as 2,5 voltam ao estoque e deixam de ser "
+              "cobradas. Marcar a linha inteira?"_s);
 }
 
 TEST_F(ConditionalSales, ReturnedGoodsOfAnOrderComeBackAsTheWriteOffTookThem) {
@@ -142,7 +152,7 @@ TEST_F(ConditionalSales, ReturnedGoodsBringTheApprovalDownAndNeverTheMoneyTaken)
     EXPECT_EQ(instalments(), u"1:20.00 3:15.00 3:15.00"_s);
     EXPECT_EQ(stock(Plain), Currency(103));
 
-    EXPECT_TRUE(markReturnedLine(*db, 1, 1, Plain));
+    markReturnedLine(*db, 1, 1, Plain, 2);
     try {
         deleteReturnedLines(*db, 1, 1, true);
         ADD_FAILURE() << "the cash taken deleted";

@@ -1,8 +1,11 @@
+#include "acceptance/tests/operator.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "platform/db/dataset.h"
+#include "platform/db/valueconversion.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/screenshot.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/screens.h"
 #include "sales/orders/frmedorca11.h"
 #include "sales/orders/frmorcares.h"
@@ -54,12 +57,60 @@ TEST_F(ConditionalBrowser, ListsConditionalDocumentsWithTheirLines) {
     EXPECT_EQ(form->st1->text(), u"CONDICIONAL");
 }
 
-TEST_F(ConditionalBrowser, ACodeTypedTwiceMarksOneLineAndAnUnknownOneSaysSo) {
-    typeProduct(u"10"_s);
-    typeProduct(u"10"_s);
-    EXPECT_EQ(marked(1), 1);
+// A conditional order with two lines of one piece of product 10 and one of
+// three pieces of product 13: the code typed again marks the product's next
+// line, never the same one twice; a line of three is marked whole only when
+// the operator says that all three come back. What is not marked stays on
+// approval, charged and out of stock.
+TEST_F(ConditionalBrowser, EachCodeTypedMarksTheProductsNextLineAndAWholeLineIsAsked) {
+    gTrgEstoque = u"N"_s;
+    storeDocument(5, 14, Client, Conditional, u"O"_s, u"BEATRIZ"_s);
+    addLine(5, Plain, 1, 1);
+    addLine(5, Plain, 2, 1);
+    addLine(5, ExtraBarcode, 3, 3);
+    form = openScreen<Tfrmedorca11>();
+    ASSERT_TRUE(op::clickRow(form->DBGrid1, u"BEATRIZ"_s));
+    const auto markedItems = [&] {
+        return db
+            ->value(
+                u"select list(ite_item) from (select ite_item from itensorca where orc_numero = 5 "
+                "and ite_encomenda = 'X' order by ite_item)"_s)
+            .toString();
+    };
+    const QString wholeLine =
+        u"A linha de %1 tem 3 unidades e volta inteira: todas as 3 voltam ao estoque e deixam "
+        "de ser cobradas. Marcar a linha inteira?"_s;
+    {
+        ScriptedDialogs answers{Answer::Ok, Answer::No, Answer::No};
+        op::scan(form->Edit2, u"10"_s);
+        op::scan(form->Edit2, u"10"_s);
+        EXPECT_EQ(markedItems(), u"1,2"_s);
+        op::scan(form->Edit2, u"10"_s);
+        op::scan(form->Edit2, QString::number(ExtraBarcode));
+        op::key(Qt::Key_Space, form->Edit2);  // the line the code found, marked by hand
+        const QString description = form->query2->fieldByName(u"DESCRICAO"_s).asString().trimmed();
+        EXPECT_EQ(answers.texts(), (QStringList{u"Todas as linhas deste produto já estão marcadas!"_s,
+                                                wholeLine.arg(description), wholeLine.arg(description)}));
+    }
+    EXPECT_EQ(markedItems(), u"1,2"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes};  // "Deseja excluir os itens selecionados?"
+        op::click(form->btnexcluir);
+    }
+    EXPECT_EQ(stock(Plain), Currency(102));
+    EXPECT_EQ(stock(ExtraBarcode), Currency(100));
+    EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orca"_s, 5), 1);
+    EXPECT_EQ(valueconversion::toCurrency(db->value(u"select onf_total from orcamento where orc_numero = 5"_s)),
+              Currency(30));
+    {
+        ScriptedDialogs answers{Answer::Yes, Answer::Yes};
+        op::scan(form->Edit2, QString::number(ExtraBarcode));
+        op::click(form->btnexcluir);
+    }
+    EXPECT_EQ(stock(ExtraBarcode), Currency(103));
+    EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, 5), 0);
     ScriptedDialogs answers{Answer::Ok};
-    typeProduct(QString::number(Kit));
+    op::scan(form->Edit2, QString::number(Kit));
     EXPECT_EQ(answers.texts(), QStringList{u"Este produto não foi localizado!"_s});
 }
 
@@ -73,14 +124,20 @@ TEST_F(ConditionalBrowser, DeletingEveryLineDeletesTheDocumentAndGivesBackOnlySt
         ScriptedDialogs answers{Answer::Yes};
         form->btnexcluirClick();
     };
-    typeProduct(u"10"_s);
+    {
+        ScriptedDialogs wholeLine{Answer::Yes};  // its 3 pieces come back
+        typeProduct(u"10"_s);
+    }
     typeProduct(QString::number(NoStockGroup));
     deleteMarked();
     EXPECT_EQ(stock(Plain), Currency(100));
     EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, 1), 0);
     ASSERT_EQ(form->query1->recordCount(), 1);
     EXPECT_EQ(form->query1->fieldByName(u"ORC_NUMERO"_s).asInteger(), 4);
-    typeProduct(u"10"_s);
+    {
+        ScriptedDialogs wholeLine{Answer::Yes};  // its 2 pieces come back
+        typeProduct(u"10"_s);
+    }
     deleteMarked();
     EXPECT_EQ(stock(Plain), Currency(102));
     EXPECT_EQ(stock(NoStockGroup), Currency(100));

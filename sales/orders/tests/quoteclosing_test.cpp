@@ -9,11 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <memory>
-
 #include <thread>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -162,11 +163,13 @@ protected:
         db->execute(
             u"update empresa set emp_modelonota = 1, emp_receber = 0, transportador = 'TRANSP' where emp_empresa = 1"_s);
     }
-    // A quote of two units of Plain paid by `rows`.
+    // A quote of two units of Plain paid by `rows`, which come to its total.
     void quote(int number, int form, const std::vector<Instalment>& rows, Currency down = {}, Currency financed = {},
                const QString& tipo = u"O"_s, int client = Client) {
         storeDocument(number, 0, client, form, tipo);
-        addLine(number, Plain, 1, Currency(2));
+        Currency planned;
+        for (const Instalment& row : rows) planned += row.valor;
+        addLine(number, Plain, 1, Currency(2), planned / Currency(2));
         db->execute(
             u"update orcamento set orc_vproprio = :vp, orc_vfinan = :vf, orc_financeira = :fin "
             "where orc_numero = :orca"_s,
@@ -205,7 +208,9 @@ TEST_F(QuoteClosingTest, CreditOrderWithDownPayment) {
     db->execute(u"update cliente set cli_endereco = 'RUA A', cli_bairro = 'CENTRO' where cli_codigo = :cli"_s,
                 {{u"cli"_s, Client}});
     db->execute(u"update itensorca set ite_comissao = 3 where orc_numero = 30"_s);
+    // A discount of 1,00 on lines of 201,00.
     db->execute(u"update orcamento set orc_desconto = 1 where orc_numero = 30"_s);
+    db->execute(u"update itensorca set ite_total = ite_total + 1 where orc_numero = 30"_s);
     const QuoteClosingResult closed = closeQuoteOrder(*dmvend->juxdados, input(30, OnAccount));
     EXPECT_EQ(db->value(u"select orc_endereco from orcamento where orc_numero = 30"_s).toString(), u"RUA A"_s);
     EXPECT_EQ(column(u"select orc_comissao from orcamento where orc_numero = :orca"_s, 30), Currency(2));
@@ -363,6 +368,7 @@ TEST_F(QuoteClosingTest, FurnitureOrders) {
 
 TEST_F(QuoteClosingTest, ADocumentWithoutInstalmentsTakesThePlanGiven) {
     storeDocument(36, 0, Client, OnAccount);
+    addLine(36, Plain, 1, Currency(3));
     db->execute(u"update orcamento set orc_endereco = 'SO NESTE PEDIDO' where orc_numero = 36"_s);
     QuoteClosingInput in = input(36, OnAccount);
     in.keepAddress = true;
@@ -372,6 +378,42 @@ TEST_F(QuoteClosingTest, ADocumentWithoutInstalmentsTakesThePlanGiven) {
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, 36), 1);
     EXPECT_EQ(db->value(u"select orc_endereco from orcamento where orc_numero = 36"_s).toString(),
               u"SO NESTE PEDIDO"_s);
+}
+
+// An order whose lines, discount or freight changed after its plan is not
+// closed on it, and nothing of the closing is written; the total it keeps is
+// what it leaves to pay, to the cent. A plan with a form's interest stands
+// while the amount it was made for is still the order's.
+TEST_F(QuoteClosingTest, AnOrderIsClosedOnlyOnAPlanForWhatItLeavesToPay) {
+    quote(38, OnAccount, {{1, today.addMonths(1), Currency(20), OnAccount, u"PRAZO"_s}}, {}, Currency(20));
+    for (const auto& [table, column, changed, was] :
+         {std::tuple{"itensorca", "ite_total", 30, 20}, std::tuple{"orcamento", "orc_desconto", 2, 0},
+          std::tuple{"orcamento", "onf_valorfrete", 5, 0}}) {
+        SCOPED_TRACE(column);
+        const QString set =
+            u"update %1 set %2 = :v where orc_numero = 38"_s.arg(QLatin1String(table), QLatin1String(column));
+        db->execute(set, {{u"v"_s, changed}});
+        const auto back = qScopeGuard([&, was = was] { db->execute(set, {{u"v"_s, was}}); });
+        EXPECT_THROW(closeQuoteOrder(*db, input(38, OnAccount)), std::runtime_error);
+        EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, 38), 0);
+        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca"_s, 38), 0);
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, 38), 0);
+        EXPECT_EQ(stock(Plain), Currency(100));
+    }
+    // 4 % over two instalments of the form's condition.
+    db->execute(u"insert into condicaopgto (con_codigo, cli_codigo, con_parcelas, con_juros) values (5, 0, 2, 2)"_s);
+    db->execute(u"update formapg set con_codigo = 5 where fpg_codigo = :fpg"_s, {{u"fpg"_s, OnAccount}});
+    quote(39, OnAccount,
+          {{1, today.addMonths(1), cents(1040), OnAccount, u"PRAZO"_s},
+           {2, today.addMonths(2), cents(1040), OnAccount, u"PRAZO"_s}},
+          {}, Currency(20));
+    db->execute(u"update itensorca set ite_total = 20.005 where orc_numero = 39"_s);  // a line of 4 decimals
+    db->execute(u"update orcamento set orc_vfinan = 21 where orc_numero = 39"_s);
+    EXPECT_THROW(closeQuoteOrder(*db, input(39, OnAccount)), std::runtime_error);
+    db->execute(u"update orcamento set orc_vfinan = 20.01 where orc_numero = 39"_s);
+    closeQuoteOrder(*db, input(39, OnAccount));
+    EXPECT_EQ(column(u"select onf_total from orcamento where orc_numero = :orca"_s, 39), cents(2001));
+    EXPECT_EQ(column(u"select sum(ctr_debito) from receber where orc_numero = :orca"_s, 39), cents(2080));
 }
 
 TEST_F(QuoteClosingTest, AFailureInTheStockLeavesTheQuoteAsItWas) {

@@ -44,8 +44,10 @@ protected:
         for (int ordem = 0; ordem <= 3; ++ordem)
             db->execute(
                 u"insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_ordem, ctr_debito, "
-                "ctr_credito, ctr_data, ctr_vencto) values (1, null, :orca, :cli, :ordem, :deb, :cred, :hoje, :venc)"_s,
+                "ctr_credito, ctr_data, ctr_vencto, his_codigo) "
+                "values (1, null, :orca, :cli, :ordem, :deb, :cred, :hoje, :venc, :ped)"_s,
                 {{u"orca"_s, Document},
+                 {u"ped"_s, Order},
                  {u"cli"_s, Client},
                  {u"ordem"_s, ordem},
                  {u"deb"_s, ordem == 0 ? 50 : 100},
@@ -183,13 +185,17 @@ TEST_F(ClosedOrder, LaserBoletosWithPreviewShowTheChain) {
     db->execute(u"update cliente set cli_cpf = '12345678909', cli_cobcep = '13010-000' where cli_codigo = :c"_s,
                 {{u"c"_s, Client}});
     auto form = closedOnScreen();
-    int pages = 0;
+    QStringList pages;
     ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& preview) {
-        pages = preview.pageCount();
+        for (const Page& page : preview.model().pages) pages << page.texts().join(u'|');
         preview.close();
     })};
     form->ImprimeBoletos();
-    EXPECT_EQ(pages, 3);
+    ASSERT_EQ(pages.size(), 3);
+    // "Número do Documento": the order and the instalment the boleto asks for.
+    for (int instalment = 1; instalment <= 3; ++instalment)
+        EXPECT_TRUE(pages[instalment - 1].contains(u"|87/0%1|"_s.arg(instalment)))
+            << pages[instalment - 1].toStdString();
     EXPECT_EQ(nossosNumeros(), (QStringList{QString(), u"001234001"_s, u"001234002"_s, u"001234003"_s}));
 }
 

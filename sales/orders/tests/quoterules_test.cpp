@@ -46,7 +46,9 @@ TEST_F(QuoteRules, ProductCodesResolveByTheirLengthOverBothVariants) {
 }
 
 TEST(LinePricing, TotalsTaxesAndTheFurnitureFitting) {
-    EXPECT_EQ(priceLine(Currency(3), money("1,3333"), {}).total, money("3,9999"));
+    // Money to the cent it is shown and charged, halves up as shown.
+    EXPECT_EQ(priceLine(Currency(3), money("1,3333"), {}).total, money("4"));
+    EXPECT_EQ(priceLine(money("0,5"), money("16,51"), {}).total, money("8,26"));
     const LineAmounts taxed = priceLine(Currency(2), Currency(50), {Currency(10), Currency(18), Currency(5)});
     EXPECT_EQ(taxed.baseIcms, Currency(90));
     EXPECT_EQ(taxed.icms, money("16,2"));

@@ -301,7 +301,7 @@ TEST_F(QuoteScreenTest, ClosingNeverReplacesReceivablesWithMoneyReceived) {
             SCOPED_TRACE(std::to_string(int(variant)) + " " + std::to_string(paid) + (downPayment ? " down" : ""));
             ++number;
             storeDocument(number, 0, Client, OnAccount);
-            addLine(number, Plain, 1, 2);
+            addLine(number, Plain, 1, 2, Currency(50));
             writeInstalments(*db, 1, number,
                              {{1, QDate::currentDate().addMonths(1), Currency(100), OnAccount, u"PRAZO"_s}});
             addReceivable(number, number, Currency(100), Currency(paid));
@@ -343,13 +343,13 @@ TEST_F(QuoteScreenTest, LinesArePricedTaxedAndTotalledOverBothVariants) {
             "where orc_numero = :orca"_s,
             {{u"orca"_s, number}});
         ASSERT_EQ(line.rows.size(), 1);
-        EXPECT_EQ(toCurrency(line.rows[0][0]), *Currency::parse(u"3,9999"));
+        EXPECT_EQ(toCurrency(line.rows[0][0]), Currency(4));  // 3,9999 to the cent
         EXPECT_EQ(toCurrency(line.rows[0][1]), Currency());
         EXPECT_EQ(toCurrency(line.rows[0][2]), Currency());
         EXPECT_EQ(line.rows[0][3].toInt(), 1);
-        EXPECT_EQ(toCurrency(line.rows[0][4]), *Currency::parse(u"0,2"));  // 3,9999 at 5 %, with its rate
+        EXPECT_EQ(toCurrency(line.rows[0][4]), *Currency::parse(u"0,2"));  // 4,00 at 5 %, with its rate
         EXPECT_EQ(toCurrency(line.rows[0][5]), Currency(5));
-        EXPECT_EQ(dmvend->tblorca->fieldByName(u"ONF_TOTAL"_s).asCurrency(), *Currency::parse(u"3,9999"));
+        EXPECT_EQ(dmvend->tblorca->fieldByName(u"ONF_TOTAL"_s).asCurrency(), Currency(4));
     }
 }
 

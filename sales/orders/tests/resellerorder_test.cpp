@@ -2,7 +2,9 @@
 // reseller's): the keys and clicks of a person, the database read after.
 
 #include "acceptance/tests/operator.h"
+#include "app/testing/loggedinowner.h"
 #include "finance/cashclosing.h"
+#include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbgrid.h"
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace valueconversion;
@@ -53,6 +57,36 @@ protected:
         op::tab();
         op::fill(form->dbeqtd, quantity);
         op::tab();
+    }
+    // The plan on account ("PRAZO") in `count` instalments of all there is
+    // to pay, made as the amount field is left for the instalments.
+    void planOnAccount(const QString& count) {
+        ASSERT_TRUE(op::pick(form->dblfin, u"PRAZO"_s));
+        op::fill(form->Edit1, count);
+        op::focus(form->editpar);
+        op::tab();
+        ASSERT_EQ(QApplication::focusWidget(), form->DBGrid3);
+    }
+    Currency sum(const QString& sql, int number) { return toCurrency(db->value(sql, {{u"orca"_s, number}})); }
+    // What the closing stored against `total`: the order's total, its plan,
+    // payment lines and receivables all come to it.
+    void expectClosedAt(int number, Currency total) {
+        EXPECT_GT(toInt64(header(number).value(4)), 0);
+        EXPECT_EQ(sum(u"select onf_total from orcamento where orc_numero = :orca"_s, number), total);
+        EXPECT_EQ(sum(u"select sum(pag_valor) from pagamento where orc_numero = :orca"_s, number), total);
+        EXPECT_EQ(sum(u"select sum(opg_real) from orcapg where orc_numero = :orca"_s, number), total);
+        EXPECT_EQ(sum(u"select sum(ctr_debito) from receber where orc_numero = :orca"_s, number), total);
+    }
+    // "&Pedido" refused: the message, and nothing of the order written (the
+    // payment lines a reversed order kept stay as they were).
+    void expectRefusedAt(int number, const QStringList& texts, Currency total, Currency planned,
+                         int paymentLines = 0) {
+        EXPECT_EQ(texts.value(0),
+                  u"O pedido soma R$ %1 e as parcelas R$ %2: itens, desconto ou frete mudaram depois das parcelas. "
+                  "Refaça as parcelas para o total do pedido."_s.arg(total.format(2), planned.format(2)));
+        EXPECT_EQ(toInt64(header(number).value(4)), 0);
+        EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 0);
+        EXPECT_EQ(count(u"select count(*) from orcapg where orc_numero = :orca"_s, number), paymentLines);
     }
     QVariantList header(int number) {
         return db
@@ -109,6 +143,179 @@ TEST_F(ResellerOrder, AnOrderClosedOnAccountIsDatedPlannedWholeAndCounted) {
     ASSERT_EQ(closing.sales.size(), 1);
     EXPECT_EQ(closing.sales[0].description, u"PRAZO"_s);
     EXPECT_EQ(closing.sales[0].total, Currency(24));
+}
+
+// Items, a discount or freight changed after the instalments were made:
+// "&Pedido" is refused with nothing written, and the payment panel, entered
+// at once, offers to make the plan again; made for the new total, the order
+// closes with its total, plan, payment lines and receivables alike, to the
+// cent, and the cash closing counts them.
+TEST_F(ResellerOrder, AnOrderIsNeverClosedOnAPlanMadeBeforeItChanged) {
+    const struct Change {
+        const char* name;
+        std::function<void()> make;
+        Currency total;
+    } changes[] = {
+        // 12,00 x 0,333 = 3,996: a line of 4,00, as shown.
+        {"an item added", [&] { sell(u"10"_s, u"0,333"_s); }, Currency(28)},
+        {"a discount",
+         [&] {
+             op::focus(form->editbar);
+             op::key(Qt::Key_F11);
+             op::fill(form->CurrencyEdit2, u"10"_s);
+             EXPECT_EQ(form->Label40->text(), u"21,60"_s);  // shown at once
+         },
+         *Currency::parse(u"21,60")},
+        {"freight",
+         [&] {
+             op::focus(form->editbar);
+             op::key(Qt::Key_F11);
+             op::tab();
+             op::fill(form->DBEdit5, u"5,00"_s);
+         },
+         Currency(29)},
+    };
+    Currency sales;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        startOrder(Client);
+        const int number = NumeroOrcamento;
+        sell(u"10"_s, u"2"_s);  // 24,00
+        planOnAccount(u"2"_s);
+        change.make();
+        const Currency stockBefore = stock(Plain);
+        {
+            ScriptedDialogs answers{Answer::Ok, Answer::Yes};  // then "Deseja excluir todos os pagamentos?"
+            op::click(form->btnpedido);
+            expectRefusedAt(number, answers.texts(), change.total, Currency(24));
+            EXPECT_EQ(answers.texts().value(1), u"Deseja excluir todos os pagamentos?"_s);
+        }
+        EXPECT_EQ(stock(Plain), stockBefore);
+        EXPECT_EQ(QApplication::focusWidget(), form->dblfin);
+        planOnAccount(u"2"_s);
+        op::click(form->btnpedido);
+        expectClosedAt(number, change.total);
+        EXPECT_EQ(sum(u"select orc_vfinan from orcamento where orc_numero = :orca"_s, number), change.total);
+        sales += change.total;
+    }
+    const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), Cashier, Shift);
+    ASSERT_EQ(closing.sales.size(), 1);
+    EXPECT_EQ(closing.sales[0].total, sales);
+}
+
+// An order closed on three instalments and brought back ("&Procurar", its
+// reversal confirmed: a quote again, its plan kept), a line added: "&Pedido"
+// is refused until the plan is made for the new total.
+TEST_F(ResellerOrder, ARecalledOrderWithALineAddedIsClosedOnlyOnANewPlan) {
+    const LoggedInOwner owner;  // who reverses an order on account here
+    open(QuoteVariant::Reseller);
+    startOrder(Client);
+    const int number = NumeroOrcamento;
+    sell(u"10"_s, u"3"_s);  // 36,00
+    planOnAccount(u"3"_s);
+    op::click(form->btnpedido);
+    expectClosedAt(number, Currency(36));
+    {
+        ScriptedDialogs answers{Answer::Yes};  // the reversal
+        recall(number);
+    }
+    EXPECT_EQ(toInt64(header(number).value(4)), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 0);
+    EXPECT_EQ(sum(u"select sum(pag_valor) from pagamento where orc_numero = :orca"_s, number), Currency(36));
+    op::focus(form->editbar);
+    sell(u"10"_s, u"1"_s);  // 48,00
+    {
+        ScriptedDialogs answers{Answer::Ok, Answer::Yes};
+        op::click(form->btnpedido);
+        expectRefusedAt(number, answers.texts(), Currency(48), Currency(36), 3);
+    }
+    planOnAccount(u"3"_s);
+    op::click(form->btnpedido);
+    expectClosedAt(number, Currency(48));
+}
+
+// A plan whose form's condition charges interest comes to more than the
+// order: it stands while the order still leaves to pay the amount it was made
+// for, and a discount given after it is refused, the issue date walked
+// through included. (The interest is not on the order's total: its payment
+// lines come to more than it.)
+TEST_F(ResellerOrder, APlanWithInterestStandsOnlyForTheAmountItWasMadeFor) {
+    exemptFromBooks(Invariant::SalePayments);
+    db->execute(u"insert into condicaopgto (con_codigo, cli_codigo, con_parcelas, con_juros) values (5, 0, 2, 2)"_s);
+    db->execute(u"update formapg set con_codigo = 5 where fpg_codigo = :fpg"_s, {{u"fpg"_s, OnAccount}});
+    open(QuoteVariant::Reseller);
+    startOrder(Client);
+    const int number = NumeroOrcamento;
+    sell(u"10"_s, u"2"_s);  // 24,00
+    planOnAccount(u"2"_s);  // 4 %: 24,96
+    EXPECT_EQ(sum(u"select sum(pag_valor) from pagamento where orc_numero = :orca"_s, number), cents(2496));
+    op::focus(form->editbar);
+    op::key(Qt::Key_F11);
+    op::fill(form->CurrencyEdit2, u"10"_s);  // 21,60 to pay
+    op::tab();
+    op::tab();  // the issue date, entered and left
+    {
+        ScriptedDialogs answers{Answer::Ok, Answer::Yes};
+        op::click(form->btnpedido);
+        expectRefusedAt(number, answers.texts(), cents(2160), cents(2496));
+    }
+    planOnAccount(u"2"_s);  // 21,60 and 4 %: 22,46
+    op::click(form->btnpedido);
+    EXPECT_GT(toInt64(header(number).value(4)), 0);
+    EXPECT_EQ(sum(u"select onf_total from orcamento where orc_numero = :orca"_s, number), cents(2160));
+    EXPECT_EQ(sum(u"select sum(ctr_debito) from receber where orc_numero = :orca"_s, number), cents(2246));
+}
+
+// On the furniture screen: a line added after the plan of "Entrada" and
+// instalments; the plan made again keeps the down payment and spreads the
+// rest.
+TEST_F(ResellerOrder, AFurnitureOrderIsNeverClosedOnAPlanMadeBeforeItChanged) {
+    open(QuoteVariant::Furniture);
+    startOrder(Client);
+    const int number = NumeroOrcamento;
+    const auto sellFurniture = [&](const QString& quantity) {
+        op::fill(form->editbar, u"10"_s);
+        ASSERT_EQ(QApplication::focusWidget(), form->dbeqtd);
+        op::fill(form->dbeqtd, quantity);
+        for (int field = 0; field < 4 && QApplication::focusWidget() != form->editbar; ++field) op::tab();
+        ASSERT_EQ(QApplication::focusWidget(), form->editbar) << "the line was not posted";
+    };
+    sellFurniture(u"2"_s);
+    const Currency first = sum(u"select sum(ite_total) from itensorca where orc_numero = :orca"_s, number);
+    op::key(Qt::Key_F11);
+    op::tab();
+    op::tab();
+    op::tab();  // "Valor a Prazo": all of it
+    op::fill(form->DBEdit21, first.format(2));
+    op::fill(form->DBEdit22, u"5,00"_s);  // "Entrada"
+    ASSERT_TRUE(op::pick(form->downPaymentForm, u"DINHEIRO"_s));
+    ASSERT_TRUE(op::pick(form->dblfin, u"PRAZO"_s));
+    op::fill(form->Edit1, u"2"_s);
+    op::focus(form->editpar);
+    op::tab();
+    ASSERT_EQ(sum(u"select sum(pag_valor) from pagamento where orc_numero = :orca"_s, number), first);
+    op::focus(form->editbar);
+    sellFurniture(u"1"_s);
+    const Currency total = sum(u"select sum(ite_total) from itensorca where orc_numero = :orca"_s, number);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        op::click(form->btnpedido);
+        expectRefusedAt(number, answers.texts(), total, first);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+    op::fill(form->Edit1, u"2"_s);
+    op::focus(form->editpar);
+    op::tab();  // the plan made again
+    {
+        ScriptedDialogs answers{Answer::No};  // "Deseja imprimir o pedido?"
+        op::click(form->btnpedido);
+    }
+    expectClosedAt(number, total);
+    EXPECT_EQ(sum(u"select pag_valor from pagamento where orc_numero = :orca and pag_ordem = 0"_s, number),
+              Currency(5));
+    const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), Cashier, Shift);
+    EXPECT_EQ(closing.salesTotal(), total);
+    EXPECT_EQ(closing.cashTotal(Currency()), Currency(5));
 }
 
 // A document the documents browser cancelled: not taken up again for work,
