@@ -4,6 +4,7 @@
 // judges as São Paulo's does and authorises it at the first send.
 
 #include "nfe/screens/tests/telanotafixture.h"
+#include "platform/clock/shopclock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -400,7 +401,7 @@ TEST_F(EmissaoDeImpostos, ANoteOfACounterSaleCarriesItsIcmsAndItsPayment) {
     origem(600, {700, 0, 0}, p,
            {{u"ite_quantidade"_s, 2}, {u"ite_total"_s, 20}, {u"ite_strib"_s, u"000"_s}, {u"ite_alicms"_s, 18}});
     db->execute(
-        "update orcamento set onf_nota = 0, orc_data = current_date - 1, onf_total = 20 "
+        "update orcamento set onf_nota = 0, orc_data = cast(shop_now() as date) - 1, onf_total = 20 "
         "where orc_numero = 600");
     FormHandle<Tfrmorca> tela = abreTela();
     ASSERT_TRUE(tela && tela->isActiveWindow());
@@ -789,7 +790,7 @@ TEST_F(EmissaoDeImpostos, ANoteOfSalesWithoutCouponsNamesNoCoupon) {
     const Produto p{652, "000", "", 18, 0, 0, 0};
     produto(p);
     origem(670, {720, 0, 0}, p, {{u"ite_strib"_s, u"000"_s}, {u"ite_alicms"_s, 18}});
-    db->execute("update orcamento set onf_nota = 0, onf_cupom = 0, orc_data = current_date - 1 where orc_numero = 670");
+    db->execute("update orcamento set onf_nota = 0, onf_cupom = 0, orc_data = cast(shop_now() as date) - 1 where orc_numero = 670");
     FormHandle<Tfrmorca> tela = abreTela();
     ASSERT_TRUE(tela && tela->isActiveWindow());
     Tfrmorca& f = *tela;
@@ -828,7 +829,7 @@ TEST_F(VendaPagaNoFechamento, InvoicedItKeepsItsCashAsItWasClosed) {
     salvaAutorizada(*tela);
     const QString xml = enviado(*tela);
     EXPECT_TRUE(xml.contains(u"<detPag><tPag>01</tPag><vPag>100.00</vPag></detPag>"_s)) << xml.toStdString();
-    const QString hoje = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    const QString hoje = shopToday().toString(u"dd/MM/yyyy"_s);
     EXPECT_EQ(dinheiroDaVenda(), u"1|100|100|%1|5\n1|1|100|5|1\n1|100|1"_s.arg(hoje));
     EXPECT_EQ(daVenda("orc_pedido").toInt(), 520);
     EXPECT_GT(daVenda("onf_nota").toInt(), 0);
@@ -847,7 +848,7 @@ TEST_F(VendaPagaNoFechamento, TheRestOfAGreaterTotalBelongsToTheShiftTakingIt) {
     salvaAutorizada(*tela);
     ASSERT_EQ(valueconversion::toCurrency(daVenda("onf_total")), Currency(105));
     // Paid at its closing on the computer's day; the rest on the note's, the state's.
-    const QString hoje = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    const QString hoje = shopToday().toString(u"dd/MM/yyyy"_s);
     const QString daNota = AgoraNoEstado(u"SP"_s).date().toString(u"dd/MM/yyyy"_s);
     EXPECT_EQ(dinheiroDaVenda(),
               u"1|100|100|%1|5\n2|5|5|%2|6\n1|1|100|5|1\n2|1|5|6|2\n1|100|1\n2|5|1"_s.arg(hoje, daNota));
