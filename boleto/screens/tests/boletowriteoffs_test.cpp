@@ -15,6 +15,7 @@
 #include "finance/instalmentsplit.h"
 #include "finance/latecharges.h"
 #include "finance/receivablewriteoff.h"
+#include "platform/clock/shopclock.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ class DebtEnded : public ::testing::Test {
 protected:
     TestDatabase database;
     std::unique_ptr<FirebirdConnection> db = database.connect();
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
 
     DebtEnded() {
         db->execute("insert into cidade (cid_codigo, cid_nome) values (1, 'ARARAQUARA')");
@@ -59,10 +60,10 @@ protected:
         options.conf.EMPRESA = 1;
         options.conf.BANCO = "756";
         options.conf.CARTEIRA = "1";
-        options.runMark = QDateTime::currentDateTime().addSecs(entry);
+        options.runMark = shopNow().addSecs(entry);
         options.today = today;
         const QList<IssuedBoleto> issued = issueBoletos(*db, marked, options);
-        markBoletosSent(*db, {issued.front().ID_BOLETO}, QDateTime::currentDateTime(),
+        markBoletosSent(*db, {issued.front().ID_BOLETO}, shopNow(),
                         inAFile ? u"CB010101.TXT"_s : QString());
         return entry;
     }
