@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "finance/frmpgcli.h"
 #include "finance/receivablerows.h"
+#include "platform/clock/shopclock.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/screens.h"
@@ -24,7 +25,7 @@ protected:
         entry = int(other->nextGeneratorValue(u"GCTRLCTO"_s));
         other->execute(u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, "
                        "ctr_credito, his_codigo, ctr_obsv) values (1, :l, 11, :d, :d, 10, 0, 0, 'VENDA')"_s,
-                       {{u"l"_s, entry}, {u"d"_s, QDateTime(QDate::currentDate(), QTime())}});
+                       {{u"l"_s, entry}, {u"d"_s, QDateTime(shopToday(), QTime())}});
         CodigoSelecionado = 11;
         EmpresaReceber = u"01"_s;
         DescricaoCliFor = u"11 - JOAO"_s;
@@ -37,7 +38,7 @@ TEST_F(AccountOnAServer, AnEntryAlteredAfterAnotherTerminalPaidItShowsThePayment
     FormHandle<Tfrmpgcli> account(new Tfrmpgcli);
     showScreen(*account);
     ASSERT_EQ(dmvend->tblreceber->fieldByName(u"CTR_LCTO"_s).asInteger(), entry);
-    other->execute(u"update receber set ctr_credito = 10, ctr_pgto = current_date, cax_codigo = 1 "
+    other->execute(u"update receber set ctr_credito = 10, ctr_pgto = cast(shop_now() as date), cax_codigo = 1 "
                    "where ctr_lcto = :l"_s,
                    {{u"l"_s, entry}});
 

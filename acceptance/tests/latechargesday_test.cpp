@@ -15,6 +15,7 @@
 #include "finance/frmpgto.h"
 #include "masterdata/frmempresas.h"
 #include "masterdata/frmformas.h"
+#include "platform/clock/shopclock.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
@@ -35,7 +36,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 TEST_F(ShopDay, ALateCustomerPaysInPartSplitsAndHasHerBillingRedone) {
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     const QString day = today.toString(u"dd/MM/yyyy"_s);
     const Params marta{{u"cli"_s, 2}};
     // What MARTA owes by her entries, and by the balance the program keeps.
