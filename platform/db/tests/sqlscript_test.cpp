@@ -37,7 +37,7 @@ SET TERM ^ ;
 create trigger trig_receber_bi for receber active before insert position 0 as
 begin
   if (new.ctr_numero is null) then new.ctr_numero = gen_id(gen_receber, 1);
-  new.ctr_alterado = shop_now();
+  new.ctr_alterado = current_timestamp;
 end^
 create procedure prc_gravarec (cli integer, empresa integer) returns (saldo numeric(15,2)) as
 begin
