@@ -152,7 +152,8 @@ TEST_F(RemittanceFiles, TheFilesAndBoletosOfARunAreOfTheShopsDay) {
                         "cli_cep, cli_estado) values (:c, 'CLIENTE ' || :c, '529.982.247-25', 2, 'RUA TRES', '7', "
                         "'38010-000', 'MG')",
                         {{"c", customer}});
-            addReceivable(2, customer, "150,00", day.addDays(30));
+            addReceivable(2, customer, "150,00", day);
+            start();  // its dates proposed on the shop's day
             markForRemittance(bank.carteira, customer);
             ScriptedDialogs said{Answer::Yes, Answer::Ok};
             op::click(form->btnimprimir);

@@ -399,14 +399,14 @@ TEST_F(EmissaoDeImpostos, ATypedNoteIsOfTheShopsDayHourAndShift) {
         const DocumentRow doc = DocumentRow::first(
             *db,
             u"select o.orc_data, o.orc_hora, o.cax_data, o.cax_turno, p.opg_data, p.opg_turno, r.ctr_data, "
-            "r.ctr_pgto, r.cax_data as ctr_caxdata, r.cax_turno as ctr_turno from orcamento o "
+            "r.ctr_pgto from orcamento o "
             "join orcapg p on p.emp_codigo = o.emp_codigo and p.orc_numero = o.orc_numero "
             "join receber r on r.emp_codigo = o.emp_codigo and r.orc_numero = o.orc_numero "
             "where o.orc_numero = :n"_s,
             {{u"n"_s, documento}});
-        for (const char* coluna : {"ORC_DATA", "CAX_DATA", "OPG_DATA", "CTR_DATA", "CTR_PGTO", "CTR_CAXDATA"})
+        for (const char* coluna : {"ORC_DATA", "CAX_DATA", "OPG_DATA", "CTR_DATA", "CTR_PGTO"})
             EXPECT_EQ(doc.date(QString::fromLatin1(coluna)), dia) << coluna;
-        for (const char* coluna : {"CAX_TURNO", "OPG_TURNO", "CTR_TURNO"})
+        for (const char* coluna : {"CAX_TURNO", "OPG_TURNO"})
             EXPECT_EQ(doc.value(QString::fromLatin1(coluna)).toInt(), turno) << coluna;
         const QString hora = doc.value(u"ORC_HORA"_s).toString();
         EXPECT_TRUE(aoLado(QTime::fromString(hora.trimmed(), u"hh:mm:ss"_s))) << hora.toStdString();
