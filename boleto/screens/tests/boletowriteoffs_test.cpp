@@ -16,6 +16,7 @@
 #include "finance/latecharges.h"
 #include "finance/receivablewriteoff.h"
 #include "platform/clock/shopclock.h"
+#include "platform/testing/shopclockat.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,21 @@ TEST_F(DebtEnded, APrintedBoletoOfAPaidDebtIsCancelledWithNothingToAskOff) {
     EXPECT_EQ(boletoOf(entry).value(0).toString(), "C");
     EXPECT_TRUE(boletoOf(entry).value(1).isNull());
     EXPECT_TRUE(pendingWriteOffs(*db).isEmpty());
+}
+
+// A registered boleto's debt paid in the shop's evening or the first hour of
+// its next day, on a computer kept on UTC or a terminal in Tokyo: its
+// write-off falls due at the shop's day and hour.
+TEST_F(DebtEnded, AWriteOffFallsDueOnTheShopsClock) {
+    for (const ShopClockCase& c : shopClockCases()) {
+        SCOPED_TRACE(describe(c));
+        ShopClockOn clock(c);
+        const int entry = issuedEntry();
+        EXPECT_TRUE(writeOff().payInFull({1, entry}));
+        const QDateTime due = boletoOf(entry).value(1).toDateTime();
+        EXPECT_EQ(due.date(), c.shopInstant.date());
+        EXPECT_LE(qAbs(c.shopInstant.time().secsTo(due.time())), 300) << due.toString().toStdString();
+    }
 }
 
 // The account's late charges grow the debit by the shop's own surcharge, and
