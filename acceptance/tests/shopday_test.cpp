@@ -119,16 +119,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One item typed at a counter as the operator does: its code and quantity,
-// then Enter through unit price and discounts: reaching the total posts it.
-template <class Counter>
-void typeLine(Counter& f, const QString& code, const QString& quantity) {
-    op::scan(f.editbar, code);
-    op::scan(f.dbeqtd, quantity);
-    for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
-    ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
-}
-
 // The counters of another kind of shop (gTipoLoja) for one step; the day's
 // own kind comes back when the answer goes.
 [[nodiscard]] auto asShop(const QString& type) {
