@@ -13,11 +13,10 @@
 #include "finance/frmpgcli.h"
 #include "finance/frmpgto.h"
 #include "platform/testing/shopclockat.h"
+#include "platform/ui/amountedit.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/maskedit.h"
 #include "sales/counter/frmbalcao0.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,9 +33,7 @@ TEST_F(ShopDay, TheShopsDaysOnComputersKeepingAnotherClock) {
         registerProduct(u"ARROZ 5KG"_s, u"MERCEARIA"_s, u"20,00"_s, u"100"_s);
         registerCustomer(u"JOSE DA SILVA"_s, u"RUA B"_s, u"15"_s);
     });
-    for (const ShopClockCase& c : shopClockCases()) {
-        SCOPED_TRACE(describe(c));
-        ShopClockOn clock(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         const QDate day = c.shopInstant.date();
         const Params onTheDay{{u"day"_s, day}};
         // Stored moments within minutes of the case's, on the shop's clock.
@@ -88,18 +85,7 @@ TEST_F(ShopDay, TheShopsDaysOnComputersKeepingAnotherClock) {
             fromMenu<Tfrmbalcao0>("PedidodeVenda1", [&](Tfrmbalcao0& f) {
                 ASSERT_NO_FATAL_FAILURE(typeLine(f, u"1"_s, u"1"_s));
                 op::key(Qt::Key_F9, f.editbar);
-                op::fill(f.Edit9, u"2"_s);  // JOSE DA SILVA
-                op::fill(f.edit3, u"2"_s);  // CREDIARIO
-                op::enter();
-                op::enter();
-                ASSERT_TRUE(f.Panel2->isVisible()) << "no instalment panel";
-                op::fill(f.Edit6, u"1"_s);
-                op::fill(f.Edit7, u"0"_s);
-                op::fill(f.JvDateEdit2, day.addDays(30).toString(u"dd/MM/yyyy"_s));
-                op::enter();
-                ScriptedDialogs answers{Answer::No};  // no printed order
-                op::fill(f.recebido, u"20,00"_s);
-                op::key(Qt::Key_Escape, f.editbar);
+                payOnCrediario(f, u"2"_s, u"1"_s, day.addDays(30), u"20,00"_s);  // JOSE DA SILVA
             });
             EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 2 and ctr_credito = 0 "
                             "and ctr_data = :day and cax_data = :day"_s,
@@ -130,7 +116,7 @@ TEST_F(ShopDay, TheShopsDaysOnComputersKeepingAnotherClock) {
             EXPECT_EQ(paid.rows[0][3].toDate(), day);
             atTheHour(value(u"select max(datatrab) from logrec where ctr_lcto = :l"_s, {{u"l"_s, paid.rows[0][4]}}));
         });
-    }
+    });
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ void typeLine(Counter& f, const QString& code, const QString& quantity) {
     ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
 }
 
+class Tfrmbalcao0;
 class Tfrmempresas;
 class Tfrmmenu;
 
@@ -73,6 +74,12 @@ protected:
     void registerCustomer(const QString& name, const QString& street, const QString& number, const QString& cep = {});
     // "Abertura do Caixa": shift 1 opened by `cashier`, `drawer` in the drawer.
     void openCash(const QString& cashier, const QString& drawer);
+
+    // On a counter sale's payment panel: `customer` takes the sale on
+    // crediário in `instalments`, the first due on `firstDue`, nothing down,
+    // and `received` closes it with no printed order.
+    static void payOnCrediario(Tfrmbalcao0& f, const QString& customer, const QString& instalments, QDate firstDue,
+                               const QString& received);
 
     // Reads of the checks, on a connection of their own.
     QVariant value(const QString& sql, const Params& params = {});

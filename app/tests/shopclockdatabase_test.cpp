@@ -24,9 +24,7 @@ protected:
 
 TEST_F(ShopClockInTheDatabase, TheLogAndStatementsReadTheShopsDayAndHour) {
     startDataModule();
-    for (const ShopClockCase& c : shopClockCases()) {
-        SCOPED_TRACE(describe(c));
-        ShopClockOn clock(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         db->execute(u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito) "
                     "values (1, gen_id(gctrlcto, 1), 1, :day, :day, 10)"_s,
                     {{u"day"_s, c.shopInstant.date()}});
@@ -36,7 +34,7 @@ TEST_F(ShopClockInTheDatabase, TheLogAndStatementsReadTheShopsDayAndHour) {
         auto other = database.connect();
         const QVariant now = other->value(u"select shop_now() from rdb$database"_s);
         EXPECT_LE(qAbs(apart(now, c)), 120) << now.toString().toStdString();
-    }
+    });
 }
 
 // The shop keeps the clock of its company's state: Manaus is an hour behind

@@ -72,9 +72,7 @@ protected:
 TEST_F(CashShifts, TheShiftOpenedIsOfTheShopsDay) {
     StandInScreen saleScreen{u"Tfrmbalcao0"_s};
     int shift = 0;
-    for (const ShopClockCase& c : shopClockCases()) {
-        SCOPED_TRACE(describe(c));
-        ShopClockOn clock(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         const QDate day = c.shopInstant.date();
         addShift(day.addDays(-1), 3, ++shift);
         dmvend->tblcaixa->refresh();
@@ -98,7 +96,7 @@ TEST_F(CashShifts, TheShiftOpenedIsOfTheShopsDay) {
         ScriptedDialogs none;
         openSaleScreen();
         EXPECT_EQ(saleScreen.timesOpened(), opened + 1);
-    }
+    });
 }
 
 TEST_F(CashShifts, ADuplicateShiftIsRefusedAndNothingIsSaved) {

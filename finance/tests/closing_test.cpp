@@ -207,16 +207,15 @@ TEST_F(Closing, TheScreenPrintsTheChosenShiftToTheRoll) {
     roll.close();
     // Printed in the shop's evening or the first hour of its next day, on a
     // computer kept on UTC or a terminal in Tokyo: the roll says the shop's time.
-    for (const ShopClockCase& c : shopClockCases()) {
-        SCOPED_TRACE(describe(c));
-        ShopClockOn clock(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         QFile::remove(gBobina);
         form->btnimprimir->click();
         ASSERT_TRUE(roll.open(QIODevice::ReadOnly));
         const QByteArray printed = roll.readAll();
         roll.close();
-        EXPECT_TRUE(printed.contains(c.shopInstant.toString(u"dd/MM/yyyy hh:mm"_s).toLatin1())) << printed.left(120).toStdString();
-    }
+        EXPECT_TRUE(printed.contains(c.shopInstant.toString(u"dd/MM/yyyy hh:mm"_s).toLatin1()))
+            << printed.left(120).toStdString();
+    });
     form->chkbobina->setChecked(false);
     {
         ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& preview) { preview.close(); })};

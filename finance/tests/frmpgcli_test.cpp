@@ -280,9 +280,7 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
 // and the account's history logs it then.
 TEST_F(ClientAccount, AnInstalmentPaidIsOfTheShopsDayHourAndShift) {
     int shift = 2;
-    for (const ShopClockCase& c : shopClockCases()) {
-        SCOPED_TRACE(describe(c));
-        ShopClockOn clock(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         const QDate day = c.shopInstant.date();
         ++shift;
         db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) "
@@ -309,7 +307,7 @@ TEST_F(ClientAccount, AnInstalmentPaidIsOfTheShopsDayHourAndShift) {
                 .toDateTime();
         EXPECT_EQ(logged.date(), day);
         EXPECT_LE(qAbs(c.shopInstant.time().secsTo(logged.time())), 300);
-    }
+    });
 }
 
 // F8 on an instalment paid already is refused before any question; nothing

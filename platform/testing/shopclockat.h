@@ -8,7 +8,10 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <gtest/gtest.h>
+
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,7 +83,17 @@ private:
     ShopClockAt clock_;
 };
 
-// "UTC 22:30" as a failure names the case.
+// "UTC 22/12 22:30" as a failure names the case.
 inline std::string describe(const ShopClockCase& c) {
     return std::string(c.computerZone) + ' ' + c.shopInstant.toString(QStringLiteral("dd/MM hh:mm")).toStdString();
+}
+
+// Runs `test` in each of the shop's clock cases, on the case's clocks and
+// under its name in the failures.
+inline void onEachShopClock(const std::function<void(const ShopClockCase&)>& test) {
+    for (const ShopClockCase& c : shopClockCases()) {
+        SCOPED_TRACE(describe(c));
+        ShopClockOn clock(c);
+        test(c);
+    }
 }

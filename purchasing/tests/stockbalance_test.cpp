@@ -56,9 +56,7 @@ TEST_F(StockBalance, EveryStockChangeOfTheDayLeavesOneRowWithTheLastStock) {
 // product's last sale are the shop's day's.
 TEST_F(StockBalance, AMovementIsOfTheShopsDayAndHour) {
     int document = 50;
-    for (const ShopClockCase& c : shopClockCases()) {
-        SCOPED_TRACE(describe(c));
-        ShopClockOn clock(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         const QDate day = c.shopInstant.date();
         ++document;
         db->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade) "
@@ -75,7 +73,7 @@ TEST_F(StockBalance, AMovementIsOfTheShopsDayAndHour) {
                   amountOf(Rice, u"QTDATUAL"_s));
         EXPECT_EQ(toDate(db->value(u"select ultimavenda from produtos where pro_codigo = :pro"_s, {{u"pro"_s, Rice}})),
                   day);
-    }
+    });
 }
 
 TEST_F(StockBalance, ARolledBackChangeLeavesNoRow) {

@@ -103,9 +103,7 @@ TEST_F(TransferXml, InterstateToAConsumer) {
 // its next day, on a computer kept on UTC and on a terminal in Tokyo: each
 // file is dated at the shop's day and hour, at its state's offset.
 TEST_F(TransferXml, TheFilesCarryTheShopsDayHourAndOffset) {
-    for (const ShopClockCase& c : shopClockCases()) {
-        SCOPED_TRACE(describe(c));
-        ShopClockOn clock(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         for (const int form : {AtCash, AtCost}) {
             SCOPED_TRACE(form == AtCost ? "loss" : "transfer");
             const std::optional<int> number = startTransfer(*db, Company);
@@ -126,7 +124,7 @@ TEST_F(TransferXml, TheFilesCarryTheShopsDayHourAndOffset) {
             EXPECT_EQ(emitted.date(), c.shopInstant.date()) << dhEmi.toStdString();
             EXPECT_LE(qAbs(c.shopInstant.time().secsTo(emitted.time())), 300) << dhEmi.toStdString();
         }
-    }
+    });
 }
 
 TEST_F(TransferXml, InternalSimplesInHomologation) {

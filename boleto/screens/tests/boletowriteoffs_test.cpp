@@ -147,15 +147,13 @@ TEST_F(DebtEnded, APrintedBoletoOfAPaidDebtIsCancelledWithNothingToAskOff) {
 // its next day, on a computer kept on UTC or a terminal in Tokyo: its
 // write-off falls due at the shop's day and hour.
 TEST_F(DebtEnded, AWriteOffFallsDueOnTheShopsClock) {
-    for (const ShopClockCase& c : shopClockCases()) {
-        SCOPED_TRACE(describe(c));
-        ShopClockOn clock(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         const int entry = issuedEntry();
         EXPECT_TRUE(writeOff().payInFull({1, entry}));
         const QDateTime due = boletoOf(entry).value(1).toDateTime();
         EXPECT_EQ(due.date(), c.shopInstant.date());
         EXPECT_LE(qAbs(c.shopInstant.time().secsTo(due.time())), 300) << due.toString().toStdString();
-    }
+    });
 }
 
 // The account's late charges grow the debit by the shop's own surcharge, and

@@ -134,9 +134,7 @@ TEST_F(RemittanceFiles, TwoBanksOfTheSameDayKeepTheirFilesEachNamed) {
 // the layout has one), and the boletos are documents processed that day.
 TEST_F(RemittanceFiles, TheFilesAndBoletosOfARunAreOfTheShopsDay) {
     int customer = 30;
-    for (const ShopClockCase& c : shopClockCases()) {
-        SCOPED_TRACE(describe(c));
-        ShopClockOn clock(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         const QDate day = c.shopInstant.date();
         struct Bank {
             const char* carteira;
@@ -172,7 +170,7 @@ TEST_F(RemittanceFiles, TheFilesAndBoletosOfARunAreOfTheShopsDay) {
             EXPECT_EQ(titles[0].DataProcessamento.date(), day);
             EXPECT_EQ(db->value("select cast(max(bol_envio) as date) from boleto").toDate(), day);
         }
-    }
+    });
 }
 
 // A run whose file fails (here a payee without its account digit) tells why,

@@ -375,9 +375,7 @@ TEST_F(EmissaoDeImpostos, ATypedNoteIsOfTheShopsDayHourAndShift) {
     const Produto p{674, "000", "", 18, 0, 0, 0};
     produto(p);
     int turno = 10;
-    for (const ShopClockCase& c : shopClockCases()) {
-        SCOPED_TRACE(describe(c));
-        ShopClockOn relogio(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         julgadora.DefinirRelogio(c.shopInstant);
         const QDate dia = c.shopInstant.date();
         ++turno;
@@ -410,7 +408,7 @@ TEST_F(EmissaoDeImpostos, ATypedNoteIsOfTheShopsDayHourAndShift) {
             EXPECT_EQ(doc.value(QString::fromLatin1(coluna)).toInt(), turno) << coluna;
         const QString hora = doc.value(u"ORC_HORA"_s).toString();
         EXPECT_TRUE(aoLado(QTime::fromString(hora.trimmed(), u"hh:mm:ss"_s))) << hora.toStdString();
-    }
+    });
 }
 
 }  // namespace

@@ -39,11 +39,10 @@ TEST(ErrorLog, EachLineIsDatedOnTheShopsClock) {
     QTemporaryDir folder;
     const ErrorLogRedirect log(QDir(folder.path()).filePath(u"LogMenu.log"_s));
     QStringList expected;
-    for (const ShopClockCase& c : shopClockCases()) {
-        ShopClockOn clock(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         appendErrorLog(u"Falha"_s);
         expected << c.shopInstant.toString(u"dd/MM/yyyy hh:mm"_s);
-    }
+    });
     QFile written(QDir(folder.path()).filePath(u"LogMenu.log"_s));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(written.readAll()).split(u'\n', Qt::SkipEmptyParts);

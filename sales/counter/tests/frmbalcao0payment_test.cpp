@@ -159,9 +159,7 @@ TEST_F(CounterPayment, CashAboveTheTotalGivesChangeAndClosesTheSale) {
 // movement are the shop's day and hour, as the operator line shows them.
 TEST_F(CounterPayment, ACashSaleIsOfTheShopsDayHourAndShift) {
     int shift = 1;
-    for (const ShopClockCase& c : shopClockCases()) {
-        SCOPED_TRACE(describe(c));
-        ShopClockOn clock(c);
+    onEachShopClock([&](const ShopClockCase& c) {
         const QDate day = c.shopInstant.date();
         ++shift;
         db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
@@ -198,7 +196,7 @@ TEST_F(CounterPayment, ACashSaleIsOfTheShopsDayHourAndShift) {
             value(u"select max(data) from logprod where pro_codigo = 10 and venda is not null"_s).toDateTime();
         EXPECT_EQ(moved.date(), day);
         EXPECT_LE(qAbs(c.shopInstant.time().secsTo(moved.time())), 300);
-    }
+    });
 }
 
 // A recalled cash order (30,00 taken at its closing) with one more unit:
