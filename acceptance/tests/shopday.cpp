@@ -180,13 +180,13 @@ void ShopDay::openCash(const QString& cashier, const QString& drawer) {
     });
 }
 
-void ShopDay::payOnCrediario(Tfrmbalcao0& f, const QString& customer, const QString& instalments, QDate firstDue,
-                             const QString& received) {
+QStringList ShopDay::payOnCrediario(Tfrmbalcao0& f, const QString& customer, const QString& instalments,
+                                    QDate firstDue, const QString& received) {
     op::fill(f.Edit9, customer);
     op::fill(f.edit3, u"2"_s);  // CREDIARIO
     op::enter();
     op::enter();
-    ASSERT_TRUE(f.Panel2->isVisible()) << "no instalment panel";
+    EXPECT_TRUE(f.Panel2->isVisible()) << "no instalment panel";
     op::fill(f.Edit6, instalments);
     op::fill(f.Edit7, u"0"_s);
     op::fill(f.JvDateEdit2, firstDue.toString(u"dd/MM/yyyy"_s));
@@ -194,4 +194,5 @@ void ShopDay::payOnCrediario(Tfrmbalcao0& f, const QString& customer, const QStr
     ScriptedDialogs answers{Answer::No};  // no printed order
     op::fill(f.recebido, received);
     op::key(Qt::Key_Escape, f.editbar);
+    return answers.texts();
 }

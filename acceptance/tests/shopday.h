@@ -77,8 +77,8 @@ protected:
 
     // On a counter sale's payment panel: `customer` takes the sale on
     // crediário in `instalments`, the first due on `firstDue`, nothing down,
-    // and `received` closes it with no printed order.
-    static void payOnCrediario(Tfrmbalcao0& f, const QString& customer, const QString& instalments, QDate firstDue,
+    // and `received` closes it with no printed order; what the closing asked.
+    static QStringList payOnCrediario(Tfrmbalcao0& f, const QString& customer, const QString& instalments, QDate firstDue,
                                const QString& received);
 
     // Reads of the checks, on a connection of their own.

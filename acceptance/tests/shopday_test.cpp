@@ -488,19 +488,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
     // what the closing asked.
     const auto payOnAccount = [&](Tfrmbalcao0& f, const QString& instalments, const QString& received,
                                   const QString& customer = u"3"_s) {
-        op::fill(f.Edit9, customer);
-        op::fill(f.edit3, u"2"_s);  // CREDIARIO
-        op::tab();
-        op::tab();
-        EXPECT_TRUE(f.Panel2->isVisible()) << "no instalment panel";
-        op::fill(f.Edit6, instalments);
-        op::fill(f.Edit7, u"0"_s);
-        op::fill(f.JvDateEdit2, today.addDays(30).toString(u"dd/MM/yyyy"_s));
-        op::enter();
-        ScriptedDialogs answers{Answer::No};
-        op::fill(f.recebido, received);
-        op::key(Qt::Key_Escape, f.editbar);
-        return answers.texts();
+        return payOnCrediario(f, customer, instalments, today.addDays(30), received);
     };
 
     step("cash sale with change", [&] {
