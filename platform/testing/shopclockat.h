@@ -48,7 +48,6 @@ public:
     ~ShopClockAt() { setShopClock({}); }
     ShopClockAt(const ShopClockAt&) = delete;
     ShopClockAt& operator=(const ShopClockAt&) = delete;
-    void set(const QDateTime& instant) { setShopClock(instant); }
 };
 
 // `time` of `day` on São Paulo's clock.
