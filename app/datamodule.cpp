@@ -7,6 +7,7 @@
 #include "app/databaseupgrade.h"
 #include "app/settings.h"
 #include "app/startupprogress.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/detaillink.h"
@@ -79,7 +80,8 @@ const Definition definitions[] = {
     {&Tdmvend::tbltab, "tbltab", Target::Zcon,
      "select p.*, g.nome as gru_nome, pr.pro_precov from produtos p "
      "left join grupo g on g.codigo = p.gru_codigo "
-     "left join promocao pr on pr.pro_codigo = p.pro_codigo and pr.pro_inicio <= current_date and pr.pro_fim >= current_date "
+     "left join promocao pr on pr.pro_codigo = p.pro_codigo "
+     "and pr.pro_inicio <= cast(shop_now() as date) and pr.pro_fim >= cast(shop_now() as date) "
      "where p.pro_codigo = :pro order by p.descricao",
      nullptr, AtStart::Open},
     {&Tdmvend::tblsimilar, "tblsimilar", Target::Zcon,
@@ -299,6 +301,8 @@ Tdmvend::~Tdmvend() {
     // The datasets go before the connections they run on.
     qDeleteAll(components_);
     components_.clear();
+    // No company read, no state's clock of its own.
+    setShopState({});
 }
 
 void Tdmvend::createDatasets() {
@@ -328,6 +332,12 @@ Dataset* Tdmvend::component(const QString& name) const {
 }
 
 void Tdmvend::attachEvents() {
+    // The shop keeps the clock of the current company's state.
+    const auto followCompanyState = [](Dataset& companies) {
+        if (!companies.isEmpty()) setShopState(companies.fieldByName(u"EMP_UF"_s).asString());
+    };
+    handlers_.push_back(tblempresa->afterScroll.add(followCompanyState));
+    handlers_.push_back(tblempresa->afterPost.add(followCompanyState));
     // Every product posted here is marked for sending to the other stores.
     handlers_.push_back(
         tblproduto->beforePost.add([](Dataset& products) { products.fieldByName(u"PRO_ENVIAR"_s).setValue(1); }));
@@ -387,7 +397,7 @@ void Tdmvend::addCalculatedFields() {
         u"PRO_PROMOCAO"_s, FieldType::Integer, [this](const Dataset& products, const QList<QVariantList>& rows) {
             const int code = products.fieldByName(u"PRO_CODIGO"_s).index();
             QStringList marks;
-            Params params{{u"data1"_s, QDate::currentDate()}, {u"data2"_s, QDate::currentDate()}};
+            Params params{{u"data1"_s, shopToday()}, {u"data2"_s, shopToday()}};
             for (const QVariantList& row : rows) {
                 if (row.at(code).isNull()) continue;
                 const QString name = u"p%1"_s.arg(marks.size());

@@ -9,6 +9,7 @@
 #include "app/screenrights.h"
 #include "app/settings.h"
 #include "app/skin.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
@@ -152,7 +153,7 @@ void Tfrmmenu::createUserControl() {
 // Without its user-control pack (no database) nobody can log in.
 bool Tfrmmenu::loginAtStart() { return UserControl2 && UserControl2->login(); }
 
-void Tfrmmenu::showClock() { clock_->setText(QDateTime::currentDateTime().toString(u"dd/MM/yy hh:mm:ss"_s)); }
+void Tfrmmenu::showClock() { clock_->setText(shopNow().toString(u"dd/MM/yy hh:mm:ss"_s)); }
 
 QAction* Tfrmmenu::menuAction(const QString& name) const { return findChild<QAction*>(name); }
 

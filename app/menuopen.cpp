@@ -5,6 +5,7 @@
 #include "app/menucatalog.h"
 #include "app/menurules.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
@@ -78,7 +79,7 @@ std::optional<QDate> lastShiftDate() {
 
 void openSaleScreen(Form* caller) {
     if (saleNeedsShiftOpened(gTerminal, gTerminal < FirstTerminalWithoutShift ? lastShiftDate() : std::nullopt,
-                             QDate::currentDate())) {
+                             shopToday())) {
         dialogs().error(u"Falta Abrir o Caixa!!"_s, u"Atenção"_s);
         return;
     }

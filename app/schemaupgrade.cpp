@@ -3,6 +3,7 @@
 #include "platform/db/schemacatalog.h"
 #include "app/schemachange.h"
 #include "platform/db/connection.h"
+#include "platform/db/shopclocksql.h"
 
 #include <vector>
 
@@ -340,9 +341,9 @@ const std::vector<Step>& steps() {
                      "'create sequence GEN_NSU_CARTAO'; end"),
           definition("alter table FORMAPG alter CHAVE_DIARIA type VARCHAR(200)"),
           definition("alter table FORMAPG alter COD_INTEGRADOR type VARCHAR(200)"),
-          dataChange("insert into SALDO_ESTOQUE (DATA, PRODUTO, SALDOA) select current_date, p.PRO_CODIGO, "
+          dataChange(u"insert into SALDO_ESTOQUE (DATA, PRODUTO, SALDOA) select cast(%1 as date), p.PRO_CODIGO, "
                      "coalesce(p.QTDATUAL, 0) from PRODUTOS p where not exists (select 1 from SALDO_ESTOQUE s "
-                     "where s.DATA = current_date and s.PRODUTO = p.PRO_CODIGO)")}},
+                     "where s.DATA = cast(%1 as date) and s.PRODUTO = p.PRO_CODIGO)"_s.arg(shopNowSql()))}},
     };
     return all;
 }

@@ -1,6 +1,7 @@
 #include "app/stockmovement.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
@@ -33,7 +34,7 @@ void moveProduct(Dataset& produto, int code, Currency quantity) {
     if (locked.rows.isEmpty()) return;  // deleted meanwhile: nothing to move
     reopenOnCode(produto, productByCode, code);
     produto.edit();
-    produto.fieldByName(u"ULTIMAVENDA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    produto.fieldByName(u"ULTIMAVENDA"_s).setValue(QDateTime(shopToday(), QTime()));
     produto.fieldByName(u"QTDATUAL"_s).setValue(produto.fieldByName(u"QTDATUAL"_s).asCurrency() + quantity);
     produto.post();
 }

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/typedamountfield.h"
 #include "finance/cashshift.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
@@ -85,7 +86,7 @@ void Tfrmcaixa::FormShow() {
 void Tfrmcaixa::btnincluirClick() {
     Tfrmpai::btnincluirClick();
     shifts().fieldByName(u"EMP_CODIGO"_s).setValue(1);
-    shifts().fieldByName(u"CAX_DATA"_s).setValue(QDate::currentDate());
+    shifts().fieldByName(u"CAX_DATA"_s).setValue(shopToday());
     edtturno->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "finance/commitments.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/numberformat.h"
@@ -97,8 +98,8 @@ Tfrmcompro::Tfrmcompro(QWidget* parent) : Form(parent) {
 Tfrmcompro::~Tfrmcompro() { disconnect(qApp, nullptr, this, nullptr); }
 
 void Tfrmcompro::FormShow() {
-    setTypedDate(edtdata1, QDate::currentDate());
-    setTypedDate(edtdata2, QDate::currentDate());
+    setTypedDate(edtdata1, shopToday());
+    setTypedDate(edtdata2, shopToday());
     refresh(*tblpagar);
     refresh(*tblreceber);
 }

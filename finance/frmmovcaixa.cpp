@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "app/settings.h"
 #include "finance/cashmovements.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/portmap.h"
 #include "platform/ui/datasource.h"
@@ -115,7 +116,7 @@ void Tfrmmovcaixa::printReceipt() {
     MovementReceipt receipt{company.fieldByName(u"EMP_DESCRICAO"_s).asString(),
                             company.fieldByName(u"EMP_CGC"_s).asString(),
                             company.fieldByName(u"EMP_TELEFONE"_s).asString(),
-                            QDateTime::currentDateTime(),
+                            shopNow(),
                             tblmovcaixa->fieldByName(u"CAX_VALOR"_s).asCurrency(),
                             tblmovcaixa->fieldByName(u"CAX_DESTINO"_s).asString(),
                             gAvancoRec};

@@ -14,6 +14,7 @@
 #include "finance/receipts/accountreceipts.h"
 #include "finance/receivablerows.h"
 #include "finance/receivablewriteoff.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
@@ -356,7 +357,7 @@ bool Tfrmpgcli::surchargeCompany() const {
 }
 
 ChargeOptions Tfrmpgcli::chargesAfterWriteOff() const {
-    return {chargesOn(), !surchargeCompany(), gTela == u"PGPX"_s, QDate::currentDate()};
+    return {chargesOn(), !surchargeCompany(), gTela == u"PGPX"_s, shopToday()};
 }
 
 void Tfrmpgcli::FormShow() {
@@ -379,7 +380,7 @@ void Tfrmpgcli::FormShow() {
     if (chargesOn()) {
         guarded([&] {
             balanced =
-                chargeOnOpening(accountDb(), client(), surchargeCompany(), QDate::currentDate(), gTela == u"PGPX"_s);
+                chargeOnOpening(accountDb(), client(), surchargeCompany(), shopToday(), gTela == u"PGPX"_s);
         });
     }
     if (gSaldoPed == u"S"_s && !balanced) guarded([&] { recomputeClientBalance(accountDb(), client()); });
@@ -481,8 +482,8 @@ void Tfrmpgcli::btnincluirClick() {
     }
     setEditing(true);
     r.append();
-    r.fieldByName(u"CTR_DATA"_s).setValue(QDate::currentDate());
-    r.fieldByName(u"CTR_VENCTO"_s).setValue(QDate::currentDate());
+    r.fieldByName(u"CTR_DATA"_s).setValue(shopToday());
+    r.fieldByName(u"CTR_VENCTO"_s).setValue(shopToday());
     r.fieldByName(u"EMP_CODIGO"_s).setValue(EmpresaReceber.toInt());
     r.fieldByName(u"CLI_CODIGO"_s).setValue(client());
     r.fieldByName(u"CTR_LCTO"_s).setValue(99999999);
@@ -538,10 +539,10 @@ void Tfrmpgcli::saveEntry() {
     const bool typedEntry = mode_ == Include || mode_ == Alter;
     if ((typedEntry || mode_ == PartialWriteOff) && !entryAmountsAccepted()) return;
     if (mode_ == PartialWriteOff && !takePartialPayment()) return;
-    r.fieldByName(u"DTLCT"_s).setValue(QDate::currentDate());
-    if (r.fieldByName(u"CTR_VENCTO"_s).isNull()) r.fieldByName(u"CTR_VENCTO"_s).setValue(QDate::currentDate());
+    r.fieldByName(u"DTLCT"_s).setValue(shopToday());
+    if (r.fieldByName(u"CTR_VENCTO"_s).isNull()) r.fieldByName(u"CTR_VENCTO"_s).setValue(shopToday());
     r.fieldByName(u"CTR_TERM"_s).setValue(gTerminal);
-    r.fieldByName(u"CTR_HORA"_s).setValue(QTime::currentTime());
+    r.fieldByName(u"CTR_HORA"_s).setValue(shopTime());
     const CashShift shift = currentShift();
     auto stampShift = [&] {
         r.fieldByName(u"CAX_CODIGO"_s).setValue(shift.cashier);
@@ -615,7 +616,7 @@ bool Tfrmpgcli::entryAmountsAccepted() {
 bool Tfrmpgcli::takePartialPayment() {
     Dataset& r = receivables();
     if (r.fieldByName(u"CTR_CREDITO"_s).asCurrency() <= Currency()) return true;
-    if (r.fieldByName(u"CTR_PGTO"_s).isNull()) r.fieldByName(u"CTR_PGTO"_s).setValue(QDate::currentDate());
+    if (r.fieldByName(u"CTR_PGTO"_s).isNull()) r.fieldByName(u"CTR_PGTO"_s).setValue(shopToday());
     Field& form = r.fieldByName(u"FPG_CODIGO"_s);
     if (form.isNull() || form.value() == oldForm_) {
         const std::optional<int> chosen = choosePaymentForm();
@@ -710,7 +711,7 @@ std::optional<PaymentDetails> Tfrmpgcli::askPayment(const PaymentQuestions& ques
     const std::optional<int> form = choosePaymentForm();
     if (!form) return std::nullopt;
     const std::optional<QString> dateText = dialogs().input(u"Data do Pagamento"_s, u"Data do Pagamento (dd/mm/aaaa)"_s,
-                                                            formatShortDate(QDate::currentDate()));
+                                                            formatShortDate(shopToday()));
     if (!dateText) {
         if (!questions.quietDateCancel) dialogs().message(u"Você desistiu da baixa!"_s);
         return std::nullopt;
@@ -782,8 +783,8 @@ void Tfrmpgcli::BitBtn2Click() {
         edited.insert(u"CTR_OBSV"_s,
                       ReceivableWriteOff::notesWithName(r.fieldByName(u"CTR_OBSV"_s).value(), payment->operatorName));
         edited.insert(u"CTR_TERM"_s, gTerminal);
-        edited.insert(u"CTR_HORA"_s, QTime::currentTime());
-        edited.insert(u"DTLCT"_s, QDateTime(QDate::currentDate(), QTime()));
+        edited.insert(u"CTR_HORA"_s, shopTime());
+        edited.insert(u"DTLCT"_s, QDateTime(shopToday(), QTime()));
         if (guarded([&] { writeOff.payPart(current, edited, debit); })) {
             reopen();
             locateEntry(current.entry);
@@ -937,7 +938,7 @@ void Tfrmpgcli::BitBtn5Click() {
     if (r.isEmpty()) return;
     const Params copy = ReceivableWriteOff::paymentRowFrom(
         loadReceivable(accountDb(), r.fieldByName(u"EMP_CODIGO"_s).value(), r.fieldByName(u"CTR_LCTO"_s).value()),
-        QDate::currentDate());
+        shopToday());
     paymentRowFor_ = r.fieldByName(u"CTR_LCTO"_s).value();
     if (!dmvend->tblempresa->locate(u"EMP_EMPRESA"_s, EmpresaReceber.toInt())) return;
     mode_ = Include;
@@ -993,8 +994,8 @@ void Tfrmpgcli::splitCurrent() {
 void Tfrmpgcli::btnresumoClick() {
     tblresumo->close();
     tblresumo->setSql(
-        u"select ctr_banco1, ctr_tipo, iif(cast(current_timestamp - ctr_vencto as integer) < 0, 0, "
-        "cast(current_timestamp - ctr_vencto as integer)) as diasven, ctr_vencto, ctr_nossonum, "
+        u"select ctr_banco1, ctr_tipo, iif(cast(shop_now() - ctr_vencto as integer) < 0, 0, "
+        "cast(shop_now() - ctr_vencto as integer)) as diasven, ctr_vencto, ctr_nossonum, "
         "sum(ctr_credito) as credito, sum(ctr_debito) as debito, "
         "sum(coalesce(ctr_credito, 0) - coalesce(ctr_debito, 0)) as saldo, ctr_pgto from receber "
         "where cli_codigo = :cli group by ctr_vencto, ctr_nossonum, ctr_tipo, ctr_pgto, ctr_banco1 "

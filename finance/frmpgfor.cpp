@@ -7,6 +7,7 @@
 #include "finance/cashshift.h"
 #include "finance/entryamounts.h"
 #include "finance/payables.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
@@ -169,7 +170,7 @@ void Tfrmpgfor::FormActivate() {
     Dataset& caixa = *dmvend->tblcaixa;
     if (!caixa.isActive()) reopenCurrentShift(caixa, gTerminal);
     caixa.last();
-    if (!mayWorkOnPayables(gTerminal, currentShift(caixa), QDate::currentDate())) {
+    if (!mayWorkOnPayables(gTerminal, currentShift(caixa), shopToday())) {
         dialogs().warning(u"Não foi efetuada a abertura do dia em MOVIMENTO -> ABERTURA DO CAIXA"_s);
         close();
         return;
@@ -228,7 +229,7 @@ void Tfrmpgfor::btnincluirClick() {
     dmvend->tblempresa->cancel();
     p.cancel();
     p.append();
-    startPayable(p, currentAccountSupplier(CodigoSelecionado), QDate::currentDate());
+    startPayable(p, currentAccountSupplier(CodigoSelecionado), shopToday());
     startEditing(cmbempresa);
 }
 
@@ -245,7 +246,7 @@ void Tfrmpgfor::btngravarClick() {
     }
     if (!entryAmountsAccepted()) return;
     stampPayable(p, *dmvend->juxdados, mode_ == Mode::Insert, CodigoSelecionado, gTerminal,
-                 currentShift(*dmvend->tblcaixa), QDate::currentDate());
+                 currentShift(*dmvend->tblcaixa), shopToday());
     try {
         dmvend->postPayable([&p] { refusePaidSinceRead(*dmvend->juxdados, p); });
     } catch (const PayablePaidElsewhere& refused) {

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "finance/billingduedates.h"
 #include "finance/cashshift.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/charcase.h"
@@ -41,7 +42,7 @@ const QString allClients = u"select * from cliente order by cli_nome"_s;
 void appendMenuLog(const QString& message) {
     QFile log(u"LogRecMenu.log"_s);
     if (!log.open(QIODevice::Append | QIODevice::Text)) return;
-    log.write(errorLogLine(QDateTime::currentDateTime(), message).toUtf8() + '\n');
+    log.write(errorLogLine(shopNow(), message).toUtf8() + '\n');
 }
 
 // Database errors of this screen go to its own log and are shown: a list
@@ -222,7 +223,7 @@ void Tfrmpgto::btnpagamentosClick() {
         logged([&] {
             reopenCurrentShift(*dmvend->tblcaixa, gTerminal);
             open = !dmvend->tblcaixa->isEmpty() &&
-                   dmvend->tblcaixa->fieldByName(u"CAX_DATA"_s).asDate() == QDate::currentDate();
+                   dmvend->tblcaixa->fieldByName(u"CAX_DATA"_s).asDate() == shopToday();
         });
         if (!open) {
             dialogs().error(u"Falta Abrir o Caixa!!"_s, u"Atenção"_s);

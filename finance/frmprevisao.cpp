@@ -3,6 +3,7 @@
 #include "app/textreportoutput.h"
 #include "app/datamodule.h"
 #include "finance/movementreport.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/printerport.h"
@@ -76,7 +77,7 @@ void Tfrmprevisao::btnimprimirClick() {
     TextReport report = movementTextReport();
     {
         WaitCursor wait;
-        printFinancialMovement(report, {company, from, to, QDateTime::currentDateTime()}, edtsaldo->value(),
+        printFinancialMovement(report, {company, from, to, shopNow()}, edtsaldo->value(),
                                financialMovement(*dmvend->zcon, from, to));
     }
     report.setPrintDialog([](TextPrintChoice& choice) { return chooseTextPrint(choice, u"Movimento Financeiro"_s); });

@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "app/settings.h"
 #include "finance/cashclosing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/portmap.h"
@@ -109,7 +110,7 @@ void Tfrmrelcaixa::btnimprimirClick() {
     const QString company = dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString();
     if (chkbobina->isChecked()) {
         ReceiptRoll roll(closingRollStart(gCompacta));
-        for (const QString& line : closingRollLines(closing, company, QDateTime::currentDateTime())) roll.line(line);
+        for (const QString& line : closingRollLines(closing, company, shopNow())) roll.line(line);
         roll.send(programPorts(), gBobina);
     } else {
         ReportPreview preview(closingPages(closing, company));

@@ -10,6 +10,7 @@
 // on, so no month is fined twice, no day is charged twice and nothing
 // counted before it is lost.
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/sqlvalue.h"
 
 #include <QDate>
@@ -35,7 +36,7 @@ struct ChargeOptions {
     bool chargeClient = false;  // CLI_COBRARJUROS = "S", never the walk-in client
     bool separateEntries = false;  // EMP_JURLOCAL other than "P": charge entries of their own
     bool wholeReais = false;  // screen variant "PGPX"
-    QDate today = QDate::currentDate();
+    QDate today = shopToday();
 
     bool surchargesInstalments() const { return chargeClient && !separateEntries; }
     bool keepsChargeEntries() const { return chargeClient && separateEntries; }

@@ -1,5 +1,6 @@
 #include "finance/listingreport.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
@@ -97,7 +98,7 @@ PageModel ListingReport::pages() const {
     page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(page);
     header.add(listingText(u"QRSysData1"_s, {width - 50, LineHeight, 50, LineHeight},
-                           QDateTime::currentDateTime().toString(u"dd/MM/yyyy hh:mm:ss"_s), false,
+                           shopNow().toString(u"dd/MM/yyyy hh:mm:ss"_s), false,
                            Qt::AlignRight | Qt::AlignVCenter));
     // Titles placed as a line of cells would be, copied into the page header.
     auto titleRow = [&](const QList<ListingColumn>& columns) {

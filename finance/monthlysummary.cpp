@@ -1,6 +1,7 @@
 #include "finance/monthlysummary.h"
 
 #include "finance/listingreport.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 #include "platform/report/pagemodel.h"
@@ -107,7 +108,7 @@ PageModel monthlySummaryPages(const QList<SummaryLine>& lines, const QString& co
     ListingReport report(
         u"Resumo Financeiro"_s,
         {company, u"Resumo de "_s + from.toString(u"dd/MM/yyyy"_s) + u" a "_s + to.toString(u"dd/MM/yyyy"_s),
-         QLocale().toString(QDate::currentDate(), QLocale::LongFormat)});
+         QLocale().toString(shopToday(), QLocale::LongFormat)});
     report.useColumns({{u"Descrição"_s, 58},
                        {u"Vendas"_s, 20, true},
                        {u"Compras"_s, 20, true},

@@ -3,6 +3,7 @@
 #include "finance/entryamounts.h"
 #include "finance/latecharges.h"
 #include "finance/receivablerows.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/text/dates.h"
 #include "platform/text/numberformat.h"
@@ -59,8 +60,8 @@ Params ReceivableWriteOff::paidInFullHere(const Params& row) const {
     Params changes = paidInFull(row);
     stampShift(changes, payment_.shift.date);
     changes.insert(u"CTR_TERM"_s, payment_.terminal);
-    changes.insert(u"CTR_HORA"_s, QTime::currentTime());
-    changes.insert(u"DTLCT"_s, dayValue(QDate::currentDate()));
+    changes.insert(u"CTR_HORA"_s, shopTime());
+    changes.insert(u"DTLCT"_s, dayValue(shopToday()));
     return changes;
 }
 
@@ -183,14 +184,14 @@ SpreadResult ReceivableWriteOff::spread(Currency amount, const EntryKey& templat
     // Money received above every open instalment stays on the account as a
     // payment; a group's own balance is no money received.
     if (!group && rest > Currency()) {
-        Params row = paymentRowFrom(loadReceivable(db_, template_.company, template_.entry), QDate::currentDate());
+        Params row = paymentRowFrom(loadReceivable(db_, template_.company, template_.entry), shopToday());
         row.insert(u"EMP_CODIGO"_s, companyForNewRow(template_.company));
         row.insert(u"CTR_CREDITO"_s, currencyValue(rest));
         row.insert(u"CTR_PGTO"_s, dayValue(payment_.date));
         row.insert(u"FPG_CODIGO"_s, payment_.form);
         row.insert(u"CTR_TERM"_s, payment_.terminal);
-        row.insert(u"DTLCT"_s, dayValue(QDate::currentDate()));
-        row.insert(u"CTR_HORA"_s, QTime::currentTime());
+        row.insert(u"DTLCT"_s, dayValue(shopToday()));
+        row.insert(u"CTR_HORA"_s, shopTime());
         stampShift(row, payment_.shift.date);
         insertReceivable(db_, row);
         result.settled += rest;

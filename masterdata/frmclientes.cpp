@@ -13,6 +13,7 @@
 #include "masterdata/frmprecos.h"
 #include "masterdata/registercaptions.h"
 #include "masterdata/registerrules.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
@@ -493,7 +494,7 @@ void CustomerRegister::startNewCustomer(int code, bool presetTerms) {
     btnincluir->setText(SaveCaption);
     setDataGroupEnabled(true);
     c.fieldByName(u"CLI_CODIGO"_s).setValue(code);
-    c.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    c.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(shopToday(), QTime()));
     if (reco()) return;
     c.fieldByName(u"CID_CODIGO"_s).setValue(presetCity(*c.connection(), gCidade));
     takeStateOfCity(c, c.fieldByName(u"CID_CODIGO"_s).value(), u"CLI_ESTADO"_s);

@@ -9,6 +9,7 @@
 #include "masterdata/frmccli.h"
 #include "masterdata/registercity.h"
 #include "masterdata/registercaptions.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
@@ -161,7 +162,7 @@ void Tfrmclirapido::startNewCustomer() {
     const QVariant city = presetCity(*customers.connection(), gCidade);
     customers.fieldByName(u"CID_CODIGO"_s).setValue(city);
     customers.fieldByName(u"CLI_CEP"_s).setValue(presetCustomerCep());
-    customers.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    customers.fieldByName(u"CLI_DTATUALIZA"_s).setValue(QDateTime(shopToday(), QTime()));
     // The preset city's state, so that the two agree; "SP" without one.
     const QString cityState = stateOfCity(*customers.connection(), city).trimmed();
     customers.fieldByName(u"CLI_ESTADO"_s).setValue(cityState.isEmpty() ? u"SP"_s : cityState);

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "masterdata/pricelist.h"
 #include "app/textreportoutput.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/dates.h"
@@ -170,7 +171,7 @@ void Tfrmlista::btnimprimirClick() {
     const PriceListRequest r = request();
     TextReport report(priceListSettings());
     writePriceList(report, priceListRows(*dmvend->zcon, r), r,
-                   dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(), QDate::currentDate(), supplierName);
+                   dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(), shopToday(), supplierName);
     sendTextReport(report);
     edtfornecedor->setFocus();
 }

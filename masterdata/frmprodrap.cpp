@@ -7,6 +7,7 @@
 #include "masterdata/productcodes.h"
 #include "masterdata/productprices.h"
 #include "masterdata/quickproduct.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/charcase.h"
@@ -196,7 +197,7 @@ void Tfrmprodrap::btngravarClick() {
     }
     if (!productPricesAccepted(p, {{u"PRECO"_s, edtpreco}})) return;
     p.fieldByName(u"MARCA"_s).setValue(edtmarca->text());
-    p.fieldByName(u"DATACAD"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    p.fieldByName(u"DATACAD"_s).setValue(QDateTime(shopToday(), QTime()));
     if (!p.fieldByName(u"PRO_COMPLEMENTO"_s).asString().trimmed().isEmpty())
         p.fieldByName(u"PRO_FIXACOMPL"_s).setValue(u"S"_s);
     p.fieldByName(u"ATIVO"_s).setValue(u"N"_s);

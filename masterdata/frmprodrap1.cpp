@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "masterdata/productprices.h"
 #include "masterdata/quickproduct.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/charcase.h"
@@ -40,7 +41,7 @@ void newRow() {
     Dataset& p = quickProduct();
     if (!p.isActive()) p.open();
     if (p.state() != Dataset::State::Insert) p.insert();
-    p.fieldByName(u"DATACAD"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    p.fieldByName(u"DATACAD"_s).setValue(QDateTime(shopToday(), QTime()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "masterdata/productexchange.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
@@ -42,7 +43,7 @@ Dataset& products() { return *dmvend->tblproduto; }
 void appendExchangeLog(const QString& message) {
     QFile log(u"LogNuvem.log"_s);
     if (!log.open(QIODevice::Append | QIODevice::Text)) return;
-    log.write(errorLogLine(QDateTime::currentDateTime(), message).toUtf8() + '\n');
+    log.write(errorLogLine(shopNow(), message).toUtf8() + '\n');
 }
 
 // Runs an exchange; its failure also goes to LogNuvem.log before the
@@ -97,7 +98,7 @@ Tfrmproduto3::Tfrmproduto3(QWidget* parent) : Form(parent), source_(new DataSour
 
     auto* exchange = new QGridLayout;
     bottom->addLayout(exchange, 1);
-    dtdata = make<QDateEdit>(this, u"dtdata"_s, QDate::currentDate());
+    dtdata = make<QDateEdit>(this, u"dtdata"_s, shopToday());
     dtdata->setCalendarPopup(true);
     dtdata->setDisplayFormat(u"dd/MM/yyyy"_s);
     ckalterados = make<QCheckBox>(this, u"ckalterados"_s, u"Enviar apenas produtos novos e com alterações"_s);

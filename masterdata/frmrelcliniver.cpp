@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "masterdata/birthdaylist.h"
 #include "app/textreportoutput.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/dates.h"
@@ -55,6 +56,6 @@ void Tfrmrelcliniver::btnimprimirClick() {
     const ResultSet rows = birthdayListRows(*dmvend->zcon, request);
     TextReport report(birthdayListSettings());
     writeBirthdayList(report, rows, request, dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(),
-                      QDate::currentDate());
+                      shopToday());
     sendTextReport(report);
 }

@@ -89,9 +89,9 @@ QStringList bringProducts(Connection& local, Connection& online, int firm, const
     QStringList assignments;
     for (const QString& column : exchanged.mid(1)) assignments << column + u" = :"_s + column;
     const QString update = u"update produtos set "_s + assignments.join(u", ") +
-                           u", dtlct = current_timestamp where pro_codigo = :PRO_CODIGO"_s;
+                           u", dtlct = shop_now() where pro_codigo = :PRO_CODIGO"_s;
     const QString insert = u"insert into produtos ("_s + exchanged.join(u", ") + u", dtlct) values ("_s +
-                           parameterList() + u", current_timestamp)"_s;
+                           parameterList() + u", shop_now())"_s;
     QStringList failed;
     TriggerOff trigger(local, u"TRIG_PRODUTOS_1"_s);
     for (int row = 0; row < rows.rows.size(); ++row) {

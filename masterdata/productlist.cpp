@@ -45,7 +45,7 @@ void openProductList(Dataset& list, const ProductListRequest& r) {
     if (r.variant != LookupVariant::Lean) from += u"left join GRUPO g on g.CODIGO = p.GRU_CODIGO "_s;
     from +=
         u"left join PROMOCAO pr on pr.PRO_CODIGO = p.PRO_CODIGO "
-        "and pr.PRO_INICIO <= current_date and pr.PRO_FIM >= current_date "_s;
+        "and pr.PRO_INICIO <= cast(shop_now() as date) and pr.PRO_FIM >= cast(shop_now() as date) "_s;
     const bool bySupplier = r.supplier > 0;
     if (bySupplier) from += u"left join PRODFOR pf on pf.PRODUTO = p.PRO_CODIGO "_s;
     if (r.specialPriceCustomer > 0)

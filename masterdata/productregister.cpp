@@ -13,6 +13,7 @@
 #include "masterdata/quickproduct.h"
 #include "masterdata/registercaptions.h"
 #include "masterdata/scalefiles.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasettablemodel.h"
@@ -63,7 +64,7 @@ const QString notFound = u"Produto não encontrado!"_s;
 void appendProductLog(const QString& message) {
     QFile log(u"LogProdu.log"_s);
     if (!log.open(QIODevice::Append | QIODevice::Text)) return;
-    log.write(errorLogLine(QDateTime::currentDateTime(), message).toUtf8() + '\n');
+    log.write(errorLogLine(shopNow(), message).toUtf8() + '\n');
 }
 
 Currency currencyOf(const Dataset& d, const QString& column) { return d.fieldByName(column).asCurrency(); }
@@ -370,7 +371,7 @@ void ProductRegister::save() {
     }
     if (edtmarca) p.fieldByName(u"MARCA"_s).setValue(edtmarca->text());
     if (cmbmarca) p.fieldByName(u"MARCA"_s).setValue(cmbmarca->currentText());
-    p.fieldByName(u"DATACAD"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    p.fieldByName(u"DATACAD"_s).setValue(QDateTime(shopToday(), QTime()));
     p.fieldByName(u"PR_ANTERIOR"_s).setValue(currencyOf(p, u"PRECO"_s));
     try {
         postProduct();

@@ -1,6 +1,7 @@
 #include "purchasing/frmaccusto.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/handlers.h"
@@ -20,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QDateEdit* dateEdit(QWidget* parent, const QString& name) {
-    auto* edit = make<QDateEdit>(parent, name, QDate::currentDate());
+    auto* edit = make<QDateEdit>(parent, name, shopToday());
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(u"dd/MM/yyyy"_s);
     return edit;

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/productlookup.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/numberformat.h"
@@ -37,7 +38,7 @@ Tfrmajuste::Tfrmajuste(QWidget* parent) : Form(parent) {
     setEnterAsTab(true);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    DateEdit1 = make<QDateEdit>(this, u"DateEdit1"_s, QDate::currentDate());
+    DateEdit1 = make<QDateEdit>(this, u"DateEdit1"_s, shopToday());
     DateEdit1->setCalendarPopup(true);
     DateEdit1->setDisplayFormat(u"dd/MM/yyyy"_s);
     dbedit6 = make<QLineEdit>(this, u"dbedit6"_s);

@@ -11,6 +11,7 @@
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
 #include "masterdata/productpricing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
@@ -1287,7 +1288,7 @@ void TFrmcompra1::JvDBDateEdit3Exit() {
     if (!variant_.dueDateFillsEmission || !receiptOpen() || header().state() == Dataset::State::Browse) return;
     Field& emission = header().fieldByName(u"COM_DATA"_s);
     if (emission.isNull() || emission.asDateTime().date() < QDate(1910, 1, 1))
-        emission.setValue(QDateTime(QDate::currentDate(), QTime()));
+        emission.setValue(QDateTime(shopToday(), QTime()));
 }
 
 // Commits the line being entered: stored and applied to its product in one
@@ -1608,10 +1609,10 @@ void TFrmcompra1::saveReceipt() {
     commitTypedItem();
     StaticText1->clear();
     btncancelar->setEnabled(false);
-    header().fieldByName(u"COM_DATALCTO"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    header().fieldByName(u"COM_DATALCTO"_s).setValue(QDateTime(shopToday(), QTime()));
     header().fieldByName(u"COM_LANCADO"_s).setValue(u"N"_s);
     if (header().fieldByName(u"COM_DATA"_s).isNull())
-        header().fieldByName(u"COM_DATA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+        header().fieldByName(u"COM_DATA"_s).setValue(QDateTime(shopToday(), QTime()));
     header().post();
     ParcelasLancadas = 0;
     // Asked before the save writes anything more: the lines a purchase order

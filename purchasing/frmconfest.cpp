@@ -1,6 +1,7 @@
 #include "purchasing/frmconfest.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/textprint/textreport.h"
@@ -50,6 +51,6 @@ void Tfrmconfest::BitBtn1Click() {
     if (!to) return;
     TextReport report = conferenceReport();
     printConference(report, conferenceRows(*dmvend->juxdados, *from, *to),
-                    dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(), *from, *to, QDate::currentDate());
+                    dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(), *from, *to, shopToday());
     sendStockReport(report, u"Configuração"_s);
 }

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/portmap.h"
@@ -29,7 +30,7 @@ Tfrmcontagem::Tfrmcontagem(QWidget* parent) : Form(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* dates = new QFormLayout;
     for (QDateEdit** edit : {&JvDateEdit1, &JvDateEdit2}) {
-        *edit = make<QDateEdit>(this, edit == &JvDateEdit1 ? u"JvDateEdit1"_s : u"JvDateEdit2"_s, QDate::currentDate());
+        *edit = make<QDateEdit>(this, edit == &JvDateEdit1 ? u"JvDateEdit1"_s : u"JvDateEdit2"_s, shopToday());
         (*edit)->setCalendarPopup(true);
         (*edit)->setDisplayFormat(u"dd/MM/yyyy"_s);
     }
@@ -53,7 +54,7 @@ void Tfrmcontagem::BitBtn1Click() {
     TextReport report = countedItemsReport();
     report.setPrintDialog([](TextPrintChoice& choice) { return chooseTextPrint(choice, u"Setup do Relatório"_s); });
     printCountedItems(report, *dmvend->juxdados, JvDateEdit1->date(), JvDateEdit2->date(),
-                      dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(), QDate::currentDate());
+                      dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(), shopToday());
     PrinterPort port(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
     if (report.close(port)) close();
 }

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/textprint/textreport.h"
@@ -69,7 +70,7 @@ void Tfrmexpro::btnimprimirClick() {
     TextReport report = extractReport();
     printExtract(report, *dmvend->juxdados, product,
                  {dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(), Label14->text(), *from, *to,
-                  QDate::currentDate()});
+                  shopToday()});
     sendStockReport(report, u"Setup do Relatório"_s);
     JvDateEdit1->setFocus();
 }

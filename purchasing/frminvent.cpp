@@ -1,6 +1,7 @@
 #include "purchasing/frminvent.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/report/datasetdata.h"
@@ -76,7 +77,7 @@ void Tfrminvent::RLReport1BeforePrint() {
     RLReport1.pageHeader->element(u"RLLabel1"_s)->text =
         companies.locate(u"EMP_EMPRESA"_s, 1) ? companies.fieldByName(u"EMP_DESCRICAO"_s).asString() : QString();
     RLReport1.pageHeader->element(u"emissao"_s)->text =
-        u"Emissão: "_s + formatDateTime(u"dd/mm/yyyy", QDate::currentDate());
+        u"Emissão: "_s + formatDateTime(u"dd/mm/yyyy", shopToday());
 }
 
 PageModel Tfrminvent::pages() {

@@ -1,6 +1,7 @@
 #include "purchasing/frminvgru.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/firebirdconnection.h"
@@ -147,7 +148,7 @@ void Tfrminvgru::emitClick() {
     const InventoryFilter chosen = filter();
     InventoryHeading heading;
     heading.company = companies.fieldByName(u"EMP_DESCRICAO"_s).asString();
-    heading.printedAt = QDateTime::currentDateTime();
+    heading.printedAt = shopNow();
     if (chosen.supplier) heading.supplierName = supplierName(*dmvend->zcon, *chosen.supplier).value_or(QString());
     heading.representative = chosen.representative;
     heading.showBrand = kind_ == InventoryKind::Valuation && showBrandBox->isChecked();

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/stockmovement.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -79,7 +80,7 @@ void Tfrmorcares2::build() {
     dbenome = make<QLineEdit>(this, u"dbenome"_s);
     dbenome->setMaxLength(80);
     setUpperCase(dbenome);
-    dbedata = make<QDateEdit>(this, u"dbedata"_s, QDate::currentDate());
+    dbedata = make<QDateEdit>(this, u"dbedata"_s, shopToday());
     dbedata->setCalendarPopup(true);
     dbedata->setDisplayFormat(u"dd/MM/yyyy"_s);
     dblvendedor = make<QComboBox>(this, u"dblvendedor"_s);
@@ -387,7 +388,7 @@ void Tfrmorcares2::dblempresaExit(QWidget* towards) {
     if (!number) return;
     NumeroOrcamento = *number;
     DocumentoNovo = true;
-    dbedata->setDate(QDate::currentDate());
+    dbedata->setDate(shopToday());
     showItems();
     btnpedido->setEnabled(true);
     Tag = TagClienteCompleto;

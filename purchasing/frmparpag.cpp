@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/receivedmoney.h"
 #include "finance/payables.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -182,7 +183,7 @@ void Tfrmparpag::btnincluirClick() {
         p.fieldByName(u"FOR_CODIGO"_s).setValue(CodigoCliFor);
         p.fieldByName(u"CTP_NOTA"_s).setValue(NotaCompra);
         p.fieldByName(u"CTP_SERIE"_s).setValue(SerieCompra);
-        stampPaymentDate(p, QDate::currentDate());
+        stampPaymentDate(p, shopToday());
         p.post();
         desabilitacampos();
         botoeson();

@@ -1,6 +1,7 @@
 #include "purchasing/frmpedcom.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/numberformat.h"
@@ -182,7 +183,7 @@ void Tfrmpedcom::DBGrid1KeyDown(int key) {
 void Tfrmpedcom::btnimprimirClick() {
     if (!frmsugestao) return;
     Tfrmcota(frmsugestao->tblpedido, dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(),
-             CheckBox1->isChecked(), QDate::currentDate())
+             CheckBox1->isChecked(), shopToday())
         .preview(this);
 }
 

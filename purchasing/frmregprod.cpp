@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/textprint/textreport.h"
@@ -107,7 +108,7 @@ void Tfrmregprod::btnimprimirClick() {
                                         MaskEdit1->text(),
                                         shortDate(to->date()),
                                         MaskEdit2->text(),
-                                        QDate::currentDate()};
+                                        shopToday()};
     TextReport report = changeRegisterReport();
     printChangeRegister(report, *dmvend->juxdados, Edit2->text().trimmed().toInt(), *from, *to, heading);
     sendStockReport(report, u"Setup do Relatório"_s);

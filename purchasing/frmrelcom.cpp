@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/portmap.h"
@@ -210,7 +211,7 @@ void Tfrmrelcom::btnimprimirClick() {
         return;
     }
     const PurchaseReportFilter chosen = filter();
-    Tfrmrelentr(*dmvend->juxdados, chosen, purchaseReportTitle(*dmvend->juxdados, chosen.company), QDate::currentDate())
+    Tfrmrelentr(*dmvend->juxdados, chosen, purchaseReportTitle(*dmvend->juxdados, chosen.company), shopToday())
         .preview(this);
 }
 
@@ -219,7 +220,7 @@ void Tfrmrelcom::ImprimeSintetico() {
     const PurchaseReportFilter chosen = filter();
     TextReport report = purchaseSummaryReport();
     printPurchaseSummary(report, *dmvend->juxdados, chosen, purchaseReportTitle(*dmvend->juxdados, chosen.company),
-                         QDate::currentDate());
+                         shopToday());
     report.setPrintDialog([](TextPrintChoice& choice) { return chooseTextPrint(choice, u"Relação de Compras"_s); });
     PrinterPort port(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
     port.setPortName(u"LPT1"_s);

@@ -1,6 +1,7 @@
 #include "purchasing/frmretro.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/firebirdconnection.h"
@@ -80,7 +81,7 @@ void Tfrmretro::btnimprimirClick() {
     Dataset& companies = *dmvend->tblempresa;
     companies.first();
     request.group = dblgrupo->key();
-    request.today = QDate::currentDate();
+    request.today = shopToday();
     request.company = companies.fieldByName(u"EMP_DESCRICAO"_s).asString();
     TextReport report(retroactiveReportSettings());
     {

@@ -1,6 +1,7 @@
 #include "purchasing/frmretro1.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/firebirdconnection.h"
@@ -120,7 +121,7 @@ void Tfrmretro1::btnimprimirClick() {
     if (request.supplier) request.supplierName = supplierName(*dmvend->zcon, *request.supplier).value_or(QString());
     request.withStockOnly = withStockBox->isChecked();
     request.activeOnly = activeOnlyBox->isChecked();
-    request.today = QDate::currentDate();
+    request.today = shopToday();
     request.company = companies.fieldByName(u"EMP_DESCRICAO"_s).asString();
 
     TextReport report(analyticReportSettings());

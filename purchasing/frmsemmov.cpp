@@ -1,6 +1,7 @@
 #include "purchasing/frmsemmov.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/dialogs.h"
@@ -54,13 +55,13 @@ void Tfrmsemmov::BitBtn1Click() {
     QList<IdleProduct> products;
     {
         WaitCursor busy;
-        products = idleProducts(*dmvend->zcon, days, QDate::currentDate(), [this](int row, int rows) {
+        products = idleProducts(*dmvend->zcon, days, shopToday(), [this](int row, int rows) {
             pb->setRange(0, rows);
             pb->setValue(row);
         });
     }
     dmvend->tblempresa->first();
-    Tqrmdsemmov(products, dmvend->tblempresa->fieldByName(u"EMP_FANTASIA"_s).asString(), QDateTime::currentDateTime())
+    Tqrmdsemmov(products, dmvend->tblempresa->fieldByName(u"EMP_FANTASIA"_s).asString(), shopNow())
         .preview(this);
     pb->setValue(0);
     Edit1->setFocus();

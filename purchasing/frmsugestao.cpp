@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -37,7 +38,7 @@ QDateEdit* dateBox(QWidget* parent, const QString& name) {
     auto* box = make<QDateEdit>(parent, name);
     box->setCalendarPopup(true);
     box->setDisplayFormat(u"dd/MM/yyyy"_s);
-    box->setDate(QDate::currentDate());
+    box->setDate(shopToday());
     return box;
 }
 

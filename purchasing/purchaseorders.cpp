@@ -1,6 +1,7 @@
 #include "purchasing/purchaseorders.h"
 
 #include "app/nextcode.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
@@ -20,7 +21,7 @@ const QString OrderCondition = u"emp_codigo = :emp and pco_numero = :numero"_s;
 
 void insertOrderHeader(Connection& db, int company, int number) {
     db.execute(u"insert into pedcompra (emp_codigo, pco_numero, pco_data) values (:emp, :numero, :data)"_s,
-               {{u"emp"_s, company}, {u"numero"_s, number}, {u"data"_s, QDateTime(QDate::currentDate(), QTime())}});
+               {{u"emp"_s, company}, {u"numero"_s, number}, {u"data"_s, QDateTime(shopToday(), QTime())}});
 }
 
 double fourDecimals(double value) { return std::round(value * 10000.0) / 10000.0; }
@@ -116,7 +117,7 @@ OrderReceipt receiptFromOrder(Connection& db, const OrderKey& order, const Recei
         if (toCurrency(line.at(5)).rounded(3) > Currency()) waiting << line;
     if (waiting.isEmpty()) return OrderReceipt::NothingLeft;
     Params params = receipt.params();
-    params.insert(u"hoje"_s, QDateTime(QDate::currentDate(), QTime()));
+    params.insert(u"hoje"_s, QDateTime(shopToday(), QTime()));
     params.insert(u"pedido"_s, header.rows.first().at(0));
     params.insert(u"vencto"_s, header.rows.first().at(1));
     params.insert(u"ordem"_s, order.number);

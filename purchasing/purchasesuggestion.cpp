@@ -1,5 +1,6 @@
 #include "purchasing/purchasesuggestion.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/stockcount.h"
@@ -134,5 +135,5 @@ Currency belowMinimum(Currency stock, Currency minimum) {
 
 void correctStock(Connection& db, int product, Currency stock) {
     // The stock typed is a count: the stock reports see it as one.
-    recordStockCount(db, QDateTime(QDate::currentDate(), QTime()), product, stock, u"COTACAO PARA COMPRA"_s);
+    recordStockCount(db, QDateTime(shopToday(), QTime()), product, stock, u"COTACAO PARA COMPRA"_s);
 }

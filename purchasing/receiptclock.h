@@ -2,8 +2,11 @@
 // The clock the goods receipts read (the internal bar codes of products made
 // from lines); tests set it.
 
+
+#include "platform/clock/shopclock.h"
+
 #include <QDateTime>
 
 #include <functional>
 
-inline std::function<QDateTime()> receiptClock = [] { return QDateTime::currentDateTime(); };
+inline std::function<QDateTime()> receiptClock = [] { return shopNow(); };

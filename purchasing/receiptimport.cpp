@@ -4,6 +4,7 @@
 #include "masterdata/typedsearch.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/taxcodes.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
@@ -117,7 +118,7 @@ bool insertHeader(Connection& db, const ReceiptKey& key, const TNFe& nfe) {
     Params params = key.params();
     params.insert(u"chave"_s, nfe.infNFe.Id.startsWith(u"NFe"_s) ? nfe.infNFe.Id.mid(3) : nfe.infNFe.Id);
     params.insert(u"data"_s, dateValue(nfe.ide.dEmi));
-    params.insert(u"receb"_s, QDateTime(QDate::currentDate(), QTime()));
+    params.insert(u"receb"_s, QDateTime(shopToday(), QTime()));
     params.insert(u"vencto"_s,
                   nfe.cobr.dup.Count() > 0 ? QVariant(QDateTime(nfe.cobr.dup.Items(0).dVenc, QTime())) : QVariant());
     const std::pair<const char*, Currency> values[] = {

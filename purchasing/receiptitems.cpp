@@ -3,6 +3,7 @@
 #include "app/cfops.h"
 #include "app/nextcode.h"
 #include "masterdata/productcodes.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/receiptcalc.h"
@@ -113,7 +114,7 @@ void moveComponents(Connection& db, int product, Currency quantity) {
             u"update produtos set qtdatual = coalesce(qtdatual, 0) + :delta, ultimavenda = :today, "
             "pro_enviar = 1 where pro_codigo = :pro"_s,
             {{u"delta"_s, currencyValue(delta)},
-             {u"today"_s, QDateTime(QDate::currentDate(), QTime())},
+             {u"today"_s, QDateTime(shopToday(), QTime())},
              {u"pro"_s, component.at(0)}});
     }
 }
@@ -216,7 +217,7 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
     db.execute(
         u"update itenscompra set ico_custoant = iif(ico_applied is null, :custoant, ico_custoant), "
         "ico_medioant = iif(ico_applied is null, :medioant, ico_medioant), "
-        "ico_applied = coalesce(ico_applied, 0) + :delta, ico_dtaplicado = current_timestamp, "
+        "ico_applied = coalesce(ico_applied, 0) + :delta, ico_dtaplicado = shop_now(), "
         "ico_custoaplic = :custo where "_s +
             lineCondition,
         applied);

@@ -1,5 +1,6 @@
 #include "purchasing/receiptlog.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/ui/errorlog.h"
 
 #include <QDateTime>
@@ -14,5 +15,5 @@ QString receiptLogLine(const QDateTime& when, const QString& message, const QStr
 void appendReceiptLog(const QString& message, const QString& step) {
     QFile log(u"LogCompra.log"_s);
     if (!log.open(QIODevice::Append | QIODevice::Text)) return;
-    log.write(receiptLogLine(QDateTime::currentDateTime(), message, step).toUtf8() + '\n');
+    log.write(receiptLogLine(shopNow(), message, step).toUtf8() + '\n');
 }

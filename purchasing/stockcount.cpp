@@ -39,13 +39,13 @@ Currency recordStockCount(Connection& db, const QDateTime& date, int product, Cu
                      {u"justif"_s, countJustification(justification)}};
     const qint64 updated = db.execute(
         u"update inventario set inv_ajuste = coalesce(inv_ajuste, coalesce(contados, 0) - coalesce(anterior, 0)) + "
-        ":ajuste, contados = :qtd, justif = :justif, inv_gravado = current_timestamp "
+        ":ajuste, contados = :qtd, justif = :justif, inv_gravado = shop_now() "
         "where data = :data and produto = :pro"_s,
         row);
     if (updated == 0)
         db.execute(
             u"insert into inventario (data, produto, contados, anterior, justif, inv_ajuste, inv_gravado) "
-            "values (:data, :pro, :qtd, :ant, :justif, :ajuste, current_timestamp)"_s,
+            "values (:data, :pro, :qtd, :ant, :justif, :ajuste, shop_now())"_s,
             row);
     transaction.commit();
     return previous;

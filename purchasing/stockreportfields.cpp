@@ -1,5 +1,6 @@
 #include "purchasing/stockreportfields.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/make.h"
 
@@ -18,7 +19,7 @@ const QDate NoDate(1899, 12, 30);
 }  // namespace
 
 QDateEdit* stockDateEdit(QWidget* parent, const QString& name) {
-    auto* box = make<QDateEdit>(parent, name, QDate::currentDate());
+    auto* box = make<QDateEdit>(parent, name, shopToday());
     box->setCalendarPopup(true);
     box->setDisplayFormat(u"dd/MM/yyyy"_s);
     box->setMinimumDate(NoDate);

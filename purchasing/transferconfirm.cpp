@@ -1,5 +1,6 @@
 #include "purchasing/transferconfirm.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
@@ -71,7 +72,7 @@ ConfirmOutcome confirmTransfer(Connection& db, const TransferConfirmation& reque
                                                                    {{u"emp"_s, request.company}}))
                                                  : toText(h[2]));
     values.insert(u"frete"_s, freightBy(toText(h[3])));
-    values.insert(u"hoje"_s, QDateTime(QDate::currentDate(), QTime()));
+    values.insert(u"hoje"_s, QDateTime(shopToday(), QTime()));
     outcome.orderNumber = int(db.nextGeneratorValue(u"pedido_id"_s));
     values.insert(u"pedido"_s, outcome.orderNumber);
     values.insert(u"forma"_s, *request.paymentForm);

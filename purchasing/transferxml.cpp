@@ -13,6 +13,7 @@
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/clock/stateclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
@@ -89,6 +90,7 @@ void configure(TZEDuNFe& component, const Document& doc, const TransferXmlReques
     conf.Arquivos().SetPathSalvar(folder);
     conf.Arquivos().PathNFe = folder;
     conf.WebServices().SetUF(doc.company.trimmed(u"EMP_UF"_s));
+    conf.WebServices().TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
     bool ok = true;
     conf.WebServices().Ambiente = StrToTpAmb(ok, request.ambiente == u"P"_s ? u"1"_s : u"2"_s);
     conf.WebServices().Visualizar = false;
@@ -116,7 +118,10 @@ void identification(TNFe& nfe, const Document& doc, bool& mark, bool loss) {
                                     : TdfIndicadorPagamento::ipOutras;
     ide.mod = 55;
     ide.serie = 888;
-    ide.dEmi = toDateTime(h.value(u"ORC_DATA"_s));
+    // Written at the company's state's day and hour, as the notes are.
+    ide.dEmi = NoRelogioDoEstado(toDateTime(h.value(u"ORC_DATA"_s)).date(),
+                                 QTime::fromString(h.trimmed(u"ORC_HORA"_s), u"hh:mm:ss"_s),
+                                 doc.company.trimmed(u"EMP_UF"_s));
     ide.dSaiEnt = toDateTime(h.value(u"ONF_SAIDA"_s));
     ide.tpImp = TdfTipoImpressao::tiRetrato;
     ide.finNFe = TdfFinalidadeNFe::fnNormal;

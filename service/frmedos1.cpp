@@ -1,6 +1,7 @@
 #include "service/frmedos1.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
@@ -84,7 +85,7 @@ void Tfrmedos1::handOver() {
     // Written at once; the row stays in the list until it is opened again.
     Field& mark = tblitos->fieldByName(u"ITE_ENTREGUE"_s);
     tblitos->edit();
-    const QDateTime next = toggledHandOver(mark.asDateTime(), QDateTime::currentDateTime());
+    const QDateTime next = toggledHandOver(mark.asDateTime(), shopNow());
     mark.setValue(next.isValid() ? QVariant(next) : QVariant());
     tblitos->post();
 }

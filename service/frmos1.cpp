@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/typedamountfield.h"
 #include "finance/cashshift.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/settings/inifile.h"
@@ -593,9 +594,9 @@ void Tfrmos1::btnnovaClick() {
     Dataset& os = *dmvend->tblos;
     os.reopen({{u"ordem"_s, 0}});
     os.append();
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     os.fieldByName(u"ORD_PREVISAO"_s).setValue(today);
-    os.fieldByName(u"ORD_HORAPREV"_s).setValue(QTime::currentTime().toString(u"hh:mm"_s));
+    os.fieldByName(u"ORD_HORAPREV"_s).setValue(shopTime().toString(u"hh:mm"_s));
     os.fieldByName(u"CLI_CODIGO"_s).setValue(1);
     if (!cliente.isEmpty()) {
         os.fieldByName(u"ORD_CLIENTE"_s).setValue(cliente.fieldByName(u"CLI_NOME"_s).value());
@@ -879,7 +880,7 @@ void Tfrmos1::handOverItem() {
     const int row = items.currentRow();
     toggleHandOver(*dmvend->juxdados, items.fieldByName(u"ORD_NUMERO"_s).asInteger(),
                    items.fieldByName(u"PRO_CODIGO"_s).asInteger(), items.fieldByName(u"ITE_NITEM"_s).asInteger(),
-                   QDateTime::currentDateTime());
+                   shopNow());
     items.refresh();
     items.setCurrentRow(row);
 }
@@ -940,7 +941,7 @@ void Tfrmos1::BitBtn3Click() {
         // What the operator typed (a discount, a client) stays: the closing
         // that follows stores it, as the labels show it.
         if (!orderBeingWritten()) os.edit();
-        os.fieldByName(u"ORD_ENTREGUE"_s).setValue(QDate::currentDate());
+        os.fieldByName(u"ORD_ENTREGUE"_s).setValue(shopToday());
         showTotals();
         setButtonsForWriting(true);
         btnnova->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "app/documentcreation.h"
 #include "app/productlookup.h"
 #include "finance/plans/planwriter.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"
@@ -259,9 +260,9 @@ ClosedDocument closeServiceOrder(Connection& db, int order, const QDate& deliver
     writeDocumentItems(db, order, document);
     // The receivables it writes belong to the till's shift, like a counter's.
     if (plan.isEmpty() || !formTakesMoney(form.credit))
-        writeSingleReceivable(db, order, document, form, QDate::currentDate(), till.shift);
+        writeSingleReceivable(db, order, document, form, shopToday(), till.shift);
     else
-        writeServiceOrderPlan(db, plan, order, document.company, document.number, QDate::currentDate(),
+        writeServiceOrderPlan(db, plan, order, document.company, document.number, shopToday(),
                               till.shift ? &*till.shift : nullptr);
     if (transaction) transaction->commit();
     return document;

@@ -72,7 +72,7 @@ protected:
         entry = int(db->nextGeneratorValue(u"GCTRLCTO"_s));
         db->execute(
             u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, ctr_credito, "
-            "ctr_nossonum) values (1, :l, 10, current_date, current_date, 50, 0, '000124')"_s,
+            "ctr_nossonum) values (1, :l, 10, cast(shop_now() as date), cast(shop_now() as date), 50, 0, '000124')"_s,
             {{u"l"_s, entry}});
     }
     XInput x;

@@ -178,7 +178,7 @@ protected:
         db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 7, 'ANA')"_s);
         db->execute(
             u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) "
-            "values (current_date, 3, 1, 7, 1)"_s);
+            "values (cast(shop_now() as date), 3, 1, 7, 1)"_s);
         db->execute(u"insert into cfo (cfo_codigo, cfo_tipo, cfo_receber) values ('5102', 'S', 'S')"_s);
         db->execute(u"insert into grupo (codigo, nome, altunitario) values (1, 'MERCEARIA', 'N')"_s);
         db->execute(

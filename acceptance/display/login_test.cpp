@@ -9,6 +9,7 @@
 #include "app/subsystems.h"
 #include "app/testing/datamodulefixture.h"
 #include "finance/frmcompro.h"
+#include "platform/clock/shopclock.h"
 #include "platform/security/uclogindialog.h"
 #include "platform/security/ucschema.h"
 #include "platform/security/ucuserstore.h"
@@ -67,7 +68,7 @@ TEST_F(LoginOnDisplay, TheLoginTakesTheCashiersKeysAndTheAgendaOpensOverTheMainW
             [&] {
                 auto* agenda = screen::active<Tfrmcompro>();
                 // Nothing the cashier typed went into it.
-                const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+                const QString today = shopToday().toString(u"dd/MM/yyyy"_s);
                 EXPECT_EQ(agenda->edtdata1->text(), today);
                 EXPECT_EQ(agenda->edtdata2->text(), today);
                 x.key(XK_Escape);

@@ -47,7 +47,7 @@ TEST_F(OperatorOnDisplay, EnterOnTheDeleteQuestionKeepsTheShiftAndEscLeaves) {
     db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 7, 'ANA')"_s);
     db->execute(
         u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) "
-        "values (current_date, :t, 1, 7, 1)"_s,
+        "values (cast(shop_now() as date), :t, 1, 7, 1)"_s,
         {{u"t"_s, gTerminal}});
     FormHandle<Tfrmcaixa> form = openScreen<Tfrmcaixa>();
     ASSERT_TRUE(form);

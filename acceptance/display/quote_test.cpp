@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/subsystems.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
@@ -71,7 +72,7 @@ TEST_F(QuoteOnDisplay, TheQuoteKeptIsPreviewedAndTheScreenTakesKeysAfterwards) {
     walk(steps);
     EXPECT_EQ(db->value(u"select cast(orc_dtorc as date) from orcamento where orc_numero = :n"_s, {{u"n"_s, number}})
                   .toDate(),
-              QDate::currentDate())
+              shopToday())
         << "the quote is kept";
 }
 

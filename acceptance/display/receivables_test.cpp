@@ -69,7 +69,7 @@ TEST_F(ReceivablesOnDisplay, TheStatementOfF11ComesInFrontOfTheChooserAndTakesKe
 TEST_F(ReceivablesOnDisplay, APartPaymentTypedWhereTheMouseLeftTheCursorIsWhatTheBoxShows) {
     const int entry = int(db->nextGeneratorValue(u"GCTRLCTO"_s));
     db->execute(u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, "
-                "ctr_credito, his_codigo) values (1, :l, 10, current_date, current_date, 100, 0, 0)"_s,
+                "ctr_credito, his_codigo) values (1, :l, 10, cast(shop_now() as date), cast(shop_now() as date), 100, 0, 0)"_s,
                 {{u"l"_s, entry}});
     CodigoSelecionado = 10;
     EmpresaReceber = u"01"_s;

@@ -91,7 +91,7 @@ protected:
         db->execute(
             u"insert into orcamento (emp_codigo, orc_numero, orc_pedido, orc_formapg, orc_tipo, orc_data, orc_hora, "
             "cli_codigo, orc_nome, fun_codigo, onf_total, orc_desconto) "
-            "values (1, 2, 900, 1, 'O', current_date, '10:15:00', 1, 'CONSUMIDOR', 7, 16, 0)"_s);
+            "values (1, 2, 900, 1, 'O', cast(shop_now() as date), '10:15:00', 1, 'CONSUMIDOR', 7, 16, 0)"_s);
         db->execute(
             u"insert into itensorca (emp_codigo, orc_numero, ite_item, pro_codigo, pro_descricao, ite_quantidade, "
             "ite_unitario, ite_desconto, ite_total) values (1, 2, 1, 10, 'DIPIRONA GOTAS', 1, 8, 0, 8)"_s);

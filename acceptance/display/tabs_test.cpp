@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/subsystems.h"
 #include "finance/cashclosing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/ui/amountedit.h"
@@ -134,7 +135,7 @@ TEST_F(TabOnDisplay, ATabRecalledAddedToAndClosedAgain) {
                             tab)),
               Currency(50))
         << "JOAO owes the rest";
-    const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), 7, 1);
+    const CashClosing closing = loadCashClosing(*db, shopToday(), 7, 1);
     EXPECT_EQ(closing.salesTotal(), Currency(60));
     for (const ClosingFormLine& line : closing.sales)
         if (line.description == u"DINHEIRO"_s) EXPECT_EQ(line.total, Currency(10)) << "the cash counted once";

@@ -10,6 +10,7 @@
 #include "finance/receivablewriteoff.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
+#include "platform/clock/shopclock.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -30,7 +31,7 @@ protected:
         entry = int(other->nextGeneratorValue(u"GCTRLCTO"_s));
         other->execute(u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, "
                        "ctr_credito, his_codigo, ctr_obsv) values (1, :l, 11, :d, :d, 10, 0, 0, 'VENDA')"_s,
-                       {{u"l"_s, entry}, {u"d"_s, QDateTime(QDate::currentDate(), QTime())}});
+                       {{u"l"_s, entry}, {u"d"_s, QDateTime(shopToday(), QTime())}});
         CodigoSelecionado = 11;
         EmpresaReceber = u"01"_s;
         DescricaoCliFor = u"11 - JOAO"_s;
@@ -43,7 +44,7 @@ TEST_F(AccountOnAServer, AnEntryAlteredAfterAnotherTerminalPaidItShowsThePayment
     FormHandle<Tfrmpgcli> account(new Tfrmpgcli);
     showScreen(*account);
     ASSERT_EQ(dmvend->tblreceber->fieldByName(u"CTR_LCTO"_s).asInteger(), entry);
-    other->execute(u"update receber set ctr_credito = 10, ctr_pgto = current_date, cax_codigo = 1 "
+    other->execute(u"update receber set ctr_credito = 10, ctr_pgto = cast(shop_now() as date), cax_codigo = 1 "
                    "where ctr_lcto = :l"_s,
                    {{u"l"_s, entry}});
 
@@ -72,7 +73,7 @@ TEST_F(AccountOnAServer, MarksAreTheScreensOwnWhileAnotherTerminalHoldsTheRow) {
     // This terminal's shift, and terminal 2's of cashier 2.
     for (const auto& [terminal, cashier] : {std::pair{gTerminal, 7}, std::pair{2, 2}})
         other->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) "
-                       "values (current_date, :t, 1, :c)"_s,
+                       "values (cast(shop_now() as date), :t, 1, :c)"_s,
                        {{u"t"_s, terminal}, {u"c"_s, cashier}});
     recomputeClientBalance(*other, 11);
     const auto rowsMarked = [&] {
@@ -82,8 +83,8 @@ TEST_F(AccountOnAServer, MarksAreTheScreensOwnWhileAnotherTerminalHoldsTheRow) {
     showScreen(*account);
     ASSERT_TRUE(QTest::qWaitForWindowActive(account.get()));
     other->beginTransaction();
-    other->execute(u"update receber set ctr_credito = 10, ctr_pgto = current_date, cax_codigo = 2, cax_turno = 1, "
-                   "cax_data = current_date, ctr_obsv = 'VENDA - JOSE' where ctr_lcto = :l"_s,
+    other->execute(u"update receber set ctr_credito = 10, ctr_pgto = cast(shop_now() as date), cax_codigo = 2, cax_turno = 1, "
+                   "cax_data = cast(shop_now() as date), ctr_obsv = 'VENDA - JOSE' where ctr_lcto = :l"_s,
                    {{u"l"_s, entry}});
     recomputeClientBalance(*other, 11);
     {
@@ -93,7 +94,7 @@ TEST_F(AccountOnAServer, MarksAreTheScreensOwnWhileAnotherTerminalHoldsTheRow) {
     EXPECT_EQ(account->selectionTotal(), Currency(10));
     EXPECT_EQ(account->windowTitle(), u"11 - JOAO - Valor selecionado: R$10,00"_s);
     {
-        ScriptedDialogs answers{u"10,00"_s, u"01 - DINHEIRO"_s, QDate::currentDate().toString(u"dd/MM/yyyy"_s),
+        ScriptedDialogs answers{u"10,00"_s, u"01 - DINHEIRO"_s, shopToday().toString(u"dd/MM/yyyy"_s),
                                 u"ANA"_s, Answer::Ok};
         QTest::mouseClick(account->BitBtn8, Qt::LeftButton);
         EXPECT_EQ(answers.texts().last(), LockConflictText);
@@ -104,7 +105,7 @@ TEST_F(AccountOnAServer, MarksAreTheScreensOwnWhileAnotherTerminalHoldsTheRow) {
     {
         ScriptedDialogs answers{Answer::Ok};
         QTest::mouseClick(account->BitBtn8, Qt::LeftButton);
-        EXPECT_EQ(answers.texts(), QStringList{ReceivableWriteOff::paidMessage(QDate::currentDate())});
+        EXPECT_EQ(answers.texts(), QStringList{ReceivableWriteOff::paidMessage(shopToday())});
     }
     EXPECT_EQ(account->selectionTotal(), Currency());
     EXPECT_EQ(amountOf(stored(), u"CTR_CREDITO"_s), Currency(10));

@@ -36,7 +36,7 @@ protected:
     int receivable(const QString& debit) {
         return other
             ->query(u"insert into receber (emp_codigo, cli_codigo, ctr_debito, ctr_data, ctr_vencto, ctr_enviar) "
-                    "values (1, 10, :deb, current_date, current_date, 'F') returning ctr_lcto"_s,
+                    "values (1, 10, :deb, cast(shop_now() as date), cast(shop_now() as date), 'F') returning ctr_lcto"_s,
                     {{u"deb"_s, currencyValue(*Currency::parse(debit))}})
             .rows.front()
             .front()

@@ -38,7 +38,7 @@ protected:
     CounterSaleOnAServer() {
         other->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 7, 'ANA')"_s);
         other->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) "
-                       "values (current_date, :term, 1, 7)"_s,
+                       "values (cast(shop_now() as date), :term, 1, 7)"_s,
                        {{u"term"_s, gTerminal}});
         other->execute(u"insert into cfo (cfo_codigo, cfo_receber) values ('5102', 'S')"_s);
         other->execute(u"insert into produtos (pro_codigo, descricao, preco, qtdatual, unidade) "
@@ -65,7 +65,7 @@ TEST_F(CounterSaleOnAServer, AClosingCutOffFromTheServerSaysSoAndIsGivenUpWholeA
     form->dbeqtd->setFocus();
     const int number = NumeroOrcamento;
     ASSERT_GT(number, 0);
-    other->execute(u"update orcamento set orc_data = current_date - 1 where orc_numero = :orc"_s,
+    other->execute(u"update orcamento set orc_data = cast(shop_now() as date) - 1 where orc_numero = :orc"_s,
                    {{u"orc"_s, number}});
     form->editbar->setFocus();
     QTest::keyClick(form->editbar, Qt::Key_F11);

@@ -11,6 +11,7 @@
 #include "finance/receivablerows.h"
 #include "finance/receivablewriteoff.h"
 #include "nfe/screens/acoesdocumento.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "purchasing/receiptkey.h"
 #include "purchasing/receiptpayables.h"
@@ -29,7 +30,7 @@ constexpr int Customer = 11;
 
 class MoneyOnTwoTerminals : public TwoTerminals {
 protected:
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
 
     // An open instalment of the customer; answers its CTR_LCTO.
     int addInstalment(int month, const char* debit) {
@@ -170,7 +171,7 @@ TEST_F(MoneyOnTwoTerminals, TwoCreditClosingsOfOneCustomerAtTheSameInstantBothGo
 TEST_F(MoneyOnTwoTerminals, ARenegotiationOfADebtPaidInPartSinceItOpenedIsRefused) {
     const int january = addInstalment(1, "100,00");
     addInstalment(2, "100,00");
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     copyForRenegotiation(*first, RenegotiationMode::Whole, {1, Customer, 0}, today);
     const Currency debt = renegotiationBalance(*first, RenegotiationMode::Whole, {1, Customer, 0}, today);
     cashDesk(*second, 2).payInFull({1, january}, money("100,00"));
@@ -200,7 +201,7 @@ TEST_F(MoneyOnTwoTerminals, ABillingThatMeetsABillPaidMeanwhileWritesNothing) {
                     {{u"d"_s, QDateTime(QDate(2026, 3, 5), QTime())}});
     InterleavedConnection billing(*first);
     billing.afterQuery(u"r.ctr_vencto = :venc and r.ctr_credito = 0"_s, [&] {
-        second->execute(u"update receber set ctr_credito = 50, ctr_pgto = current_date, cax_codigo = 2 "
+        second->execute(u"update receber set ctr_credito = 50, ctr_pgto = cast(shop_now() as date), cax_codigo = 2 "
                         "where ctr_lcto = :l"_s,
                         {{u"l"_s, bill}});
     });
@@ -214,8 +215,8 @@ TEST_F(MoneyOnTwoTerminals, ABillingThatMeetsABillPaidMeanwhileWritesNothing) {
 // of them after the receipt looked whether any was paid.
 TEST_F(MoneyOnTwoTerminals, AReceiptsPayablesAreDeletedOnlyWhileNoneCanBePaid) {
     reader->execute(u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_nota, ctp_serie, ctp_vencto, "
-                    "ctp_debito, ctp_credito) values (1, 1, 5, '123', '1', current_date, 100, 0)"_s);
-    const QString pay = u"update pagar set ctp_credito = 100, ctp_dtpg = current_date where ctp_lcto = 1"_s;
+                    "ctp_debito, ctp_credito) values (1, 1, 5, '123', '1', cast(shop_now() as date), 100, 0)"_s);
+    const QString pay = u"update pagar set ctp_credito = 100, ctp_dtpg = cast(shop_now() as date) where ctp_lcto = 1"_s;
     InterleavedConnection takingBack(*first);
     takingBack.afterQuery(u"ctp_dtpg is not null"_s, [&] {
         try {

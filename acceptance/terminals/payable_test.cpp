@@ -9,6 +9,7 @@
 #include "app/testing/books/books.h"
 #include "finance/frmpgfor.h"
 #include "platform/db/databaseerror.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbcheckbox.h"
@@ -30,11 +31,11 @@ protected:
         // This terminal's shift, and terminal 2's of cashier 2.
         for (const auto& [terminal, cashier] : {std::pair{gTerminal, 7}, std::pair{2, 2}})
             other->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) "
-                           "values (current_date, :t, 1, :c)"_s,
+                           "values (cast(shop_now() as date), :t, 1, :c)"_s,
                            {{u"t"_s, terminal}, {u"c"_s, cashier}});
         entry = int(other->nextGeneratorValue(u"PAGLCTO"_s));
         other->execute(u"insert into pagar (emp_codigo, ctp_lcto, for_codigo, ctp_data, ctp_vencto, ctp_debito, "
-                       "ctp_credito, ctp_docaixa) values (1, :l, 8, current_date, :v, 100, 0, 'N')"_s,
+                       "ctp_credito, ctp_docaixa) values (1, :l, 8, cast(shop_now() as date), :v, 100, 0, 'N')"_s,
                        {{u"l"_s, entry}, {u"v"_s, QDateTime(due, QTime())}});
         dmvend->tblcaixa->refresh();
         CodigoSelecionado = 8;
@@ -43,7 +44,7 @@ protected:
     QVariant stored(const QString& column) {
         return other->value(u"select %1 from pagar where ctp_lcto = :l"_s.arg(column), {{u"l"_s, entry}});
     }
-    const QDate due = QDate::currentDate().addDays(10);
+    const QDate due = shopToday().addDays(10);
     int entry = 0;
 };
 
@@ -61,8 +62,8 @@ TEST_F(PayableOnAServer, APayablePaidByAnotherTerminalMeanwhileIsRefusedByName) 
 
     // Terminal 2 pays it out of its drawer and holds its write.
     other->beginTransaction();
-    other->execute(u"update pagar set ctp_credito = 100, ctp_dtpg = current_date, ctp_docaixa = 'S', ctp_term = 2, "
-                   "cax_codigo = 2, cax_turno = 1, cax_data = current_date where ctp_lcto = :l"_s,
+    other->execute(u"update pagar set ctp_credito = 100, ctp_dtpg = cast(shop_now() as date), ctp_docaixa = 'S', ctp_term = 2, "
+                   "cax_codigo = 2, cax_turno = 1, cax_data = cast(shop_now() as date) where ctp_lcto = :l"_s,
                    {{u"l"_s, entry}});
     {
         ScriptedDialogs answers{Answer::Ok};

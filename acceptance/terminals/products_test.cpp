@@ -3,6 +3,7 @@
 
 #include "acceptance/terminals/terminalsfixture.h"
 #include "masterdata/productpricing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/saleclosing.h"
@@ -31,7 +32,7 @@ protected:
     int saleWithTheProduct() {
         const int number = int(second->nextGeneratorValue(u"orcamento_id"_s));
         second->execute(u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido, orc_tipo, orc_data) "
-                        "values (1, :orc, 1, 0, 'O', current_date)"_s,
+                        "values (1, :orc, 1, 0, 'O', cast(shop_now() as date))"_s,
                         {{u"orc"_s, number}});
         second->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, "
                         "ite_unitario, ite_total) values (1, :orc, 22, 1, 1, 10, 10)"_s,
@@ -42,7 +43,7 @@ protected:
         recordPayment(*second, number, paymentFormTerms(*second, 1), Currency(10), Currency(10));
         SaleClosingInput in;
         in.number = number;
-        in.date = in.today = QDate::currentDate();
+        in.date = in.today = shopToday();
         in.customer = 1;
         in.bxEst = u"N"_s;
         return closeSale(*second, in);

@@ -15,6 +15,7 @@
 #include "finance/frmpgto.h"
 #include "masterdata/frmempresas.h"
 #include "masterdata/frmformas.h"
+#include "platform/clock/shopclock.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
@@ -35,7 +36,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 TEST_F(ShopDay, ALateCustomerPaysInPartSplitsAndHasHerBillingRedone) {
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     const QString day = today.toString(u"dd/MM/yyyy"_s);
     const Params marta{{u"cli"_s, 2}};
     // What MARTA owes by her entries, and by the balance the program keeps.
@@ -95,18 +96,7 @@ TEST_F(ShopDay, ALateCustomerPaysInPartSplitsAndHasHerBillingRedone) {
             for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
             ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
             op::key(Qt::Key_F9, f.editbar);
-            op::fill(f.Edit9, u"2"_s);  // MARTA
-            op::fill(f.edit3, u"2"_s);  // CREDIARIO
-            op::enter();
-            op::enter();
-            ASSERT_TRUE(f.Panel2->isVisible()) << "no instalment panel";
-            op::fill(f.Edit6, u"1"_s);
-            op::fill(f.Edit7, u"0"_s);
-            op::fill(f.JvDateEdit2, dueIn30);
-            op::enter();
-            ScriptedDialogs answers{Answer::No};  // no printed order
-            op::fill(f.recebido, u"50,00"_s);
-            op::key(Qt::Key_Escape, f.editbar);
+            payOnCrediario(f, u"2"_s, u"1"_s, today.addDays(30), u"50,00"_s);  // MARTA
         });
         const Params onTheDate{{u"cli"_s, 2}, {u"v"_s, today.addDays(30)}};
         EXPECT_EQ(

@@ -17,6 +17,7 @@
 #include "finance/frmrelcaixa.h"
 #include "masterdata/frmempresas.h"
 #include "masterdata/frmfornec.h"
+#include "platform/clock/shopclock.h"
 #include "platform/report/reportpreview.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -39,7 +40,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     const QString date = today.toString(u"dd/MM/yyyy"_s);
 
     step("1. the registers: company, group, salesperson, product, customer", [&] {
@@ -62,7 +63,7 @@ TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
 
     step("2. the cash opened", [&] {
         openCash(u"BIA CAIXA"_s, u"50,00"_s);
-        EXPECT_EQ(count(u"select count(*) from caixa where cax_data = current_date"_s), 1);
+        EXPECT_EQ(count(u"select count(*) from caixa where cax_data = cast(shop_now() as date)"_s), 1);
     });
 
     step("3. a sale on account in two instalments, the second moved", [&] {

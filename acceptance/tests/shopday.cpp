@@ -14,10 +14,13 @@
 #include "platform/security/uclogindialog.h"
 #include "platform/db/valueconversion.h"
 #include "platform/text/currency.h"
+#include "platform/ui/amountedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
+#include "sales/counter/frmbalcao0.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,4 +178,21 @@ void ShopDay::openCash(const QString& cashier, const QString& drawer) {
         op::click(f.btngravar);
         f.close();
     });
+}
+
+QStringList ShopDay::payOnCrediario(Tfrmbalcao0& f, const QString& customer, const QString& instalments,
+                                    QDate firstDue, const QString& received) {
+    op::fill(f.Edit9, customer);
+    op::fill(f.edit3, u"2"_s);  // CREDIARIO
+    op::enter();
+    op::enter();
+    EXPECT_TRUE(f.Panel2->isVisible()) << "no instalment panel";
+    op::fill(f.Edit6, instalments);
+    op::fill(f.Edit7, u"0"_s);
+    op::fill(f.JvDateEdit2, firstDue.toString(u"dd/MM/yyyy"_s));
+    op::enter();
+    ScriptedDialogs answers{Answer::No};  // no printed order
+    op::fill(f.recebido, received);
+    op::key(Qt::Key_Escape, f.editbar);
+    return answers.texts();
 }

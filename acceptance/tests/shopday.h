@@ -4,6 +4,7 @@
 // screens, opened from the main menu, with the database read back after each
 // step to check what it holds.
 
+#include "acceptance/tests/operator.h"
 #include "app/testing/books/books.h"
 #include "app/testing/savedglobals.h"
 #include "platform/db/firebirdconnection.h"
@@ -11,12 +12,24 @@
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/form.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 #include <ostream>
 
+// One item typed at a counter as the operator does: its code and quantity,
+// then Enter through unit price and discounts: reaching the total posts it.
+template <class Counter>
+void typeLine(Counter& f, const QString& code, const QString& quantity) {
+    op::scan(f.editbar, code);
+    op::scan(f.dbeqtd, quantity);
+    for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
+    ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
+}
+
+class Tfrmbalcao0;
 class Tfrmempresas;
 class Tfrmmenu;
 
@@ -61,6 +74,12 @@ protected:
     void registerCustomer(const QString& name, const QString& street, const QString& number, const QString& cep = {});
     // "Abertura do Caixa": shift 1 opened by `cashier`, `drawer` in the drawer.
     void openCash(const QString& cashier, const QString& drawer);
+
+    // On a counter sale's payment panel: `customer` takes the sale on
+    // crediário in `instalments`, the first due on `firstDue`, nothing down,
+    // and `received` closes it with no printed order; what the closing asked.
+    static QStringList payOnCrediario(Tfrmbalcao0& f, const QString& customer, const QString& instalments, QDate firstDue,
+                               const QString& received);
 
     // Reads of the checks, on a connection of their own.
     QVariant value(const QString& sql, const Params& params = {});

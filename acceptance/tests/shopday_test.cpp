@@ -51,6 +51,7 @@
 #include "nfe/transmission/tests/httpsservidorteste.h"
 #include "nfe/transmission/tests/sefazjulgadora.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/sqlconnection.h"
 #include "platform/db/valueconversion.h"
 #include "platform/net/ziparchive.h"
@@ -118,16 +119,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// One item typed at a counter as the operator does: its code and quantity,
-// then Enter through unit price and discounts: reaching the total posts it.
-template <class Counter>
-void typeLine(Counter& f, const QString& code, const QString& quantity) {
-    op::scan(f.editbar, code);
-    op::scan(f.dbeqtd, quantity);
-    for (int field = 0; field < 4 && QApplication::focusWidget() != f.editbar; ++field) op::enter();
-    ASSERT_EQ(QApplication::focusWidget(), f.editbar) << "the item was not posted";
-}
 
 // The counters of another kind of shop (gTipoLoja) for one step; the day's
 // own kind comes back when the answer goes.
@@ -481,7 +472,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::click(f.btngravar);
             f.close();
         });
-        EXPECT_EQ(count(u"select count(*) from caixa where cax_data = current_date and cax_terminal = 0"_s), 1);
+        EXPECT_EQ(count(u"select count(*) from caixa where cax_data = cast(shop_now() as date) and cax_terminal = 0"_s), 1);
         EXPECT_EQ(money(u"select cax_inicial from caixa"_s), u"100,00"_s);
     });
 
@@ -491,26 +482,14 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         op::key(Qt::Key_F9, f.editbar);
         EXPECT_TRUE(f.Panel5->isVisible()) << "F9 opened no payment panel";
     };
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     // On the payment panel `sell` opened: `customer` (PADARIA ESQUINA unless
     // named) takes the sale on account (CREDIARIO) in `instalments`, the
     // first due in 30 days, and `received` closes it with no printed order;
     // what the closing asked.
     const auto payOnAccount = [&](Tfrmbalcao0& f, const QString& instalments, const QString& received,
                                   const QString& customer = u"3"_s) {
-        op::fill(f.Edit9, customer);
-        op::fill(f.edit3, u"2"_s);  // CREDIARIO
-        op::tab();
-        op::tab();
-        EXPECT_TRUE(f.Panel2->isVisible()) << "no instalment panel";
-        op::fill(f.Edit6, instalments);
-        op::fill(f.Edit7, u"0"_s);
-        op::fill(f.JvDateEdit2, today.addDays(30).toString(u"dd/MM/yyyy"_s));
-        op::enter();
-        ScriptedDialogs answers{Answer::No};
-        op::fill(f.recebido, received);
-        op::key(Qt::Key_Escape, f.editbar);
-        return answers.texts();
+        return payOnCrediario(f, customer, instalments, today.addDays(30), received);
     };
 
     step("cash sale with change", [&] {
@@ -832,7 +811,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
             op::click(f.btnretiradas);
             f.close();
         });
-        EXPECT_EQ(money(u"select sum(cax_valor) from caixamov where cax_data = current_date"_s), u"-30,00"_s);
+        EXPECT_EQ(money(u"select sum(cax_valor) from caixamov where cax_data = cast(shop_now() as date)"_s), u"-30,00"_s);
         EXPECT_EQ(value(u"select cax_destino from caixamov"_s).toString(), u"PAGAMENTO DO GAS"_s);
     });
 
@@ -900,7 +879,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 3 and ctr_pgto is null "
                         "and coalesce(ctr_credito, 0) = 0 and fpg_codigo = 2"_s),
                   4);
-        EXPECT_EQ(count(u"select count(*) from receber where ctr_pgto > current_date or ctr_data > current_date"_s), 0);
+        EXPECT_EQ(count(u"select count(*) from receber where ctr_pgto > cast(shop_now() as date) or ctr_data > cast(shop_now() as date)"_s), 0);
         EXPECT_EQ(money(u"select saldo from saldocli where cli_codigo = 3"_s), u"30,00"_s);
     });
 
@@ -1140,8 +1119,8 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         // dated and timed, no number, nothing paid.
         const auto expectGivenUp = [&](int number) {
             const Params doc{{u"n"_s, number}};
-            EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :n and orc_datacancel = current_date "
-                            "and coalesce(orc_pedido, 0) = 0 and orc_data = current_date and orc_hora is not null"_s,
+            EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :n and orc_datacancel = cast(shop_now() as date) "
+                            "and coalesce(orc_pedido, 0) = 0 and orc_data = cast(shop_now() as date) and orc_hora is not null"_s,
                             doc),
                       1);
             for (const char* table : {"orcapg", "receber"})
@@ -1574,7 +1553,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         EXPECT_EQ(money(owes, jose), owed);
         EXPECT_EQ(money(u"select saldo from saldocli where cli_codigo = :cli"_s, jose), balance);
         EXPECT_EQ(count(u"select count(*) from receber"_s), receivables + 1);
-        EXPECT_EQ(money(u"select sum(ctr_credito) from receber where orc_numero = :n and ctr_pgto = current_date"_s,
+        EXPECT_EQ(money(u"select sum(ctr_credito) from receber where orc_numero = :n and ctr_pgto = cast(shop_now() as date)"_s,
                         note),
                   u"33,90"_s);
     });
@@ -2889,7 +2868,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 EXPECT_TRUE(refusal.contains(held)) << refusal.toStdString();
             f.close();
         });
-        EXPECT_EQ(count(u"select count(*) from caixa where cax_data = current_date"_s), 1);
+        EXPECT_EQ(count(u"select count(*) from caixa where cax_data = cast(shop_now() as date)"_s), 1);
         EXPECT_EQ(figure(closingReport(), u"Total do Caixa"_s), drawer);
     });
 
@@ -3155,7 +3134,7 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
         const QString voided = QString::number(next);
         fromMenu<Tfrmedorca>("OrcamentosePedidos1", [&](Tfrmedorca& f) {
             sefaz.Configura(f.emissao());
-            ScriptedDialogs answers{QDate::currentDate().toString(u"yy"_s), u"55"_s,    u"1"_s,    voided, voided,
+            ScriptedDialogs answers{shopToday().toString(u"yy"_s), u"55"_s,    u"1"_s,    voided, voided,
                                     u"Numero reservado e nao usado"_s,      Answer::Ok, Answer::Ok};
             op::click(f.btninutilizar);
             EXPECT_TRUE(answers.texts().value(6).contains(u"Protocolo: "_s))

@@ -1,5 +1,6 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/schemacatalog.h"
 #include "app/settings.h"
 #include "app/startupprogress.h"
@@ -142,7 +143,7 @@ TEST_F(DataModule, ProductFlagsLeftEmptyGetTheirDefaults) {
 TEST_F(DataModule, CashShiftIsThisTerminalsLast) {
     for (int terminal : {3, 3, 4})
         db->execute(
-            "insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values (current_date, :t, 1, :t)",
+            "insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values (cast(shop_now() as date), :t, 1, :t)",
             {{"t", terminal}});
     db->execute("update caixa set cax_turno = 2 where cax_id = 2");
     startDataModule("TERMINAL=3\n");
@@ -207,7 +208,7 @@ TEST_F(DataModule, AScreensAfterPostHandlerRunsBesideTheModulesAndLeavesItWhenRe
 TEST_F(DataModule, ProductsShowWhetherAPromotionRunsToday) {
     for (int code = 1; code <= 6; ++code)
         db->execute("insert into produtos (pro_codigo, descricao) values (:c, 'P' || :c)", {{"c", code}});
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     auto promotion = [&](int product, QDate start, QDate end, const char* price, int day) {
         db->execute(
             "insert into promocao (pro_codigo, pro_inicio, pro_fim, pro_precov, pro_data) values (:p, :i, :f, :v, :d)",

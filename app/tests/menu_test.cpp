@@ -7,6 +7,7 @@
 #include "app/testing/datamodulefixture.h"
 #include "app/testing/savedglobals.h"
 #include "app/testing/standinscreen.h"
+#include "platform/clock/shopclock.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 
@@ -206,7 +207,7 @@ protected:
 };
 
 TEST_F(SaleScreenCheck, TerminalThreeWithYesterdaysShiftIsRefused) {
-    start(3, QDate::currentDate().addDays(-1));
+    start(3, shopToday().addDays(-1));
     ASSERT_EQ(gTerminal, 3);
     ScriptedDialogs answers{Answer::Ok};
     openSaleScreen();
@@ -218,13 +219,13 @@ TEST_F(SaleScreenCheck, TerminalThreeWithYesterdaysShiftIsRefused) {
 }
 
 TEST_F(SaleScreenCheck, TerminalSixtyWithYesterdaysShiftGetsTheSaleScreen) {
-    start(60, QDate::currentDate().addDays(-1));
+    start(60, shopToday().addDays(-1));
     openSaleScreen();
     EXPECT_EQ(saleScreen.timesOpened(), 1);
 }
 
 TEST_F(SaleScreenCheck, TerminalThreeWithTodaysShiftGetsTheSaleScreenOfItsStoreType) {
-    start(3, QDate::currentDate());
+    start(3, shopToday());
     gTipoLoja = "compa_calha";
     openSaleScreen();
     EXPECT_EQ(saleScreen.timesOpened(), 1);

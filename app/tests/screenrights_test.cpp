@@ -25,6 +25,7 @@
 #include "masterdata/frmproduto.h"
 #include "masterdata/frmproduto2.h"
 #include "nfe/screens/pesqorca.h"
+#include "platform/clock/shopclock.h"
 #include "purchasing/frmorcares2.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/orders/frmorcares.h"
@@ -307,7 +308,7 @@ FormHandle<Tfrmpgcli> accountWithAnEntry() {
     db.execute(u"update or insert into cliente (cli_codigo, cli_nome) values (10, 'MARIA DA SILVA') matching (cli_codigo)"_s);
     db.execute(
         u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, ctr_credito, "
-        "his_codigo) values (1, gen_id(GCTRLCTO, 1), 10, current_date, current_date + 30, 100, 0, 0)"_s);
+        "his_codigo) values (1, gen_id(GCTRLCTO, 1), 10, cast(shop_now() as date), cast(shop_now() as date) + 30, 100, 0, 0)"_s);
     CodigoSelecionado = 10;
     EmpresaReceber = u"01"_s;
     DescricaoCliFor = u"10 - MARIA DA SILVA"_s;
@@ -540,7 +541,7 @@ const RightWay rightWays[] = {
      refusal(u"Alterar Pedido e Nota"_s), [](GoingAhead&) {
          dmvend->juxdados->execute(
              u"update or insert into orcamento (emp_codigo, orc_numero, orc_data, cax_terminal, orc_tipo, orc_pedido, "
-             "orc_nome, cli_codigo, onf_total) values (1, 201, current_timestamp, 60, 'O', 0, 'CLIENTE', 1, 12.5) "
+             "orc_nome, cli_codigo, onf_total) values (1, 201, shop_now(), 60, 'O', 0, 'CLIENTE', 1, 12.5) "
              "matching (emp_codigo, orc_numero)"_s);
          NumeroOrcamento = 0;
          auto browser = openScreen<Tfrmedorca>();
@@ -597,7 +598,7 @@ const RightWay rightWays[] = {
      }},
     {"Alterar Contas a Receber", "client account F4, split in three", u"frmpgcli/btneditar"_s, {},
      refusal(u"Alterar Contas a Receber"_s), [](GoingAhead& answers) {
-         answers.typed = {u"3"_s, QDate::currentDate().addMonths(1).toString(u"dd/MM/yyyy"_s)};
+         answers.typed = {u"3"_s, shopToday().addMonths(1).toString(u"dd/MM/yyyy"_s)};
          auto account = accountWithAnEntry();
          const int before = count(u"select count(*) from receber where cli_codigo = 10"_s);
          QTest::keyClick(account->dbchq, Qt::Key_F4);
@@ -617,7 +618,7 @@ const RightWay rightWays[] = {
          db.execute(u"update or insert into cliente (cli_codigo, cli_nome) values (2, 'JOAO') matching (cli_codigo)"_s);
          db.execute(
              u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, ctr_credito, "
-             "his_codigo) values (1, gen_id(GCTRLCTO, 1), 2, current_date - 90, current_date - 60, 50, 0, 0)"_s);
+             "his_codigo) values (1, gen_id(GCTRLCTO, 1), 2, cast(shop_now() as date) - 90, cast(shop_now() as date) - 60, 50, 0, 0)"_s);
          // The product lookup the counter offers once the account is closed.
          StandInScreen lookup(u"Tfrmcpro"_s);
          return opens(u"Tfrmpgcli"_s, [] {

@@ -4,6 +4,7 @@
 #include "app/productlookup.h"
 #include "app/stockmovement.h"
 #include "app/testing/datamodulefixture.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 
@@ -141,7 +142,7 @@ TEST_F(StockRoutines, KitsMoveTheirComponentsAndGroupsOutOfStockMoveNothing) {
     EXPECT_EQ(stock(31), "8.5000");
     EXPECT_EQ(stock(32), "9.0000");
     EXPECT_EQ(db->value("select cast(ultimavenda as date) from produtos where pro_codigo = 31").toDate(),
-              QDate::currentDate());
+              shopToday());
 
     module->tblitensorca->close();  // the give-back opens it itself
     EXPECT_TRUE(EstornaEstoque());

@@ -1,5 +1,6 @@
 #include "bench/counter_closing/closingsale.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/currency.h"
 #include "sales/counter/counterpayments.h"
@@ -28,7 +29,7 @@ SaleClosingInput openSaleOnAccount(FirebirdConnection& db, int customer, int ite
     SaleClosingInput input;
     input.customer = customer;
     input.number = number;
-    input.date = input.today = QDate::currentDate();
+    input.date = input.today = shopToday();
     input.nome = u"CLIENTE"_s;
     input.terminal = 1;
     return input;

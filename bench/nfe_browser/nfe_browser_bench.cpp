@@ -9,6 +9,7 @@
 #include "bench/support/benchsupport.h"
 #include "nfe/screens/pesqorcaselecao.h"
 #include "nfe/screens/salvanota.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 
@@ -65,7 +66,7 @@ void firstRows(benchmark::State& state, const QString& tipoLoja, int terminal) {
     Tdmvend& dm = dataModule();
     Dataset list(dm.juxdados.get());
     list.setFetchSize(100);
-    const ConsultaDocumentos query = ListaInicial(tipoLoja, terminal, QDate::currentDate());
+    const ConsultaDocumentos query = ListaInicial(tipoLoja, terminal, shopToday());
     list.setSql(query.sql);
     for (auto it = query.params.cbegin(); it != query.params.cend(); ++it) list.setParam(it.key(), it.value());
     timeEach(state, [&] {

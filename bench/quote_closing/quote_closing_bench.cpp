@@ -7,6 +7,7 @@
 
 #include "app/datamodule.h"
 #include "bench/support/benchsupport.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/sqlvalue.h"
 #include "sales/orders/quoteclosing.h"
@@ -69,7 +70,7 @@ QString closingFolder() {
 QuoteClosingInput openQuote(FirebirdConnection& db, int client, std::mt19937& random) {
     std::uniform_int_distribution<int> product(1, Products);
     const int number = int(db.nextGeneratorValue(u"orcamento_id"_s));
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     TransactionGuard transaction(db);
     db.execute(
         u"insert into orcamento (emp_codigo, orc_numero, orc_pedido, cli_codigo, orc_data, orc_tipo, "

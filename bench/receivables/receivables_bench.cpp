@@ -10,6 +10,7 @@
 #include "finance/statements/clientstatement.h"
 #include "finance/statements/receivableslisting.h"
 #include "finance/statements/reportfilters.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/textprint/textreport.h"
 
@@ -62,9 +63,9 @@ Connection& start() {
 void Billing(benchmark::State& state) {
     Connection& db = start();
     BillingRequest request;
-    request.from = QDate::currentDate().addDays(-30);
-    request.to = QDate::currentDate();
-    request.due = QDate::currentDate().addDays(10);
+    request.from = shopToday().addDays(-30);
+    request.to = shopToday();
+    request.due = shopToday().addDays(10);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -102,8 +103,8 @@ void untilFirstPage(TextReport& report, const std::function<void()>& write) {
 void ListingFirstPage(benchmark::State& state) {
     Connection& db = start();
     ListingFilter filter;
-    filter.from = QDate::currentDate().addYears(-5);
-    filter.to = QDate::currentDate().addYears(1);
+    filter.from = shopToday().addYears(-5);
+    filter.to = shopToday().addYears(1);
     timed(state, [&] {
         TextReport report = receivablesReport();
         untilFirstPage(report, [&] {
@@ -117,8 +118,8 @@ void ListingFirstPage(benchmark::State& state) {
 void SimpleStatementFirstPage(benchmark::State& state) {
     Connection& db = start();
     StatementFilter filter;
-    filter.from = QDate::currentDate().addYears(-5);
-    filter.to = QDate::currentDate().addYears(1);
+    filter.from = shopToday().addYears(-5);
+    filter.to = shopToday().addYears(1);
     timed(state, [&] {
         TextReport report = receivablesReport();
         int page = 0;
@@ -133,8 +134,8 @@ void SimpleStatementFirstPage(benchmark::State& state) {
 void Inquiry(benchmark::State& state) {
     Connection& db = start();
     InquiryFilter filter;
-    filter.from = QDate::currentDate().addYears(-5);
-    filter.to = QDate::currentDate().addYears(1);
+    filter.from = shopToday().addYears(-5);
+    filter.to = shopToday().addYears(1);
     timed(state, [&] { benchmark::DoNotOptimize(inquireAccounts(db, filter).size()); });
 }
 

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/schemascripts.h"
 #include "bench/support/benchsupport.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/saleclosing.h"
@@ -43,7 +44,7 @@ SaleClosingInput openThreeItemSale(FirebirdConnection& db, int customer, int for
     SaleClosingInput input;
     input.customer = customer;
     input.number = number;
-    input.date = input.today = QDate::currentDate();
+    input.date = input.today = shopToday();
     input.nome = customer == WalkInCustomer ? u"CONSUMIDOR"_s : u"CLIENTE"_s;
     input.terminal = 1;
     input.salesperson = 1;
@@ -256,7 +257,7 @@ void makeYearOfAShop(const QString& folder, const std::function<void(const QStri
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder)) throw std::runtime_error("the folder cannot be made");
     const QString database = QDir(folder).absoluteFilePath(u"juxdados.fdb"_s);
-    const QDate made = QDate::currentDate();
+    const QDate made = shopToday();
     createSchemaDatabase(database, u"SYSDBA"_s, {});
     writeIni(folder, QDir(folder).absolutePath() + u"/juxdados.fdb"_s);
     tell(u"database made"_s);

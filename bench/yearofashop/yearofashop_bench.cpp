@@ -21,6 +21,7 @@
 #include "bench/yearofashop/yearofashop.h"
 #include "finance/frmpgcli.h"
 #include "finance/monthlysummary.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/backgroundreading.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -77,8 +78,8 @@ void CashSaleOfANewCustomer(benchmark::State& state) { CashSaleClosing(state, fa
 void SalesReportOfTheYear(benchmark::State& state) {
     FirebirdConnection& db = yearDatabase();
     SalesFilter filter;
-    filter.from = firstDay(QDate::currentDate());
-    filter.to = QDate::currentDate().addDays(-1);
+    filter.from = firstDay(shopToday());
+    filter.to = shopToday().addDays(-1);
     filter.skipWalkInReceipts = gGravaVendasAvulsas == u"S";
     filter.withCost = false;  // as the screen opens, "Exibir Custo" not ticked
     QCoreApplication::processEvents();
@@ -99,7 +100,7 @@ void SalesReportOfTheYear(benchmark::State& state) {
             reading = double(clock.nsecsElapsed()) / 1e9;
             SalesReportData data(db, filter, std::move(rows));
             documents = data.query1().rows.size();
-            const SalesReportInput in = data.layoutInput(u"LOJA"_s, QDateTime::currentDateTime());
+            const SalesReportInput in = data.layoutInput(u"LOJA"_s, shopNow());
             ReportPreview preview(Tfrmven(in).pages([](int) { return true; }));
             pages = preview.model().pages.size();
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
@@ -123,7 +124,7 @@ void SalesReportOfTheYear(benchmark::State& state) {
 
 void FinancialSummaryOfTheYear(benchmark::State& state) {
     FirebirdConnection& db = yearDatabase();
-    const SummaryInput input{firstDay(QDate::currentDate()), QDate::currentDate(), std::nullopt, u"DINHEIRO"_s};
+    const SummaryInput input{firstDay(shopToday()), shopToday(), std::nullopt, u"DINHEIRO"_s};
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -154,7 +155,7 @@ void AccountOfTheBusyCustomer(benchmark::State& state) {
 void ExtractOfOneProductOverTheYear(benchmark::State& state) {
     FirebirdConnection& db = yearDatabase();
     constexpr int Product = 4242;
-    const QDate from = firstDay(QDate::currentDate()), to = QDate::currentDate();
+    const QDate from = firstDay(shopToday()), to = shopToday();
     state.counters["movements"] = double(stockMovements(db, {Product, startOf(from), endOf(to)}).size());
     for (auto _ : state) {
         restartPeakResident();

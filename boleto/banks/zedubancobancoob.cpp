@@ -7,6 +7,7 @@
 #include "boleto/engine/zedubanco.h"
 #include "boleto/engine/zeducedente.h"
 #include "boleto/engine/zedutitulo.h"
+#include "platform/clock/shopclock.h"
 
 #include <QDate>
 #include <algorithm>
@@ -67,7 +68,7 @@ QString TZEDuBancoob::MontarCampoCodigoCedente(const TZEDuTitulo&) {
 
 void TZEDuBancoob::GerarRegistroHeader400(int numeroRemessa, QStringList& linhas) {
     ValidarCedenteBancoob(Cedente());
-    linhas << RegistroHeader400Bancoob(Cedente(), numeroRemessa, QDate::currentDate());
+    linhas << RegistroHeader400Bancoob(Cedente(), numeroRemessa, shopToday());
 }
 
 void TZEDuBancoob::GerarRegistroTransacao400(const TZEDuTitulo& titulo, QStringList& linhas) {

@@ -3,6 +3,7 @@
 #include "boleto/engine/cnabcampos.h"
 #include "boleto/engine/fieldformat.h"
 #include "boleto/engine/zeduboleto.h"
+#include "platform/clock/shopclock.h"
 #include "platform/text/cep.h"
 #include "platform/text/currency.h"
 
@@ -90,7 +91,7 @@ QHash<QString, QString> camposImpressos(TZEDuBoleto& boleto, const TZEDuTitulo& 
     c[u"NumeroDocumento"_s] = titulo.NumeroDocumento;
     c[u"DataDocumento"_s] = data(titulo.DataDocumento);
     c[u"DataProcessamento"_s] =
-        data(titulo.DataProcessamento.isValid() ? titulo.DataProcessamento.date() : QDate::currentDate());
+        data(titulo.DataProcessamento.isValid() ? titulo.DataProcessamento.date() : shopToday());
     c[u"EspecieDoc"_s] = titulo.EspecieDoc;
     c[u"Aceite"_s] = titulo.Aceite == TZEDuAceite::atSim ? u"S"_s : u"N"_s;
     c[u"Especie"_s] = titulo.EspecieMod.trimmed().isEmpty() ? u"R$"_s : titulo.EspecieMod;

@@ -8,6 +8,7 @@
 #include "boleto/engine/zedubanco.h"
 #include "boleto/engine/zedubancobrasil.h"
 #include "boleto/engine/zeduboleto.h"
+#include "platform/clock/shopclock.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -110,7 +111,7 @@ QString TZEDuBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
     const QString banco = ZerosAEsquerda(Numero, 3);
     const QString inscricao = cedente.TipoInscricao == TZEDuPessoaCedente::pJuridica ? u"2"_s : u"1"_s;
     const QString primeiraCarteira = Boleto().ListadeBoletos()[0].Carteira();
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = shopNow();
 
     // Convênio to account digit, shared by both headers.
     const auto conta = [&](FixedWidthRecord& r) {

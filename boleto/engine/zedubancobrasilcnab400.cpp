@@ -8,6 +8,7 @@
 #include "boleto/engine/zedubancobrasil.h"
 #include "boleto/engine/zeducedente.h"
 #include "boleto/engine/zedutitulo.h"
+#include "platform/clock/shopclock.h"
 
 #include <QDate>
 #include <QHash>
@@ -156,7 +157,7 @@ void TZEDuBancoBrasil::GerarRegistroHeader400(int numeroRemessa, QStringList& li
         .text(cedente.Nome, 30, u"Nome do cedente"_s)
         .append(numeroNoCampo(Numero, 3, u"Banco"_s))
         .text(u"BANCO DO BRASIL"_s, 15, {})
-        .append(dataNoCampo(QDate::currentDate(), 6))
+        .append(dataNoCampo(shopToday(), 6))
         .append(numeroNoCampo(numeroRemessa, 7, u"Número da remessa"_s));
     if (convenioDeSete) r.blanks(22).append(numeroNoCampo(c, 7, u"Convênio"_s)).blanks(258);
     else r.blanks(287);

@@ -6,6 +6,7 @@
 #include "boleto/engine/zeduocorrencia.h"
 #include "boleto/engine/zedusacado.h"
 #include "boleto/engine/zedutipos.h"
+#include "platform/clock/shopclock.h"
 #include "platform/text/currency.h"
 
 #include <QDate>
@@ -37,7 +38,7 @@ public:
     QString NumeroDocumento;
     QString EspecieDoc = QStringLiteral("DM");
     TZEDuAceite Aceite = TZEDuAceite::atNao;
-    QDateTime DataProcessamento = QDateTime::currentDateTime();
+    QDateTime DataProcessamento = shopNow();
     QString EspecieMod;  // blank prints "R$"
     QStringList Mensagem;
     TZEDuSacado Sacado;

@@ -4,6 +4,7 @@
 #include "boleto/lb/aplicarmascara.h"
 #include "boleto/lb/layoutboleto.h"
 #include "boleto/lb/lberror.h"
+#include "platform/clock/shopclock.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportprinter.h"
@@ -106,7 +107,7 @@ void TLBTitulo::PreencherLayout(TLayoutBoleto& layout) {
         set("txtNomeCedente", Cedente.Nome.toUpper());
         set("txtCodigoCedente", textos.TextoAgenciaCodigo);
         set("txtNumeroDocumento", NumeroDocumento);
-        set("txtDataProcessamento", data(QDate::currentDate()));
+        set("txtDataProcessamento", data(shopToday()));
         set("txtNossoNumero", textos.TextoNossoNumero);
         set("txtEspecie", u"R$"_s);
         set("txtValorDocumento", valor);

@@ -5,6 +5,7 @@
 #include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/boletonumbering.h"
 #include "boleto/screens/boletowriteoffs.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 
 #include <QFileInfo>
@@ -65,7 +66,7 @@ EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionReq
                 result.failure = messageOf(e);
                 return;
             }
-            if (stampSent) markBoletosSent(db, {b.ID_BOLETO}, QDateTime::currentDateTime());
+            if (stampSent) markBoletosSent(db, {b.ID_BOLETO}, shopNow());
             result.printed << b.ID_BOLETO;
         }
     };
@@ -101,7 +102,7 @@ EmissionResult emitRun(Connection& db, BoletoEngines& engines, const EmissionReq
         // the bank never takes it.
         const QList<qint64> ids = idsOf(boletos);
         const QList<qint64> asked = idsOf(writeOffs);
-        if (markBoletosSent(db, ids, QDateTime::currentDateTime(), fileName) != ids.size() ||
+        if (markBoletosSent(db, ids, shopNow(), fileName) != ids.size() ||
             markWriteOffsSent(db, asked, fileName, request.runMark) != asked.size())
             throw BoletoError(
                 u"Boletos desta remessa foram substituídos, cancelados ou enviados em outro terminal enquanto o "

@@ -3,6 +3,7 @@
 #include "boleto/engine/remittancefile.h"
 #include "boleto/engine/zedutitulo.h"
 #include "boleto/lb/layoutboleto.h"
+#include "platform/clock/shopclock.h"
 
 #include <QDir>
 
@@ -12,7 +13,7 @@ namespace {
 
 // The boleto's own date, whenever its file is made; today only for a
 // boleto stored without one.
-QDate documentDate(const StoredBoleto& b) { return b.BO_DATA.isValid() ? b.BO_DATA : QDate::currentDate(); }
+QDate documentDate(const StoredBoleto& b) { return b.BO_DATA.isValid() ? b.BO_DATA : shopToday(); }
 
 }  // namespace
 
@@ -91,7 +92,7 @@ void BoletoEngines::addZEDuTitle(const BoletoToPrint& print) {
     titulo.NumeroDocumento = print.numeroDocumento;
     titulo.EspecieDoc = u"DM"_s;
     titulo.Aceite = TZEDuAceite::atNao;
-    titulo.DataProcessamento = QDateTime::currentDateTime();
+    titulo.DataProcessamento = shopNow();
     titulo.SetCarteira(banco == u"001"_s ? conf.CARTEIRA.left(2).trimmed() : conf.CARTEIRA.trimmed());
     titulo.SetNossoNumero(print.nossoNumero);
     titulo.SetValorDocumento(b.BOL_VALOR);
@@ -133,7 +134,7 @@ void BoletoEngines::printNow(const BoletoToPrint& print) {
 
 QString BoletoEngines::writeRemittance(const QString& folder, int numeroArquivo, const QDate& date,
                                        const QString& pendingSuffix) {
-    zedu.DataArquivo = QDateTime(date, QTime::currentTime());
+    zedu.DataArquivo = QDateTime(date, shopTime());
     zedu.DirArqRemessa = folder;
     zedu.SufixoArqPendente = pendingSuffix;
     zedu.LayoutRemessa = zedu.Banco().TipoCobranca() == TZEDuTipoCobranca::cobBancoDoBrasil ? TZEDuLayoutRemessa::c240

@@ -6,6 +6,7 @@
 #include "boleto/lb/lberror.h"
 #include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/tqrmdboletos.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fieldrows.h"
@@ -31,8 +32,8 @@ Tfrmrelbol::Tfrmrelbol(QWidget* parent)
     setKeyPreview(true);
     setEnterAsTab(true);
 
-    JvDateEdit1 = make<QDateEdit>(this, u"JvDateEdit1"_s, QDate::currentDate());
-    JvDateEdit2 = make<QDateEdit>(this, u"JvDateEdit2"_s, QDate::currentDate());
+    JvDateEdit1 = make<QDateEdit>(this, u"JvDateEdit1"_s, shopToday());
+    JvDateEdit2 = make<QDateEdit>(this, u"JvDateEdit2"_s, shopToday());
     for (QDateEdit* edit : {JvDateEdit1, JvDateEdit2}) {
         edit->setDisplayFormat(u"dd/MM/yyyy"_s);
         edit->setCalendarPopup(true);
@@ -151,7 +152,7 @@ void Tfrmrelbol::BitBtn2Click() {
     try {
         engines_->printNow(*print);
         // A boleto its run never sent (or whose print was cut off) has gone out now.
-        markBoletosSent(*dmvend->zcon, {print->boleto.ID_BOLETO}, QDateTime::currentDateTime());
+        markBoletosSent(*dmvend->zcon, {print->boleto.ID_BOLETO}, shopNow());
     } catch (const LBAbort&) {
         // The print dialog cancelled: nothing went out.
     } catch (const std::exception& e) {

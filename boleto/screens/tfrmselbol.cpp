@@ -12,6 +12,7 @@
 #include "boleto/screens/boletonumbering.h"
 #include "boleto/screens/boletowriteoffs.h"
 #include "boleto/screens/worklistmodel.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/settings/inifile.h"
@@ -47,7 +48,7 @@ const QString SelecionarTodos = u"Selecionar &Todos"_s;
 const QString DeselecionarTodos = u"&Desselecionar Todos"_s;
 
 QDateEdit* dateEdit(QWidget* parent, const QString& name) {
-    auto* edit = make<QDateEdit>(parent, name, QDate::currentDate());
+    auto* edit = make<QDateEdit>(parent, name, shopToday());
     edit->setDisplayFormat(u"dd/MM/yyyy"_s);
     edit->setCalendarPopup(true);
     return edit;
@@ -331,7 +332,7 @@ void Tfrmselbol::btnimprimirClick() {
     if (!typedAmountsAccepted({{juros, juros->amount(), AmountRule::Percent}})) return;
     IssueOptions options;
     options.conf = *conf;
-    options.runMark = QDateTime::currentDateTime();
+    options.runMark = shopNow();
     options.today = options.runMark.date();
     options.somar = CheckBox2->isChecked();
     options.vencimento = vencto->date();

@@ -8,6 +8,7 @@
 #include "boleto/screens/boletodelivery.h"
 #include "boleto/screens/boletonumbering.h"
 #include "boleto/screens/standaloneboleto.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/decimalpoint.h"
@@ -40,7 +41,7 @@ Tfrmselbolav::Tfrmselbolav(QWidget* parent) : Form(parent), engines_(std::make_u
     DBLookupComboBox1 = make<QComboBox>(this, u"DBLookupComboBox1"_s);
     cured1 = make<AmountEdit>(this, u"cured1"_s);
     setDecimalPoint(*cured1, DecimalPoint::Comma);  // "55.30" is 55,30 as in every money edit
-    vencto = make<QDateEdit>(this, u"vencto"_s, QDate::currentDate());
+    vencto = make<QDateEdit>(this, u"vencto"_s, shopToday());
     vencto->setDisplayFormat(u"dd/MM/yyyy"_s);
     vencto->setCalendarPopup(true);
     Edit3 = make<QLineEdit>(this, u"Edit3"_s);
@@ -180,7 +181,7 @@ void Tfrmselbolav::btnimprimirClick() {
     request.vencimento = vencto->date();
     request.mensagem1 = Edit1->text();
     request.mensagem2 = Edit2->text();
-    request.runMark = QDateTime::currentDateTime();
+    request.runMark = shopNow();
     request.today = request.runMark.date();
     engines_->lb.LayoutNN = lnN11;
     Connection& db = *dmvend->zcon;
@@ -200,7 +201,7 @@ void Tfrmselbolav::btnimprimirClick() {
         const BoletoToPrint print =
             stored ? storedBoletoToPrint(db, *conf, *stored) : storeStandAlone(db, *engines_, request);
         engines_->printNow(print);
-        markBoletosSent(db, {print.boleto.ID_BOLETO}, QDateTime::currentDateTime());
+        markBoletosSent(db, {print.boleto.ID_BOLETO}, shopNow());
     } catch (const LBAbort&) {
         // The print dialog cancelled: the boleto stays recorded, unprinted.
     } catch (const std::exception& e) {

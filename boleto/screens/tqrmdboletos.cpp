@@ -1,5 +1,6 @@
 #include "boleto/screens/tqrmdboletos.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportjob.h"
 #include "platform/report/reportlayout.h"
@@ -48,7 +49,7 @@ TQRMDboletos::TQRMDboletos(const QList<StoredBoleto>& boletos, const QDate& de, 
         u"QRLabel3"_s, {0, 14, 140, 5},
         u"Emitidos de: "_s + de.toString(u"dd/MM/yyyy"_s) + u" até "_s + ate.toString(u"dd/MM/yyyy"_s)));
     ReportElement now = ReportElement::label(u"QRSysData1"_s, {width - 50, 7, 50, 5},
-                                             QDateTime::currentDateTime().toString(u"dd/MM/yyyy hh:mm:ss"_s));
+                                             shopNow().toString(u"dd/MM/yyyy hh:mm:ss"_s));
     now.alignment = Qt::AlignRight | Qt::AlignVCenter;
     header.add(now);
     for (const auto& [name, x, w, text] :

@@ -1,6 +1,7 @@
 #include "finance/billing/billingrun.h"
 
 #include "finance/receivablerows.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/text/currency.h"
 
@@ -196,7 +197,7 @@ BillingResult runBilling(Connection& db, const BillingRequest& request, const Bi
                  {u"lcto"_s, entry},
                  {u"orca"_s, order[1]},
                  {u"cli"_s, client},
-                 {u"hoje"_s, dayValue(QDate::currentDate())},
+                 {u"hoje"_s, dayValue(shopToday())},
                  {u"venc"_s, dayValue(request.due)},
                  {u"nosso"_s, order[1].toString()},
                  {u"deb"_s, currencyValue(amount)},
@@ -214,7 +215,7 @@ BillingResult runBilling(Connection& db, const BillingRequest& request, const Bi
         db.execute(u"insert into orcarec (rec_lcto, rec_orcamento, rec_valor) values (:lcto, :orca, :valor)"_s,
                    {{u"lcto"_s, entry}, {u"orca"_s, order[1]}, {u"valor"_s, currencyValue(amount)}});
         db.execute(u"update orcamento set orc_dtatua = :agora where emp_codigo = :emp and orc_numero = :orca"_s,
-                   {{u"agora"_s, QDateTime::currentDateTime()}, {u"emp"_s, order[0]}, {u"orca"_s, order[1]}});
+                   {{u"agora"_s, shopNow()}, {u"emp"_s, order[0]}, {u"orca"_s, order[1]}});
         if (progress) progress(i + 1, total);
     }
     if (result.orders > 0) updateBalance(db, client, company, request.due);

@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "finance/billing/billingrun.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/escapekey.h"
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QDateEdit* billingDateEdit(QWidget* parent, const QString& name) {
-    auto* edit = make<QDateEdit>(parent, name, QDate::currentDate());
+    auto* edit = make<QDateEdit>(parent, name, shopToday());
     edit->setDisplayFormat(u"dd/MM/yyyy"_s);
     edit->setCalendarPopup(true);
     return edit;
@@ -97,7 +98,7 @@ void Tfrmgerafat::btniniciarClick() {
         edtcliente->selectAll();
         return;
     }
-    const QString start = QTime::currentTime().toString(u"hh:mm:ss"_s);
+    const QString start = shopTime().toString(u"hh:mm:ss"_s);
     lbltempo->setText(start);
     request.from = edtdata1->date();
     request.to = edtdata2->date();
@@ -117,7 +118,7 @@ void Tfrmgerafat::btniniciarClick() {
         btniniciar->setEnabled(true);
         throw;
     }
-    lbltempo->setText(start + u" - "_s + QTime::currentTime().toString(u"hh:mm:ss"_s));
+    lbltempo->setText(start + u" - "_s + shopTime().toString(u"hh:mm:ss"_s));
     dialogs().message(billingSummary(result));
     close();
 }

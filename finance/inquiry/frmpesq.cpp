@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "finance/inquiry/inquirysummary.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/itemroles.h"
 #include "platform/report/pagemodel.h"
@@ -61,8 +62,8 @@ Tfrmpesq::Tfrmpesq(QWidget* parent) : Form(parent) {
     btnpesquisa->setFocusPolicy(Qt::NoFocus);
     btnpesquisa->setFixedWidth(32);
     edtnome = make<QLineEdit>(this, u"edtnome"_s);
-    edtdata1 = inquiryDateEdit(this, u"edtdata1"_s, QDate::currentDate().addMonths(-1));
-    edtdata2 = inquiryDateEdit(this, u"edtdata2"_s, QDate::currentDate());
+    edtdata1 = inquiryDateEdit(this, u"edtdata1"_s, shopToday().addMonths(-1));
+    edtdata2 = inquiryDateEdit(this, u"edtdata2"_s, shopToday());
     chksomente = make<QCheckBox>(this, u"chksomente"_s, u"Somente clientes bloqueados"_s);
     chkinclusive = make<QCheckBox>(this, u"chkinclusive"_s, u"Inclusive clientes bloqueados"_s);
     chkignorar = make<QCheckBox>(this, u"chkignorar"_s, u"Ignorar pagamentos após a data final"_s);
@@ -205,7 +206,7 @@ void Tfrmpesq::btnimprimirClick() {
     ReportPreview preview(
         inquirySummaryPages(*dmvend->zcon, inquireAccounts(*dmvend->zcon, all),
                             {EmpresaRelatorio, DataInicialRelatorio, DataFinalRelatorio, PesquisaPorVencimento == 1,
-                             TituloFaturamento, QDateTime::currentDateTime()}));
+                             TituloFaturamento, shopNow()}));
     preview.setWindowTitle(u"Relação de Contas a Receber - Resumo"_s);
     preview.showModal();
 }

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "finance/plans/planwriter.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/text/numberformat.h"
@@ -74,7 +75,7 @@ InstalmentPlanScreen::InstalmentPlanScreen(Variant variant, QWidget* parent) : F
     edtcarencia->setRange(0, 9999);
     edtjuros = make<AmountEdit>(this, u"edtjuros"_s);
     edtvencto = dateEdit(this, u"edtvencto"_s);
-    setDate(edtvencto, QDate::currentDate());
+    setDate(edtvencto, shopToday());
     edtentrada = make<AmountEdit>(this, u"edtentrada"_s);
     cmbentrada = make<QComboBox>(this, u"cmbentrada"_s);
     btncalcular = make<QPushButton>(this, u"btncalcular"_s, u"Calc&ular Parcelas"_s);
@@ -203,7 +204,7 @@ PlanOwner InstalmentPlanScreen::owner() const {
         if (!number) owner.company = 1;
         owner.document = entry.fieldByName(u"ORC_NUMERO"_s).asInteger();
         owner.client = CodigoSelecionado;
-        owner.entryDate = QDate::currentDate();
+        owner.entryDate = shopToday();
     }
     return owner;
 }
@@ -223,11 +224,11 @@ void InstalmentPlanScreen::FormShow() {
     }
     // The grace days shown give the first due date.
     edtcarencia->setValue(dmvend->tblformas->fieldByName(u"FPG_DIA"_s).asInteger());
-    setDate(edtvencto, QDate::currentDate().addDays(edtcarencia->value()));
+    setDate(edtvencto, shopToday().addDays(edtcarencia->value()));
 }
 
 void InstalmentPlanScreen::leaving(QWidget* old, QWidget* now) {
-    if (old == edtcarencia) setDate(edtvencto, QDate::currentDate().addDays(edtcarencia->value()));
+    if (old == edtcarencia) setDate(edtvencto, shopToday().addDays(edtcarencia->value()));
     if (old == edtparcelas && edtparcelas->value() == 0) edtparcelas->setValue(1);
     // Opening the box's own list (a click on it) is not leaving the box.
     const bool intoItsList = now && now->window() == cmbentrada->view()->window();
@@ -250,7 +251,7 @@ void InstalmentPlanScreen::leaving(QWidget* old, QWidget* now) {
 
 void InstalmentPlanScreen::btncalcularClick() {
     if (edtparcelas->value() == 0) edtparcelas->setValue(1);
-    if (!dateOf(edtvencto).isValid()) setDate(edtvencto, QDate::currentDate());
+    if (!dateOf(edtvencto).isValid()) setDate(edtvencto, shopToday());
     PlanTerms terms;
     terms.total = CurrencyEdit1->value();
     terms.count = edtparcelas->value();
@@ -260,7 +261,7 @@ void InstalmentPlanScreen::btncalcularClick() {
         terms.downPayment = edtentrada->value();
         terms.downPaymentForm = cmbentrada->currentData();
     }
-    const QList<PlanRow> calculated = calculatePlan(terms, owner(), QDate::currentDate());
+    const QList<PlanRow> calculated = calculatePlan(terms, owner(), shopToday());
     if (std::any_of(calculated.begin(), calculated.end(), receivedWithoutForm)) {
         dialogs().message(u"A parcela que vence hoje é recebida agora: falta forma de pagamento da entrada!"_s);
         cmbentrada->setFocus();
@@ -358,7 +359,7 @@ void InstalmentPlanScreen::btnincluirClick() {
         added.company = plan.company;
         added.document = plan.document;
         added.client = plan.client;
-        added.entryDate = QDate::currentDate();
+        added.entryDate = shopToday();
         loadRowFields(added);
         edtdata->setFocus();
         return;
@@ -433,7 +434,7 @@ void InstalmentPlanScreen::confirmPlan() {
     }
     writeRenegotiationPlan(receivablesDb(), rows_,
                            ModoRenegociacao == u"N"_s ? RenegotiationScope::Document : RenegotiationScope::Client,
-                           QDate::currentDate());
+                           shopToday());
     dmvend->tblreceber->close();
     dmvend->tblreceber->open();
 }

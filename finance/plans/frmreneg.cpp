@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/security/usercontrol.h"
@@ -50,7 +51,7 @@ Tfrmreneg::Tfrmreneg(QWidget* parent) : Form(parent) {
     dbreneg->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Older renegotiations stand out, white on black, on green when selected.
     dbreneg->setRowColoring([](const DatasetRow& row) -> RowColors {
-        if (row.value(u"DTLCT"_s).toDate() == QDate::currentDate()) return {};
+        if (row.value(u"DTLCT"_s).toDate() == shopToday()) return {};
         return {Qt::black, Qt::white, colorFromBgr(0x87C703), Qt::white};
     });
     layout->addWidget(dbreneg, 1);
@@ -94,7 +95,7 @@ void Tfrmreneg::FormShow() {
         if (!entry.fieldByName(u"CLI_CODIGO"_s).isNull())
             subject_.client = entry.fieldByName(u"CLI_CODIGO"_s).asInteger();
     }
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     balance_ = {};
     lblsaldo->clear();
     if (copiesEntries(mode_)) {
@@ -113,7 +114,7 @@ void Tfrmreneg::list() {
     copies.close();
     copies.setSql(renegotiationListSql(mode_));
     copies.clearParams();
-    const Params params = renegotiationListParams(mode_, subject_, QDate::currentDate());
+    const Params params = renegotiationListParams(mode_, subject_, shopToday());
     for (auto it = params.begin(); it != params.end(); ++it) copies.setParam(it.key(), it.value());
     copies.open();
 }
@@ -153,7 +154,7 @@ void Tfrmreneg::btndesistirClick() {
         return;
     }
     if (copiesEntries(mode_)) {
-        balance_ = renegotiationBalance(renegotiationDb(), mode_, subject_, QDate::currentDate());
+        balance_ = renegotiationBalance(renegotiationDb(), mode_, subject_, shopToday());
         lblsaldo->setText(formatFloat(u"###,##0.00", balance_));
     }
     list();

@@ -7,6 +7,7 @@
 #include "finance/receipts/frmrecibo.h"
 #include "finance/receipts/receiptlayouts.h"
 #include "finance/receipts/receiptoutput.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/mp2032.h"
@@ -88,7 +89,7 @@ void printPaymentReceipt(Dataset& r, const QString& caption, const PaymentReceip
     const ReceiptCompany company = currentCompany();
     if (gRecibo == u"1"_s) {
         const QStringList lines =
-            balanceReceipt(company, caption, receipt.balance, receipt.amount, QDate::currentDate());
+            balanceReceipt(company, caption, receipt.balance, receipt.amount, shopToday());
         writeReceiptText(programPorts(), gBobina, lines, 1, false);
         if (dialogs().confirm(u"Deseja emitir segunda via do recibo?"_s, u"Recibo"_s))
             writeReceiptText(programPorts(), gBobina, lines, 1, false);
@@ -106,7 +107,7 @@ void printPaymentReceipt(Dataset& r, const QString& caption, const PaymentReceip
         using Source = PaymentReceipt::Source;
         const Currency amount = receipt.source == Source::OwnCredit ? entry.credit : receipt.amount;
         const QDate date = receipt.source == Source::PickedDate    ? receipt.pickedDate
-                           : receipt.source == Source::TypedAmount ? QDate::currentDate()
+                           : receipt.source == Source::TypedAmount ? shopToday()
                                                                    : entry.payment;
         printText(narrowReceipt(company, caption, amount, date, lines.back().balance, gAvancoRec), true);
     } else {

@@ -4,6 +4,7 @@
 // and the sentence with the amount in words.
 
 #include "finance/receipts/receiptlayouts.h"
+#include "platform/clock/shopclock.h"
 #include "platform/report/pagemodel.h"
 
 #include <QImage>
@@ -18,7 +19,7 @@ struct A4Receipt {
     Currency credit;  // the entry's CTR_CREDITO
     QDate payment;  // the entry's CTR_PGTO
     int order = 0;  // the sales document named, 0 when none
-    QDate today = QDate::currentDate();
+    QDate today = shopToday();
     QImage logo;  // none when the program folder has no logo.jpg
 };
 

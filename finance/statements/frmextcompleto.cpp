@@ -6,6 +6,7 @@
 #include "finance/receipts/receiptoutput.h"
 #include "finance/statements/reportfilters.h"
 #include "finance/statements/statementroll.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/portmap.h"
 #include "platform/settings/inifile.h"
@@ -202,7 +203,7 @@ void Tfrmextcompleto::btnimprimirClick() {
         return;
     }
     CompanyHeading heading;
-    heading.printedAt = QDateTime::currentDateTime();
+    heading.printedAt = shopNow();
     if (!company.rows.isEmpty()) {
         const QVariantList& row = company.rows.front();
         heading = {row[0].toString(), row[1].toString(), row[2].toString(),

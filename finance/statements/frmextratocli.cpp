@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "finance/statements/clientstatement.h"
 #include "finance/statements/reportfilters.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/textprint/textreport.h"
@@ -107,7 +108,7 @@ void Tfrmextratocli::btnimprimirClick() {
     filter.billedOnly = chkfaturados->isVisible() && chkfaturados->isChecked();
 
     StatementHeading heading;
-    heading.printedAt = QDateTime::currentDateTime();
+    heading.printedAt = shopNow();
     const QString city = filter.city ? u" - "_s + cmbcidade->currentText() : QString();
     if (filter.company) {
         heading.company = cmbempresa->currentText() + city;

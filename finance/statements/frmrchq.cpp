@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "finance/statements/receivableslisting.h"
 #include "finance/statements/reportfilters.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/errorhandler.h"
@@ -109,7 +110,7 @@ void Tfrmrchq::btnimprimirClick() {
     filter.byPaymentDate = chkrecebimento->isChecked();
 
     ListingHeading heading;
-    heading.printedAt = QDateTime::currentDateTime();
+    heading.printedAt = shopNow();
     heading.paymentForm = filter.paymentForm ? cmbforma->currentText() : QString();
     const QString firstCompany =
         listingDb().value(u"select first 1 emp_descricao from empresa order by emp_empresa"_s).toString();

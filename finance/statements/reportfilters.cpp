@@ -1,5 +1,6 @@
 #include "finance/statements/reportfilters.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
@@ -29,7 +30,7 @@ TextReport receivablesReport() {
 }
 
 QDateEdit* reportDateEdit(QWidget* parent, const QString& name) {
-    auto* edit = make<QDateEdit>(parent, name, QDate::currentDate());
+    auto* edit = make<QDateEdit>(parent, name, shopToday());
     edit->setDisplayFormat(u"dd/MM/yyyy"_s);
     edit->setCalendarPopup(true);
     return edit;

@@ -145,7 +145,7 @@ TEST_F(Billing, RedoingARunOfAnEarlierVersionGivesAnInstalmentBackItsOwnAmount) 
     const int instalment = addEntry(due, "175,00");
     addOrder(101, client, "80,00");
     addOrder(102, client, "45,00");
-    db->execute(u"update orcamento set orc_dtatua = current_timestamp"_s);
+    db->execute(u"update orcamento set orc_dtatua = shop_now()"_s);
     db->execute(u"insert into orcarec (rec_lcto, rec_orcamento) values (:l, 101)"_s, {{u"l"_s, instalment}});
     db->execute(u"insert into orcarec (rec_lcto, rec_orcamento) values (:l, 102)"_s, {{u"l"_s, instalment}});
     request.redo = true;

@@ -6,16 +6,20 @@
 #include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "app/testing/menuentries.h"
+#include "app/testing/standinscreen.h"
 #include "app/testing/testdatabase.h"
 #include "finance/cashshift.h"
 #include "finance/frmcaixa.h"
 #include "finance/registration.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/schemacatalog.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/testing/shopclockat.h"
+#include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombobox.h"
 
@@ -58,8 +62,42 @@ protected:
         d.fieldByName(u"CAX_CODIGO"_s).setValue(7);
         form.edtturnoExit();
     }
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
 };
+
+// In the shop's evening and the first hour of its next day, on a computer
+// kept on UTC and on a terminal in Tokyo: a shift of the shop's day before
+// keeps "Pedido de Venda" closed; "Abertura do Caixa" proposes and saves the
+// shop's day, and the sale screen opens on it.
+TEST_F(CashShifts, TheShiftOpenedIsOfTheShopsDay) {
+    StandInScreen saleScreen{u"Tfrmbalcao0"_s};
+    int shift = 0;
+    onEachShopClock([&](const ShopClockCase& c) {
+        const QDate day = c.shopInstant.date();
+        addShift(day.addDays(-1), 3, ++shift);
+        dmvend->tblcaixa->refresh();
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            openSaleScreen();
+            EXPECT_EQ(answers.texts(), QStringList{u"Falta Abrir o Caixa!!"_s});
+        }
+        auto form = open();
+        include(*form, QString::number(++shift));
+        EXPECT_EQ(form->edtdata->text(), day.toString(u"dd/MM/yyyy"_s));
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            form->btngravar->click();
+        }
+        form->close();
+        EXPECT_EQ(db->value(u"select cax_data from caixa where cax_terminal = 3 and cax_turno = :s"_s, {{u"s"_s, shift}})
+                      .toDate(),
+                  day);
+        const int opened = saleScreen.timesOpened();
+        ScriptedDialogs none;
+        openSaleScreen();
+        EXPECT_EQ(saleScreen.timesOpened(), opened + 1);
+    });
+}
 
 TEST_F(CashShifts, ADuplicateShiftIsRefusedAndNothingIsSaved) {
     addShift(today, 3, 1);
@@ -268,7 +306,7 @@ TEST_F(CashShifts, AShiftWithMovementsIsNotDeleted) {
          u"2 vendas, 1 recebimento, 1 pagamento de conta e 1 retirada ou entrada"_s},
         {"nothing of its own",
          [&] {
-             sale(10, u"update orcamento set orc_datacancel = current_date where orc_numero = %1"_s);
+             sale(10, u"update orcamento set orc_datacancel = cast(shop_now() as date) where orc_numero = %1"_s);
              sale(11, u"update orcamento set cax_turno = 2 where orc_numero = %1"_s);
              sale(12, u"update orcamento set cax_terminal = 4 where orc_numero = %1"_s);
          },

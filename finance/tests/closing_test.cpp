@@ -10,6 +10,7 @@
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/testing/shopclockat.h"
 #include "platform/ui/maskedit.h"
 #include "reportkit/filterboxes.h"
 #include "reportkit/receiptroll.h"
@@ -203,6 +204,18 @@ TEST_F(Closing, TheScreenPrintsTheChosenShiftToTheRoll) {
     QFile roll(gBobina);
     ASSERT_TRUE(roll.open(QIODevice::ReadOnly));
     EXPECT_TRUE(roll.readAll().contains("TOTAL DO CAIXA       215,00"));
+    roll.close();
+    // Printed in the shop's evening or the first hour of its next day, on a
+    // computer kept on UTC or a terminal in Tokyo: the roll says the shop's time.
+    onEachShopClock([&](const ShopClockCase& c) {
+        QFile::remove(gBobina);
+        form->btnimprimir->click();
+        ASSERT_TRUE(roll.open(QIODevice::ReadOnly));
+        const QByteArray printed = roll.readAll();
+        roll.close();
+        EXPECT_TRUE(printed.contains(c.shopInstant.toString(u"dd/MM/yyyy hh:mm"_s).toLatin1()))
+            << printed.left(120).toStdString();
+    });
     form->chkbobina->setChecked(false);
     {
         ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& preview) { preview.close(); })};

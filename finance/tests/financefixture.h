@@ -4,6 +4,7 @@
 
 #include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
+#include "platform/clock/shopclock.h"
 
 #include <QDate>
 
@@ -18,5 +19,5 @@ protected:
     void addForm(int code, const QString& description, const QString& credito, const QString& somaRel);
     QVariant value(const QString& sql) const;
 
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
 };

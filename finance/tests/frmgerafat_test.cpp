@@ -2,6 +2,7 @@
 #include "app/testing/books/bookschecked.h"
 #include "app/testing/datamodulefixture.h"
 #include "finance/billing/frmgerafat.h"
+#include "platform/clock/shopclock.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/screens.h"
@@ -57,7 +58,7 @@ TEST_F(BillingScreen, IniciarBillsTheClientsOrdersAndCloses) {
 
 TEST_F(BillingScreen, ATypedClientThatDoesNotExistIsRefusedAndAnOrderPaidAtItsClosingIsNotBilled) {
     db->execute(u"insert into cliente (cli_codigo, cli_nome) values (10, 'MARIA DA SILVA')"_s);
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     for (int order : {101, 102})
         db->execute(
             u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_data, orc_pedido, orc_tipo, "

@@ -31,7 +31,7 @@ protected:
         for (int client : {10, 11})
             db->execute(
                 u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, "
-                "ctr_credito) values (1, gen_id(gctrlcto, 1), :c, current_date, current_date, 80, 0)"_s,
+                "ctr_credito) values (1, gen_id(gctrlcto, 1), :c, cast(shop_now() as date), cast(shop_now() as date), 80, 0)"_s,
                 {{u"c"_s, client}});
         registerFinance();
     }

@@ -12,6 +12,7 @@
 #include "finance/frmpgto.h"
 #include "finance/registration.h"
 #include "finance/receivablerows.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -21,6 +22,7 @@
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/testing/shopclockat.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
@@ -48,7 +50,7 @@ namespace {
 class ClientAccount : public BooksChecked<DataModuleFixture> {
 protected:
     static constexpr int client = 10;
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
 
     void SetUp() override {
         startDataModule(u"TERMINAL=3\n"_s);
@@ -430,6 +432,42 @@ TEST_F(ClientAccount, TheTypedAmountPaysTheCurrentEntryOrIsSpread) {
     EXPECT_EQ(dmvend->tblreceber->recordCount(), 3);
 }
 
+// In the shop's evening and the first hour of its next day, on a computer
+// kept on UTC and on a terminal in Tokyo: an instalment paid on the date the
+// account proposes is paid on the shop's day and hour, in that day's shift,
+// and the account's history logs it then.
+TEST_F(ClientAccount, AnInstalmentPaidIsOfTheShopsDayHourAndShift) {
+    int shift = 2;
+    onEachShopClock([&](const ShopClockCase& c) {
+        const QDate day = c.shopInstant.date();
+        ++shift;
+        db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) "
+                    "values (:d, 3, :s, 7, 1)"_s,
+                    {{u"d"_s, day}, {u"s"_s, shift}});
+        dmvend->tblcaixa->close();
+        dmvend->tblcaixa->open();
+        const int lcto = addEntry(day, "100,00");
+        auto form = open();
+        ASSERT_TRUE(dmvend->tblreceber->locate(u"CTR_LCTO"_s, lcto));
+        {
+            ScriptedDialogs answers{u"100,00"_s, u"03 - CARTAO"_s, Answer::Ok, u"ANA"_s, Answer::No};
+            form->BitBtn2Click();
+        }
+        form->close();
+        const Params paid = entry(lcto);
+        EXPECT_EQ(amountOf(paid, u"CTR_CREDITO"_s), *Currency::parse(u"100"));
+        for (const char* column : {"CTR_PGTO", "DTLCT", "CAX_DATA"})
+            EXPECT_EQ(dateOf(paid, QString::fromLatin1(column)), day) << column;
+        EXPECT_EQ(paid.value(u"CAX_TURNO"_s).toInt(), shift);
+        EXPECT_LE(qAbs(c.shopInstant.time().secsTo(paid.value(u"CTR_HORA"_s).toTime())), 300);
+        const QDateTime logged =
+            db->value(u"select max(datatrab) from logrec where ctr_lcto = :l and operacao = 'A'"_s, {{u"l"_s, lcto}})
+                .toDateTime();
+        EXPECT_EQ(logged.date(), day);
+        EXPECT_LE(qAbs(c.shopInstant.time().secsTo(logged.time())), 300);
+    });
+}
+
 // F8 on an instalment paid already is refused before any question; nothing
 // is stamped on it again.
 TEST_F(ClientAccount, F8PaysTheCurrentInstalmentOnceAndRefusesItPaid) {
@@ -465,7 +503,7 @@ TEST_F(ClientAccount, AWriteOffRefusedAsPaidShowsTheAccountAsStored) {
     auto form = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     const auto paidElsewhere = [&](int lcto) {
-        db->execute(u"update receber set ctr_credito = ctr_debito, ctr_pgto = current_date, selecionado = 'N' "
+        db->execute(u"update receber set ctr_credito = ctr_debito, ctr_pgto = cast(shop_now() as date), selecionado = 'N' "
                     "where ctr_lcto = :l"_s,
                     {{u"l"_s, lcto}});
     };

@@ -8,6 +8,7 @@
 #include "finance/plans/planwriter.h"
 #include "finance/receivablerows.h"
 #include "finance/registration.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
@@ -32,7 +33,7 @@ namespace {
 class PlanScreens : public BooksChecked<DataModuleFixture> {
 protected:
     static constexpr int client = 10;
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
 
     void SetUp() override {
         startDataModule(u"TERMINAL=3\n"_s);

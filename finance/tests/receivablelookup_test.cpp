@@ -34,8 +34,8 @@ protected:
         const int lcto = int(db->nextGeneratorValue(u"GCTRLCTO"_s));
         db->execute(
             u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito, "
-            "ctr_credito, ctr_titular1, ctr_cheque, ctr_nossonum) values (1, :l, 10, current_date, "
-            "current_date, 50, 0, :t, :c, :n)"_s,
+            "ctr_credito, ctr_titular1, ctr_cheque, ctr_nossonum) values (1, :l, 10, cast(shop_now() as date), "
+            "cast(shop_now() as date), 50, 0, :t, :c, :n)"_s,
             {{u"l"_s, lcto}, {u"t"_s, holder}, {u"c"_s, cheque}, {u"n"_s, bankNumber}});
         return lcto;
     }

@@ -1,5 +1,7 @@
 #include "labels/component/etqlog.h"
 
+#include "platform/clock/shopclock.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -27,6 +29,6 @@ QByteArray TraduzirControles(QByteArrayView linha) {
 void AnexarAoLog(const QString& arquivo, const QByteArray& linha) {
     QFile log(arquivo);
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    const QByteArray carimbo = QDateTime::currentDateTime().toString(u"dd/MM HH:mm:ss:zzz"_s).toLatin1();
+    const QByteArray carimbo = shopNow().toString(u"dd/MM HH:mm:ss:zzz"_s).toLatin1();
     log.write("-- " + carimbo + ' ' + linha + "\r\n");
 }

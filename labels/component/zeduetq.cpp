@@ -7,6 +7,7 @@
 #include "labels/languages/zeduetqepl2.h"
 #include "labels/languages/zeduetqppla.h"
 #include "labels/languages/zeduetqzplii.h"
+#include "platform/clock/shopclock.h"
 #include "platform/text/windows1252.h"
 
 #include <QDateTime>
@@ -114,7 +115,7 @@ void TZEDuETQ::Ativar() {
     if (ativo_) return;
     const QString linha(80, u'-');
     GravarLog(u"\r\n"_s + linha + u"\r\nATIVAR - "_s +
-              QDateTime::currentDateTime().toString(u"dd/MM/yy HH:mm:ss:zzz"_s) + u" - Modelo: "_s + ModeloStr() +
+              shopNow().toString(u"dd/MM/yy HH:mm:ss:zzz"_s) + u" - Modelo: "_s + ModeloStr() +
               u" - Porta: "_s + Porta() + u" - Device: "_s + device_->DeviceToString() + u"\r\n"_s + linha + u"\r\n"_s);
     if (!Porta().isEmpty()) {
         try {

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "labels/reports/formulalabel.h"
 #include "labels/reports/qrbarras3.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/report/reportdata.h"
@@ -75,7 +76,7 @@ Tfrmrotulo::Tfrmrotulo(QWidget* parent)
     // Rows of other days on their colour.
     DBGrid1->setRowColoring([](const DatasetRow& row) {
         const QDate day = row.value(u"ORC_DATA"_s).toDateTime().date();
-        return day == QDate::currentDate() ? RowColors{} : RowColors{otherDay, {}};
+        return day == shopToday() ? RowColors{} : RowColors{otherDay, {}};
     });
 
     QFont memoFont(u"MS Sans Serif"_s);
@@ -151,7 +152,7 @@ void Tfrmrotulo::DataSource1DataChange() {
     if (row == shownRow_) return;
     shownRow_ = row;
     const QString name = ZQuery1->isEmpty() ? QString() : ZQuery1->fieldByName(u"ORC_NOME"_s).asString();
-    Memo1->setPlainText(formulaLabelLines(name, formulaOf(emp, orca, item), orca, QDate::currentDate()).join(u'\n'));
+    Memo1->setPlainText(formulaLabelLines(name, formulaOf(emp, orca, item), orca, shopToday()).join(u'\n'));
 }
 
 void Tfrmrotulo::BitBtn1Click() {

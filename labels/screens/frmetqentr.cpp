@@ -10,6 +10,7 @@
 #include "labels/screens/productlabelscreen.h"
 #include "labels/screens/receiptitemsmodel.h"
 #include "labels/screens/receiptlabelprints.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/printerport.h"
@@ -375,7 +376,7 @@ void Tfrmetqentr::BitBtn6Click() {
     settings.defaultStyle = TextStyle::Cpi10;
     TextReport report(settings);
     writeItemList(report, memtb1(), companyField(u"EMP_FANTASIA"_s), JvDateEdit1->date(), JvDateEdit2->date(),
-                  QDateTime::currentDateTime());
+                  shopNow());
     closeReport(report, true);
 }
 

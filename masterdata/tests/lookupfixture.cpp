@@ -23,7 +23,7 @@ void MasterdataFixture::addProducts() {
         "insert into produtos (pro_codigo, descricao, referencia, preco, qtdatual, gru_codigo, materiaprima, ativo) "
         "values (4, 'ARRUELA', 'R4', 40, 0, 1, 'S', 'N')",
         "insert into promocao (pro_codigo, pro_inicio, pro_fim, pro_precov) "
-        "values (4, current_date - 1, current_date + 1, 35)",
+        "values (4, cast(shop_now() as date) - 1, cast(shop_now() as date) + 1, 35)",
     };
     for (const char* row : rows) db->execute(QString::fromUtf8(row));
 }

@@ -2,6 +2,7 @@
 #include "masterdata/frmproduto3.h"
 #include "masterdata/productexchange.h"
 #include "masterdata/tests/lookupfixture.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqlconnection.h"
 #include "platform/db/tests/mariadbserver.h"
@@ -81,7 +82,7 @@ protected:
 };
 
 TEST_F(ProductExchange, SendReplacesTheFirmsRowsByTheProductsLoggedSinceTheDate) {
-    const QDate since = QDate::currentDate();
+    const QDate since = shopToday();
     EXPECT_EQ(sendProducts(*db, *online, Firm, since, false), 0);
     EXPECT_EQ(onlineRows(), QStringList{u"8 900 OUTRA FIRMA "_s});
 
@@ -98,7 +99,7 @@ TEST_F(ProductExchange, SendReplacesTheFirmsRowsByTheProductsLoggedSinceTheDate)
 TEST_F(ProductExchange, AFailedSendLeavesTheRowsSentBefore) {
     product(1, u"BOM"_s, "1");
     product(2, u"FALHA"_s, "1");
-    EXPECT_ANY_THROW(sendProducts(*db, *online, Firm, QDate::currentDate(), false));
+    EXPECT_ANY_THROW(sendProducts(*db, *online, Firm, shopToday(), false));
     EXPECT_EQ(onlineRows(), (QStringList{u"8 900 OUTRA FIRMA "_s, u"77 500 ENVIADO ANTES "_s}));
 }
 

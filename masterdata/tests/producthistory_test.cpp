@@ -28,7 +28,7 @@ protected:
     void sale(int number, const char* type, QVariant order, QVariant cancelled, const char* customer) {
         db->execute(
             u"insert into orcamento (emp_codigo, orc_numero, orc_nome, orc_data, orc_pedido, orc_datacancel, "
-            "orc_tipo) values (1, :n, :nome, current_date, :pedido, :cancel, :tipo)"_s,
+            "orc_tipo) values (1, :n, :nome, cast(shop_now() as date), :pedido, :cancel, :tipo)"_s,
             {{u"n"_s, number},
              {u"nome"_s, customer},
              {u"pedido"_s, order},
@@ -69,7 +69,7 @@ TEST_F(ProductHistoryTest, LastPurchasesShowTheLandedUnitCost) {
         db->execute(u"insert into fornecedor (for_codigo, for_nome) values (:f, :n)"_s, values);
         db->execute(
             u"insert into compra (emp_codigo, for_codigo, com_nota, com_serie, com_data) "
-            "values (1, :f, :nota, '1', current_date)"_s,
+            "values (1, :f, :nota, '1', cast(shop_now() as date))"_s,
             values);
         db->execute(
             u"insert into itenscompra (emp_codigo, for_codigo, com_nota, com_serie, pro_codigo, ico_item, "

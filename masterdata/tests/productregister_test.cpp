@@ -8,6 +8,7 @@
 #include "masterdata/productcodes.h"
 #include "masterdata/registration.h"
 #include "masterdata/tests/lookupfixture.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/amounts.h"
 #include "platform/testing/scripteddialogs.h"
@@ -76,7 +77,7 @@ TEST_F(ProductRegisterTest, AnInclusionSavesTheNextCodeWithItsDefaultsAndABarcod
     EXPECT_EQ(barcode, DigitoEAN13(barcode));
     EXPECT_TRUE(barcode.startsWith(u"111"_s + QDate::currentDate().toString(u"yyMMdd"_s)));
     EXPECT_EQ(stored(u"PR_ANTERIOR"_s, 1).value<Currency>(), money("12,5"));
-    EXPECT_EQ(stored(u"DATACAD"_s, 1).toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(stored(u"DATACAD"_s, 1).toDateTime().date(), shopToday());
     EXPECT_EQ(stored(u"PRO_ENVIAR"_s, 1).toInt(), 1);
 }
 

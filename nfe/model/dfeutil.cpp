@@ -6,6 +6,7 @@
 #include "nfe/model/textfilters.h"
 #include "nfe/model/textutils.h"
 #include "nfe/model/xmldsig.h"
+#include "platform/clock/shopclock.h"
 #include "platform/text/accents.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,7 @@ namespace {
 // Decimal text zero-padded to `largura`; a longer text keeps its leftmost characters.
 QString campo(const QString& texto, int largura) { return texto.rightJustified(largura, u'0', true); }
 
-int anoCorrente() { return QDate::currentDate().year() % 100; }
+int anoCorrente() { return shopToday().year() % 100; }
 
 bool anoPerto(QStringView texto, int folga) {
     const int ano = texto.toInt();

@@ -8,7 +8,6 @@
 #include "nfe/screens/acoesdocumento.h"
 #include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/documentrow.h"
-#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfeemail.h"
 #include "nfe/screens/nfeemissao.h"
@@ -26,6 +25,7 @@
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/webservicesnfe.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/mail/mailmessage.h"
 #include "platform/ui/dialogs.h"
@@ -142,7 +142,7 @@ QString JustificativaRecusada(const QString& justificativa) {
 }
 
 EventosNFe::EventosNFe(NFeEmissao& emissao, Connection& db)
-    : Agora([] { return QDateTime::currentDateTime(); }), emissao_(emissao), db_(db) {}
+    : Agora([] { return shopNow(); }), emissao_(emissao), db_(db) {}
 
 void EventosNFe::status(const QString& texto) const {
     if (OnStatus) OnStatus(texto);

@@ -1,9 +1,9 @@
 #include "nfe/model/nfe.h"
-#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/itemnota.h"
 #include "nfe/screens/nfedocumento.h"
 #include "nfe/screens/nfemontagem.h"
 #include "nfe/screens/sonumeros.h"
+#include "platform/clock/shopclock.h"
 
 #include <stdexcept>
 
@@ -100,7 +100,7 @@ void identificar(TNFe& nfe, const NFeDocumento& doc, const NFeParametros& p, QSt
     ide.serie = numeroOu(p.serieNota, 1);
     const QDate emissao = doc.orca.date(u"ORC_DATA"_s);
     const QString uf = doc.empresaRow.trimmed(u"EMP_UF"_s);
-    ide.dEmi = NoFusoDoEstado(p.emissao.isValid() ? p.emissao : QDateTime::currentDateTimeUtc(), uf);
+    ide.dEmi = p.emissao.isValid() ? NoFusoDoEstado(p.emissao, uf) : AgoraNoEstado(uf);
     // The exit at its date and hour, never before the emission.
     if (const QDate saida = doc.orca.date(u"ONF_SAIDA"_s); saida.isValid()) {
         const QTime hora = doc.orca.value(u"ONF_HORASAIDA"_s).toTime();

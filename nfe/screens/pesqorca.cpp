@@ -10,11 +10,11 @@
 #include "nfe/screens/acoesnfe.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/eventosnfe.h"
-#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/screens/pesqorcaselecao.h"
 #include "nfe/screens/reabrepedido.h"
 #include "nfe/screens/reprintactions.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
@@ -343,7 +343,7 @@ void Tfrmedorca::executa(const std::function<void()>& handler) {
         const QString mensagem = QString::fromUtf8(erro.what());
         QFile log(u"LogPesqOrca.log"_s);
         if (log.open(QIODevice::Append | QIODevice::Text))
-            log.write((errorLogLine(QDateTime::currentDateTime(), mensagem) + u"\n"_s).toUtf8());
+            log.write((errorLogLine(shopNow(), mensagem) + u"\n"_s).toUtf8());
         appendErrorLog(mensagem);
         // Shown too: a failed action must not look like a success.
         dialogs().error(mensagem);
@@ -374,7 +374,7 @@ void Tfrmedorca::FormShow() {
         for (Dataset* pendente : {dmvend->tblorca, dmvend->tblitensorca})
             if (pendente->state() == Dataset::State::Edit || pendente->state() == Dataset::State::Insert)
                 pendente->cancel();
-        const ConsultaDocumentos lista = ListaInicial(gTipoLoja, gTerminal, QDate::currentDate());
+        const ConsultaDocumentos lista = ListaInicial(gTipoLoja, gTerminal, shopToday());
         abreLista(lista.sql, lista.params);
     });
 }
@@ -475,7 +475,7 @@ void Tfrmedorca::btnaceitarClick() {
                       Answer::No) != Answer::Yes)
         return;
     if (temLinha()) {
-        const QDate hoje = QDate::currentDate();
+        const QDate hoje = shopToday();
         const int recebidos =
             dmvend->juxdados
                 ->value(
@@ -623,7 +623,7 @@ void Tfrmedorca::Imprimir1Click() {
 void Tfrmedorca::Consultar1Click() {
     if (!temLinha()) return;
     const int emp = empresa(), orc = numero();
-    acoes_->Consulta(emp, orc, QDateTime::currentDateTime());
+    acoes_->Consulta(emp, orc, shopNow());
     reabreLista(emp, orc);
 }
 
@@ -726,7 +726,7 @@ void Tfrmedorca::ExcluiDocumento() {
     // its own down payment too, as the reversal counts it.
     if (!receivablesMayGo(*dmvend->juxdados, emp, orc, ReceivedScope::AnyPayment)) return;
     ExclusaoDocumento opcoes;
-    opcoes.hoje = QDate::currentDate();
+    opcoes.hoje = shopToday();
     opcoes.programaMoveEstoque = gTrgEstoque == u"N";
     opcoes.excluirTudo = gExcluirTudo == u"S";
     opcoes.estornaEstoque = [this, emp, orc] { estornaEstoque(emp, orc); };

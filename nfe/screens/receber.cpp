@@ -2,6 +2,7 @@
 
 #include "app/receivedmoney.h"
 #include "nfe/screens/documentrow.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 
 #include <optional>
@@ -168,7 +169,7 @@ void RecalculaSaldos(Connection& db, int cliente, QDate inicio) {
         u"select emp_codigo, ctr_lcto, ctr_vencto, ctr_saldo, ctr_debito, ctr_credito, ctr_desconto, ctr_acrescimo "
         "from receber where cli_codigo = :cli order by cli_codigo, ctr_vencto, ctr_cheque, ctr_lcto"_s,
         {{u"cli"_s, cliente}});
-    if (!inicio.isValid()) inicio = QDate::currentDate().addDays(-1);
+    if (!inicio.isValid()) inicio = shopToday().addDays(-1);
     qsizetype desde = 0;
     Currency saldo;
     for (qsizetype i = 0; i < contas.size(); ++i) {

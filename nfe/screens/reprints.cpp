@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/textreportoutput.h"
 #include "nfe/screens/sonumeros.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/device/printerport.h"
 #include "platform/text/accents.h"
@@ -219,7 +220,7 @@ void ImprimeBobina() {
     OrderPrintData document =
         readOrderPrintData(*dmvend->tblformas, {header.fieldByName(u"ORC_PEDIDO"_s).asInteger(), {}});
     document.twoColumns = gPedido2Colunas != u"N";
-    writeReprint(reprintReceipt(document, {gCompacta, gTela, gTroca}, QDate::currentDate()), gBobina.trimmed(),
+    writeReprint(reprintReceipt(document, {gCompacta, gTela, gTroca}, shopToday()), gBobina.trimmed(),
                  gBobinaM);
 }
 

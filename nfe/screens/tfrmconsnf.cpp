@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "nfe/screens/tfrmqnf.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/firebirdconnection.h"
@@ -61,7 +62,7 @@ void Tfrmconsnf::FormActivate() {
     const QSignalBlocker quiet(dblempresa);
     dblempresa->fill(companies, u"EMP_EMPRESA"_s, u"EMP_DESCRICAO"_s);
     if (dblempresa->count() > 0) dblempresa->setCurrentIndex(0);
-    setTypedDate(MaskEdit2, QDate::currentDate());
+    setTypedDate(MaskEdit2, shopToday());
     MaskEdit1->setFocus();
 }
 

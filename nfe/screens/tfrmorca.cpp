@@ -7,7 +7,6 @@
 #include "boleto/lb/titulo.h"
 #include "nfe/screens/cabecalhonota.h"
 #include "nfe/screens/documentrow.h"
-#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/impostositem.h"
 #include "nfe/screens/nfeemissao.h"
 #include "nfe/transmission/certificadosconf.h"
@@ -18,6 +17,7 @@
 #include "nfe/transmission/zedunfe.h"
 #include "nfe/screens/parcelas.h"
 #include "nfe/screens/transportenota.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/amountedit.h"
@@ -164,7 +164,7 @@ void Tfrmorca::falhaDaEmissao(const QString& texto) {
 void Tfrmorca::registraErro(const QString& mensagem) {
     QFile log(u"LogNota.log"_s);
     if (log.open(QIODevice::Append | QIODevice::Text))
-        log.write((errorLogLine(QDateTime::currentDateTime(), mensagem) + u"\n"_s).toUtf8());
+        log.write((errorLogLine(shopNow(), mensagem) + u"\n"_s).toUtf8());
 }
 
 void Tfrmorca::executa(const std::function<void()>& handler) {

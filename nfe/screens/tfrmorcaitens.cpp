@@ -12,6 +12,7 @@
 #include "nfe/screens/parcelas.h"
 #include "nfe/screens/rateio.h"
 #include "nfe/screens/salvanota.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -112,7 +113,7 @@ void Tfrmorca::editbarExit(QWidget* destino) {
 // The found product becomes the item with number ItemAtual: reopened when
 // the document has it, appended otherwise.
 void Tfrmorca::produtoAtual() {
-    if (const auto promocao = PrecoPromocional(*dmvend->juxdados, gProCodigo, QDate::currentDate()))
+    if (const auto promocao = PrecoPromocional(*dmvend->juxdados, gProCodigo, shopToday()))
         gProPreco = *promocao;
     const bool promocional = gProPreco != dmvend->tblproduto->fieldByName(u"PRECO"_s).asCurrency();
     if (!itens().isActive()) abreItens();

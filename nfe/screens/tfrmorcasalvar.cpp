@@ -30,6 +30,7 @@
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -144,7 +145,7 @@ void Tfrmorca::btnpedidoClick() {
         dmvend->tblcfo->isEmpty() ? QString() : dmvend->tblcfo->fieldByName(u"CFO_TIPO"_s).asString();
     if (NotaDeVenda(tipoDoCfop, texto("ORC_TIPO")) &&
         saleNeedsShiftOpened(gTerminal, turno ? std::optional<QDate>(turno->data) : std::nullopt,
-                             QDate::currentDate())) {
+                             shopToday())) {
         // What was typed is kept, to be brought back once the cash is opened.
         gravaCabecalho();
         CabecalhoNovo = 0;
@@ -370,7 +371,7 @@ void Tfrmorca::GeraCarne() {
 // on a laser printer ("L", when the bank is configured) or on pre-printed
 // forms on the dot-matrix printer ("I").
 void Tfrmorca::ImprimeBoletos() {
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = shopToday();
     const Params chave{{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}};
     const DocumentRow empresa = DocumentRow::first(db(), u"select * from empresa where emp_empresa = :emp"_s, chave);
     const DocumentRow forma = DocumentRow::first(db(), u"select * from formapg where fpg_codigo = :forma"_s,

@@ -1,5 +1,6 @@
 #include "nfe/screens/tfrmqnf.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportjob.h"
 #include "platform/report/reportlayout.h"
@@ -74,7 +75,7 @@ Tfrmqnf::Tfrmqnf(Connection& db, const InvoiceListFilter& filter, const QString&
     title.add(name);
     title.add(ReportElement::label(u"RLLabel3"_s, {0, 15, 140, 5}, ramo));
     ReportElement printed = ReportElement::label(u"RLSystemInfo1"_s, {width - 45, 0, 45, 5},
-                                                 QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+                                                 shopToday().toString(u"dd/MM/yyyy"_s));
     printed.alignment = Qt::AlignRight | Qt::AlignVCenter;
     title.add(printed);
     title.add(ReportElement::pageNumber({width - 45, 6, 45, 5}, u"Pag: {page}"_s));

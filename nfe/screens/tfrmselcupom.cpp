@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "nfe/screens/vendafaturada.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/datasource.h"
@@ -78,10 +79,10 @@ Tfrmselcupom::Tfrmselcupom(QWidget* parent) : Form(parent) {
     lblnome = make<QLabel>(this, u"lblnome"_s);
     filtro->addWidget(lblnome, 1);
     filtro->addWidget(new QLabel(u"Período"_s, this));
-    eddata1 = make<QDateEdit>(this, u"eddata1"_s, QDate::currentDate().addDays(-30));
+    eddata1 = make<QDateEdit>(this, u"eddata1"_s, shopToday().addDays(-30));
     filtro->addWidget(eddata1);
     filtro->addWidget(new QLabel(u"Até"_s, this));
-    eddata2 = make<QDateEdit>(this, u"eddata2"_s, QDate::currentDate());
+    eddata2 = make<QDateEdit>(this, u"eddata2"_s, shopToday());
     filtro->addWidget(eddata2);
     for (QDateEdit* d : {eddata1, eddata2}) {
         d->setDisplayFormat(u"dd/MM/yyyy"_s);

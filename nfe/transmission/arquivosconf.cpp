@@ -5,6 +5,7 @@
 #include "nfe/transmission/pastaprograma.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedudfe.h"
+#include "platform/clock/shopclock.h"
 #include "platform/settings/inifile.h"
 #include "platform/text/digits.h"
 
@@ -102,7 +103,7 @@ QString TArquivosConf::MontarPath(const QString& pasta, const QString& literal, 
             break;
         }
         case TTagOrdenacaoPath::opData: {
-            const QDate dia = (data.isValid() ? data : QDateTime::currentDateTime()).date();
+            const QDate dia = (data.isValid() ? data : shopNow()).date();
             const QString ano = u"%1"_s.arg(dia.year(), 4, 10, QChar(u'0'));
             const QString mes = u"%1"_s.arg(dia.month(), 2, 10, QChar(u'0'));
             if (SepararPorAno) Acrescentar(resultado, ano);

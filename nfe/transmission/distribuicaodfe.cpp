@@ -9,6 +9,7 @@
 #include "nfe/transmission/geralconf.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/clock/shopclock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -119,7 +120,7 @@ void TDistribuicaoDFe::GuardarDocumento(const TdocZipCollectionItem& item) {
 
 QString TDistribuicaoDFe::GerarPathDistribuicao(const TdocZipCollectionItem& item) const {
     TArquivosConfNFe& arquivos = ConfigNFe.Arquivos();
-    QDateTime data = QDateTime::currentDateTime();
+    QDateTime data = shopNow();
     if (arquivos.EmissaoPathNFe) {
         data = item.resDFe.dhEmi;
         if (!data.isValid()) data = item.resEvento.dhEvento;

@@ -13,6 +13,7 @@
 #include "nfe/transmission/vinculodanfe.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/clock/shopclock.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -166,7 +167,7 @@ QString NotaFiscal::CalcularNomeArquivo() const {
 
 QString NotaFiscal::CalcularPathArquivo() const {
     TArquivosConfNFe& arquivos = dono_.Configuracoes().Arquivos();
-    const QDateTime data = arquivos.EmissaoPathNFe ? nfe_->ide.dEmi : QDateTime::currentDateTime();
+    const QDateTime data = arquivos.EmissaoPathNFe ? nfe_->ide.dEmi : shopNow();
     return ComBarra(arquivos.GetPathNFe(data, nfe_->Emit.CNPJCPF, nfe_->ide.mod));
 }
 

@@ -1,15 +1,18 @@
 #include "platform/db/firebirdconnection.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/firebirdapi.h"
 #include "platform/db/firebirdcursor.h"
 #include "platform/db/firebirdstatement.h"
 #include "platform/db/namedparameters.h"
+#include "platform/db/shopclocksql.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QThread>
 
+#include <optional>
 #include <utility>
 
 #include <ibase.h>
@@ -21,6 +24,9 @@ namespace {
 constexpr int StatementCacheLimit = 128;
 // How long a procedure call waits for another terminal's transaction.
 constexpr std::chrono::milliseconds ProcedureLockPatience{5000};
+// How often a session takes the shop's clock again: a server's zone may
+// change its hour, and its clock drift.
+constexpr std::chrono::minutes ShopClockRefresh{10};
 
 // read_committed, rec_version, nowait: never wait on another terminal's row.
 const char TransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
@@ -47,11 +53,14 @@ struct FirebirdConnection::Impl {
     QHash<QString, std::shared_ptr<FirebirdStatement>> statements;
     QHash<QString, PositionalSql> positionals;  // statement texts as the database takes them
     std::vector<FirebirdCursor*> cursors;  // open on this connection
+    std::optional<quint64> shopClockTaken;  // the shop clock's generation the session holds
+    QDeadlineTimer shopClockDue;
 
     void requireOpen() {
         if (transactionLost) throw lostError();
         if (!db && lost) {
             db = attachDatabase(database, user, password, connectTimeout);
+            shopClockTaken.reset();
             lost = false;
         }
         if (!db) throw DatabaseError(u"A conexão com o banco de dados não está aberta."_s);
@@ -110,6 +119,26 @@ struct FirebirdConnection::Impl {
         ISC_STATUS_ARRAY status;
         isc_start_transaction(status, &handle, 1, &db, length, parameters);
         checkStatus(status);
+        try {
+            keepShopClock(handle);
+        } catch (...) {
+            ISC_STATUS_ARRAY ignored;
+            isc_rollback_transaction(ignored, &handle);
+            handle = 0;
+            throw;
+        }
+    }
+    // The session's distance to the shop's clock, taken again when the
+    // shop's clock changed or it is due.
+    void keepShopClock(isc_tr_handle& handle) {
+        const quint64 generation = shopClockGeneration();
+        if (shopClockTaken == generation && !shopClockDue.hasExpired()) return;
+        const QByteArray sql = shopClockSessionStatement(shopNow());
+        ISC_STATUS_ARRAY status;
+        isc_dsql_execute_immediate(status, &db, &handle, 0, sql.constData(), 3, nullptr);
+        checkStatus(status);
+        shopClockTaken = generation;
+        shopClockDue.setRemainingTime(ShopClockRefresh);
     }
     void end(bool commit) {
         // Cursors cannot outlive their transaction: what they had not handed
@@ -136,6 +165,7 @@ struct FirebirdConnection::Impl {
     }
     isc_tr_handle* readerTransaction() {
         if (!reader) start(reader, ReadOnlyParameters, short(sizeof ReadOnlyParameters));
+        else keepShopClock(reader);
         return &reader;
     }
     // Runs `work` on `tr`: the caller's transaction, or one of its own
@@ -243,6 +273,7 @@ void FirebirdConnection::setConnectTimeout(int seconds) { d->connectTimeout = se
 void FirebirdConnection::open() {
     if (d->db) return;
     d->db = attachDatabase(d->database, d->user, d->password, d->connectTimeout);
+    d->shopClockTaken.reset();
     d->lost = false;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/security/ucactivitylog.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 
 using namespace Qt::StringLiterals;
@@ -14,7 +15,7 @@ void UCActivityLog::write(int userId, int level, const QString& message) {
         "values (:user, :application, :at, :level, :message)"_s,
         {{u"user"_s, userId == 0 ? QVariant() : QVariant(userId)},
          {u"application"_s, applicationId_},
-         {u"at"_s, QDateTime::currentDateTime()},
+         {u"at"_s, shopNow()},
          {u"level"_s, level},
          {u"message"_s, message.left(messageLength)}});
 }

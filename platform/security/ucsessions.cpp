@@ -1,5 +1,6 @@
 #include "platform/security/ucsessions.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 
 #include <QUuid>
@@ -15,7 +16,7 @@ QString UCSessions::open(int userId, const QString& applicationId, const QString
          {u"user"_s, userId},
          {u"application"_s, applicationId},
          {u"machine"_s, machineName},
-         {u"started"_s, QDateTime::currentDateTime()}});
+         {u"started"_s, shopNow()}});
     return id;
 }
 

@@ -2,6 +2,9 @@
 // Portuguese date conventions: the short date "dd/mm/yyyy" and the day and
 // month names used wherever a date is shown or printed.
 
+
+#include "platform/clock/shopclock.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -14,7 +17,7 @@ QString formatShortDate(QDate date);
 // around the whole ignored); anything else, or a day that does not exist,
 // gives nothing. A two-digit year falls in the hundred years that begin fifty
 // years before `referenceYear` (with 2026: 76 -> 1976, 75 -> 2075).
-std::optional<QDate> parseShortDate(QStringView text, int referenceYear = QDate::currentDate().year());
+std::optional<QDate> parseShortDate(QStringView text, int referenceYear = shopToday().year());
 
 // The date a typed text means: "d/m/yyyy", "d/m/yy", "ddmmyyyy" or "ddmmyy"
 // (a two-digit year within fifty years of today's); nothing otherwise.

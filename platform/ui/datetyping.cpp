@@ -1,5 +1,6 @@
 #include "platform/ui/datetyping.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/ui/applicationfilter.h"
 
 #include "platform/ui/dialogs.h"
@@ -23,7 +24,7 @@ bool showsNoDate(const QDateTimeEdit& edit) {
 // The first digit typed into an edit with no date starts a date of today,
 // its first part chosen, so the digits replace it as in a filled edit.
 void startDate(QDateTimeEdit& edit) {
-    edit.setDate(QDate::currentDate());
+    edit.setDate(shopToday());
     edit.setCurrentSectionIndex(0);
     edit.setSelectedSection(edit.currentSection());
 }

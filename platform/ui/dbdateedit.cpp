@@ -1,5 +1,6 @@
 #include "platform/ui/dbdateedit.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/field.h"
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
@@ -109,7 +110,7 @@ void DBDateEdit::showCalendar() {
         });
         connect(m_calendar, &QCalendarWidget::clicked, m_calendar, &QCalendarWidget::activated);
     }
-    const QDate shown = typedDate(text()).value_or(QDate::currentDate());
+    const QDate shown = typedDate(text()).value_or(shopToday());
     m_calendar->setSelectedDate(shown);
     m_calendar->setCurrentPage(shown.year(), shown.month());
     m_calendar->adjustSize();

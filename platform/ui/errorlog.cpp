@@ -1,5 +1,7 @@
 #include "platform/ui/errorlog.h"
 
+#include "platform/clock/shopclock.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -25,7 +27,7 @@ QString errorLogLine(const QDateTime& when, const QString& message) {
 void appendErrorLog(const QString& message) {
     QFile log(logFileName());
     if (!log.open(QIODevice::Append | QIODevice::Text)) return;
-    log.write(errorLogLine(QDateTime::currentDateTime(), message).toUtf8() + '\n');
+    log.write(errorLogLine(shopNow(), message).toUtf8() + '\n');
 }
 
 ErrorLogRedirect::ErrorLogRedirect(const QString& fileName) : previous_(logFileName()) { logFileName() = fileName; }

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "app/testing/menuentries.h"
 #include "app/testing/standinscreen.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/screenshot.h"
@@ -492,7 +493,7 @@ TEST_F(ReceiptScreenTest, GridDeletesAndRefusesPlaceholders) {
         ScriptedDialogs answers{u"1 - MERCEARIA"_s};
         form->dbgitensKeyDown(Qt::Key_F2);
     }
-    receiptClock = [] { return QDateTime::currentDateTime(); };
+    receiptClock = [] { return shopNow(); };
     EXPECT_EQ(product(7, u"GRU_CODIGO"_s).toInt(), 1);
     EXPECT_EQ(product(7, u"PRO_CODBARRAS"_s).toString(), u"1112612130736"_s);
     EXPECT_EQ(amountOf(7, u"QTDATUAL"_s), Currency(2));
@@ -665,7 +666,7 @@ TEST_F(ReceiptImportScreen, TheChosenFileBecomesAnOpenReceiptAndMovesAway) {
     const ResultSet payables = db->query(u"select ctp_debito, ctp_vencto from pagar"_s);
     ASSERT_EQ(payables.rows.size(), 1);
     EXPECT_EQ(toCurrency(payables.rows.first().at(0)), Currency(12));
-    EXPECT_EQ(toDate(payables.rows.first().at(1)), QDate::currentDate());
+    EXPECT_EQ(toDate(payables.rows.first().at(1)), shopToday());
 
     // The same invoice again: refused, nothing changes; the dialog starts where the last file was.
     reopenScreen();
@@ -769,7 +770,7 @@ TEST_F(ReceiptImportScreen, TwoPlaceholdersRegisteredWithinSecondsGetTwoBarcodes
         ScriptedDialogs answers{u"3 - DIVERSOS"_s};
         typing::press(Qt::Key_F2);
     }
-    receiptClock = [] { return QDateTime::currentDateTime(); };
+    receiptClock = [] { return shopNow(); };
     const ResultSet codes = db->query(u"select pro_codbarras from produtos where descricao = 'ITEM' order by 1"_s);
     ASSERT_EQ(codes.rows.size(), 2);
     EXPECT_EQ(codes.rows[0][0].toString(), u"1112612130736"_s);

@@ -1,6 +1,7 @@
 // Purchase orders' rules: numbering with two terminals, the receipt an order
 // becomes, the search's filters and the order's own product resolution.
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/frmrpedcompra.h"
@@ -90,7 +91,7 @@ TEST_F(PurchaseOrders, TheReceiptOfAnOrderCopiesItsLinesOnce) {
     EXPECT_EQ(toDateTime(header.rows[0][0]).date(), QDate(2026, 12, 1));
     EXPECT_EQ(toDateTime(header.rows[0][1]).date(), QDate(2027, 1, 10));
     EXPECT_EQ(toText(header.rows[0][2]), u"1102"_s);
-    EXPECT_EQ(toDateTime(header.rows[0][3]).date(), QDate::currentDate());
+    EXPECT_EQ(toDateTime(header.rows[0][3]).date(), shopToday());
     const ResultSet lines = db->query(
         u"select pro_codigo, ico_item, ico_quantidade, ico_unitario, ico_total from itenscompra "
         "order by pro_codigo"_s);

@@ -1,5 +1,6 @@
 #include "app/receivedmoney.h"
 #include "app/schemascripts.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/productresolution.h"
 #include "purchasing/receiptheader.h"
@@ -126,7 +127,7 @@ TEST_F(ReceiptLines, ProducedProductMovesItsComponents) {
     EXPECT_EQ(amountOf(Kit, u"CUSTO"_s), Currency(5));
     EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(2));
     EXPECT_EQ(amountOf(Part2, u"QTDATUAL"_s), Currency(-2));
-    EXPECT_EQ(toDate(product(Part1, u"ULTIMAVENDA"_s)), QDate::currentDate());
+    EXPECT_EQ(toDate(product(Part1, u"ULTIMAVENDA"_s)), shopToday());
     // Deleting the line gives everything back.
     ASSERT_TRUE(deleteReceiptLine(*db, key, Kit, 1));
     EXPECT_EQ(amountOf(Kit, u"QTDATUAL"_s), Currency(10));
@@ -218,7 +219,7 @@ TEST_F(ReceiptLines, AnOlderDatabaseCountsItsCommittedLinesApplied) {
 // after the earlier step keep what they applied.
 TEST_F(ReceiptLines, AnOlderVersionsSavedOrderLinesAppliedNothing) {
     const QString earlier = u"purchasing/080_receipt_lines_applied_before.sql"_s;
-    db->execute(u"update script_aplicado set data = current_date - 1 where nome = :nome"_s, {{u"nome"_s, earlier}});
+    db->execute(u"update script_aplicado set data = cast(shop_now() as date) - 1 where nome = :nome"_s, {{u"nome"_s, earlier}});
     struct Row {
         const char* number;
         const char* savedOn;  // COM_DATALCTO: none when never saved
@@ -227,17 +228,17 @@ TEST_F(ReceiptLines, AnOlderVersionsSavedOrderLinesAppliedNothing) {
         const char* appliedBefore;
         const char* appliedAfter;
     } rows[] = {
-        {"1", "current_date - 3", Rice, nullptr, "4", "0"},  // the order's line
-        {"1", "current_date - 3", Kit, "5", "4", "4"},  // typed on that receipt
+        {"1", "cast(shop_now() as date) - 3", Rice, nullptr, "4", "0"},  // the order's line
+        {"1", "cast(shop_now() as date) - 3", Kit, "5", "4", "4"},  // typed on that receipt
         {"2", nullptr, Rice, nullptr, nullptr, nullptr},  // waits for its save
-        {"3", "current_date", Rice, nullptr, "4", "4"},  // saved by this version
+        {"3", "cast(shop_now() as date)", Rice, nullptr, "4", "4"},  // saved by this version
     };
     for (const Row& row : rows) {
         const ReceiptKey order{1, Supplier, QString::fromLatin1(row.number), u"PED"_s};
         if (!receiptExists(*db, order)) {
             createReceipt(*db, order);
             db->execute(
-                u"update compra set com_dtpedido = current_date - 5, com_lancado = %1, com_datalcto = %2 "
+                u"update compra set com_dtpedido = cast(shop_now() as date) - 5, com_lancado = %1, com_datalcto = %2 "
                 "where com_nota = :nota"_s.arg(row.savedOn ? u"'N'"_s : u"null"_s,
                                                row.savedOn ? QString::fromLatin1(row.savedOn) : u"null"_s),
                 {{u"nota"_s, order.number}});
@@ -272,7 +273,7 @@ TEST_F(ReceiptLines, APaidPayableKeepsTheReceipt) {
     addReceiptPayables(*db, key, {QDateTime(QDate(2026, 12, 10), QTime()), u"MERC"_s, Settlement::Owed},
                        {{QDate(2027, 1, 10), Currency(30), u"123"_s}});
     for (const int paid : {10, 30}) {
-        db->execute(u"update pagar set ctp_credito = :c, ctp_dtpg = current_date"_s,
+        db->execute(u"update pagar set ctp_credito = :c, ctp_dtpg = cast(shop_now() as date)"_s,
                     {{u"c"_s, currencyValue(Currency(paid))}});
         try {
             deleteReceipt(*db, key);

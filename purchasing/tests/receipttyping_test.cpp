@@ -10,6 +10,7 @@
 #include "masterdata/frmgrupo.h"
 #include "masterdata/frmproduto.h"
 #include "masterdata/registration.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/screenshot.h"
@@ -297,9 +298,9 @@ TEST_P(TypedReceipt, AReceiptKilledBeforeItsPayablesIsNamedIncompleteUntilSavedW
     EXPECT_TRUE(form->lblincomplete->isVisible());
     EXPECT_TRUE(form->lblincomplete->text().contains(u"Nota incompleta: 123/1 DISTRIBUIDORA PAULISTA LTDA"_s))
         << form->lblincomplete->text().toStdString();
-    const PurchaseReportFilter today{QDate(2000, 1, 1), QDate::currentDate().addYears(1), {}, {}, {}};
+    const PurchaseReportFilter today{QDate(2000, 1, 1), shopToday().addYears(1), {}, {}, {}};
     EXPECT_TRUE(
-        Tfrmrelentr(*db, today, {}, QDate::currentDate()).pages().pages.front().texts().contains(u"INCOMPLETA"_s));
+        Tfrmrelentr(*db, today, {}, shopToday()).pages().pages.front().texts().contains(u"INCOMPLETA"_s));
 
     // Reopened for change and saved whole: its one payable, no longer named.
     typing::click(form->btngravar);

@@ -5,6 +5,7 @@
 #include "app/menuopen.h"
 #include "app/testing/menuentries.h"
 #include "app/testing/standinscreen.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/screenshot.h"
@@ -179,7 +180,7 @@ TEST_P(ReceiptVariants, APlaceholderMadeAProductKeepsOrReplacesItsBarcode) {
         ScriptedDialogs answers{u"1 - MERCEARIA"_s};
         form->dbgitensKeyDown(Qt::Key_F2);
     }
-    receiptClock = [] { return QDateTime::currentDateTime(); };
+    receiptClock = [] { return shopNow(); };
     EXPECT_EQ(product(7, u"PRO_CODBARRAS"_s).toString(), QString::fromLatin1(GetParam().placeholderBarcode));
     EXPECT_EQ(amountOf(7, u"QTDATUAL"_s), Currency(2));
 }
@@ -188,7 +189,7 @@ TEST_P(ReceiptVariants, DateRules) {
     startReceipt();
     form->JvDBDateEdit3Exit();
     EXPECT_EQ(header().fieldByName(u"COM_DATA"_s).asDate(),
-              GetParam().dueDateFillsEmission ? QDate::currentDate() : QDate());
+              GetParam().dueDateFillsEmission ? shopToday() : QDate());
     header().fieldByName(u"COM_DATA"_s).setValue(QDateTime(QDate(2026, 12, 10), QTime()));
     form->JvDBDateEdit1Exit();
     EXPECT_EQ(header().fieldByName(u"COM_RECEBIMENTO"_s).asDate(),

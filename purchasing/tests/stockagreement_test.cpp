@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/stockmovement.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/scripteddialogs.h"
@@ -59,13 +60,13 @@ protected:
         givenUp(60, Rice);
         givenUp(61, Rice);
         closedSale(70, Beans, 1);
-        recordStockCount(*db, startOf(QDate::currentDate()), Beans, Currency(20), {});
+        recordStockCount(*db, startOf(shopToday()), Beans, Currency(20), {});
         closedSale(71, Beans, 3);  // sold after the count, on the count's day
         servicePart();
         cancelledWithItsNote(72, Rice, 2);
         savedWithoutStock(73, Beans, 4);
         closedSale(74, Rice, 1);
-        db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = 74"_s);  // only marked
+        db->execute(u"update orcamento set orc_datacancel = cast(shop_now() as date) where orc_numero = 74"_s);  // only marked
     }
 
     // 15 beans received on invoice 1001.
@@ -78,7 +79,7 @@ protected:
                            {u"ICO_QUANTIDADE"_s, currencyValue(Currency(15))},
                            {u"ICO_UNITARIO"_s, currencyValue(Currency(4))},
                            {u"ICO_TOTAL"_s, currencyValue(Currency(60))}},
-                          {Currency(), Currency(), QDateTime(QDate::currentDate(), QTime())});
+                          {Currency(), Currency(), QDateTime(shopToday(), QTime())});
     }
     // `quantity` of the product sent to the branch on a document of the
     // payment form, confirmed; answers its number.
@@ -102,7 +103,7 @@ protected:
     void givenUp(int number, int product) {
         document(number, 0);
         item(number, product, 1);
-        db->execute(u"update orcamento set orc_datacancel = current_date, orc_pedido = 0 where orc_numero = :n"_s,
+        db->execute(u"update orcamento set orc_datacancel = cast(shop_now() as date), orc_pedido = 0 where orc_numero = :n"_s,
                     {{u"n"_s, number}});
     }
     void closedSale(int number, int product, int quantity) {
@@ -115,7 +116,7 @@ protected:
     void cancelledWithItsNote(int number, int product, int quantity) {
         closedSale(number, product, quantity);
         moveDocument(number, false);
-        db->execute(u"update orcamento set orc_datacancel = current_date, orc_pedido = null, orc_estoque = 'N' "
+        db->execute(u"update orcamento set orc_datacancel = cast(shop_now() as date), orc_pedido = null, orc_estoque = 'N' "
                     "where orc_numero = :n"_s,
                     {{u"n"_s, number}});
     }
@@ -128,14 +129,14 @@ protected:
     // One rice on a service order.
     void servicePart() {
         db->execute(u"insert into ordemserv (emp_codigo, ord_numero, ord_status, ord_data) values (1, 5, '0', "
-                    "current_date)"_s);
+                    "cast(shop_now() as date))"_s);
         postServiceItem(*db, {5, Rice, 1, u"ARROZ 5KG"_s, Currency(1), Currency(3), Currency(2)});
     }
 
     void document(int number, int order) {
         db->execute(
             u"insert into orcamento (emp_codigo, orc_numero, orc_data, orc_tipo, orc_pedido, cli_codigo) values "
-            "(1, :n, current_date, 'O', :ped, 20)"_s,
+            "(1, :n, cast(shop_now() as date), 'O', :ped, 20)"_s,
             {{u"n"_s, number}, {u"ped"_s, order}});
     }
     void item(int number, int product, int quantity) {
@@ -159,7 +160,7 @@ TEST_F(StockAgreement, EveryReportEndsAtTheStock) {
     // cancelled; the sale cancelled with its note gave its 2 back.
     ASSERT_EQ(stockOf(Beans), Currency(17));
     ASSERT_EQ(stockOf(Rice), Currency(6));
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     for (const int product : {Rice, Beans})
         EXPECT_EQ(stockFromMovements(*db, product, today), stockOf(product)) << product;
 

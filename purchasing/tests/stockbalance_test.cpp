@@ -1,10 +1,14 @@
 // The day's stock balance written with every stock change: in the change's
 // own transaction, one row per product and day, the final stock of the day.
 
+#include "app/datamodule.h"
 #include "app/schemaupgrade.h"
+#include "app/stockmovement.h"
 #include "app/testing/testdatabase.h"
 #include "platform/db/databaseerror.h"
+#include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
+#include "platform/testing/shopclockat.h"
 #include "purchasing/tests/receiptfixture.h"
 
 using namespace Qt::StringLiterals;
@@ -18,12 +22,12 @@ protected:
     StockBalance() { leaveBooksUnchecked(); }
     int rowsOfToday(int product) {
         return db
-            ->value(u"select count(*) from saldo_estoque where produto = :pro and data = current_date"_s,
+            ->value(u"select count(*) from saldo_estoque where produto = :pro and data = cast(shop_now() as date)"_s,
                     {{u"pro"_s, product}})
             .toInt();
     }
     Currency balanceOfToday(int product) {
-        return toCurrency(db->value(u"select saldoa from saldo_estoque where produto = :pro and data = current_date"_s,
+        return toCurrency(db->value(u"select saldoa from saldo_estoque where produto = :pro and data = cast(shop_now() as date)"_s,
                                     {{u"pro"_s, product}}));
     }
     static void setStock(Connection& connection, int product, int stock) {
@@ -43,7 +47,33 @@ TEST_F(StockBalance, EveryStockChangeOfTheDayLeavesOneRowWithTheLastStock) {
     db->execute(u"update saldo_estoque set saldoa = 99 where produto = 1"_s);
     db->execute(u"update produtos set preco = 12 where pro_codigo = 1"_s);
     EXPECT_EQ(balanceOfToday(Rice), Currency(99));  // a price change writes no balance
-    EXPECT_EQ(db->value(u"select count(*) from saldo_estoque where data <> current_date"_s).toInt(), 0);
+    EXPECT_EQ(db->value(u"select count(*) from saldo_estoque where data <> cast(shop_now() as date)"_s).toInt(), 0);
+}
+
+// In the shop's evening and the first hour of its next day, on a computer
+// kept on UTC and on a terminal in Tokyo, the database server beside it: a
+// sale's stock movement is logged at the shop's hour, and the balance and the
+// product's last sale are the shop's day's.
+TEST_F(StockBalance, AMovementIsOfTheShopsDayAndHour) {
+    int document = 50;
+    onEachShopClock([&](const ShopClockCase& c) {
+        const QDate day = c.shopInstant.date();
+        ++document;
+        db->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade) "
+                    "values (1, :orca, :pro, 1, 2)"_s,
+                    {{u"orca"_s, document}, {u"pro"_s, Rice}});
+        dmvend->tblitensorca->reopen({{u"emp"_s, 1}, {u"orca"_s, document}});
+        ASSERT_TRUE(BaixaEstoque());
+        const QDateTime moved =
+            db->value(u"select max(data) from logprod where pro_codigo = :pro"_s, {{u"pro"_s, Rice}}).toDateTime();
+        EXPECT_EQ(moved.date(), day);
+        EXPECT_LE(qAbs(c.shopInstant.time().secsTo(moved.time())), 300) << moved.toString().toStdString();
+        EXPECT_EQ(toCurrency(db->value(u"select saldoa from saldo_estoque where produto = :pro and data = :day"_s,
+                                       {{u"pro"_s, Rice}, {u"day"_s, day}})),
+                  amountOf(Rice, u"QTDATUAL"_s));
+        EXPECT_EQ(toDate(db->value(u"select ultimavenda from produtos where pro_codigo = :pro"_s, {{u"pro"_s, Rice}})),
+                  day);
+    });
 }
 
 TEST_F(StockBalance, ARolledBackChangeLeavesNoRow) {
@@ -84,7 +114,7 @@ TEST(StockBalanceUpgrade, AnOlderInstallationGetsTheBalancesFromItsStockAndTheCa
     setSchemaVersion(*db, 116);
     ASSERT_EQ(runUpgradeStep(*db)->to, 117);
     auto balance = [&db] {
-        return toCurrency(db->value(u"select saldoa from saldo_estoque where produto = 1 and data = current_date"_s));
+        return toCurrency(db->value(u"select saldoa from saldo_estoque where produto = 1 and data = cast(shop_now() as date)"_s));
     };
     EXPECT_EQ(balance(), Currency(10));  // the stock at the upgrade
     db->execute(u"update produtos set qtdatual = 3 where pro_codigo = 1"_s);

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/testing/menuentries.h"
 #include "app/testing/standinscreen.h"
+#include "platform/clock/shopclock.h"
 #include "platform/report/reportpreview.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
@@ -83,7 +84,7 @@ TEST_F(StockReportScreens, WithoutMovementPreviewsTheBandedReport) {
         form->BitBtn1Click();
         EXPECT_EQ(answers.texts(), QStringList{u"'x' não é um valor inteiro válido"_s});
     }
-    db->execute(u"update orcamento set orc_data = current_date where orc_numero = 8"_s);  // FEIJAO sold today
+    db->execute(u"update orcamento set orc_data = cast(shop_now() as date) where orc_numero = 8"_s);  // FEIJAO sold today
     form->Edit1->setText(u"0"_s);
     QStringList texts;
     {
@@ -159,8 +160,8 @@ TEST_F(StockReportScreens, TheChangeRegisterListsTodaysFirstReceiptAsAnEntry) {
     FormHandle<Tfrmregprod> form = openScreen<Tfrmregprod>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->MaskEdit2->text(), u"23:59:59"_s);
-    form->JvDateEdit1->setDate(QDate::currentDate());
-    form->JvDateEdit2->setDate(QDate::currentDate());
+    form->JvDateEdit1->setDate(shopToday());
+    form->JvDateEdit2->setDate(shopToday());
     form->Edit2->setText(u"60"_s);
     EXPECT_TRUE(form->Edit2Exit());
     const QString shown = previewedAfter([&] { form->btnimprimirClick(); }, u"Setup do Relatório"_s);

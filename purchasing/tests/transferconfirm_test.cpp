@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "app/stockmovement.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -48,7 +49,7 @@ TEST_F(TransferConfirm, ConfirmingNumbersPaysAndWritesOffInOneGo) {
     ASSERT_TRUE(outcome.confirmed());
     EXPECT_GT(outcome.orderNumber, 0);
     EXPECT_EQ(toInt64(header(number, u"ORC_PEDIDO"_s)), outcome.orderNumber);
-    EXPECT_EQ(toDate(header(number, u"ORC_DTPEDIDO"_s)), QDate::currentDate());
+    EXPECT_EQ(toDate(header(number, u"ORC_DTPEDIDO"_s)), shopToday());
     EXPECT_EQ(toText(header(number, u"ONF_TRANSP"_s)), u"TRANSP PADRAO"_s);
     EXPECT_EQ(toInt64(header(number, u"ORC_CAIXA"_s)), 77);
     EXPECT_EQ(toInt64(header(number, u"CAX_TURNO"_s)), 2);
@@ -131,7 +132,7 @@ TEST_F(TransferConfirm, OnlyATransferStillConfirmedOwesItsFile) {
         {"cancelled",
          [&](int number) {
              db->execute(
-                 u"update orcamento set orc_pedido = null, orc_datacancel = current_date "
+                 u"update orcamento set orc_pedido = null, orc_datacancel = cast(shop_now() as date) "
                  "where orc_numero = :n"_s,
                  {{u"n"_s, number}});
          }},

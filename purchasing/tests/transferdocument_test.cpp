@@ -1,3 +1,4 @@
+#include "platform/clock/shopclock.h"
 #include "platform/db/valueconversion.h"
 #include "purchasing/tests/transferfixture.h"
 #include "purchasing/transferdocument.h"
@@ -22,7 +23,7 @@ TEST_F(TransferDocument, StartingPostsANumberedOpenHeader) {
     EXPECT_EQ(toInt64(header(*number, u"ORC_PEDIDO"_s)), 0);
     EXPECT_EQ(toText(header(*number, u"ORC_TIPO"_s)), u"O"_s);
     EXPECT_EQ(toInt64(header(*number, u"ONF_MODELO"_s)), 55);
-    EXPECT_EQ(toDate(header(*number, u"ORC_DATA"_s)), QDate::currentDate());
+    EXPECT_EQ(toDate(header(*number, u"ORC_DATA"_s)), shopToday());
     EXPECT_TRUE(QTime::fromString(toText(header(*number, u"ORC_HORA"_s)), u"hh:mm:ss"_s).isValid());
     const auto next = startTransfer(*db, Company);
     ASSERT_TRUE(next);

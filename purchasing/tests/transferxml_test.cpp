@@ -8,8 +8,11 @@
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
 #include "platform/testing/golden.h"
+#include "platform/testing/shopclockat.h"
 #include "purchasing/tests/transferfixture.h"
 #include "purchasing/tests/transferschema.h"
+#include "purchasing/transferdocument.h"
+#include "purchasing/transferitems.h"
 #include "purchasing/transferxml.h"
 
 #include <QDir>
@@ -45,10 +48,6 @@ protected:
 
     QString generate(const QString& ambiente = u"P"_s) {
         TZEDuNFe component;
-        // A fixed offset: the files read the same on any machine.
-        TTimeZoneConf& zone = component.Configuracoes().WebServices().TimeZoneConf;
-        zone.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
-        zone.SetTimeZoneStr(u"-03:00"_s);
         return GeraXMLTransferencia(*db, component, {Company, 42, folder(), ambiente});
     }
     QString folder() const { return database.folder() + u"/"_s; }
@@ -98,6 +97,34 @@ TEST_F(TransferXml, InterstateToAConsumer) {
     EXPECT_EQ(nfe.det.Items(0).prod.vProd, Currency::fromUnits(75000));
     EXPECT_EQ(nfe.total.ICMSTot.vNF, Currency::fromUnits(175000));
     EXPECT_EQ(nfe.transp.vol.Count(), 0);  // freight "9": no transport
+}
+
+// A transfer and a loss begun in the shop's evening and in the first hour of
+// its next day, on a computer kept on UTC and on a terminal in Tokyo: each
+// file is dated at the shop's day and hour, at its state's offset.
+TEST_F(TransferXml, TheFilesCarryTheShopsDayHourAndOffset) {
+    onEachShopClock([&](const ShopClockCase& c) {
+        for (const int form : {AtCash, AtCost}) {
+            SCOPED_TRACE(form == AtCost ? "loss" : "transfer");
+            const std::optional<int> number = startTransfer(*db, Company);
+            ASSERT_TRUE(number);
+            db->execute(u"update orcamento set orc_tipo = 'O', orc_pedido = :n, cfo_codigo = '6152', cli_codigo = 20, "
+                        "orc_nome = 'FILIAL RIO', orc_formapg = :forma, orc_desconto = 0 where orc_numero = :n"_s,
+                        {{u"n"_s, *number}, {u"forma"_s, form}});
+            postTransferLine(*db, {Company, *number, 1, Rice, u"ARROZ 5KG"_s, Currency(3), Currency::fromUnits(25000),
+                                   {}, u"6409"_s, {}});
+            refreshTransferTotals(*db, Company, *number, u"0"_s);
+            TZEDuNFe component;
+            const QString xml = readFile(GeraXMLTransferencia(*db, component, {Company, *number, folder(), u"P"_s}));
+            const qsizetype at = xml.indexOf(u"<dhEmi>"_s) + 7;
+            const QString dhEmi = xml.mid(at, xml.indexOf(u"</dhEmi>"_s) - at);
+            const QDateTime emitted = QDateTime::fromString(dhEmi, Qt::ISODate);
+            EXPECT_TRUE(dhEmi.endsWith(u"-03:00"_s)) << dhEmi.toStdString();
+            EXPECT_EQ(emitted.offsetFromUtc(), -3 * 3600) << dhEmi.toStdString();
+            EXPECT_EQ(emitted.date(), c.shopInstant.date()) << dhEmi.toStdString();
+            EXPECT_LE(qAbs(c.shopInstant.time().secsTo(emitted.time())), 300) << dhEmi.toStdString();
+        }
+    });
 }
 
 TEST_F(TransferXml, InternalSimplesInHomologation) {

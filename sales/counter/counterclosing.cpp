@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -22,7 +23,7 @@
 using namespace Qt::StringLiterals;
 
 SaleClosingInput closingInputFromPanel(const ClosingFields& fields) {
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     SaleClosingInput input;
     input.number = fields.number;
     input.quote = fields.quote->isChecked();
@@ -36,7 +37,7 @@ SaleClosingInput closingInputFromPanel(const ClosingFields& fields) {
     input.customer = counterCustomer().isEmpty() ? 0 : counterCustomer().fieldByName(u"CLI_CODIGO"_s).asInteger();
     input.nome = fields.customerName->text();
     input.observations = fields.observations;
-    input.hora = QTime::currentTime().toString(u"hh:mm:ss"_s);
+    input.hora = shopTime().toString(u"hh:mm:ss"_s);
     bool ok = false;
     input.salesperson = fields.salesperson->text().trimmed().toInt(&ok);
     if (!ok) input.salesperson = 0;

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogs.h"
@@ -30,7 +31,7 @@ CreditStanding currentStanding(Connection& db, bool overdue) {
     }
     if (overdue && gVencidos < VencidosDesligado)
         standing.hasOverdue =
-            CounterDocuments(db).hasOverdue(standing.code, overdueBefore(QDate::currentDate(), gVencidos));
+            CounterDocuments(db).hasOverdue(standing.code, overdueBefore(shopToday(), gVencidos));
     return standing;
 }
 
@@ -55,7 +56,7 @@ bool hasCurrentCustomer() { return dmvend->tblcliente->isActive() && !dmvend->tb
 CreditCheck checkCurrentCustomerCredit(Connection& db, Currency itemsTotal, Currency vproprio) {
     if (!hasCurrentCustomer()) return {};
     const CreditStanding standing = currentStanding(db, true);
-    return applyCheck(db, checkCredit(standing, itemsTotal, vproprio, gCaderno, gVencidos, QDate::currentDate()),
+    return applyCheck(db, checkCredit(standing, itemsTotal, vproprio, gCaderno, gVencidos, shopToday()),
                       standing.code);
 }
 
@@ -64,7 +65,7 @@ bool checkCurrentCustomerLimit(Connection& db, Currency itemsTotal, Currency vpr
     CreditStanding standing = currentStanding(db, false);
     if (standing.limite <= Currency()) return false;
     standing.blocked = false;
-    return applyCheck(db, checkCredit(standing, itemsTotal, vproprio, caderno, VencidosDesligado, QDate::currentDate()),
+    return applyCheck(db, checkCredit(standing, itemsTotal, vproprio, caderno, VencidosDesligado, shopToday()),
                       standing.code)
         .overLimit;
 }
@@ -83,9 +84,9 @@ CustomerCheck checkIdentifiedCustomer(Connection& db, int selected) {
         saldo.reopen({{u"cli"_s, code}});
         if (!saldo.isEmpty()) standing.saldo = saldo.fieldByName(u"SALDO"_s).asCurrency();
         if (gVencidos < VencidosDesligado)
-            standing.hasOverdue = CounterDocuments(db).hasOverdue(code, overdueBefore(QDate::currentDate(), gVencidos));
+            standing.hasOverdue = CounterDocuments(db).hasOverdue(code, overdueBefore(shopToday(), gVencidos));
     }
-    const CustomerCheck check = checkCustomer(standing, selected, gVencidos, QDate::currentDate());
+    const CustomerCheck check = checkCustomer(standing, selected, gVencidos, shopToday());
     if (check.endRelease)
         db.execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli"_s, {{u"cli"_s, code}});
     switch (check.refusal) {
@@ -111,6 +112,6 @@ bool checkCurrentCustomerOverdue(Connection& db) {
     CreditStanding standing = currentStanding(db, true);
     standing.blocked = false;
     standing.limite = Currency();
-    return applyCheck(db, checkCredit(standing, {}, {}, gCaderno, gVencidos, QDate::currentDate()), standing.code)
+    return applyCheck(db, checkCredit(standing, {}, {}, gCaderno, gVencidos, shopToday()), standing.code)
         .overdue;
 }

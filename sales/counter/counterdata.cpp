@@ -1,6 +1,7 @@
 #include "sales/counter/counterdata.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -22,7 +23,7 @@ QString counterCustomerText(const QString& field) {
 }
 
 QDate counterHeaderDate() {
-    return counterHasHeader() ? counterHeader().fieldByName(u"ORC_DATA"_s).asDate() : QDate::currentDate();
+    return counterHasHeader() ? counterHeader().fieldByName(u"ORC_DATA"_s).asDate() : shopToday();
 }
 
 Dataset& counterItems() { return *dmvend->tblitensorca; }

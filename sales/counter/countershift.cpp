@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/menurules.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
@@ -18,7 +19,7 @@ bool counterShiftMissing() {
     std::optional<QDate> last;
     if (caixa.isActive() && !caixa.isEmpty() && !caixa.fieldByName(u"CAX_DATA"_s).isNull())
         last = caixa.fieldByName(u"CAX_DATA"_s).asDate();
-    return saleNeedsShiftOpened(gTerminal, last, QDate::currentDate());
+    return saleNeedsShiftOpened(gTerminal, last, shopToday());
 }
 
 CounterSalesperson shiftSalesperson() {

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "finance/cashshift.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
@@ -556,7 +557,7 @@ void Tfrmbalcao0::loadShiftSalesperson() {
 }
 
 void Tfrmbalcao0::Timer1Timer() {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = shopNow();
     label1->setText(NomeVendedor + u" - "_s + now.toString(u"dd/MM/yyyy hh:mm:ss"_s));
 }
 

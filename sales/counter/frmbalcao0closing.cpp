@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "finance/cashshift.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -213,7 +214,7 @@ void Tfrmbalcao0::btndesistirClick() {
     if (pendingReopening() > 0) {
         dropRecalledOrder();
     } else if (NumeroOrcamento > 0) {
-        giveUpCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate(), settings_.desistirDel == u"N");
+        giveUpCounterDocument(counterDatabase(), NumeroOrcamento, shopToday(), settings_.desistirDel == u"N");
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
     resetAfterAbandon();

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/receivedmoney.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -60,7 +61,7 @@ void Tfrmbalcao0::NovoDocumento(bool comandaTab) {
     Dataset& caixa = *dmvend->tblcaixa;
     document.salesperson = caixa.isActive() && !caixa.isEmpty() ? caixa.fieldByName(u"CAX_CODIGO"_s).asInteger() : 0;
     document.serie = settings_.serie;
-    document.created = QDateTime::currentDateTime();
+    document.created = shopNow();
     document.tipo = newDocumentType();
     document.recordOnCompany = variant_.recordsNumberOnCompany;
     document.comanda = comandaTab;
@@ -124,7 +125,7 @@ void Tfrmbalcao0::identifyCustomer() {
 void Tfrmbalcao0::showCustomer() {
     saldo1->hide();
     if (ClienteBalcao != 1) {
-        const QDate today = QDate::currentDate();
+        const QDate today = shopToday();
         tblsaldo->reopen(
             {{u"cli"_s, ClienteBalcao}, {u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime())}});
         const Currency due = tblsaldo->isEmpty() ? Currency() : tblsaldo->fieldByName(u"SALDO"_s).asCurrency();
@@ -259,7 +260,7 @@ bool Tfrmbalcao0::AbreDocumento(bool customersTab) {
     if (variant_.quoteModels && !counterHeader().isEmpty() &&
         counterHeader().fieldByName(u"ORC_TIPO"_s).asString() == u"L") {
         NumeroOrcamento =
-            CounterDocuments(counterDatabase()).copyQuoteModel(NumeroOrcamento, QDateTime::currentDateTime());
+            CounterDocuments(counterDatabase()).copyQuoteModel(NumeroOrcamento, shopNow());
         openHeader(NumeroOrcamento, true);
     }
     if (counterHeader().isEmpty() && customersTab && Tag != 9999)

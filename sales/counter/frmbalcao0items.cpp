@@ -5,6 +5,7 @@
 #include "app/menurules.h"
 #include "app/settings.h"
 #include "app/typedamountfield.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
@@ -46,7 +47,7 @@ std::optional<QDate> lastShift() {
 }
 
 // Whether the terminal may not start a sale: below 50 without a shift of today.
-bool shiftMissing() { return saleNeedsShiftOpened(gTerminal, lastShift(), QDate::currentDate()); }
+bool shiftMissing() { return saleNeedsShiftOpened(gTerminal, lastShift(), shopToday()); }
 
 // The summed values of the current item: as stored (oldValue) or as they stand (value).
 SummedItem summedItem(QVariant (Field::*read)() const) {
@@ -207,7 +208,7 @@ void Tfrmbalcao0::editbarExit(QWidget* next) {
 }
 
 std::optional<Promotion> Tfrmbalcao0::todaysPromotion(int code) {
-    const QDateTime today(QDate::currentDate(), QTime());
+    const QDateTime today(shopToday(), QTime());
     tblpromocao->reopen({{u"produto"_s, code}, {u"inicio"_s, today}, {u"fim"_s, today}});
     if (tblpromocao->isEmpty()) return std::nullopt;
     const auto value = [&](const char16_t* name) {

@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -150,7 +151,7 @@ void Tfrmbalcao0::customerStep() {
             jvperdes->setValue(counterCustomer().fieldByName(u"CLI_DESCONTO"_s).asCurrency());
     }
     if (code != 1) {
-        const QDate today = QDate::currentDate();
+        const QDate today = shopToday();
         tblsaldo->reopen({{u"cli"_s, code}, {u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime())}});
         const Currency due = tblsaldo->isEmpty() ? Currency() : tblsaldo->fieldByName(u"SALDO"_s).asCurrency();
         saldo->setText(u"R$ "_s + counterMoney(due));

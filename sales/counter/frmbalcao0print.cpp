@@ -6,6 +6,7 @@
 #include "app/frmsendmail.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/amountedit.h"
 #include "sales/counter/cashdrawer.h"
@@ -60,7 +61,7 @@ void Tfrmbalcao0::impedido() {
 
 void Tfrmbalcao0::impedido2(OrderPrintData& sale) {
     Tag = 0;
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     writeToPort(gBobina.trimmed(), receiptBytes(receiptLines(sale, {gCompacta, gTela, gTroca}, today)));
     if (const QByteArray cut = paperCut(gBobinaM); !cut.isEmpty()) writeToPort(gBobina.trimmed(), cut);
     // Listing the instalments leaves the last one's payment form current:
@@ -83,5 +84,5 @@ void Tfrmbalcao0::BitBtn4Click() {
     Dataset& empresa = *dmvend->tblempresa;
     if (!empresa.isActive()) empresa.open();
     empresa.first();
-    writeToPort(gBobina.trimmed(), receiptBytes(voucherLines(companyPrintData(), gTroca, QDate::currentDate())));
+    writeToPort(gBobina.trimmed(), receiptBytes(voucherLines(companyPrintData(), gTroca, shopToday())));
 }

@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogs.h"
 #include "sales/counter/counterprints.h"
@@ -32,7 +33,7 @@ void Tfrmbalcao5::impedido() {
                                           .tipoCarne = settings().tipoCarne,
                                           .tela = gTela,
                                           .quote = quote || CheckBox2->isChecked()};
-    const QStringList lines = pharmacySaleReceiptLines(printData(), receipt, QDate::currentDate());
+    const QStringList lines = pharmacySaleReceiptLines(printData(), receipt, shopToday());
     const int tipoPedido = dmvend->tblempresa->fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger();
     if (gCompacta == 0 && tipoPedido != ReceiptPrinterOrders) {
         printLinesOnPages(lines, textReportPort);

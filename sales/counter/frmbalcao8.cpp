@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/textreportoutput.h"
 #include "app/typedamountfield.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -456,7 +457,7 @@ void Tfrmbalcao8::FormShow() {
 
 void Tfrmbalcao8::Timer1Timer() {
     Timer1->stop();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = shopNow();
     label1->setText(NomeOperador + u" - "_s + now.toString(u"dd/MM/yyyy HH:mm:ss"_s));
     Timer1->start();
 }
@@ -629,7 +630,7 @@ void Tfrmbalcao8::BitBtn2Click() {
     if (recalledOrder_.number() > 0) {
         recalledOrder_.drop(counterDatabase());
     } else if (documentOpen()) {
-        giveUpCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate(), settings_.desistirDel == u"N");
+        giveUpCounterDocument(counterDatabase(), NumeroOrcamento, shopToday(), settings_.desistirDel == u"N");
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
     leaveDocument();
@@ -780,7 +781,7 @@ void Tfrmbalcao8::editbarExit() {
         Dataset& shift = *dmvend->tblcaixa;
         std::optional<QDate> lastShift;
         if (shift.isActive() && !shift.isEmpty()) lastShift = shift.fieldByName(u"CAX_DATA"_s).asDate();
-        if (gTerminal < FirstTerminalWithoutShift && lastShift != QDate::currentDate()) {
+        if (gTerminal < FirstTerminalWithoutShift && lastShift != shopToday()) {
             dialogs().ask(u"Falta Turno!!"_s, u"Atenção"_s, DialogButtons::Ok, DialogIcon::Error);
             Tag = TagProduto;
         }
@@ -1333,7 +1334,7 @@ void Tfrmbalcao8::IniciaDocumento(bool comandaTab) {
     document.customer = newDocumentCustomer(counterDatabase(), ClienteBalcao);
     document.salesperson = salesperson;
     document.serie = settings_.serie;
-    document.created = QDateTime::currentDateTime();
+    document.created = shopNow();
     document.comanda = comandaTab;
     NumeroOrcamento = CounterDocuments(counterDatabase()).create(document);
     startedHere_ = NumeroOrcamento;

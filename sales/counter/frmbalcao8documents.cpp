@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/receivedmoney.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -56,7 +57,7 @@ void Tfrmbalcao8::identifyCustomer() {
     }
     saldo1->hide();
     if (ClienteBalcao != 1) {
-        const QDate today = QDate::currentDate();
+        const QDate today = shopToday();
         const Currency due = valueconversion::toCurrency(counterDatabase().value(
             u"select sum(ctr_debito) - sum(ctr_credito) from receber where cli_codigo = :cli and ctr_vencto < :data"_s,
             {{u"cli"_s, ClienteBalcao}, {u"data"_s, QDateTime(QDate(today.year(), today.month(), 1), QTime())}}));

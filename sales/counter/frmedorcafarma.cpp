@@ -6,6 +6,7 @@
 #include "app/receivedmoney.h"
 #include "app/invoicenfe.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
@@ -461,7 +462,7 @@ void Tfrmedorcafarma::printReceipt() {
     }
     const OrderPrintData document =
         readOrderPrintData(*dmvend->tblformas, {dmvend->tblorca->fieldByName(u"ORC_PEDIDO"_s).asInteger(), {}});
-    writeToPort(gBobina, receiptBytes(pharmacyReceiptLines(document, QDate::currentDate())));
+    writeToPort(gBobina, receiptBytes(pharmacyReceiptLines(document, shopToday())));
 }
 
 void Tfrmedorcafarma::btnsairClick() {

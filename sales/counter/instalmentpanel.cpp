@@ -1,6 +1,7 @@
 #include "sales/counter/instalmentpanel.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
@@ -53,7 +54,7 @@ QGridLayout* buildInstalmentControls(QWidget* panel, QObject* owner, const Insta
     m.JvDateEdit2 = make<QDateEdit>(panel, u"JvDateEdit2"_s);
     m.JvDateEdit2->setCalendarPopup(true);
     m.JvDateEdit2->setDisplayFormat(u"dd/MM/yyyy"_s);
-    m.JvDateEdit2->setDate(QDate::currentDate());
+    m.JvDateEdit2->setDate(shopToday());
     plan->addWidget(new QLabel(u"Número de Parcelas"_s, panel), 0, 0);
     plan->addWidget(new QLabel(u"Carência"_s, panel), 0, 1);
     plan->addWidget(new QLabel(u"Dia p/ o Vencimento"_s, panel), 0, 2);
@@ -125,7 +126,7 @@ BillingWindow customerBillingWindow(int number) {
 void moveCustomerBillingDate(int number) {
     if (counterCustomer().isEmpty() || saleCfop(*dmvend->juxdados, number).receber != u"S") return;
     const std::optional<QDate> billing =
-        billingDateOnInstalments(counterCustomer().fieldByName(u"CLI_VENCIMENTO"_s).asDate(), QDate::currentDate());
+        billingDateOnInstalments(counterCustomer().fieldByName(u"CLI_VENCIMENTO"_s).asDate(), shopToday());
     if (!billing) return;
     dmvend->juxdados->execute(u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
                               {{u"venc"_s, QDateTime(*billing, QTime())},
@@ -136,7 +137,7 @@ void moveCustomerBillingDate(int number) {
 TypedPlan typedPlanFromPanel(const QLineEdit* count, const QLineEdit* graceDays, const QDateEdit* firstDue,
                              Dataset& formas, Currency restante) {
     TypedPlan plan;
-    plan.saleDate = counterHasHeader() ? counterHeader().fieldByName(u"ORC_DATA"_s).asDate() : QDate::currentDate();
+    plan.saleDate = counterHasHeader() ? counterHeader().fieldByName(u"ORC_DATA"_s).asDate() : shopToday();
     plan.downPayment = headerAmount(u"ORC_VPROPRIO"_s);
     plan.financed = headerAmount(u"ORC_VFINAN"_s);
     plan.restante = restante;

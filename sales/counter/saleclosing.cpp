@@ -332,14 +332,11 @@ SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
                      .toInt();
     const int customer = input.customer > 0 ? input.customer : 1;
     // A payment that made no instalments gets the automatic plan, from the
-    // document's date as it stood before the closing.
+    // day the sale keeps: one moved to today takes its money in today.
     if (!hasInstalments(db, input.number, kept) && input.automaticPlan) {
         input.automaticPlan(db, input);
     } else if (!hasInstalments(db, input.number, kept)) {
-        const QVariant stored = db.value(u"select orc_data from orcamento where emp_codigo = 1 and orc_numero = :orc"_s,
-                                         {{u"orc"_s, input.number}});
-        const QDate planDate = stored.isNull() ? input.date : stored.toDateTime().date();
-        FormPlan plan = formPlanFor(db, input.number, customer, planDate, input.dueField, kept);
+        FormPlan plan = formPlanFor(db, input.number, customer, input.date, input.dueField, kept);
         plan.spacing = input.spacing;
         writeInstalments(db, input.number, ParcelasPorForma(plan));
     }

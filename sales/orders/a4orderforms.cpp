@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/report/datasetdata.h"
 #include "platform/text/numberformat.h"
@@ -341,7 +342,7 @@ void A4OrderForm::addItems() {
                 serviceOrder  ? six(os)
                 : quoteNumber ? six(number(orca(), u"ORC_NUMERO"_s))
                               : QString());
-        setText(band, u"emissao"_s, QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+        setText(band, u"emissao"_s, shopToday().toString(u"dd/MM/yyyy"_s));
         const bool wholesale = layout.wholesale && wholesaleClient();
         if (wholesale) setText(band, u"Unitario"_s, u"Atacado"_s);
         showElement(band, u"TotVarejo"_s, wholesale);

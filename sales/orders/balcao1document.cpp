@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "app/documentcreation.h"
 #include "app/stockmovement.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqlvalue.h"
@@ -93,7 +94,7 @@ int createBalcao1Document(Connection& db, const NewBalcao1Document& document) {
     const QVariantList shift = currentShift(db, document.terminal);
     Params values = documentKey(document.company, number);
     values.insert(u"fun"_s, shift[0]);
-    addCreationMoment(values, QDateTime(document.today, QTime::currentTime()));
+    addCreationMoment(values, QDateTime(document.today, shopTime()));
     values.insert(u"obs"_s, document.msgNota);
     db.execute(
         u"insert into orcamento (emp_codigo, orc_numero, fun_codigo, orc_data, orc_hora, orc_desconto, orc_pedido, "

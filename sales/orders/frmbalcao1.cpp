@@ -5,6 +5,7 @@
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
@@ -375,7 +376,7 @@ void Tfrmbalcao1::FormShow() {
     caixa.open();
     caixa.last();
     const QDate shift = caixa.isEmpty() ? QDate() : caixa.fieldByName(u"CAX_DATA"_s).asDateTime().date();
-    if (shift != QDate::currentDate()) {
+    if (shift != shopToday()) {
         Operador = userControl ? userControl->currentUser().name : QString();
     } else {
         const QVariant name = dmvend->juxdados->value(
@@ -391,8 +392,8 @@ void Tfrmbalcao1::FormShow() {
 }
 
 void Tfrmbalcao1::Timer1Timer() {
-    label1->setText(Operador + u" - "_s + formatShortDate(QDate::currentDate()) + u' ' +
-                    formatLongTime(QTime::currentTime()));
+    label1->setText(Operador + u" - "_s + formatShortDate(shopToday()) + u' ' +
+                    formatLongTime(shopTime()));
 }
 
 void Tfrmbalcao1::FormActivate() {

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/receivedmoney.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -168,11 +169,11 @@ void Tfrmbalcao1::dbeclienteExit(QWidget* towards) {
                     ->value(
                         u"select count(*) from receber where ctr_vencto < :venc and (ctr_credito = 0 or "
                         "ctr_credito is null) and cli_codigo = :cod"_s,
-                        {{u"venc"_s, QDateTime(overdueBefore(QDate::currentDate(), gVencidos), QTime())},
+                        {{u"venc"_s, QDateTime(overdueBefore(shopToday(), gVencidos), QTime())},
                          {u"cod"_s, CodigoSelecionado}})
                     .toInt() > 0;
             const QDate release = cliente.fieldByName(u"CLI_LIBERACAO"_s).asDateTime().date();
-            if (overdue && QDate::currentDate() > release && cliente.fieldByName(u"CLI_LIBERA"_s).asInteger() != 0) {
+            if (overdue && shopToday() > release && cliente.fieldByName(u"CLI_LIBERA"_s).asInteger() != 0) {
                 dmvend->juxdados->execute(u"update cliente set cli_libera = 0 where cli_codigo = :cli"_s,
                                           {{u"cli"_s, CodigoSelecionado}});
                 loadCustomer(CodigoSelecionado);
@@ -320,7 +321,7 @@ void Tfrmbalcao1::GroupBox3Enter() {
     if (!cliente.isActive() || cliente.isEmpty()) return;
     if (dmvend->tblcfo->fieldByName(u"CFO_RECEBER"_s).asString() != u"S") return;
     const QDate billing = cliente.fieldByName(u"CLI_VENCIMENTO"_s).asDateTime().date();
-    if (const std::optional<QDate> moved = billingDateOnInstalments(billing, QDate::currentDate())) {
+    if (const std::optional<QDate> moved = billingDateOnInstalments(billing, shopToday())) {
         dmvend->juxdados->execute(
             u"update cliente set cli_vencimento = :venc where cli_codigo = :cli"_s,
             {{u"venc"_s, QDateTime(*moved, QTime())}, {u"cli"_s, cliente.fieldByName(u"CLI_CODIGO"_s).value()}});
@@ -354,7 +355,7 @@ void Tfrmbalcao1::RecalculaTotais() {
 void Tfrmbalcao1::GeraParcelas() {
     if (!hasDocument()) return;
     if (orca().fieldByName(u"ORC_DATA"_s).asDateTime().date() < FirstOf2000)
-        setHeader(u"ORC_DATA"_s, QDateTime(QDate::currentDate(), QTime()));
+        setHeader(u"ORC_DATA"_s, QDateTime(shopToday(), QTime()));
     postHeader();
     const Dataset& condic = *dmvend->tblcondic;
     const bool hasCondition = condic.isActive() && !condic.isEmpty();
@@ -385,7 +386,7 @@ void Tfrmbalcao1::GeraParcelas() {
                                         : Currency(),
                            tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger(),
                            tblformas->fieldByName(u"FPG_DESCRICAO"_s).asString(),
-                           QDate::currentDate()};
+                           shopToday()};
     replaceInstalments(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento, balcao1Instalments(plan));
     Dataset& pagamento = *dmvend->tblpagamento;
     pagamento.reopen({{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}});
@@ -535,7 +536,7 @@ bool Tfrmbalcao1::ConfirmaPedido() {
     if (!documentMayBeClosed(*dmvend->juxdados, EmpresaOrcamento, NumeroOrcamento)) return false;
     if (!orderCovered()) return false;
     bool keepDate = true;
-    if (orca().fieldByName(u"ORC_DATA"_s).asDateTime().date() != QDate::currentDate())
+    if (orca().fieldByName(u"ORC_DATA"_s).asDateTime().date() != shopToday())
         keepDate =
             dialogs().ask(u"Manter a data original da venda?"_s, u"Atenção!!!"_s, DialogButtons::YesNo) == Answer::Yes;
     tblformas->locate(u"FPG_CODIGO"_s, FormaPagamentoAtual);
@@ -543,7 +544,7 @@ bool Tfrmbalcao1::ConfirmaPedido() {
     try {
         order = confirmBalcao1Order(*dmvend->tblproduto->connection(),
                                     {EmpresaOrcamento, NumeroOrcamento, gTerminal, keepDate, FormaPagamentoAtual,
-                                     QDate::currentDate(), gNaoAtualizaSaldo != u"S"});
+                                     shopToday(), gNaoAtualizaSaldo != u"S"});
     } catch (const OrderNotCovered& refused) {
         refuseUncovered(refused);
         return false;

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/typedamountfield.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/numberformat.h"
@@ -48,7 +49,7 @@ void Tfrmbalcao1::newDocument() {
     ValorRecebido = Troco = {};
     NumeroOrcamento = createBalcao1Document(
         *dmvend->juxdados,
-        {EmpresaOrcamento, gTerminal, empresa.fieldByName(u"MSGNOTA"_s).asString(), QDate::currentDate()});
+        {EmpresaOrcamento, gTerminal, empresa.fieldByName(u"MSGNOTA"_s).asString(), shopToday()});
     dmvend->tblcfo->locate(u"CFO_CODIGO"_s, u"5102"_s);
     NovoDocumento = 1;
     orca().close();

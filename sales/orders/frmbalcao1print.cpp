@@ -6,6 +6,7 @@
 #include "app/frmsendmail.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -131,7 +132,7 @@ Balcao1PrintData Tfrmbalcao1::printData() const {
         d.instalments.push_back({row[0].toDateTime().date(), toCurrency(row[1]), row[2].toString() == u"N"});
     d.recebido = ValorRecebido;
     d.troco = Troco;
-    d.today = QDate::currentDate();
+    d.today = shopToday();
     d.avanco = gAvancoVen;
     d.compraRef = gCompraRef;
     return d;

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "labels/screens/labelsettings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/security/usercontrol.h"
@@ -494,7 +495,7 @@ void QuoteScreen::FormShow() {
         CheckBox1->setVisible(empresa.fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 2);
         // The shift stamped on these orders: the last one opened today on any terminal.
         caixa.setSql(u"select * from caixa where cax_data = :data order by cax_id"_s);
-        caixa.setParam(u"data"_s, QDateTime(QDate::currentDate(), QTime()));
+        caixa.setParam(u"data"_s, QDateTime(shopToday(), QTime()));
         if (gTela == u"PGP") Label25->setText(u"Acresc. %"_s);
         if (frmmenu && frmmenu->UserControl2) frmmenu->UserControl2->applyRights(this);
     } else {

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/menurules.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/dbedit.h"
@@ -22,8 +23,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString overdueOfClient =
-    u"select ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito from receber where ctr_vencto < current_date "
-    "and (ctr_credito = 0 or ctr_credito is null) and cli_codigo = :cod order by ctr_vencto"_s;
+    u"select ctr_lcto, cli_codigo, ctr_data, ctr_vencto, ctr_debito from receber "
+    "where ctr_vencto < cast(shop_now() as date) and (ctr_credito = 0 or ctr_credito is null) "
+    "and cli_codigo = :cod order by ctr_vencto"_s;
 
 }  // namespace
 
@@ -84,7 +86,7 @@ void QuoteScreen::dbeclienteExit(QWidget* towards) {
         tblvencidos->open();
     }
     if (reseller && code > 1) copyClientAddress();
-    const CreditRefusal refusal = checkClientCredit(*dmvend->zcon, policy_, code, gVencidos, QDate::currentDate());
+    const CreditRefusal refusal = checkClientCredit(*dmvend->zcon, policy_, code, gVencidos, shopToday());
     if (!reseller) copyClientAddress();
     if (refusal == CreditRefusal::None) {
         if (!reseller && (code == 1 || cliente.fieldByName(u"CLI_PADRAO"_s).asString() == u"S")) dbenome->setFocus();

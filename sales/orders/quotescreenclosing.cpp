@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/receivedmoney.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/amountedit.h"
@@ -53,7 +54,7 @@ bool QuoteScreen::closingRefused() {
         return true;
     }
     const CreditRefusal refusal =
-        checkClientCredit(*dmvend->juxdados, policy_, client, gVencidos, QDate::currentDate());
+        checkClientCredit(*dmvend->juxdados, policy_, client, gVencidos, shopToday());
     if (refusal == CreditRefusal::None) return false;
     dialogs().warning(creditRefusalMessage(refusal), u"Atenção"_s);
     dbecliente->setFocus();
@@ -129,7 +130,7 @@ void QuoteScreen::btnpedidoClick() {
     input.formaPagamento = FormaPagamentoAtual;
     input.keepAddress = EnderecoDoPedido == 1;
     input.updatesBalance = gNaoAtualizaSaldo != u"S";
-    input.today = QDate::currentDate();
+    input.today = shopToday();
     if (downPayment) input.downPaymentForm = *downPayment;
     Connection& db = *dmvend->juxdados;
     std::vector<Instalment> plan = plannedRows(readInstalments(db, EmpresaOrcamento, NumeroOrcamento));
@@ -209,7 +210,7 @@ void QuoteScreen::btngravarClick() {
         // The quote and its plan are saved together.
         TransactionGuard transaction(db);
         header.edit();
-        header.fieldByName(u"ORC_DTORC"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+        header.fieldByName(u"ORC_DTORC"_s).setValue(QDateTime(shopToday(), QTime()));
         header.fieldByName(u"ONF_TOTAL"_s).setValue(amountDue());
         header.post();
         if (plan) writeInstalments(db, EmpresaOrcamento, NumeroOrcamento, *plan);

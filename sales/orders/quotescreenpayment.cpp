@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -81,7 +82,7 @@ QWidget* QuoteScreen::buildPaymentPanel(QWidget* parent) {
     JvDateEdit2 = make<QDateEdit>(GroupBox3, u"JvDateEdit2"_s);
     JvDateEdit2->setCalendarPopup(true);
     JvDateEdit2->setDisplayFormat(u"dd/MM/yyyy"_s);
-    JvDateEdit2->setDate(QDate::currentDate());
+    JvDateEdit2->setDate(shopToday());
     editpar = make<QLineEdit>(GroupBox3, u"editpar"_s);
     editpar->setAlignment(Qt::AlignRight);
     int row = 0;

@@ -10,6 +10,7 @@
 #include "boleto/lb/documentboletos.h"
 #include "boleto/lb/lberror.h"
 #include "boleto/lb/titulo.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/mp2032.h"
@@ -222,7 +223,7 @@ void QuoteScreen::GeraCarneBobina() {
 void QuoteScreen::ImprimeBoletos() {
     const QString kind = companyText(u"EMP_BOLNANOTA").trimmed();
     Connection& db = *dmvend->juxdados;
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     const QuoteBoletos boletos = readQuoteBoletos(db, EmpresaImpressao, NumeroImpressao);
     if (kind != u"I" && (kind != u"L" || !boletos.config.found)) return;
     if (const QString refusal = boletosRefusal(boletos); !refusal.isEmpty()) {

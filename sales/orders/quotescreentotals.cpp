@@ -3,6 +3,7 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/amountedit.h"
@@ -135,7 +136,7 @@ void QuoteScreen::DBEdit16Enter() {
         showTotal(CurrencyEdit1->value());
     }
     if (header.fieldByName(u"ORC_DATA"_s).isNull())
-        header.fieldByName(u"ORC_DATA"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+        header.fieldByName(u"ORC_DATA"_s).setValue(QDateTime(shopToday(), QTime()));
 }
 
 void QuoteScreen::DBEdit16Exit() {

@@ -2,6 +2,7 @@
 // the change and, for a sale on account, its instalments.
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/report/datasetdata.h"
 #include "platform/text/numberformat.h"
@@ -55,7 +56,7 @@ Tfrmpedidobob::Tfrmpedidobob(QWidget* parent) : OrderPrintForm(parent) {
         const QString form = paymentFormWithoutInstalments();
         if (!form.isEmpty()) lines = {company(u"EMP_FANTASIA"_s), form, {}, {}};
         for (int line = 0; line < 4; ++line) setText(band, u"linha%1"_s.arg(line), lines[line]);
-        setText(band, u"emissao"_s, u"Emissão "_s + QDateTime::currentDateTime().toString(u"dd/MM/yyyy HH:mm"_s));
+        setText(band, u"emissao"_s, u"Emissão "_s + shopNow().toString(u"dd/MM/yyyy HH:mm"_s));
         const auto [caption, value] = documentCaption();
         setText(band, u"documento"_s, caption + value);
         setText(band, u"cliente"_s, u"Cliente "_s + text(orca(), u"ORC_NOME"_s));

@@ -1,6 +1,7 @@
 #include "sales/orders/stockreturn.h"
 
 #include "app/stockmovement.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlvalue.h"
 
@@ -15,6 +16,6 @@ void giveBackLineStock(Connection& db, int product, Currency quantity) {
             u"update produtos set qtdatual = coalesce(qtdatual, 0) + :qtd, ultimavenda = :hoje, pro_enviar = 1 "
             "where pro_codigo = :pro"_s,
             {{u"qtd"_s, currencyValue(move.quantity)},
-             {u"hoje"_s, QDateTime(QDate::currentDate(), QTime())},
+             {u"hoje"_s, QDateTime(shopToday(), QTime())},
              {u"pro"_s, move.product}});
 }

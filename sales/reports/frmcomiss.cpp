@@ -4,6 +4,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/portmap.h"
@@ -71,7 +72,7 @@ CommissionHeading Tfrmcomiss::heading() const {
     return {.company = dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(),
             .from = typedDate(JvDateEdit1),
             .to = typedDate(JvDateEdit2),
-            .today = QDate::currentDate(),
+            .today = shopToday(),
             .withCost = CheckBox4->isChecked()};
 }
 

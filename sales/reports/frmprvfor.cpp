@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/firebirdconnection.h"
@@ -162,7 +163,7 @@ SoldByHeading Tfrmprvfor::heading() const {
     Dataset& companies = *dmvend->tblempresa;
     SoldByHeading h{.from = typedDate(maskdatain),
                     .to = typedDate(maskdatafin),
-                    .today = QDate::currentDate(),
+                    .today = shopToday(),
                     .salesperson = dblvendedor->text(),
                     .supplierTyped = kind_ == SoldBy::Supplier && !Edit1->text().trimmed().isEmpty(),
                     .supplierName = Label10->text()};

@@ -5,6 +5,7 @@
 #include "app/frmsendmail.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/backgroundreading.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -289,7 +290,7 @@ void Tfrmrelven::printDailyTotals(ReportProgress& progress) {
     Gauge1->setValue(0);
     Gauge1->hide();
     TQRMDprvdia report(dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(), typedDate(JvDateEdit1),
-                       typedDate(JvDateEdit2), QDateTime::currentDateTime(), tbltotal_);
+                       typedDate(JvDateEdit2), shopNow(), tbltotal_);
     ReportPreview preview(report.pages());
     preview.showModal();
 }
@@ -298,7 +299,7 @@ void Tfrmrelven::printRoll(ReportProgress& progress) {
     progress.hide();
     SalesRollInput in;
     in.company = dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString();
-    in.now = QDateTime::currentDateTime();
+    in.now = shopNow();
     in.from = typedDate(JvDateEdit1);
     in.to = typedDate(JvDateEdit2);
     in.orcamentos = radio1->itemIndex() == int(Situacao::Orcamentos);
@@ -318,7 +319,7 @@ void Tfrmrelven::printRoll(ReportProgress& progress) {
 void Tfrmrelven::printReport(ReportProgress& progress) {
     OrigemChamada = u"RELVEN"_s;
     SalesReportInput in =
-        data_->layoutInput(dmvend->tblempresa->fieldByName(u"EMP_FANTASIA"_s).asString(), QDateTime::currentDateTime());
+        data_->layoutInput(dmvend->tblempresa->fieldByName(u"EMP_FANTASIA"_s).asString(), shopNow());
     in.listProducts = CheckBox3->isChecked();
     in.summaryOnly = CheckBox4->isChecked();
     in.showCost = CheckBox8->isChecked();

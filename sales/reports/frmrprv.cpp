@@ -6,6 +6,7 @@
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/firebirdconnection.h"
@@ -371,7 +372,7 @@ ProductsSoldHeading Tfrmrprv::heading() {
     const Dataset& clients = *dmvend->tblcliente;
     if (h.clientTyped && clients.isActive() && !clients.isEmpty())
         h.clientName = clients.fieldByName(u"CLI_NOME"_s).asString();
-    h.now = QDateTime::currentDateTime();
+    h.now = shopNow();
     return h;
 }
 
@@ -422,7 +423,7 @@ void Tfrmrprv::sendWorkbook(const ResultSet& rows) {
     const QList<WorkbookRow> memtb1 = workbookRows(rows);
     const QString folder = QDir(gPastaSistema).filePath(u"exporta"_s);
     QDir().mkpath(folder);
-    const QString file = workbookFileName(folder, QDateTime::currentDateTime());
+    const QString file = workbookFileName(folder, shopNow());
     try {
         Gauge1->setRange(0, int(memtb1.size()));
         Gauge1->setValue(0);

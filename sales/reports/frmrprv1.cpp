@@ -1,6 +1,7 @@
 #include "sales/reports/frmrprv1.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/report/pagemodel.h"
@@ -96,7 +97,7 @@ void Tfrmrprv1::btnimprimirClick() {
     Connection& db = *dmvend->zcon;
     const Statement selection = servicesSelection(f);
     const ResultSet Query1 = db.query(selection.sql, selection.params);
-    TQRMDprv1 report(servicesCompanyName(db, f.company), f.from, f.to, QDateTime::currentDateTime(), Query1,
+    TQRMDprv1 report(servicesCompanyName(db, f.company), f.from, f.to, shopNow(), Query1,
                      [&db](int order) { return orderSums(db, order); });
     ReportPreview preview(report.pages());
     preview.resize(800, 600);

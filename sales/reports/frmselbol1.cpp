@@ -1,6 +1,7 @@
 #include "sales/reports/frmselbol1.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/firebirdconnection.h"
@@ -68,7 +69,7 @@ void Tfrmselbol1::btnimprimirClick() {
     {
         WaitCursor busy;
         const ServicesDoneHeading heading{dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(),
-                                          Maskdatain->text(), Maskdatafin->text(), QDate::currentDate()};
+                                          Maskdatain->text(), Maskdatafin->text(), shopToday()};
         TextReport report = servicesDoneTextReport();
         printServicesDone(report, *dmvend->juxdados, heading, MemoryTable1, font());
         sendTextReport(report, u"JUX - Setup da Impressora"_s);

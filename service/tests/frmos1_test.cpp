@@ -1,3 +1,4 @@
+#include "platform/clock/shopclock.h"
 #include "service/tests/servicedesk.h"
 
 #include "app/formrights.h"
@@ -53,8 +54,8 @@ TEST_F(ServiceDesk, ANewOrderStartsWithTheWalkInClientTodayAndStateOne) {
     EXPECT_EQ(os().state(), Dataset::State::Insert);
     EXPECT_EQ(field("CLI_CODIGO").asInteger(), 1);
     EXPECT_EQ(field("EMP_CODIGO").asInteger(), 1);
-    EXPECT_EQ(field("ORD_DATA").asDate(), QDate::currentDate());
-    EXPECT_EQ(field("ORD_PREVISAO").asDate(), QDate::currentDate());
+    EXPECT_EQ(field("ORD_DATA").asDate(), shopToday());
+    EXPECT_EQ(field("ORD_PREVISAO").asDate(), shopToday());
     EXPECT_EQ(field("ORD_HORAPREV").asString().size(), 5);
     EXPECT_EQ(field("ORD_STATUS").asString(), u"1"_s);
     EXPECT_EQ(form->btnnova->text(), u"&Gravar"_s);
@@ -177,7 +178,7 @@ TEST_F(ServiceDesk, TheClosingJudgesTheOrdersCustomerWhateverTheReceiptsShowed) 
     db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao) values (6, 'BIA', 'N')"_s);
     storeOrder(1);
     addItem(1, Part, 1);
-    db->execute(u"update ordemserv set cli_codigo = 5, ord_formapg = 2, ord_entregue = current_date"_s);
+    db->execute(u"update ordemserv set cli_codigo = 5, ord_formapg = 2, ord_entregue = cast(shop_now() as date)"_s);
     NumeroOrdem = 1;
     form->Tag = 2;
     form->FormActivate();
@@ -226,12 +227,12 @@ TEST_F(ServiceDesk, ClosingAsksForTheDeliveryDateFirstThenCloses) {
         form->BitBtn3Click();
         EXPECT_EQ(answers.texts(), QStringList{u"Preencha a data de entrega!"_s});
     }
-    EXPECT_EQ(field("ORD_ENTREGUE").asDate(), QDate::currentDate());
+    EXPECT_EQ(field("ORD_ENTREGUE").asDate(), shopToday());
     EXPECT_EQ(db->value(u"select count(*) from orcamento"_s).toInt(), 0);
     // The date typed replaces the one proposed.
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), form->DBEdit8);
-    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QDate yesterday = shopToday().addDays(-1);
     QTest::keyClicks(form->DBEdit8, yesterday.toString(u"dd/MM/yyyy"_s));
     EXPECT_EQ(field("ORD_ENTREGUE").asDate(), yesterday);
     {
@@ -308,7 +309,7 @@ TEST_F(ServiceDesk, AFormThatTakesNoMoneyMakesNoDebt) {
 TEST_F(ServiceDesk, WithoutAnInstalmentPlanScreenTheSingleReceivableIsWritten) {
     storeOrder(1);
     addItem(1, Part, 2);
-    db->execute(u"update ordemserv set ord_entregue = current_date where ord_numero = 1"_s);
+    db->execute(u"update ordemserv set ord_entregue = cast(shop_now() as date) where ord_numero = 1"_s);
     dmvend->tblos->reopen({{u"ordem"_s, 1}});
     ScriptedDialogs answers{Answer::Yes, Answer::No};
     form->BitBtn3Click();
@@ -321,7 +322,7 @@ TEST_F(ServiceDesk, WithoutAnInstalmentPlanScreenTheSingleReceivableIsWritten) {
 TEST_F(ServiceDesk, TheInstalmentPlanIsWrittenWithTheClosingOrNotAtAll) {
     storeOrder(1);
     addItem(1, Part, 3);
-    db->execute(u"update ordemserv set ord_entregue = current_date, ord_formapg = 2 where ord_numero = 1"_s);
+    db->execute(u"update ordemserv set ord_entregue = cast(shop_now() as date), ord_formapg = 2 where ord_numero = 1"_s);
     dmvend->tblos->reopen({{u"ordem"_s, 1}});
     Currency offered;
     StandInScreen plan(u"Tfrmparcelas"_s);
@@ -332,8 +333,8 @@ TEST_F(ServiceDesk, TheInstalmentPlanIsWrittenWithTheClosingOrNotAtAll) {
             for (int month = 1; month <= 2; ++month) {
                 PlanRow row;
                 row.client = 1;
-                row.entryDate = QDate::currentDate();
-                row.due = QDate::currentDate().addMonths(month);
+                row.entryDate = shopToday();
+                row.due = shopToday().addMonths(month);
                 row.debit = Currency(15);
                 row.paymentForm = OnAccount;
                 rows << row;
@@ -386,8 +387,8 @@ protected:
         ServiceDesk::SetUp();
         storeOrder(1);
         addItem(1, Part, 5);
-        closeServiceOrder(*db, 1, QDate::currentDate().addDays(-3), paymentFormFor(*db, OnAccount));
-        db->execute(u"update receber set ctr_credito = 20, ctr_saldo = 30, ctr_pgto = current_date"_s);
+        closeServiceOrder(*db, 1, shopToday().addDays(-3), paymentFormFor(*db, OnAccount));
+        db->execute(u"update receber set ctr_credito = 20, ctr_saldo = 30, ctr_pgto = cast(shop_now() as date)"_s);
         closed = snapshot();
         document = db->query(u"select orc_numero, orc_pedido from orcamento"_s).rows;
     }
@@ -421,7 +422,7 @@ protected:
 TEST_F(ClosedOrderDesk, ShowingAClosedOrderAndLeavingChangesNothing) {
     show();
     EXPECT_EQ(form->label17->text(), u"000001"_s);
-    EXPECT_EQ(form->DBEdit8->text(), QDate::currentDate().addDays(-3).toString(u"dd/MM/yyyy"_s));
+    EXPECT_EQ(form->DBEdit8->text(), shopToday().addDays(-3).toString(u"dd/MM/yyyy"_s));
     form->BitBtn5Click();  // "Cancelar"
     EXPECT_EQ(snapshot(), closed);
     show();
@@ -441,7 +442,7 @@ TEST_F(ClosedOrderDesk, NothingGivenUpIsClosed) {
     }
     EXPECT_EQ(snapshot(), closed);
 
-    db->execute(u"update orcamento set orc_datacancel = current_date"_s);
+    db->execute(u"update orcamento set orc_datacancel = cast(shop_now() as date)"_s);
     closed = snapshot();
     show();
     ScriptedDialogs answers{Answer::Ok};
@@ -449,7 +450,7 @@ TEST_F(ClosedOrderDesk, NothingGivenUpIsClosed) {
     EXPECT_EQ(answers.texts(),
               QStringList{u"O documento %1 foi cancelado em %2 e não pode ser fechado, recebido nem numerado."_s
                               .arg(document.value(0).value(0).toInt(), 5, 10, QChar(u'0'))
-                              .arg(QDate::currentDate().toString(u"dd/MM/yyyy"_s))});
+                              .arg(shopToday().toString(u"dd/MM/yyyy"_s))});
     EXPECT_EQ(snapshot(), closed);
 }
 
@@ -474,7 +475,7 @@ TEST_F(ClosedOrderDesk, ClosingAgainReplacesTheSaleAndKeepsThePaidReceivable) {
     EXPECT_EQ(toCurrency(receivables.rows[0][0]), Currency(50));
     EXPECT_EQ(toCurrency(receivables.rows[0][1]), Currency(20));
     EXPECT_EQ(toCurrency(receivables.rows[1][0]), Currency(20));
-    EXPECT_EQ(toDate(db->value(u"select ord_entregue from ordemserv"_s)), QDate::currentDate().addDays(-3));
+    EXPECT_EQ(toDate(db->value(u"select ord_entregue from ordemserv"_s)), shopToday().addDays(-3));
 }
 
 TEST_F(ClosedOrderDesk, AClosingRefusedOrFailingHalfWayLeavesItAsItWasClosed) {
@@ -600,7 +601,7 @@ TEST_F(ServiceDesk, TheMenuScreensAreRegistered) {
 class DeskDay : public ServiceDesk {
 protected:
     static constexpr int Cashier = 7, Shift = 2, Client = 5;
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
 
     void SetUp() override {
         ServiceDesk::SetUp();
@@ -608,7 +609,7 @@ protected:
         db->execute(u"insert into cliente (cli_codigo, cli_nome, cli_situacao) values (5, 'MARIA DA SILVA', 'N')"_s);
         db->execute(
             u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_inicial, emp_codigo) "
-            "values (current_date, :term, :turno, :cax, 50, 1)"_s,
+            "values (cast(shop_now() as date), :term, :turno, :cax, 50, 1)"_s,
             {{u"term"_s, gTerminal}, {u"turno"_s, Shift}, {u"cax"_s, Cashier}});
     }
 
@@ -701,7 +702,7 @@ TEST_F(DeskDay, TheSaleAndTheMoneyOfAClosingAreTheOpenShifts) {
     EXPECT_EQ(toDate(sale.rows[0][3]), today);
     // The down payment taken and the instalment left owed: both entries of this shift.
     EXPECT_EQ(db->value(u"select count(*) from receber where ord_numero = 1 and cax_codigo = :cax and "
-                        "cax_turno = :turno and cax_data = current_date"_s,
+                        "cax_turno = :turno and cax_data = cast(shop_now() as date)"_s,
                         {{u"cax"_s, Cashier}, {u"turno"_s, Shift}})
                   .toInt(),
               2);
@@ -791,7 +792,7 @@ TEST_F(DeskDay, AnInstalmentIsReceivedOnlyWhenItFallsDueTodayAndTheClosingCounts
         EXPECT_EQ(toCurrency(entries.rows[1][1]), Currency());
         EXPECT_EQ(toInt64(entries.rows[1][4]), OnAccount);
         // No payment dated ahead, none without its form.
-        EXPECT_EQ(db->value(u"select count(*) from receber where ctr_pgto > current_date or fpg_codigo is null"_s)
+        EXPECT_EQ(db->value(u"select count(*) from receber where ctr_pgto > cast(shop_now() as date) or fpg_codigo is null"_s)
                       .toInt(),
                   0);
 
@@ -883,7 +884,7 @@ TEST_F(OrderSearchScreen, AWrongSupervisorPasswordDeletesNothing) {
 TEST_F(OrderSearchScreen, AClosedOrderIsReopenedWithThePasswordOfAUserWhoMayDoIt) {
     storeOrder(1);
     addItem(1, Part, 2);
-    closeServiceOrder(*db, 1, QDate::currentDate(), paymentFormFor(*db, OnAccount));
+    closeServiceOrder(*db, 1, shopToday(), paymentFormFor(*db, OnAccount));
     search->tblos->refresh();
     NumeroOrdem = 0;
     {
@@ -932,12 +933,12 @@ TEST_F(ServiceDesk, Screenshots) {
     db->execute(
         u"update ordemserv set ord_equipamento = 'BOMBA DAGUA', ord_nserie = 'SN 4471', "
         "ord_sinalizado = 'Vazamento no selo e ruído ao ligar', ord_solucao = 'Troca do selo mecânico', "
-        "ord_previsao = current_date, ord_horaprev = '14:30', ord_cor = '$0080FFFF' where ord_numero = 1"_s);
+        "ord_previsao = cast(shop_now() as date), ord_horaprev = '14:30', ord_cor = '$0080FFFF' where ord_numero = 1"_s);
     addItem(1, Part, 2);
     addItem(1, Service, 1, Currency(45));
     storeOrder(2);
     db->execute(
-        u"update ordemserv set ord_cliente = 'MARIA DA SILVA', ord_previsao = current_date, "
+        u"update ordemserv set ord_cliente = 'MARIA DA SILVA', ord_previsao = cast(shop_now() as date), "
         "ord_horaprev = '09:00' where ord_numero = 2"_s);
     form->query3->refresh();
     NumeroOrdem = 1;

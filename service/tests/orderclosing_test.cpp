@@ -1,3 +1,4 @@
+#include "platform/clock/shopclock.h"
 #include "service/tests/serviceorderfixture.h"
 
 #include "platform/db/databaseerror.h"
@@ -12,13 +13,13 @@ namespace {
 
 class OrderClosing : public ServiceOrderFixture {
 protected:
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
 
     ClosedDocument close(int order, int form) {
         return closeServiceOrder(*dmvend->juxdados, order, today, paymentFormFor(*db, form));
     }
     void pay(Currency amount) {
-        db->execute(u"update receber set ctr_credito = :c, ctr_saldo = ctr_debito - :c, ctr_pgto = current_date "
+        db->execute(u"update receber set ctr_credito = :c, ctr_saldo = ctr_debito - :c, ctr_pgto = cast(shop_now() as date) "
                     "where ord_numero = 1"_s,
                     {{u"c"_s, currencyValue(amount)}});
     }
@@ -108,7 +109,7 @@ TEST_F(OrderClosing, ClosingAgainReplacesTheSaleAndKeepsWhatWasPaid) {
     EXPECT_EQ(toCurrency(rows.rows[1][1]), Currency(5));
     EXPECT_EQ(toCurrency(db->value(u"select opg_valor from orcapg"_s)), Currency(65));
     // Closed again with nothing changed, nothing new is owed.
-    db->execute(u"update receber set ctr_credito = ctr_debito, ctr_pgto = current_date where ord_numero = 1"_s);
+    db->execute(u"update receber set ctr_credito = ctr_debito, ctr_pgto = cast(shop_now() as date) where ord_numero = 1"_s);
     close(1, OnAccount);
     EXPECT_EQ(db->value(u"select count(*) from receber where ord_numero = 1"_s).toInt(), 2);
 }
@@ -129,7 +130,7 @@ TEST_F(OrderClosing, ClosingAgainOwesTheRestOnceWhateverCompanyItStoodIn) {
         "his_codigo, orc_numero, cli_codigo, ctr_data, ctr_vencto, 100, 0 from receber where ctr_lcto = :l"_s,
         {{u"l"_s, entry}});
     db->execute(
-        u"update receber set ctr_debito = 40, ctr_credito = 40, ctr_pgto = current_date "
+        u"update receber set ctr_debito = 40, ctr_credito = 40, ctr_pgto = cast(shop_now() as date) "
         "where ctr_lcto = :l"_s,
         {{u"l"_s, entry}});
     EXPECT_EQ(owedOnClosing(*db, 1, Currency()), Currency(100));

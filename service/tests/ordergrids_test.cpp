@@ -1,5 +1,6 @@
 // Row colours of the order lists and item grids, the selected row's included.
 
+#include "platform/clock/shopclock.h"
 #include "service/tests/serviceorderfixture.h"
 
 #include "platform/db/dataset.h"
@@ -41,7 +42,7 @@ protected:
 TEST_F(OrderGrids, EachListPaintsItsRowsAndItsSelectedRow) {
     const QColor none, black(Qt::black), white(Qt::white), blue(Qt::blue), red(Qt::red);
     const QColor paleYellow(0xFF, 0xFF, 0x80), orange(0xFF, 0x80, 0x00);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = shopNow();
     const struct {
         GridRowPaint (*paint)(const DatasetRow&);
         QString mark, state;

@@ -1,3 +1,4 @@
+#include "platform/clock/shopclock.h"
 #include "service/tests/serviceorderfixture.h"
 
 #include "platform/db/dataset.h"
@@ -67,7 +68,7 @@ TEST_F(OrderSearch, OpenOrdersRunByLatestForecastDateThenByTime) {
                      {u"h"_s, QLatin1String(o.time)},
                      {u"n"_s, o.number}});
     }
-    db->execute(u"update ordemserv set ord_entregue = current_date where ord_numero = 5"_s);
+    db->execute(u"update ordemserv set ord_entregue = cast(shop_now() as date) where ord_numero = 5"_s);
     QList<int> listed;
     const ResultSet open = db->query(openOrdersSql());
     for (const QVariantList& row : open.rows) listed << row.at(open.indexOf(u"ORD_NUMERO"_s)).toInt();
@@ -92,7 +93,7 @@ TEST_F(OrderSearch, AnOrderWithAPaidReceivableIsNotDeleted) {
     addItem(1, Part, 5);
     db->execute(
         u"insert into receber (emp_codigo, ctr_lcto, ord_numero, cli_codigo, ctr_vencto, ctr_debito, ctr_credito, "
-        "ctr_pgto) values (1, 1, 1, 1, current_date, 50, 10, current_date)"_s);
+        "ctr_pgto) values (1, 1, 1, 1, cast(shop_now() as date), 50, 10, cast(shop_now() as date))"_s);
     try {
         deleteServiceOrder(*db, 1);
         ADD_FAILURE() << "deleted";
@@ -110,7 +111,7 @@ TEST_F(OrderSearch, DeletingOrReopeningRecomputesTheCustomersBalance) {
         storeOrder(number);
         db->execute(
             u"insert into receber (emp_codigo, ctr_lcto, ord_numero, cli_codigo, ctr_vencto, ctr_debito) "
-            "values (1, :n, :n, 1, current_date, 30)"_s,
+            "values (1, :n, :n, 1, cast(shop_now() as date), 30)"_s,
             {{u"n"_s, number}});
     }
     db->execute(u"execute procedure prc_gravarec(1, null, 0, 1, 0, 0, 0)"_s);
@@ -136,8 +137,8 @@ TEST_F(OrderSearch, TheSupplyListHoldsOnlyPartsStillToHandOver) {
     addItem(1, PartWithoutGroup, 1);
     addItem(1, Service, 1);
     addItem(2, Part, 1);
-    db->execute(u"update ordemserv set ord_entregue = current_date where ord_numero = 2"_s);
-    toggleHandOver(*db, 1, Part, 1, QDateTime::currentDateTime());
+    db->execute(u"update ordemserv set ord_entregue = cast(shop_now() as date) where ord_numero = 2"_s);
+    toggleHandOver(*db, 1, Part, 1, shopNow());
     const ResultSet rows = db->query(supplyListSql());
     QList<int> items;
     for (const QVariantList& row : rows.rows) items << row.at(rows.indexOf(u"ITE_NITEM"_s)).toInt();

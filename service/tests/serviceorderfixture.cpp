@@ -28,7 +28,7 @@ void ServiceOrderFixture::SetUp() {
 void ServiceOrderFixture::storeOrder(int number, const QString& status, Currency discount) {
     db->execute(
         u"insert into ordemserv (ord_numero, emp_codigo, cli_codigo, ord_cliente, ord_data, ord_status, "
-        "resp_codigo, ord_desconto, ord_total) values (:num, 1, 1, 'CONSUMIDOR', current_date, :status, 7, "
+        "resp_codigo, ord_desconto, ord_total) values (:num, 1, 1, 'CONSUMIDOR', cast(shop_now() as date), :status, 7, "
         ":desc, 0)"_s,
         {{u"num"_s, number}, {u"status"_s, status}, {u"desc"_s, currencyValue(discount)}});
 }

@@ -3,6 +3,7 @@
 // that company and closing again owes it once, no customer outside the
 // register is billed, and "Cancelar" leaves nothing that can write.
 
+#include "platform/clock/shopclock.h"
 #include "service/tests/servicedesk.h"
 
 #include "finance/frmpgcli.h"
@@ -55,7 +56,7 @@ protected:
             "ord_formapg = :fpg where ord_numero = 1"_s,
             {{u"fpg"_s, OnAccount}});
         addItem(1, Part, 1, Currency(140));
-        closeServiceOrder(*db, 1, QDate::currentDate(), paymentFormFor(*db, OnAccount));
+        closeServiceOrder(*db, 1, shopToday(), paymentFormFor(*db, OnAccount));
     }
     Currency owedInReceivables(int customer) {
         return toCurrency(
@@ -224,7 +225,7 @@ TEST_F(TwoCompanyDesk, AnUnknownCustomerIsNeitherStoredNorBilled) {
     storeOrder(2);
     addItem(2, Part, 1);
     db->execute(
-        u"update ordemserv set cli_codigo = 99, ord_formapg = 2, ord_entregue = current_date "
+        u"update ordemserv set cli_codigo = 99, ord_formapg = 2, ord_entregue = cast(shop_now() as date) "
         "where ord_numero = 2"_s);
     showOrder(2);
     {
@@ -234,7 +235,7 @@ TEST_F(TwoCompanyDesk, AnUnknownCustomerIsNeitherStoredNorBilled) {
     }
     EXPECT_EQ(db->value(u"select count(*) from orcamento"_s).toInt(), 0);
     EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 0);
-    EXPECT_THROW(closeServiceOrder(*db, 2, QDate::currentDate(), paymentFormFor(*db, OnAccount)),
+    EXPECT_THROW(closeServiceOrder(*db, 2, shopToday(), paymentFormFor(*db, OnAccount)),
                  UnknownCustomerRefusal);
     EXPECT_EQ(db->value(u"select count(*) from receber"_s).toInt(), 0);
     // Given up from the customer's code it was sent back to.

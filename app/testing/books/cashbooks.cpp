@@ -102,7 +102,7 @@ void addCashFindings(Connection& db, QHash<QString, QString>& closedShifts, QLis
     addRowFindings(db, shiftlessMoney(), findings);
     // A shift is closed once its terminal opened a later one, or its day is over.
     const ResultSet shifts = db.query(
-        u"select c.cax_data, c.cax_codigo, c.cax_turno, sum(c.cax_inicial), min(iif(c.cax_data < current_date "
+        u"select c.cax_data, c.cax_codigo, c.cax_turno, sum(c.cax_inicial), min(iif(c.cax_data < cast(shop_now() as date) "
         "or exists (select 1 from caixa n where n.cax_terminal = c.cax_terminal and n.cax_id > c.cax_id), 1, 0)) "
         "from caixa c group by c.cax_data, c.cax_codigo, c.cax_turno"_s);
     for (const QVariantList& row : shifts.rows) {

@@ -4,6 +4,7 @@
 
 #include "boleto/banks/bancoobcnab400.h"
 #include "boleto/banks/tests/bancoobfixture.h"
+#include "platform/clock/shopclock.h"
 #include "platform/testing/sourcetree.h"
 
 #include <QFile>
@@ -95,7 +96,7 @@ TEST_F(Cnab400Test, OneTitleMatchesTheGoldenFile) {
     QFile golden(sourceTreePath(u"boleto/banks/tests/data/bancoob_um_titulo.rem"_s));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     const QByteArray esperado =
-        golden.readAll().replace("DDMMYY", QDate::currentDate().toString(u"ddMMyy"_s).toLatin1());
+        golden.readAll().replace("DDMMYY", shopToday().toString(u"ddMMyy"_s).toLatin1());
     EXPECT_EQ(linhasDe(arquivo()), linhasDe(esperado));
     EXPECT_EQ(arquivo(), esperado);  // CR LF after every line, "é" and "ã" single bytes
 }

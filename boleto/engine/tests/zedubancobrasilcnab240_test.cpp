@@ -7,6 +7,7 @@
 #include "boleto/engine/boletoerror.h"
 #include "boleto/engine/zedubancobrasil.h"
 #include "boleto/engine/zeduboleto.h"
+#include "platform/clock/shopclock.h"
 #include "platform/text/currency.h"
 #include "platform/text/windows1252.h"
 
@@ -109,7 +110,7 @@ struct Cnab240 : ::testing::Test {
     // Date and time of the file header are the clock's: checked, then taken over.
     static QString dataHora(const QByteArray& arquivo) {
         const QString agora = QString::fromLatin1(arquivo.mid(143, 14));
-        EXPECT_EQ(agora.left(8), QDate::currentDate().toString(u"ddMMyyyy"_s));
+        EXPECT_EQ(agora.left(8), shopToday().toString(u"ddMMyyyy"_s));
         EXPECT_TRUE(QTime::fromString(agora.mid(8), u"HHmmss"_s).isValid()) << agora.toStdString();
         return agora;
     }

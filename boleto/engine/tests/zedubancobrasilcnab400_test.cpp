@@ -6,6 +6,7 @@
 #include "boleto/engine/boletoerror.h"
 #include "boleto/engine/zedubancobrasil.h"
 #include "boleto/engine/zeduboleto.h"
+#include "platform/clock/shopclock.h"
 #include "platform/text/currency.h"
 #include "platform/text/windows1252.h"
 
@@ -109,7 +110,7 @@ TEST_F(Cnab400, GoldenFileWithSevenDigitConvenio) {
     boleto.LayoutRemessa = TZEDuLayoutRemessa::c400;
     boleto.DirArqRemessa = tmp.path();
     boleto.NomeArqRemessa = u"CB150101.REM"_s;
-    const QString hoje = QDate::currentDate().toString(u"ddMMyy"_s);
+    const QString hoje = shopToday().toString(u"ddMMyy"_s);
     const QString caminho = boleto.GerarRemessa(15);
 
     const QString header = u"01REMESSA01"_s  // 1-11

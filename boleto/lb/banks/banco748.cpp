@@ -3,6 +3,7 @@
 #include "boleto/lb/bankfields.h"
 #include "boleto/lb/checkdigits.h"
 #include "boleto/lb/titulo.h"
+#include "platform/clock/shopclock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,7 +12,7 @@ namespace {
 // The year in the nosso número is the title's processing year, so a reprint
 // in a later year gives the same number and bar code.
 QString ano(const TLBTitulo& titulo) {
-    const QDate processamento = titulo.DataProcessamento.isNull() ? QDate::currentDate() : titulo.DataProcessamento;
+    const QDate processamento = titulo.DataProcessamento.isNull() ? shopToday() : titulo.DataProcessamento;
     return processamento.toString(u"yy"_s);
 }
 

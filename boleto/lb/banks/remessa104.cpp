@@ -10,6 +10,7 @@
 #include "boleto/lb/remessacnab.h"
 #include "boleto/lb/remessacnab240.h"
 #include "boleto/lb/titulo.h"
+#include "platform/clock/shopclock.h"
 
 #include <QTime>
 
@@ -97,7 +98,7 @@ Cabecalhos240 cabecalhos240Caixa(const TLBTitulo& primeiro) {
 
 // The time is the moment of writing; a test file says so at 192-211.
 QString fileHeader240Caixa(const TLBRemessa& remessa, const TLBTitulo& primeiro) {
-    return cabecalhoArquivo240(cabecalhos240Caixa(primeiro), QTime::currentTime(), remessa, primeiro)
+    return cabecalhoArquivo240(cabecalhos240Caixa(primeiro), shopTime(), remessa, primeiro)
         .text(192, 211, remessa.TipoMovimento == tmRemessaTeste ? u"REMESSA-TESTE"_s : QString())
         .blanks(212, 240)
         .finished();

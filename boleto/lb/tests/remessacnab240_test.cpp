@@ -8,6 +8,7 @@
 #include "boleto/lb/tests/lbfailure.h"
 #include "boleto/lb/tests/printers.h"
 #include "boleto/lb/tests/remessafixture.h"
+#include "platform/clock/shopclock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -319,7 +320,7 @@ TEST(RemessaCnab240, CaixaGoldenWithSegmentS) {
         trailerLote(u"104"_s, u"000007"),
         trailerArquivo(u"104"_s, u"000009"),
     };
-    const QTime antes = QTime::currentTime();
+    const QTime antes = shopTime();
     QStringList linhas = gerar(TLBanco104(), remessa);
     const QTime hora = QTime::fromString(linhas.value(0).mid(151, 6), u"HHmmss");
     ASSERT_TRUE(hora.isValid());

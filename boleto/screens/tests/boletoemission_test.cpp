@@ -4,6 +4,7 @@
 
 #include "app/testing/testdatabase.h"
 #include "boleto/banks/registration.h"
+#include "platform/clock/shopclock.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ protected:
     TestDatabase database;
     std::unique_ptr<FirebirdConnection> db = database.connect();
     BoletoEngines engines{database.folder()};
-    QDate today = QDate::currentDate();
+    QDate today = shopToday();
 
     Emission() {
         registerBoletoBanks();

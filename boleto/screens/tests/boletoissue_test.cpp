@@ -3,6 +3,7 @@
 #include "boleto/screens/boletonumbering.h"
 
 #include "app/testing/testdatabase.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ TEST_F(BoletoRun, AnEntrySentSinceTheListWasReadIsNotIssuedTwice) {
     addReceivable(1, 10, "10,00", QDate(2024, 3, 2));
     const QList<WorkListRow> stale = list();
     const QList<IssuedBoleto> theirs = issueBoletos(*db, stale, options("756"));
-    markBoletosSent(*db, {theirs[0].ID_BOLETO}, QDateTime::currentDateTime(), "CB050301.TXT");
+    markBoletosSent(*db, {theirs[0].ID_BOLETO}, shopNow(), "CB050301.TXT");
     EXPECT_THROW(issueBoletos(*db, stale, options("756")), DatabaseError);
     EXPECT_EQ(boletos(), 1);
     QList<WorkListRow> again = list();

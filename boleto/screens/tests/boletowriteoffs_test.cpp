@@ -16,6 +16,8 @@
 #include "finance/instalmentsplit.h"
 #include "finance/latecharges.h"
 #include "finance/receivablewriteoff.h"
+#include "platform/clock/shopclock.h"
+#include "platform/testing/shopclockat.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ class DebtEnded : public ::testing::Test {
 protected:
     TestDatabase database;
     std::unique_ptr<FirebirdConnection> db = database.connect();
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
 
     DebtEnded() {
         db->execute("insert into cidade (cid_codigo, cid_nome) values (1, 'ARARAQUARA')");
@@ -61,10 +63,10 @@ protected:
         options.conf.EMPRESA = 1;
         options.conf.BANCO = "756";
         options.conf.CARTEIRA = "1";
-        options.runMark = QDateTime::currentDateTime().addSecs(entry);
+        options.runMark = shopNow().addSecs(entry);
         options.today = today;
         const QList<IssuedBoleto> issued = issueBoletos(*db, marked, options);
-        markBoletosSent(*db, {issued.front().ID_BOLETO}, QDateTime::currentDateTime(),
+        markBoletosSent(*db, {issued.front().ID_BOLETO}, shopNow(),
                         inAFile ? u"CB010101.TXT"_s : QString());
         return entry;
     }
@@ -150,6 +152,19 @@ TEST_F(DebtEnded, APrintedBoletoOfAPaidDebtIsCancelledWithNothingToAskOff) {
     EXPECT_EQ(boletoOf(entry).value(0).toString(), "C");
     EXPECT_TRUE(boletoOf(entry).value(1).isNull());
     EXPECT_TRUE(pendingWriteOffs(*db).isEmpty());
+}
+
+// A registered boleto's debt paid in the shop's evening or the first hour of
+// its next day, on a computer kept on UTC or a terminal in Tokyo: its
+// write-off falls due at the shop's day and hour.
+TEST_F(DebtEnded, AWriteOffFallsDueOnTheShopsClock) {
+    onEachShopClock([&](const ShopClockCase& c) {
+        const int entry = issuedEntry();
+        EXPECT_TRUE(writeOff().payInFull({1, entry}));
+        const QDateTime due = boletoOf(entry).value(1).toDateTime();
+        EXPECT_EQ(due.date(), c.shopInstant.date());
+        EXPECT_LE(qAbs(c.shopInstant.time().secsTo(due.time())), 300) << due.toString().toStdString();
+    });
 }
 
 // The account's late charges grow the debit by the shop's own surcharge, and

@@ -14,6 +14,7 @@
 #include "boleto/lb/tests/printedpages.h"
 #include "boleto/screens/boletoengines.h"
 #include "boleto/screens/boletonumbering.h"
+#include "platform/clock/shopclock.h"
 #include "platform/report/pdfexport.h"
 #include "platform/report/reportpreview.h"
 #include "platform/testing/scripteddialogs.h"
@@ -80,7 +81,7 @@ qint64 number(const QString& text) { return text.toLongLong(); }
 
 class PrintedBoletos : public BoletoScreenFixture {
 protected:
-    QDate today = QDate::currentDate();
+    QDate today = shopToday();
 
     void SetUp() override {
         BoletoScreenFixture::SetUp();

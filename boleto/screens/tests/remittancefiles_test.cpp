@@ -10,8 +10,10 @@
 #include "app/globals.h"
 #include "boleto/screens/boletonumbering.h"
 #include "boleto/screens/storedboleto.h"
+#include "platform/clock/shopclock.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/shopclockat.h"
 #include "platform/text/cep.h"
 #include "remittancelayout.h"
 #include "screenfixture.h"
@@ -31,7 +33,7 @@ namespace {
 class RemittanceFiles : public BoletoScreenFixture {
 protected:
     std::unique_ptr<Tfrmselbol> form;
-    QDate today = QDate::currentDate();
+    QDate today = shopToday();
 
     void SetUp() override {
         BoletoScreenFixture::SetUp();
@@ -126,6 +128,51 @@ TEST_F(RemittanceFiles, TwoBanksOfTheSameDayKeepTheirFilesEachNamed) {
     }
 }
 
+// In the shop's evening and the first hour of its next day, on a computer
+// kept on UTC and on a terminal in Tokyo: each bank's file of the run is
+// named for the shop's day and its header dated that day (and hour, where
+// the layout has one), and the boletos are documents processed that day.
+TEST_F(RemittanceFiles, TheFilesAndBoletosOfARunAreOfTheShopsDay) {
+    int customer = 30;
+    onEachShopClock([&](const ShopClockCase& c) {
+        const QDate day = c.shopInstant.date();
+        struct Bank {
+            const char* carteira;
+            Columns date;
+            QString dateFormat;
+            Columns hour;
+        };
+        for (const Bank& bank : {Bank{"756 - 1", {95, 100}, QStringLiteral("ddMMyy"), {}},
+                                 Bank{"001 - 17-19", {144, 151}, QStringLiteral("ddMMyyyy"), {152, 157}}}) {
+            SCOPED_TRACE(bank.carteira);
+            ++customer;
+            db->execute("insert into cliente (cli_codigo, cli_nome, cli_cpf, cid_codigo, cli_endereco, cli_endnumero, "
+                        "cli_cep, cli_estado) values (:c, 'CLIENTE ' || :c, '529.982.247-25', 2, 'RUA TRES', '7', "
+                        "'38010-000', 'MG')",
+                        {{"c", customer}});
+            addReceivable(2, customer, "150,00", day);
+            start();  // its dates proposed on the shop's day
+            markForRemittance(bank.carteira, customer);
+            ScriptedDialogs said{Answer::Yes, Answer::Ok};
+            op::click(form->btnimprimir);
+            const QString path = writtenFile(said.texts());
+            ASSERT_FALSE(path.isEmpty()) << said.texts().join(" | ").toStdString();
+            EXPECT_TRUE(QFileInfo(path).fileName().startsWith("CB" + day.toString("ddMM"))) << path.toStdString();
+            const QString header = remittanceRecords(path).value(0);
+            EXPECT_EQ(bank.date.of(header), day.toString(bank.dateFormat)) << header.toStdString();
+            if (bank.hour.first > 0) {
+                const QTime hour = QTime::fromString(bank.hour.of(header), "HHmmss");
+                EXPECT_LE(qAbs(c.shopInstant.time().secsTo(hour)), 300) << header.toStdString();
+            }
+            const TListadeBoletos& titles = form->engines().zedu.ListadeBoletos();
+            ASSERT_FALSE(titles.isEmpty());
+            EXPECT_EQ(titles[0].DataDocumento, day);
+            EXPECT_EQ(titles[0].DataProcessamento.date(), day);
+            EXPECT_EQ(db->value("select cast(max(bol_envio) as date) from boleto").toDate(), day);
+        }
+    });
+}
+
 // A run whose file fails (here a payee without its account digit) tells why,
 // keeps its file number, and leaves the file of the day that has the name it
 // would have taken as it was.
@@ -200,7 +247,7 @@ TEST_F(RemittanceFiles, AFileWhoseNumberWasNotStoredIsNeverWrittenOver) {
 // So too the whole file a run killed while it was written left beside the
 // waiting one, under a name of its own (the writer's temporary name).
 TEST_F(RemittanceFiles, TheFilesOfARunStillWritingAreLeftAlone) {
-    const QDateTime run = QDateTime::currentDateTime().addSecs(-5);
+    const QDateTime run = shopNow().addSecs(-5);
     const QString waiting = file(1) + pendingRemittanceSuffix(run);
     const QString cutOff = waiting + ".Xa9Tq2";
     QDir().mkpath(folder());

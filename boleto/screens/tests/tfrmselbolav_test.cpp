@@ -5,6 +5,7 @@
 #include "boleto/screens/tfrmrelbol.h"
 #include "acceptance/tests/operator.h"
 #include "boletocodes.h"
+#include "platform/clock/shopclock.h"
 #include "platform/report/reportpreview.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
@@ -200,7 +201,7 @@ TEST_F(StandAloneScreen, ABoletoCutOffAtItsPrintIsPrintedAgainNotDoubled) {
 
     Tfrmrelbol sent;
     sent.show();
-    op::fill(sent.JvDateEdit2, QDate::currentDate().toString("dd/MM/yyyy"));  // on to the list
+    op::fill(sent.JvDateEdit2, shopToday().toString("dd/MM/yyyy"));  // on to the list
     ASSERT_TRUE(op::clickRow(sent.DBGrid1, "Não enviado"));
     QTemporaryDir printed;
     {

@@ -5,6 +5,7 @@
 #include "labels/reports/formulalabel.h"
 #include "labels/reports/frmrotulo.h"
 #include "labels/reports/registration.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/report/reportpreview.h"
 #include "platform/testing/screenshot.h"
@@ -37,7 +38,7 @@ protected:
         document(20, 0, "QUOTE", "2026-03-01 09:00:00");  // a quote, not an order
         item(20, 1, 1, "CREME MANIPULADO");
         document(21, 5, "CANCELADO", "2026-03-01 09:00:00");
-        db->execute("update orcamento set orc_datacancel = current_date where orc_numero = 21");
+        db->execute("update orcamento set orc_datacancel = cast(shop_now() as date) where orc_numero = 21");
         item(21, 1, 1, "CREME MANIPULADO");
     }
     void product(int code, const char* description, const char* kind) {
@@ -77,7 +78,7 @@ TEST_F(FormulaLabels, ListsTheFormulaItemsOfOrdersNewestFirstWithTheirLabel) {
     QStringList lines = memoLines(*form);
     ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines[0], u"ANA - USO INTERNO"_s);
-    EXPECT_TRUE(lines[9].startsWith(u"Fab:"_s + QDate::currentDate().toString(u"dd/MM/yyyy"_s)));
+    EXPECT_TRUE(lines[9].startsWith(u"Fab:"_s + shopToday().toString(u"dd/MM/yyyy"_s)));
     EXPECT_TRUE(lines[9].endsWith(u"NR:12345 "_s));
     // Rows of other days on their colour.
     const QModelIndex first = form->DBGrid1->datasetModel()->index(0, 0);

@@ -2,6 +2,7 @@
 #include "nfe/model/dfexception.h"
 #include "nfe/model/fiscalchecks.h"
 #include "nfe/model/tests/qtprinters.h"
+#include "platform/clock/shopclock.h"
 
 #include <QDate>
 #include <QFile>
@@ -15,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString ano(int deslocamento) {
-    return QString::number((QDate::currentDate().year() + deslocamento) % 100).rightJustified(2, u'0');
+    return QString::number((shopToday().year() + deslocamento) % 100).rightJustified(2, u'0');
 }
 
 // Appends the modulo-11 digit (weights 2 to 9) of the text.

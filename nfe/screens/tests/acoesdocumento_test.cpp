@@ -133,7 +133,7 @@ TEST_F(AcoesDocumento, MoneyReceivedRefusesTheDeletion) {
     db->execute("update receber set fpg_codigo = 2");
     db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");  // sold on account
     for (const double pago : {4.0, 10.0}) {
-        db->execute("update receber set ctr_credito = :c, ctr_pgto = current_date", {{u"c"_s, pago}});
+        db->execute("update receber set ctr_credito = :c, ctr_pgto = cast(shop_now() as date)", {{u"c"_s, pago}});
         int estornos = 0;
         EXPECT_THROW(ExcluiDocumento(*db, 1, 100, {QDate(2026, 6, 1), true, true, [&] { ++estornos; }}),
                      PaidReceivablesRefusal);
@@ -277,7 +277,7 @@ TEST_F(AcoesDocumento, ItemReturnIsRefusedForFiscalAndOtherDocuments) {
                  {"invoice", "update orcamento set onf_nota = 45", DevolucaoItem::DocumentoFiscal},
                  {"quote", "update orcamento set orc_pedido = 0", DevolucaoItem::NaoPermitida},
                  {"standalone", "update orcamento set orc_tipo = 'A'", DevolucaoItem::NaoPermitida},
-                 {"cancelled", "update orcamento set orc_datacancel = current_date", DevolucaoItem::NaoPermitida}};
+                 {"cancelled", "update orcamento set orc_datacancel = cast(shop_now() as date)", DevolucaoItem::NaoPermitida}};
     for (const auto& c : casos) {
         db->execute(
             "update orcamento set onf_nota = 0, onf_cupom = 0, orc_pedido = 77, orc_tipo = 'O', "

@@ -10,7 +10,6 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
-#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/acoesnfe.h"
 #include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/eventosnfe.h"
@@ -23,6 +22,7 @@
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
 #include "nfe/transmission/tests/sefazjulgadora.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/mail/mailclient.h"
 #include "platform/mail/mailmessage.h"
@@ -60,7 +60,7 @@ protected:
             "cid_codigo = 1, cli_estado = 'SP', cli_cep = '14801-000', cli_cpf = '123.456.789-09', "
             "cli_consufinal = 'S' where cli_codigo = 10");
         db->execute(
-            "update orcamento set onf_nota = 0, orc_pedido = 0, orc_data = current_date, onf_saida = current_date "
+            "update orcamento set onf_nota = 0, orc_pedido = 0, orc_data = cast(shop_now() as date), onf_saida = cast(shop_now() as date) "
             "where orc_numero = 100");
         gTipoLoja = u"MADE"_s;  // the browser lists every date
         tela = openScreen<Tfrmorca>();

@@ -4,6 +4,7 @@
 // judges as São Paulo's does and authorises it at the first send.
 
 #include "nfe/screens/tests/telanotafixture.h"
+#include "platform/clock/shopclock.h"
 
 #include <QLabel>
 
@@ -399,7 +400,7 @@ TEST_F(EmissaoDeImpostos, ANoteOfACounterSaleCarriesItsIcmsAndItsPayment) {
     origem(600, {700, 0, 0}, p,
            {{u"ite_quantidade"_s, 2}, {u"ite_total"_s, 20}, {u"ite_strib"_s, u"000"_s}, {u"ite_alicms"_s, 18}});
     db->execute(
-        "update orcamento set onf_nota = 0, orc_data = current_date - 1, onf_total = 20 "
+        "update orcamento set onf_nota = 0, orc_data = cast(shop_now() as date) - 1, onf_total = 20 "
         "where orc_numero = 600");
     pagoEmDinheiro(600, 20);
     FormHandle<Tfrmorca> tela = abreTela();
@@ -511,7 +512,7 @@ TEST_F(EmissaoDeImpostos, ATypedNotePaidAtOnceStampsItsReceivableWithTheShift) {
     EXPECT_EQ(valueconversion::toCurrency(conta[1]), Currency(90));
     EXPECT_EQ(conta[2].toInt(), 5);
     EXPECT_EQ(conta[3].toInt(), 1);
-    EXPECT_EQ(valueconversion::toDate(conta[4]), QDate::currentDate());
+    EXPECT_EQ(valueconversion::toDate(conta[4]), shopToday());
 }
 
 // A note paid through a financing company (the payment form's client): the
@@ -814,7 +815,7 @@ TEST_F(EmissaoDeImpostos, ANoteOfSalesWithoutCouponsNamesNoCoupon) {
     produto(p);
     origem(670, {720, 0, 0}, p, {{u"ite_strib"_s, u"000"_s}, {u"ite_alicms"_s, 18}});
     pagoEmDinheiro(670, 100);
-    db->execute("update orcamento set onf_nota = 0, onf_cupom = 0, orc_data = current_date - 1 where orc_numero = 670");
+    db->execute("update orcamento set onf_nota = 0, onf_cupom = 0, orc_data = cast(shop_now() as date) - 1 where orc_numero = 670");
     FormHandle<Tfrmorca> tela = abreTela();
     ASSERT_TRUE(tela && tela->isActiveWindow());
     Tfrmorca& f = *tela;
@@ -853,7 +854,7 @@ TEST_F(VendaPagaNoFechamento, InvoicedItKeepsItsCashAsItWasClosed) {
     salvaAutorizada(*tela);
     const QString xml = enviado(*tela);
     EXPECT_TRUE(xml.contains(u"<detPag><tPag>01</tPag><vPag>100.00</vPag></detPag>"_s)) << xml.toStdString();
-    const QString hoje = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    const QString hoje = shopToday().toString(u"dd/MM/yyyy"_s);
     EXPECT_EQ(dinheiroDaVenda(), u"1|100|100|%1|5\n1|1|100|5|1\n1|100|1"_s.arg(hoje));
     EXPECT_EQ(daVenda("orc_pedido").toInt(), 520);
     EXPECT_GT(daVenda("onf_nota").toInt(), 0);
@@ -872,7 +873,7 @@ TEST_F(VendaPagaNoFechamento, TheRestOfAGreaterTotalBelongsToTheShiftTakingIt) {
     salvaAutorizada(*tela);
     ASSERT_EQ(valueconversion::toCurrency(daVenda("onf_total")), Currency(105));
     // Paid at its closing on the computer's day; the rest on the note's, the state's.
-    const QString hoje = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    const QString hoje = shopToday().toString(u"dd/MM/yyyy"_s);
     const QString daNota = AgoraNoEstado(u"SP"_s).date().toString(u"dd/MM/yyyy"_s);
     EXPECT_EQ(dinheiroDaVenda(),
               u"1|100|100|%1|5\n2|5|5|%2|6\n1|1|100|5|1\n2|1|5|6|2\n1|100|1\n2|5|1"_s.arg(hoje, daNota));

@@ -217,7 +217,7 @@ TEST_F(EmissaoPelaTela, TheNotesTimesAreTheStatesWhateverTheComputersZone) {
     for (const char* fuso : {"UTC", "America/Manaus"}) {
         zona.Muda(fuso);
         ++turno;
-        AbreTurnoDeHoje(*db, turno, 5, turno);  // the cash opened on this computer's day
+        AbreTurnoDeHoje(*db, turno, 5, turno);  // the cash opened on the shop's day
         // The order opened again for its note stamps its exit.
         db->execute("update orcamento set onf_saida = null, onf_horasaida = null where orc_numero = 100");
         recupera(1);

@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -139,22 +138,6 @@ void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor,
         u"RecepcaoEvento_4.00="_s + servidor.Url(u"/ws/nferecepcaoevento4.asmx"_s),
     };
     ConfiaNaAutoridadeTeste(servico, certificados, pastaPdf);
-}
-
-ZonaDoComputador::ZonaDoComputador(const char* tz) {
-    if (qEnvironmentVariableIsSet("TZ")) anterior_ = qgetenv("TZ");
-    Muda(tz);
-}
-
-ZonaDoComputador::~ZonaDoComputador() {
-    if (anterior_) qputenv("TZ", *anterior_);
-    else qunsetenv("TZ");
-    tzset();
-}
-
-void ZonaDoComputador::Muda(const char* tz) {
-    qputenv("TZ", tz);
-    tzset();
 }
 
 const QString AutoridadeDeHomologacao::Host = u"homologacao.nfe.fazenda.sp.gov.br"_s;

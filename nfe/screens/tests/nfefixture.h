@@ -14,6 +14,7 @@
 #include "nfe/transmission/tests/proxyteste.h"
 #include "nfe/transmission/tests/sefazjulgadora.h"
 #include "platform/db/sqlconnection.h"
+#include "platform/testing/shopclockat.h"
 
 #include <QTemporaryDir>
 #include <optional>
@@ -69,20 +70,6 @@ void ConfereBasesDoIcms(const TNFe& nota);
 // schemas the program finds by itself. The DANFE's PDFs go to `pastaPdf`.
 void ConfiguraAutoridadeTeste(NFeEmissao& servico, HttpsServidorTeste& servidor, CertificadosTeste& certificados,
                               const QString& pastaPdf);
-
-// The computer's clock in the zone `tz` (as TZ names it) while this lives;
-// the zone it had comes back after.
-class ZonaDoComputador {
-public:
-    explicit ZonaDoComputador(const char* tz);
-    ~ZonaDoComputador();
-    ZonaDoComputador(const ZonaDoComputador&) = delete;
-    ZonaDoComputador& operator=(const ZonaDoComputador&) = delete;
-    void Muda(const char* tz);
-
-private:
-    std::optional<QByteArray> anterior_;
-};
 
 // São Paulo's homologation service as an installed program reaches it, by
 // the address its own services table gives: that host name leads, through a

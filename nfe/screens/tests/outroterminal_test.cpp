@@ -3,6 +3,7 @@
 // line and shows the note as stored, with what the other terminal left.
 
 #include "nfe/screens/tests/telanotafixture.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/firebirdconnection.h"
 
@@ -23,7 +24,7 @@ TEST_F(EmissaoDeImpostos, AnEmissionMeetingAnotherTerminalShowsTheNoteAsStored) 
     // The other terminal moved the instalment's due date, and is saving the
     // note now: it holds the company's counters.
     std::unique_ptr<FirebirdConnection> outro = database.connect();
-    const QDate outroVencimento = QDate::currentDate().addDays(10);
+    const QDate outroVencimento = shopToday().addDays(10);
     outro->execute(u"update pagamento set pag_vencimento = :v where orc_numero = :o"_s,
                    {{u"v"_s, QDateTime(outroVencimento, QTime())}, {u"o"_s, documento}});
     ASSERT_NE(vencimentoDigitado, outroVencimento.toString(u"dd/MM/yyyy"_s));

@@ -1,4 +1,3 @@
-#include "nfe/screens/horadoestado.h"
 #include "app/testing/books/bookschecked.h"
 #include "nfe/screens/pesqorca.h"
 
@@ -8,6 +7,7 @@
 #include "nfe/screens/pesqorcaselecao.h"
 #include "nfe/screens/registration.h"
 #include "nfe/screens/tests/emissaofixture.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/testing/scripteddialogs.h"
@@ -71,7 +71,7 @@ protected:
     }
     void SetUp() override {
         EmissaoFixture::SetUp();
-        const QDate hoje = QDate::currentDate();
+        const QDate hoje = shopToday();
         documento(201, hoje, 5, u"O"_s);
         documento(202, hoje.addDays(-10), 5, u"X"_s);
         documento(203, hoje, 3, u"R"_s);
@@ -84,7 +84,7 @@ protected:
             {{u"n"_s, numero}, {u"d"_s, QDateTime(data, QTime(10, 0))}, {u"t"_s, terminal}, {u"tipo"_s, tipo}});
     }
     QList<int> listados(const QString& tipoLoja, int terminal) {
-        const ConsultaDocumentos c = ListaInicial(tipoLoja, terminal, QDate::currentDate());
+        const ConsultaDocumentos c = ListaInicial(tipoLoja, terminal, shopToday());
         QList<int> numeros;
         for (const QVariantList& l : db->query(c.sql, c.params).rows) numeros << l[1].toInt();
         return numeros;
@@ -113,10 +113,10 @@ TEST_F(Navegador, AbreComOsItensEParcelasDaPrimeiraLinha) {
     gTipoLoja = u"MADE"_s;
     // The newest of the day whatever the time the test runs.
     db->execute(u"update orcamento set orc_data = :d, orc_pedobs = 'ENTREGAR NA OBRA' where orc_numero = 100"_s,
-                {{u"d"_s, QDateTime(QDate::currentDate(), QTime(23, 59, 59))}});
+                {{u"d"_s, QDateTime(shopToday(), QTime(23, 59, 59))}});
     db->execute(
         "insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
-        "values (1, 100, 1, current_date, 30, 1)");
+        "values (1, 100, 1, cast(shop_now() as date), 30, 1)");
     db->execute(
         "update or insert into formapg (fpg_codigo, fpg_descricao) values (1, 'DINHEIRO') matching (fpg_codigo)");
     auto tela = abre();
@@ -157,7 +157,7 @@ TEST_F(Navegador, APeriodTypedAsDigitsSelectsItsDocuments) {
     gTerminal = 0;
     auto tela = abre();
     tela->btnselecaoClick();
-    const QString day = QDate::currentDate().addDays(-10).toString(u"ddMMyyyy"_s);
+    const QString day = shopToday().addDays(-10).toString(u"ddMMyyyy"_s);
     for (QLineEdit* date : {tela->eddata1, tela->eddata2}) {
         date->setFocus();
         QTest::keyClicks(date, day);
@@ -241,7 +241,7 @@ protected:
         Navegador::SetUp();
         gTerminal = 0;
         gTipoLoja = u"MADE"_s;
-        db->execute("update orcamento set orc_data = current_timestamp, onf_nota = 0 where orc_numero = 100");
+        db->execute("update orcamento set orc_data = shop_now(), onf_nota = 0 where orc_numero = 100");
         tela = abre();
         ASSERT_TRUE(tela->Query1->locate(u"ORC_NUMERO"_s, 100));
     }
@@ -307,7 +307,7 @@ TEST_F(NavegadorAcoes, DeleteNeedsTheRootPasswordAndKeepsOrRemoves) {
                     "values (1, :n, 2, 1, 20, 20)",
                     n);
         db->execute("insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_valor, fpg_codigo, pag_vencimento) "
-                    "values (1, :n, 1, 20, 2, current_date + 30)",
+                    "values (1, :n, 1, 20, 2, cast(shop_now() as date) + 30)",
                     n);
     }
     for (const QString& excluirTudo : {u"N"_s, u"S"_s}) {
@@ -325,7 +325,7 @@ TEST_F(NavegadorAcoes, DeleteNeedsTheRootPasswordAndKeepsOrRemoves) {
             EXPECT_EQ(valor(u"select count(*) from orcamento where orc_numero = :n"_s, n).toInt(), 0);
         else
             EXPECT_EQ(valor(u"select orc_datacancel from orcamento where orc_numero = :n"_s, n).toDate(),
-                      QDate::currentDate());
+                      shopToday());
         for (const char* tabela : {"orcapg", "pagamento"})
             EXPECT_EQ(valor(u"select count(*) from %1 where orc_numero = :n"_s.arg(QLatin1String(tabela)), n).toInt(), 0)
                 << tabela;

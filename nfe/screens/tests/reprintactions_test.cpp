@@ -161,7 +161,7 @@ TEST_F(Reimpressao, OnlyF9ReprintsQuotesAndCancelledOrdersAndNeverOnTheRoll) {
         EXPECT_EQ(respostas.texts().mid(0, 2), QStringList(2, u"Este pedido não foi encontrado na base de dados!"_s));
     }
     EXPECT_EQ(cheio.timesOpened(), 1);
-    db->execute("update orcamento set orc_pedido = 77, orc_datacancel = current_date where orc_numero = 100");
+    db->execute("update orcamento set orc_pedido = 77, orc_datacancel = cast(shop_now() as date) where orc_numero = 100");
     {
         ScriptedDialogs respostas{Answer::Ok, Answer::No};
         tela->btnimprimirA4->click();

@@ -11,7 +11,6 @@
 #include "app/testing/standinscreen.h"
 #include "finance/cashclosing.h"
 #include "nfe/model/nfe.h"
-#include "nfe/screens/horadoestado.h"
 #include "nfe/screens/registration.h"
 #include "nfe/screens/tests/nfefixture.h"
 #include "nfe/screens/tfrmorca.h"
@@ -19,6 +18,7 @@
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/report/reportpreview.h"
@@ -235,7 +235,7 @@ protected:
             "insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_endereco, orc_bairro, "
             "cid_codigo, orc_uf, orc_data, orc_desconto, orc_pedido, orc_formapg, orc_tipo, cfo_codigo, onf_serie, "
             "ord_numero, onf_total) values (1, :n, 10, 'ANA PAULA', 'RUA DOIS 20', 'CENTRO', 1, 'SP', "
-            "current_date, :desc, :ped, 1, :tipo, '5102', '1', :ord, :total)",
+            "cast(shop_now() as date), :desc, :ped, 1, :tipo, '5102', '1', :ord, :total)",
             {{u"n"_s, documento},
              {u"desc"_s, o.desconto},
              {u"ped"_s, o.pedido},
@@ -316,7 +316,7 @@ protected:
         origem(Venda, {520, 0, 0}, p, {{u"ite_alicms"_s, 18}, {u"ite_strib"_s, u"000"_s}});
         db->execute("update formapg set fpg_credito = 'S', fpg_somarel = 'S' where fpg_codigo = 1");
         db->execute(
-            "update orcamento set orc_caixa = 5, cax_turno = 1, cax_data = current_date, orc_estoque = 'S', "
+            "update orcamento set orc_caixa = 5, cax_turno = 1, cax_data = cast(shop_now() as date), orc_estoque = 'S', "
             "orc_tiponota = null where orc_numero = :n",
             {{u"n"_s, Venda}});
         db->execute(
@@ -325,12 +325,12 @@ protected:
             {{u"n"_s, Venda}});
         db->execute(
             "insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
-            "values (1, :n, 1, current_date, 100, 1)",
+            "values (1, :n, 1, cast(shop_now() as date), 100, 1)",
             {{u"n"_s, Venda}});
         db->execute(
             "insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, fpg_codigo, ctr_debito, ctr_credito, "
             "ctr_data, ctr_vencto, ctr_pgto, cax_codigo, cax_turno, ctr_titular) values "
-            "(1, 99999999, :n, 10, 1, 100, 100, current_date, current_date, current_date, 5, 1, '01')",
+            "(1, 99999999, :n, 10, 1, 100, 100, cast(shop_now() as date), cast(shop_now() as date), cast(shop_now() as date), 5, 1, '01')",
             {{u"n"_s, Venda}});
         AbreTurnoDeHoje(*db, 2, 6, 2);  // after shift 5, turn 1 of the fixture
         dmvend->tblcaixa->close();
@@ -353,7 +353,7 @@ protected:
         return linhas.join(u'\n');
     }
     Currency vendasDoTurno(int caixa, int turno) const {
-        return loadCashClosing(*db, QDate::currentDate(), caixa, turno).salesTotal();
+        return loadCashClosing(*db, shopToday(), caixa, turno).salesTotal();
     }
     Currency estoque() const {
         return valueconversion::toCurrency(

@@ -7,6 +7,7 @@
 #include "app/testing/standinscreen.h"
 #include "nfe/screens/registration.h"
 #include "nfe/screens/tfrmqnf.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
@@ -115,14 +116,14 @@ TEST_F(InvoiceList, EachActivationStartsAgainAndABadDateShowsNothing) {
     const auto free = qScopeGuard([&] { delete form; });
     form->show();
     form->FormActivate();
-    EXPECT_EQ(typedDate(form->MaskEdit2), QDate::currentDate());
+    EXPECT_EQ(typedDate(form->MaskEdit2), shopToday());
     form->dblempresa->setCurrentIndex(1);
     EXPECT_EQ(dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger(), 2);
     setTypedDate(form->MaskEdit2, Day);
     form->FormActivate();
     EXPECT_EQ(form->dblempresa->currentIndex(), 0);
     EXPECT_EQ(dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger(), 1);
-    EXPECT_EQ(typedDate(form->MaskEdit2), QDate::currentDate());
+    EXPECT_EQ(typedDate(form->MaskEdit2), shopToday());
 
     form->MaskEdit1->setText(u"31/02/2024"_s);
     form->btnrelatorio->click();  // no preview: the script would fail the test

@@ -16,6 +16,7 @@
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/webservicesconf.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
@@ -672,7 +673,7 @@ TEST_F(TelaDeEmissao, ErroDeUmPassoVaiParaOLogNotaEAparece) {
     const QString linha = QString::fromUtf8(log.readAll());
     QDir::setCurrent(antes);
     EXPECT_TRUE(linha.contains(u"ABC"_s));
-    EXPECT_TRUE(linha.startsWith(QDate::currentDate().toString(u"dd/MM/yyyy"_s)));
+    EXPECT_TRUE(linha.startsWith(shopToday().toString(u"dd/MM/yyyy"_s)));
 }
 
 }  // namespace

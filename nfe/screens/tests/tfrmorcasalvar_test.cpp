@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
 #include "nfe/screens/tests/emissaofixture.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
@@ -53,10 +54,10 @@ protected:
         db->execute("update produtos set qtdatual = 50");
         db->execute(
             "insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
-            "values (1, 100, 1, current_date + 30, 30, 1)");
+            "values (1, 100, 1, cast(shop_now() as date) + 30, 30, 1)");
         db->execute(
             "insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_debito, ctr_vencto) values "
-            "(1, 1, 100, 10, 30, current_date + 30)");
+            "(1, 1, 100, 10, 30, cast(shop_now() as date) + 30)");
         gTrgEstoque = u"N"_s;
         tela = openScreen<Tfrmorca>();
         ASSERT_TRUE(tela);
@@ -109,12 +110,12 @@ TEST_F(SalvarERecuperar, RecebimentosNaoSaoApagados) {
         SCOPED_TRACE(pago);
         db->execute("update orcamento set orc_pedido = 77 where orc_numero = 100");
         db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");  // sold on account
-        db->execute("update receber set fpg_codigo = 2, ctr_credito = :c, ctr_pgto = current_date",
+        db->execute("update receber set fpg_codigo = 2, ctr_credito = :c, ctr_pgto = cast(shop_now() as date)",
                     {{u"c"_s, currencyValue(Currency(pago))}});
         const QString recusa =
             u"Este pedido tem recebimentos que não podem ser apagados:\nLcto 1, venc. %1, valor 30,00, pago %2,00\n"
             "Estorne esses recebimentos antes de continuar."_s
-                .arg(QDate::currentDate().addDays(30).toString(u"dd/MM/yyyy"_s))
+                .arg(shopToday().addDays(30).toString(u"dd/MM/yyyy"_s))
                 .arg(pago);
         {
             ScriptedDialogs respostas{Answer::Ok};

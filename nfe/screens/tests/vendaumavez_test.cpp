@@ -4,6 +4,8 @@
 
 #include "nfe/screens/pesqorca.h"
 #include "nfe/screens/tests/telanotafixture.h"
+#include "platform/clock/shopclock.h"
+#include "platform/testing/shopclockat.h"
 
 using namespace Qt::StringLiterals;
 
@@ -307,7 +309,7 @@ TEST_F(EmissaoDeImpostos, CashIsTakenOnlyInAnOpenShift) {
     ASSERT_TRUE(outra && outra->isActiveWindow());
     procura(*outra, documento);
     salvaAutorizada(*outra);
-    EXPECT_EQ(loadCashClosing(*db, QDate::currentDate(), 9, 2).salesTotal(), Currency(30));
+    EXPECT_EQ(loadCashClosing(*db, shopToday(), 9, 2).salesTotal(), Currency(30));
     // Paid as typed: one entry of the cash, settled, with the cashier of that shift.
     EXPECT_EQ(valor(u"select list(cax_codigo || ':' || ctr_debito || ':' || ctr_credito) from receber "
                     "where orc_numero = %1"_s.arg(documento))
@@ -407,6 +409,50 @@ TEST_F(EmissaoDeImpostos, TheDatesANoteStoresAreThoseItsXmlDeclares) {
         EXPECT_TRUE(datas.value(u"COPIA_CANCELADA"_s).isNull());
     }
     EXPECT_TRUE(outroDia) << "the computer's day was the state's in both zones";
+}
+
+// In the shop's evening and the first hour of its next day, on a computer
+// kept on UTC and on a terminal in Tokyo: a note typed on "Notas Fiscais" is
+// taken in the shift of the shop's day, and the note, its document and its
+// hour, its payment line and its receivable are the shop's day and hour.
+TEST_F(EmissaoDeImpostos, ATypedNoteIsOfTheShopsDayHourAndShift) {
+    const Produto p{674, "000", "", 18, 0, 0, 0};
+    produto(p);
+    int turno = 10;
+    onEachShopClock([&](const ShopClockCase& c) {
+        julgadora.DefinirRelogio(c.shopInstant);
+        const QDate dia = c.shopInstant.date();
+        ++turno;
+        AbreTurnoDeHoje(*db, turno, 5, turno);
+        FormHandle<Tfrmorca> tela = abreTela();
+        ASSERT_TRUE(tela && tela->isActiveWindow());
+        cabecalho(*tela);
+        EXPECT_EQ(tela->DBEdit16->text(), dia.toString(u"dd/MM/yyyy"_s));
+        item(*tela, {p, "1"});
+        salvaAutorizada(*tela);
+        const QString dhEmi = campo(enviado(*tela), u"dhEmi"_s);
+        const int documento = NumeroOrcamento;
+        tela->close();
+        EXPECT_TRUE(dhEmi.startsWith(dia.toString(u"yyyy-MM-dd"_s))) << dhEmi.toStdString();
+        EXPECT_TRUE(dhEmi.endsWith(u"-03:00"_s)) << dhEmi.toStdString();
+        const auto aoLado = [&](const QTime& hora) { return qAbs(c.shopInstant.time().secsTo(hora)) <= 300; };
+        EXPECT_TRUE(aoLado(QDateTime::fromString(dhEmi, Qt::ISODate).time())) << dhEmi.toStdString();
+
+        const DocumentRow doc = DocumentRow::first(
+            *db,
+            u"select o.orc_data, o.orc_hora, o.cax_data, o.cax_turno, p.opg_data, p.opg_turno, r.ctr_data, "
+            "r.ctr_pgto from orcamento o "
+            "join orcapg p on p.emp_codigo = o.emp_codigo and p.orc_numero = o.orc_numero "
+            "join receber r on r.emp_codigo = o.emp_codigo and r.orc_numero = o.orc_numero "
+            "where o.orc_numero = :n"_s,
+            {{u"n"_s, documento}});
+        for (const char* coluna : {"ORC_DATA", "CAX_DATA", "OPG_DATA", "CTR_DATA", "CTR_PGTO"})
+            EXPECT_EQ(doc.date(QString::fromLatin1(coluna)), dia) << coluna;
+        for (const char* coluna : {"CAX_TURNO", "OPG_TURNO"})
+            EXPECT_EQ(doc.value(QString::fromLatin1(coluna)).toInt(), turno) << coluna;
+        const QString hora = doc.value(u"ORC_HORA"_s).toString();
+        EXPECT_TRUE(aoLado(QTime::fromString(hora.trimmed(), u"hh:mm:ss"_s))) << hora.toStdString();
+    });
 }
 
 }  // namespace

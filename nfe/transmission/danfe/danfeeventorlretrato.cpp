@@ -9,6 +9,7 @@
 #include "nfe/transmission/danfe/unidades.h"
 
 #include "nfe/model/dfeutil.h"
+#include "platform/clock/shopclock.h"
 #include "platform/report/textmeasure.h"
 #include "platform/text/numberformat.h"
 
@@ -268,7 +269,7 @@ void TfrlDANFeEventoRLRetrato::prepararDados() {
     sistema.text = impressora.Sistema;
     ReportElement& usuario = Elemento(u"rllUsuario"_s);
     usuario.visible = !impressora.Usuario.isEmpty();
-    usuario.text = u"DATA / HORA DA IMPRESSÃO: "_s + FormatarDataHora(QDateTime::currentDateTime()) + u" - "_s +
+    usuario.text = u"DATA / HORA DA IMPRESSÃO: "_s + FormatarDataHora(shopNow()) + u" - "_s +
                    impressora.Usuario;
 }
 

@@ -12,6 +12,7 @@
 #include "nfe/transmission/danfe/unidades.h"
 #include "nfe/transmission/zedunfe.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/text/datetimeformat.h"
 
 #include <QDateTime>
@@ -129,7 +130,7 @@ bool TfrlDANFeRLA4::LoadLogoAndMarks() {
     ReportElement& usuario = el(rlbDadosAdicionais, u"rllUsuario"_s);
     usuario.visible = !danfe.Usuario.isEmpty();
     usuario.text =
-        u"DATA / HORA DA IMPRESSÃO: "_s + FormatarDataHora(QDateTime::currentDateTime()) + u" - "_s + danfe.Usuario;
+        u"DATA / HORA DA IMPRESSÃO: "_s + FormatarDataHora(shopNow()) + u" - "_s + danfe.Usuario;
     el(rlbDadosAdicionais, u"rllHomologacao"_s).visible = NFe->ide.tpAmb == TdfTipoAmbiente::taHomologacao;
     return comLogo;
 }

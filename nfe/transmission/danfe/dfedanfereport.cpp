@@ -9,6 +9,7 @@
 #include "nfe/transmission/notafiscal.h"
 #include "nfe/transmission/notasfiscais.h"
 #include "nfe/transmission/zedunfe.h"
+#include "platform/clock/shopclock.h"
 
 #include <QDateTime>
 
@@ -47,7 +48,7 @@ QString TZEDuDFeDANFeReport::MontarPathPDF(const QString& pasta) {
     if (!zeduNFe_ || zeduNFe_->NotasFiscais().Count() == 0) return pasta;
     const TNFe& nfe = zeduNFe_->NotasFiscais()[0].NFe();
     TArquivosConfNFe& arquivos = zeduNFe_->Configuracoes().Arquivos();
-    const QDateTime data = arquivos.EmissaoPathNFe ? nfe.ide.dEmi : QDateTime::currentDateTime();
+    const QDateTime data = arquivos.EmissaoPathNFe ? nfe.ide.dEmi : shopNow();
     QString literal;
     if (arquivos.AdicionarLiteral) {
         if (nfe.ide.mod == 55) literal = u"NFe"_s;

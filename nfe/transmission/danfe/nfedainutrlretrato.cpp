@@ -7,6 +7,7 @@
 #include "nfe/transmission/danfe/formatos.h"
 #include "nfe/transmission/danfe/nfedanferl.h"
 #include "nfe/transmission/danfe/unidades.h"
+#include "platform/clock/shopclock.h"
 
 #include <QDateTime>
 
@@ -94,7 +95,7 @@ void TfrmNFeDAInutRLRetrato::Preparar() {
     Elemento(u"rllProtocolo"_s).text = ret.nProt + u' ' + FormatarDataHora(ret.dhRecbto);
     Elemento(u"rllJustificativa"_s).text = ret.xJust;
     Elemento(u"rllDataHoraImpressao"_s).text =
-        u"DATA E HORA DA IMPRESSÃO: "_s + FormatarDataHora(QDateTime::currentDateTime());
+        u"DATA E HORA DA IMPRESSÃO: "_s + FormatarDataHora(shopNow());
 
     QString sistema = impressora.Sistema.trimmed();
     if (!impressora.Usuario.isEmpty())

@@ -1,6 +1,7 @@
 #include "nfe/transmission/arquivosconf.h"
 #include "nfe/transmission/configuracoes.h"
 #include "nfe/transmission/tests/componentenfeteste.h"
+#include "platform/clock/shopclock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,7 +80,7 @@ TEST_F(ArquivosTeste, MonthAndDayFlagsPullEachOther) {
 TEST_F(ArquivosTeste, NoDateMeansToday) {
     arquivos.SepararPorAno = true;
     arquivos.SetSepararPorMes(true);
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = shopToday();
     EXPECT_EQ(arquivos.MontarPath({}), docs + hoje.toString(u"/yyyy/MM"_s));
 }
 

@@ -6,6 +6,7 @@
 #include "nfe/transmission/distribuicaodfe.h"
 #include "nfe/transmission/tests/sefazteste.h"
 #include "nfe/transmission/webservicesconf.h"
+#include "platform/clock/shopclock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -244,7 +245,7 @@ TEST_F(DistribuicaoDFeTeste, DocumentsGoToTheFolderOfTheirSenderAndDate) {
     arquivos.SepararPorCNPJ = true;
     arquivos.SepararPorAno = true;
     arquivos.SetSepararPorMes(true);
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = shopToday();
     const QString esteMes = QString::number(hoje.year()) + u'/' + QString::number(hoje.month()).rightJustified(2, u'0');
     struct Caso {
         bool emissaoPathNFe;

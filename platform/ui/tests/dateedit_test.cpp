@@ -1,3 +1,4 @@
+#include "platform/clock/shopclock.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
@@ -47,7 +48,7 @@ protected:
 }  // namespace
 
 TEST_F(DateTyping, TypedDatesAreTakenTheWayTheyAreWritten) {
-    const int century = QDate::currentDate().year() / 100 * 100;
+    const int century = shopToday().year() / 100 * 100;
     const struct {
         QString typed;
         QDate date;
@@ -106,8 +107,8 @@ TEST_F(DateTyping, TheCalendarOpensOnTodayForNoDateAndOnTheDateShownOtherwise) {
     nasc->setFocus();
     QTest::keyClick(nasc, Qt::Key_F4);
     ASSERT_TRUE(nasc->calendar()->isVisible());
-    EXPECT_EQ(nasc->calendar()->selectedDate(), QDate::currentDate());
-    EXPECT_EQ(nasc->calendar()->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(nasc->calendar()->selectedDate(), shopToday());
+    EXPECT_EQ(nasc->calendar()->yearShown(), shopToday().year());
 
     // Right then Enter picks tomorrow.
     QWidget* days = nasc->calendar()->focusWidget();
@@ -115,8 +116,8 @@ TEST_F(DateTyping, TheCalendarOpensOnTodayForNoDateAndOnTheDateShownOtherwise) {
     QTest::keyClick(days, Qt::Key_Right);
     QTest::keyClick(days, Qt::Key_Return);
     EXPECT_FALSE(nasc->calendar()->isVisible());
-    EXPECT_EQ(fieldDate(), QDate::currentDate().addDays(1));
-    EXPECT_EQ(nasc->text(), QDate::currentDate().addDays(1).toString(u"dd/MM/yyyy"_s));
+    EXPECT_EQ(fieldDate(), shopToday().addDays(1));
+    EXPECT_EQ(nasc->text(), shopToday().addDays(1).toString(u"dd/MM/yyyy"_s));
 }
 
 // The plain date edits of the screens, entered with Tab as an operator does,
@@ -239,7 +240,7 @@ TEST_F(DateTyping, APlainDataEditOverADateTakesTheDateBoxesShapes) {
     auto* cadastro = new DBEdit(&source, u"CLI_CADASTRO"_s, &form);
     cadastro->move(0, 70);
     cadastro->show();
-    const int century = QDate::currentDate().year() / 100 * 100;
+    const int century = shopToday().year() / 100 * 100;
     const struct {
         QString typed;
         QDate date;

@@ -1,6 +1,7 @@
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/errorlog.h"
 #include "platform/testing/scripteddialogs.h"
+#include "platform/testing/shopclockat.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,6 +30,25 @@ TEST(ErrorLog, OneLinePerErrorWithTheTimeLeftOutAtMidnight) {
         {QTime(9, 0), "Linha 1\nLinha 2", "07/03/2026 09:00:00:Linha 1 Linha 2"},
     };
     for (const Case& c : cases) EXPECT_EQ(errorLogLine(QDateTime(day, c.time), c.message), c.line) << c.line;
+}
+
+// The log says when an error happened on the shop's clock, in the shop's
+// evening and the first hour of its next day, on a computer kept on UTC or a
+// terminal in Tokyo.
+TEST(ErrorLog, EachLineIsDatedOnTheShopsClock) {
+    QTemporaryDir folder;
+    const ErrorLogRedirect log(QDir(folder.path()).filePath(u"LogMenu.log"_s));
+    QStringList expected;
+    onEachShopClock([&](const ShopClockCase& c) {
+        appendErrorLog(u"Falha"_s);
+        expected << c.shopInstant.toString(u"dd/MM/yyyy hh:mm"_s);
+    });
+    QFile written(QDir(folder.path()).filePath(u"LogMenu.log"_s));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(written.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].startsWith(expected[i])) << lines[i].toStdString() << " / " << expected[i].toStdString();
 }
 
 // An error escaping an event goes to LogMenu.log in the current folder and to

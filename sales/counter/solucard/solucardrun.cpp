@@ -1,5 +1,6 @@
 #include "sales/counter/solucard/solucardrun.h"
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/settings/protectedstore.h"
@@ -30,7 +31,7 @@ void SolucardRun::prepareKey() {
     c_.view.clearLines();
     DailyKeyCache cache = DailyKeyCache::load(c_.cachePath);
     c_.view.addLine(u"Solicitando a chave diária..."_s);
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     QString key;
     if (const auto stored = cache.storedKey(today)) {
         key = c_.store.reveal(*stored);
@@ -45,7 +46,7 @@ void SolucardRun::prepareKey() {
 void SolucardRun::fetchNewKey() {
     const RetornaChaveDiaria answer = c_.service.GetChaveDiaria(form_.op);
     if (answer.CodigoRetorno != 0) return;
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     DailyKeyCache cache = DailyKeyCache::load(c_.cachePath);
     cache.setKey(today, answer.Chave, c_.store);
     cache.save(c_.cachePath);
@@ -85,7 +86,7 @@ void SolucardRun::authorise(const QString& cartao, int senha, Currency amount, D
     prepareKey();
     if (!validate(cartao)) return;
     Venda0310 venda;
-    venda.ProdutosFarmacia = receiptLines(items, prescription, QDateTime::currentDateTime());
+    venda.ProdutosFarmacia = receiptLines(items, prescription, shopNow());
     venda.QuantidadeDeProdutos = int(venda.ProdutosFarmacia.size());
     venda.Cartao = cartao.trimmed();
     venda.CodigoTipoVenda = codigoTipoVenda_;

@@ -7,6 +7,7 @@
 #include "app/datamodule.h"
 #include "app/globals.h"
 #include "finance/cashclosing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -155,7 +156,7 @@ protected:
 
     // The shift's closing: its lines "FORM=total", the sales and the cash.
     QString closing(int turn = 1) {
-        const CashClosing c = loadCashClosing(*db, QDate::currentDate(), 7, turn);
+        const CashClosing c = loadCashClosing(*db, shopToday(), 7, turn);
         QStringList lines;
         for (const ClosingFormLine& line : c.sales) lines << line.description + u'=' + line.total.format(2);
         return lines.join(u' ') + u" | "_s + c.salesTotal().format(2) + u" | "_s + c.cashTotal({}).format(2);
@@ -205,7 +206,7 @@ TEST_F(ConditionalSale, PartlyReturnedTheRestIsSoldInCash) {
 
     // The conditional was taken in the first shift; the sale is the second's.
     db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
-                "values (current_date, 0, 2, 7, 2)"_s);
+                "values (cast(shop_now() as date), 0, 2, 7, 2)"_s);
     openPayment(Currency(180));
     pay(Cash, Currency(200));
     EXPECT_EQ(form->lbltroco->text().trimmed(), u"20,00"_s);
@@ -271,14 +272,14 @@ TEST_F(ConditionalSale, GivenUpItStaysOnApproval) {
 TEST_F(ConditionalSale, TakenYesterdayItsCashIsTodays) {
     // Yesterday's shift, opened before today's.
     db->execute(u"delete from caixa"_s);
-    for (const QDate day : {QDate::currentDate().addDays(-1), QDate::currentDate()})
+    for (const QDate day : {shopToday().addDays(-1), shopToday()})
         db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
                     "values (:day, 0, 1, 7, 0)"_s,
                     {{u"day"_s, day}});
     for (const Answer keepDate : {Answer::Yes, Answer::No}) {
         SCOPED_TRACE(keepDate == Answer::Yes ? "date kept" : "dated today");
         const int number = takeConditional();
-        db->execute(u"update orcamento set orc_data = current_date - 1, cax_data = current_date - 1 "
+        db->execute(u"update orcamento set orc_data = cast(shop_now() as date) - 1, cax_data = cast(shop_now() as date) - 1 "
                     "where orc_numero = :orc"_s,
                     {{u"orc"_s, number}});
         bringBack({}, true);
@@ -287,10 +288,17 @@ TEST_F(ConditionalSale, TakenYesterdayItsCashIsTodays) {
         receive(*form, Currency(240));
         EXPECT_EQ(answers.texts(),
                   (QStringList{u"Manter a data original da venda?"_s, u"Deseja imprimir o pedido?"_s}));
-        EXPECT_EQ(header(number, u"cast(orc_data as date) - current_date"_s).toInt(), keepDate == Answer::Yes ? -1 : 0);
+        EXPECT_EQ(header(number, u"cast(orc_data as date) - cast(shop_now() as date)"_s).toInt(), keepDate == Answer::Yes ? -1 : 0);
+        // Dated today, its money came in today: the settled receivable is today's.
+        if (keepDate == Answer::No)
+            EXPECT_EQ(value(u"select count(*) from receber where orc_numero = :orc and ctr_credito > 0 "
+                            "and ctr_vencto = :today and ctr_pgto = :today"_s,
+                            {{u"orc"_s, number}, {u"today"_s, shopToday()}})
+                          .toInt(),
+                      1);
         expectBooksAgree();
     }
-    const CashClosing yesterday = loadCashClosing(*db, QDate::currentDate().addDays(-1), 7, 1);
+    const CashClosing yesterday = loadCashClosing(*db, shopToday().addDays(-1), 7, 1);
     EXPECT_EQ(yesterday.salesTotal(), Currency());
     EXPECT_EQ(closing(), u"DINHEIRO=480,00 | 480,00 | 480,00"_s);
 }

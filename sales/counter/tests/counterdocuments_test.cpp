@@ -1,4 +1,5 @@
 #include "app/receivedmoney.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -93,7 +94,7 @@ TEST_F(CounterDocumentsTest, MoneyReceivedRefusesTheReversalAndTheReopening) {
     for (const int paid : {20, 50}) {
         SCOPED_TRACE(paid);
         db->execute(
-            u"update receber set fpg_codigo = 2, ctr_credito = :paid, ctr_pgto = current_date "
+            u"update receber set fpg_codigo = 2, ctr_credito = :paid, ctr_pgto = cast(shop_now() as date) "
             "where orc_numero = 800"_s,
             {{u"paid"_s, currencyValue(Currency(paid))}});
         EXPECT_THROW(CounterDocuments(*db).reverseOrder(800, true), PaidReceivablesRefusal);
@@ -110,8 +111,8 @@ TEST_F(CounterDocumentsTest, MoneyReceivedRefusesTheReversalAndTheReopening) {
 // reversed, it would leave the shift's closing.
 TEST_F(CounterDocumentsTest, CashTakenAtTheClosingRefusesTheReversal) {
     db->execute(
-        u"update receber set fpg_codigo = 1, ctr_credito = ctr_debito, ctr_pgto = current_date, "
-        "ctr_data = current_date where orc_numero = 800"_s);
+        u"update receber set fpg_codigo = 1, ctr_credito = ctr_debito, ctr_pgto = cast(shop_now() as date), "
+        "ctr_data = cast(shop_now() as date) where orc_numero = 800"_s);
     EXPECT_THROW(CounterDocuments(*db).reverseOrder(800, true), PaidReceivablesRefusal);
     expectAsClosed();
 }
@@ -167,7 +168,7 @@ TEST_F(CounterDocumentsTest, AHeaderWithoutCustomerGoesWithItsItems) {
 TEST_F(CounterDocumentsTest, TwoTerminalsStartingSalesGetDifferentNumbers) {
     auto other = database.connect();
     NewDocument document;
-    document.created = QDateTime::currentDateTime();
+    document.created = shopNow();
     document.serie = u"1"_s;
     document.customer = newDocumentCustomer(*db, 1);
     const int first = CounterDocuments(*db).create(document);
@@ -175,14 +176,14 @@ TEST_F(CounterDocumentsTest, TwoTerminalsStartingSalesGetDifferentNumbers) {
     EXPECT_NE(first, second);
     // Each is the walk-in customer's, dated and timed when it was started.
     EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero in (:a, :b) and orc_nome = 'CONSUMIDOR' "
-                    "and orc_data = current_date and orc_hora = :hora"_s,
+                    "and orc_data = cast(shop_now() as date) and orc_hora = :hora"_s,
                     {{u"a"_s, first}, {u"b"_s, second}, {u"hora"_s, document.created.time().toString(u"hh:mm:ss"_s)}}),
               2);
     EXPECT_EQ(newDocumentCustomer(*db, 4321).code, 0);  // not registered
 }
 
 TEST_F(CounterDocumentsTest, OverdueIsDueBeforeTheDayVencidosAgo) {
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     db->execute(
         u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_vencto, ctr_debito) "
         "values (1, 2, 9, :venc, 10)"_s,

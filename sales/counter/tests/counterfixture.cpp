@@ -20,7 +20,7 @@ void CounterFixture::SetUp() {
     db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome, fun_comissao) values (1, 7, 'ANA', 0)"_s);
     db->execute(
         u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
-        "values (current_date, 0, 1, 7, 1)"_s);
+        "values (cast(shop_now() as date), 0, 1, 7, 1)"_s);
     db->execute(u"insert into grupo (codigo, nome, estoque) values (1, 'GERAL', 'S')"_s);
     gTerminal = 0;
     gTipoLoja = u"LOJA"_s;

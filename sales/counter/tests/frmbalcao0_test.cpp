@@ -3,6 +3,7 @@
 #include "app/menurules.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -405,10 +406,10 @@ TEST_F(CounterScreen, APromotionWithoutLimitIsNotCounted) {
     addProduct({.code = 12346, .preco = 10});
     db->execute(
         u"insert into promocao (pro_codigo, pro_inicio, pro_fim, pro_precov, pro_qtde, pro_vendidos, pro_data) "
-        "values (12345, current_date - 1, current_date + 1, 7, 0, 0, current_date)"_s);
+        "values (12345, cast(shop_now() as date) - 1, cast(shop_now() as date) + 1, 7, 0, 0, cast(shop_now() as date))"_s);
     db->execute(
         u"insert into promocao (pro_codigo, pro_inicio, pro_fim, pro_precov, pro_qtde, pro_vendidos, pro_data) "
-        "values (12346, current_date - 1, current_date + 1, 6, 5, 0, current_date)"_s);
+        "values (12346, cast(shop_now() as date) - 1, cast(shop_now() as date) + 1, 6, 5, 0, cast(shop_now() as date))"_s);
     auto form = openCounter();
     scan(*form, u"12345"_s);
     scan(*form, u"12346"_s);
@@ -504,7 +505,7 @@ TEST_F(CounterScreen, F2RefusesCustomersByLimitBlockOverdueAndEndedRelease) {
     exemptFromBooks(Invariant::CustomerBalance);
 
     gVencidos = 30;
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     db->execute(
         u"insert into cliente (cli_codigo, cli_nome, cli_limite, cli_situacao, cli_libera) "
         "values (10, 'LIMITE', 100, 'N', 0)"_s);
@@ -563,7 +564,7 @@ TEST_F(CounterScreen, F6RecallsByNumberButNotACancelledDocument) {
 
     db->execute(
         u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
-        "orc_datacancel) values (1, 500, 1, 'CONSUMIDOR', 0, 1, current_date)"_s);
+        "orc_datacancel) values (1, 500, 1, 'CONSUMIDOR', 0, 1, cast(shop_now() as date))"_s);
     db->execute(
         u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg) "
         "values (1, 501, 1, 'CONSUMIDOR', 0, 1)"_s);
@@ -687,7 +688,7 @@ TEST_F(ClosedOrder, MoneyReceivedOnTheOrderKeepsItClosed) {
     for (const int paid : {8, 20}) {
         db->execute(
             u"update receber set fpg_codigo = 2, ctr_vencto = '2027-01-10', ctr_credito = :paid, "
-            "ctr_pgto = current_date where orc_numero = 700"_s,
+            "ctr_pgto = cast(shop_now() as date) where orc_numero = 700"_s,
             {{u"paid"_s, currencyValue(Currency(paid))}});
         const QString refusal =
             u"Este pedido tem recebimentos que não podem ser apagados:\n"

@@ -7,6 +7,7 @@
 #include "app/testing/operatorlogin.h"
 #include "app/testing/standinscreen.h"
 #include "finance/cashclosing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -14,6 +15,7 @@
 #include "platform/security/usercontrol.h"
 #include "platform/testing/amounts.h"
 #include "platform/testing/screenshot.h"
+#include "platform/testing/shopclockat.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbgrid.h"
@@ -95,7 +97,7 @@ protected:
         chooseCustomer(form, u"20"_s);
         chooseForm(form, 3);
         press(form, form.recebido, Qt::Key_F7);
-        typePlan(form, count, QDate::currentDate().addDays(30));
+        typePlan(form, count, shopToday().addDays(30));
     }
 
     // Order 700 (number 55), one unit of product 10 paid 30,00 in cash,
@@ -162,6 +164,52 @@ TEST_F(CounterPayment, CashAboveTheTotalGivesChangeAndClosesTheSale) {
     EXPECT_EQ(QStringList({form->label40->text(), form->lblitens->text(), form->lblrecebido->text(),
                            form->lbltroco->text()}),
               QStringList({u"30,00"_s, u"001"_s, u"0,00 "_s, u"0,00 "_s}));
+}
+
+// In the shop's evening and the first hour of its next day, on a computer
+// kept on UTC and on a terminal in Tokyo: a cash sale goes through in the
+// shift of the shop's day, and its document, hour, receivable and stock
+// movement are the shop's day and hour, as the operator line shows them.
+TEST_F(CounterPayment, ACashSaleIsOfTheShopsDayHourAndShift) {
+    int shift = 1;
+    onEachShopClock([&](const ShopClockCase& c) {
+        const QDate day = c.shopInstant.date();
+        ++shift;
+        db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
+                    "values (:day, 0, :turno, 7, :id)"_s,
+                    {{u"day"_s, day}, {u"turno"_s, shift}, {u"id"_s, shift}});
+        dmvend->tblcaixa->close();
+        dmvend->tblcaixa->open();
+        auto form = openPrinting();
+        form->Timer1Timer();
+        EXPECT_TRUE(form->label1->text().contains(c.shopInstant.toString(u"dd/MM/yyyy hh:mm"_s)))
+            << form->label1->text().toStdString();
+        startSale(*form, {"10"});
+        chooseForm(*form, 1);
+        ScriptedDialogs answers{Answer::No};
+        receive(*form, Currency(30));
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja imprimir o pedido?"_s});
+        form->close();
+
+        const int document = lastDocument();
+        EXPECT_EQ(headerValue(u"orc_data"_s).toDate(), day);
+        EXPECT_EQ(headerValue(u"cax_data"_s).toDate(), day);
+        EXPECT_EQ(headerValue(u"cax_turno"_s).toInt(), shift);
+        const QTime hour = QTime::fromString(headerValue(u"orc_hora"_s).toString().trimmed(), u"hh:mm:ss"_s);
+        EXPECT_LE(qAbs(c.shopInstant.time().secsTo(hour)), 300) << hour.toString().toStdString();
+        const ResultSet receivable = db->query(
+            u"select ctr_data, ctr_pgto, cax_data, cax_turno from receber where orc_numero = :orc"_s,
+            {{u"orc"_s, document}});
+        ASSERT_EQ(receivable.rows.size(), 1);
+        EXPECT_EQ(receivable.rows[0][0].toDate(), day);
+        EXPECT_EQ(receivable.rows[0][1].toDate(), day);
+        EXPECT_EQ(receivable.rows[0][2].toDate(), day);
+        EXPECT_EQ(receivable.rows[0][3].toInt(), shift);
+        const QDateTime moved =
+            value(u"select max(data) from logprod where pro_codigo = 10 and venda is not null"_s).toDateTime();
+        EXPECT_EQ(moved.date(), day);
+        EXPECT_LE(qAbs(c.shopInstant.time().secsTo(moved.time())), 300);
+    });
 }
 
 // A recalled cash order (30,00 taken at its closing) with one more unit:
@@ -314,7 +362,7 @@ TEST_F(CounterPayment, OverdueReceivablesSendTheSaleBackToTheWalkInCustomer) {
     gVencidos = 30;
     db->execute(
         u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_vencto, ctr_debito) "
-        "values (1, 1, 20, current_date - 31, 50)"_s);
+        "values (1, 1, 20, cast(shop_now() as date) - 31, 50)"_s);
     auto form = openPrinting();
     startSale(*form, {"10"});
     chooseCustomer(*form, u"20"_s);
@@ -333,12 +381,12 @@ TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMov
     startSale(*form, {"10"});
     chooseCustomer(*form, u"20"_s);
     chooseForm(*form, 3);
-    db->execute(u"update orcamento set orc_data = current_date - 1, orc_vproprio = null where orc_numero = :orc"_s,
+    db->execute(u"update orcamento set orc_data = cast(shop_now() as date) - 1, orc_vproprio = null where orc_numero = :orc"_s,
                 {{u"orc"_s, NumeroOrcamento}});
     ScriptedDialogs answers{Answer::No, Answer::No};
     receive(*form, Currency(30));
     EXPECT_EQ(answers.texts(), (QStringList{u"Manter a data original da venda?"_s, u"Deseja imprimir o pedido?"_s}));
-    EXPECT_EQ(headerValue(u"orc_data"_s).toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(headerValue(u"orc_data"_s).toDateTime().date(), shopToday());
     EXPECT_EQ(count(u"select count(*) from pagamento"_s), 3);
     EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20 and ctr_credito = 0"_s), 3);
     EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 20"_s)), Currency(30));
@@ -347,7 +395,7 @@ TEST_F(CounterPayment, InstalmentsOnAccountBecomeReceivablesAndTheSaleDateMayMov
 // The receipts screen opened during a sale moves the customer row to the
 // account it shows; the sale's customer still gets its own next billing date.
 TEST_F(CounterPayment, TheReceiptsOpenedDuringASaleLeaveTheSalesCustomerItsBillingDate) {
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     const QDate billing(today.year(), today.month(), 10), other(today.year(), today.month(), 1);
     db->execute(u"update cliente set cli_vencimento = :venc where cli_codigo = 20"_s,
                 {{u"venc"_s, QDateTime(billing, QTime())}});
@@ -385,7 +433,7 @@ TEST_F(CounterPayment, CashTakenWithASaleOnAccountIsCountedOnceInTheCashClosing)
     receive(*form, Currency(20));
     ASSERT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
     EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20 and ctr_credito = 10"_s), 1);
-    const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), 7, 1);
+    const CashClosing closing = loadCashClosing(*db, shopToday(), 7, 1);
     EXPECT_TRUE(closing.receipts.isEmpty());
     EXPECT_EQ(closing.receiptsTotal(), Currency());
     EXPECT_EQ(closing.cashTotal(Currency()), Currency(10));
@@ -437,7 +485,7 @@ TEST_F(CounterPayment, ARefusedClosingLeavesThePaymentAsTheOperatorLeftIt) {
     QTest::keyClick(form->jvperdes, Qt::Key_Tab);
     QTest::keyClick(form->jvdesconto, Qt::Key_Tab);  // on account: the instalments open
     ASSERT_TRUE(form->Panel2->isVisible());
-    typePlan(*form, u"4"_s, QDate::currentDate().addMonths(1));
+    typePlan(*form, u"4"_s, shopToday().addMonths(1));
     ASSERT_EQ(count(u"select count(*) from pagamento"_s), 4);
     {
         ScriptedDialogs answers{Answer::Yes, Answer::Ok};
@@ -469,7 +517,7 @@ TEST_F(CounterPayment, ARefusedClosingLeavesThePaymentAsTheOperatorLeftIt) {
 
     press(*form, form->Edit9, Qt::Key_F7);
     ASSERT_TRUE(form->Panel2->isVisible());
-    typePlan(*form, u"4"_s, QDate::currentDate().addMonths(1));
+    typePlan(*form, u"4"_s, shopToday().addMonths(1));
     press(*form, form->DBGrid1, Qt::Key_Return);
     ScriptedDialogs answers{Answer::No};
     form->recebido->selectAll();
@@ -482,7 +530,7 @@ TEST_F(CounterPayment, ARefusedClosingLeavesThePaymentAsTheOperatorLeftIt) {
     EXPECT_EQ(count(u"select count(*) from receber where cli_codigo = 20 and coalesce(ctr_credito, 0) = 0 "
                     "and ctr_pgto is null"_s),
               4);
-    EXPECT_EQ(count(u"select count(*) from receber where ctr_pgto > current_date"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where ctr_pgto > cast(shop_now() as date)"_s), 0);
     EXPECT_EQ(valueconversion::toCurrency(value(u"select saldo from saldocli where cli_codigo = 20"_s)), Currency(70));
 }
 
@@ -783,7 +831,7 @@ TEST_F(CounterPayment, NothingLeftToPayPlansNoInstalmentOfNothing) {
     chooseCustomer(*form, u"20"_s);
     chooseForm(*form, 3);
     press(*form, form->recebido, Qt::Key_F7);
-    typePlan(*form, u"1"_s, QDate::currentDate().addDays(30));
+    typePlan(*form, u"1"_s, shopToday().addDays(30));
     press(*form, form->DBGrid1, Qt::Key_Return);
     {
         ScriptedDialogs answers{Answer::No};
@@ -798,7 +846,7 @@ TEST_F(CounterPayment, NothingLeftToPayPlansNoInstalmentOfNothing) {
     ASSERT_TRUE(form->Panel2->isVisible());
     {
         ScriptedDialogs answers{Answer::Ok};
-        typePlan(*form, u"2"_s, QDate::currentDate().addDays(30), u"30"_s);
+        typePlan(*form, u"2"_s, shopToday().addDays(30), u"30"_s);
         EXPECT_EQ(answers.texts(), QStringList{NothingToSplit});
     }
     EXPECT_EQ(count(u"select count(*) from pagamento where pag_valor = 0"_s), 0);
@@ -864,7 +912,7 @@ TEST_F(CounterPayment, CashRecebimentoAndBalanceOpenTheirScreens) {
     caixa.onShow([this](Form&) {
         db->execute(
             u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
-            "values (current_date, 0, 2, 9, 2)"_s);
+            "values (cast(shop_now() as date), 0, 2, 9, 2)"_s);
         db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 9, 'BIA')"_s);
     });
     auto form = openPrinting();
@@ -875,7 +923,7 @@ TEST_F(CounterPayment, CashRecebimentoAndBalanceOpenTheirScreens) {
     EXPECT_EQ(pgto.timesOpened(), 1);
     EXPECT_EQ(origin, u"BC"_s);
 
-    db->execute(u"update caixa set cax_data = current_date - 1"_s);
+    db->execute(u"update caixa set cax_data = cast(shop_now() as date) - 1"_s);
     dmvend->tblcaixa->refresh();
     {
         ScriptedDialogs answers{Answer::Ok};
@@ -952,7 +1000,7 @@ TEST_F(CounterPayment, AChequesNumberAndHolderTypedInItsInstalmentReachItsReceiv
     form->jvdesconto->setFocus();
     form->recebido->setFocus();
     ASSERT_TRUE(form->Panel2->isVisible());
-    typePlan(*form, u"1"_s, QDate::currentDate());
+    typePlan(*form, u"1"_s, shopToday());
     ASSERT_EQ(form->DBGrid1->model()->rowCount(), 1);
     form->btnalterar->click();
     for (const auto& [field, text] : {std::pair{form->DBEdit4, u"123456"_s}, std::pair{form->DBEdit6, u"maria souza"_s}}) {
@@ -1048,7 +1096,7 @@ TEST_F(CounterPayment, ADiscountChangedAfterThePlanPlansItAgain) {
     tabFrom(form->jvperdes);
     tabFrom(form->jvdesconto);
     ASSERT_TRUE(form->Panel2->isVisible());
-    const QDate first = QDate::currentDate().addDays(30);
+    const QDate first = shopToday().addDays(30);
     typePlan(*form, u"2"_s, first);
     press(*form, form->DBGrid1, Qt::Key_Return);
     ASSERT_EQ(money(u"select sum(pag_valor) from pagamento"_s), Currency(27));

@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/tests/pseudoterminal.h"
@@ -205,7 +206,7 @@ TEST_F(CounterPrints, TheVoucherButtonShowsWithTrocaAndPrintsWithoutADocument) {
     const QList<QByteArray> lines = contents(u"troca.prn"_s).split('\n');
     EXPECT_EQ(lines.value(0), "                LOJA UM\r");
     EXPECT_TRUE(lines.value(1).startsWith(" ") && !lines.value(1).trimmed().isEmpty());  // no message, no blank
-    const QByteArray period = "07 dias a partir de " + QDate::currentDate().toString(u"dd/MM/yyyy"_s).toLatin1();
+    const QByteArray period = "07 dias a partir de " + shopToday().toString(u"dd/MM/yyyy"_s).toLatin1();
     EXPECT_TRUE(lines.contains(QByteArray(5, ' ') + period + '\r'));
     EXPECT_EQ(lines.value(lines.size() - 2), ".\r");
 }
@@ -237,7 +238,7 @@ protected:
     QString sentSubject(int pedido) {
         db->execute(
             u"insert into orcamento (emp_codigo, orc_numero, orc_pedido, cli_codigo, orc_nome, orc_data) "
-            "values (1, :n, :p, 1, 'MARIA DAS DORES', current_date)"_s,
+            "values (1, :n, :p, 1, 'MARIA DAS DORES', cast(shop_now() as date))"_s,
             {{u"n"_s, 500 + pedido}, {u"p"_s, pedido}});
         Dataset& header = *dmvend->tblorca;
         header.reopen({{u"emp"_s, 1}, {u"orca"_s, 500 + pedido}});

@@ -2,6 +2,7 @@
 #include "app/menurules.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
@@ -602,7 +603,7 @@ TEST_F(PharmacyCounter, ARecallPostsEachItemAgainAtItsStoredListPrice) {
     addProduct({.code = 100, .preco = 15, .aliquota = 18});
     db->execute(
         u"insert into promocao (pro_codigo, pro_inicio, pro_fim, pro_precov, pro_qtde, pro_vendidos, pro_data) "
-        "values (100, current_date - 1, current_date + 1, 9, 10, 2, current_date)"_s);
+        "values (100, cast(shop_now() as date) - 1, cast(shop_now() as date) + 1, 9, 10, 2, cast(shop_now() as date))"_s);
     db->execute(
         u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_pedido, orc_formapg, orc_tipo) "
         "values (1, 800, 1, 0, 1, 'O')"_s);
@@ -657,7 +658,7 @@ TEST_F(PharmacyCounter, ARecalledModelOpensACopyAndStaysAsItWas) {
         EXPECT_EQ(value(u"select orc_data from orcamento where orc_numero = :orc"_s, {{u"orc"_s, NumeroOrcamento}})
                       .toDateTime()
                       .date(),
-                  QDate::currentDate());
+                  shopToday());
         EXPECT_NE(value(u"select coalesce(orc_hora, '08:00:00') from orcamento where orc_numero = :orc"_s,
                         {{u"orc"_s, NumeroOrcamento}})
                       .toString(),
@@ -803,7 +804,7 @@ TEST_F(PharmacyCounter, TwoConnectionsStartingSalesGetDifferentNumbers) {
 
     auto other = database.connect();
     NewDocument document;
-    document.created = QDateTime::currentDateTime();
+    document.created = shopNow();
     document.recordOnCompany = true;
     // The first terminal's sale is still starting when the second one starts.
     TransactionGuard first(*db);

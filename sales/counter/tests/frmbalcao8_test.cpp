@@ -1,3 +1,4 @@
+#include "platform/clock/shopclock.h"
 #include "sales/counter/frmbalcao8.h"
 
 #include "app/datamodule.h"
@@ -271,7 +272,7 @@ TEST_F(WeighingScreen, ScannerPrefixesAreStripped) {
 }
 
 TEST_F(WeighingScreen, AShiftOfAnotherDayStopsTheSaleBelowTerminal50) {
-    db->execute(u"update caixa set cax_data = :d"_s, {{u"d"_s, QDate::currentDate().addDays(-1)}});
+    db->execute(u"update caixa set cax_data = :d"_s, {{u"d"_s, shopToday().addDays(-1)}});
     {
         auto form = openCounter();
         ScriptedDialogs answers{Answer::Ok};
@@ -303,7 +304,7 @@ TEST_F(WeighingScreen, GivingUpMarksTheDocumentCancelled) {
     auto form = openCounter();
     enterItem(*form, u"2000123045679"_s);
     form->BitBtn2->click();
-    EXPECT_EQ(value(u"select cast(orc_datacancel as date) from orcamento"_s).toDate(), QDate::currentDate());
+    EXPECT_EQ(value(u"select cast(orc_datacancel as date) from orcamento"_s).toDate(), shopToday());
     EXPECT_EQ(value(u"select orc_pedido from orcamento"_s).toInt(), 0);
     EXPECT_EQ(DocumentoAberto, 0);
     EXPECT_EQ(form->lbltotal->text(), u"0,00 "_s);

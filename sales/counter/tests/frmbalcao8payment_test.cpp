@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
 #include "finance/cashclosing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -125,8 +126,8 @@ TEST_F(WeighingPayment, ACashSaleGivesChangeAndClosesTheOrder) {
     const ResultSet taken = db->query(u"select opg_caixa, opg_turno, opg_data from orcapg"_s);
     EXPECT_EQ(taken.rows[0][0].toInt(), 7);
     EXPECT_EQ(taken.rows[0][1].toInt(), 1);
-    EXPECT_EQ(taken.rows[0][2].toDateTime().date(), QDate::currentDate());
-    EXPECT_EQ(loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(), cents(4750));
+    EXPECT_EQ(taken.rows[0][2].toDateTime().date(), shopToday());
+    EXPECT_EQ(loadCashClosing(*db, shopToday(), 7, 1).salesTotal(), cents(4750));
     EXPECT_EQ(form->lbltroco->text(), u"2,50 "_s);
     EXPECT_EQ(form->Troco, cents(250));
     EXPECT_EQ(header(u"orc_pedido"_s).toInt(), db->value(u"select gen_id(pedido_id, 0) from rdb$database"_s).toInt());
@@ -212,7 +213,7 @@ TEST_F(WeighingPayment, ACreditSaleSplitsIntoWholeCentInstalments) {
     EXPECT_EQ(valueconversion::toCurrency(rows.rows[2][0]), cents(1584));
     EXPECT_EQ(money(u"select sum(pag_valor) from pagamento"_s), cents(4750));
     EXPECT_EQ(valueconversion::toCurrency(rows.rows[0][1]), Currency());
-    EXPECT_EQ(rows.rows[0][2].toDateTime().date(), QDate::currentDate().addDays(30));
+    EXPECT_EQ(rows.rows[0][2].toDateTime().date(), shopToday().addDays(30));
 }
 
 // A cash order reversed in the browser and closed again unchanged: nothing
@@ -319,7 +320,7 @@ TEST_F(WeighingPayment, MoneyReceivedRefusesTheReversal) {
     browser.onShow([number](Form&) { NumeroOrcamento = number; });
     for (const Currency paid : {cents(500), cents(1583)}) {
         SCOPED_TRACE(paid.toPlain().toStdString());
-        db->execute(u"update receber set ctr_credito = :paid, ctr_pgto = current_date where ctr_lcto = :lcto"_s,
+        db->execute(u"update receber set ctr_credito = :paid, ctr_pgto = cast(shop_now() as date) where ctr_lcto = :lcto"_s,
                     {{u"paid"_s, currencyValue(paid)}, {u"lcto"_s, first}});
         ScriptedDialogs answers{Answer::Yes, Answer::Ok};
         form->btnprocurar->click();
@@ -327,7 +328,7 @@ TEST_F(WeighingPayment, MoneyReceivedRefusesTheReversal) {
         EXPECT_EQ(answers.texts().at(1),
                   u"Este pedido tem recebimentos que não podem ser apagados:\nLcto %1, venc. %2, valor 15,83, pago %3\n"
                   "Estorne esses recebimentos antes de continuar."_s.arg(first)
-                      .arg(QDate::currentDate().addDays(30).toString(u"dd/MM/yyyy"_s))
+                      .arg(shopToday().addDays(30).toString(u"dd/MM/yyyy"_s))
                       .arg(paid == cents(500) ? u"5,00"_s : u"15,83"_s));
         EXPECT_EQ(header(u"orc_pedido"_s).toInt(), pedido);
         EXPECT_EQ(value(u"select count(*) from receber"_s).toInt(), 3);
@@ -365,7 +366,7 @@ TEST_F(WeighingPayment, OverdueReceivablesRefuseUnlessReleasedUntilToday) {
     db->execute(
         u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_credito, ctr_data, ctr_vencto) "
         "values (1, 99999999, 20, 10, 0, :d, :d)"_s,
-        {{u"d"_s, QDate::currentDate().addDays(-31)}});
+        {{u"d"_s, shopToday().addDays(-31)}});
     auto form = openPrinting();
     {
         ScriptedDialogs answers{Answer::Ok};
@@ -375,7 +376,7 @@ TEST_F(WeighingPayment, OverdueReceivablesRefuseUnlessReleasedUntilToday) {
         EXPECT_EQ(ClienteBalcao, 1);
     }
     db->execute(u"update cliente set cli_libera = 1, cli_liberacao = :d where cli_codigo = 20"_s,
-                {{u"d"_s, QDate::currentDate()}});
+                {{u"d"_s, shopToday()}});
     form->editbar->setText(u"20"_s);
     QTest::keyClick(form->editbar, Qt::Key_F2);
     EXPECT_EQ(ClienteBalcao, 20);
@@ -399,13 +400,13 @@ TEST_F(WeighingPayment, ThePanelsButtonsOpenTheirScreens) {
 TEST_F(WeighingPayment, ASaleStartedOnAnotherDayMayTakeTodaysDate) {
     auto form = openPrinting();
     sell(*form, u"20"_s);
-    db->execute(u"update orcamento set orc_data = :d"_s, {{u"d"_s, QDate::currentDate().addDays(-2)}});
+    db->execute(u"update orcamento set orc_data = :d"_s, {{u"d"_s, shopToday().addDays(-2)}});
     QTest::keyClick(form->editbar, Qt::Key_F9);
     chooseForm(*form, 1);
     ScriptedDialogs answers{Answer::No};
     receive(*form, cents(3750));
     EXPECT_EQ(answers.texts(), QStringList{u"Manter a data original da venda?"_s});
-    EXPECT_EQ(header(u"orc_data"_s).toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(header(u"orc_data"_s).toDateTime().date(), shopToday());
 }
 
 TEST_F(WeighingPayment, AComandaIsClosedUnderItsFormAndReopenedByF2) {
@@ -527,7 +528,7 @@ TEST_F(WeighingPayment, ThePanelOfInstalmentsIncludesAltersAndDeletesRows) {
         EXPECT_TRUE(form->DBGrid1->isEnabled());
         EXPECT_FALSE(form->DBEVALOR->isEnabled());
     };
-    const QDate first = QDate::currentDate().addDays(30);
+    const QDate first = shopToday().addDays(30);
     include(first, u"20,00"_s, Answer::Yes);
     include(first.addDays(30), u"27,50"_s, Answer::Yes);
     include(first.addDays(60), u"5,00"_s, Answer::No);  // given up: not stored
@@ -593,7 +594,7 @@ TEST_F(WeighingPayment, TheFormRecordedIsTheFormShown) {
     EXPECT_EQ(typedCode(shown, -1), form->tblformas->fieldByName(u"FPG_CODIGO"_s).asInteger());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
     ASSERT_TRUE(form->Panel2->isVisible());
-    typePlan(*form, u"3"_s, QDate::currentDate().addDays(30));
+    typePlan(*form, u"3"_s, shopToday().addDays(30));
     QTest::keyClick(form->DBGrid1, Qt::Key_Return);
     receive(*form, Currency());
     ASSERT_FALSE(form->Panel5->isVisible());
@@ -623,7 +624,7 @@ TEST_F(WeighingPayment, NothingLeftToPayPlansNoInstalmentOfNothing) {
     startSale(*form);
     chooseForm(*form, 2);
     form->btparcela->click();
-    typePlan(*form, u"1"_s, QDate::currentDate().addDays(30));
+    typePlan(*form, u"1"_s, shopToday().addDays(30));
     QTest::keyClick(form->DBGrid1, Qt::Key_Return);
     receive(*form, Currency());
     ASSERT_FALSE(form->Panel5->isVisible());
@@ -636,7 +637,7 @@ TEST_F(WeighingPayment, NothingLeftToPayPlansNoInstalmentOfNothing) {
     form->btparcela->click();
     {
         ScriptedDialogs answers{Answer::Ok};
-        typePlan(*form, u"2"_s, QDate::currentDate().addDays(30), u"30"_s);
+        typePlan(*form, u"2"_s, shopToday().addDays(30), u"30"_s);
         EXPECT_EQ(answers.texts(), QStringList{NothingToSplit});
     }
     QTest::keyClick(form->DBGrid1, Qt::Key_Return);

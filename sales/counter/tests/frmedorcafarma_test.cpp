@@ -317,12 +317,12 @@ TEST_F(PharmacyBrowser, MoneyReceivedKeepsTheDocument) {
     const int before = rowsOf(2);
     for (const int paid : {20, 51, 0}) {
         if (paid > 0)
-            db->execute(u"update receber set ctr_debito = 51, ctr_credito = :c, ctr_pgto = current_date "
+            db->execute(u"update receber set ctr_debito = 51, ctr_credito = :c, ctr_pgto = cast(shop_now() as date) "
                         "where orc_numero = 2"_s,
                         {{u"c"_s, currencyValue(Currency(paid))}});
         else  // taken in cash by the closing, as the down payment
             db->execute(u"update receber set fpg_codigo = 1, ctr_titular = 'Entrada', ctr_debito = 51, "
-                        "ctr_credito = 51, ctr_data = current_date, ctr_pgto = current_date where orc_numero = 2"_s);
+                        "ctr_credito = 51, ctr_data = cast(shop_now() as date), ctr_pgto = cast(shop_now() as date) where orc_numero = 2"_s);
         {
             ScriptedDialogs answers{Answer::Yes};
             form->btnexcluirClick();

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/testing/standinscreen.h"
 #include "finance/cashclosing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -39,7 +40,7 @@ namespace {
 QString refusalOf(int number) {
     return u"O documento %1 foi cancelado em %2 e não pode ser fechado, recebido nem numerado."_s
         .arg(number, 5, 10, QChar(u'0'))
-        .arg(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+        .arg(shopToday().toString(u"dd/MM/yyyy"_s));
 }
 
 // Comandas on account (payment form 5) and JOAO, customer 20, who keeps one.
@@ -51,7 +52,7 @@ void addComanda(Connection& db) {
 // The terminal's second shift of the day, cashier 7's, opened.
 void openSecondShift(Connection& db, int terminal) {
     db.execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) "
-               "values (current_date, :term, 2, 7, 1)"_s,
+               "values (cast(shop_now() as date), :term, 2, 7, 1)"_s,
                {{u"term"_s, terminal}});
 }
 
@@ -61,7 +62,7 @@ void addGivenUpDocument(Connection& db, int number) {
     db.execute(
         u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
         "orc_tipo, orc_data, orc_datacancel) values (1, :orc, 1, 'CONSUMIDOR', 0, 1, 'O', "
-        "current_date - 1, current_date - 1)"_s,
+        "cast(shop_now() as date) - 1, cast(shop_now() as date) - 1)"_s,
         key);
     db.execute(
         u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, "
@@ -270,13 +271,13 @@ void expectTabClosedYesterdayKeepsItsDay(const ComandaCounter& c) {
     c.customerKey(Qt::Key_F2);
     c.sell();
     c.key(Qt::Key_F9);
-    c.value(u"update orcamento set orc_data = current_date - 1, cax_data = current_date - 1 "
+    c.value(u"update orcamento set orc_data = cast(shop_now() as date) - 1, cax_data = cast(shop_now() as date) - 1 "
             "where orc_numero = (select max(orc_numero) from orcamento) returning orc_numero"_s);
     c.customerKey(c.recallKey);
     c.sell();
     c.key(Qt::Key_F9);  // any question fails the test
     EXPECT_EQ(DocumentoAberto, 0);
-    EXPECT_EQ(c.tab(u"orc_data"_s).toDate(), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(c.tab(u"orc_data"_s).toDate(), shopToday().addDays(-1));
     EXPECT_EQ(c.rows("itensorca"), 2);
 }
 
@@ -339,7 +340,7 @@ void expectOnlyTabsAreRecalled(const ComandaCounter& c, Connection& db) {
         const Params key{{u"orc"_s, number}, {u"cli"_s, customer}};
         db.execute(
             u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
-            "orc_tipo, orc_data, onf_total) values (1, :orc, :cli, 'OUTRA TELA', :orc, 5, 'O', current_date, 40)"_s,
+            "orc_tipo, orc_data, onf_total) values (1, :orc, :cli, 'OUTRA TELA', :orc, 5, 'O', cast(shop_now() as date), 40)"_s,
             key);
         db.execute(
             u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
@@ -348,7 +349,7 @@ void expectOnlyTabsAreRecalled(const ComandaCounter& c, Connection& db) {
     }
     db.execute(
         u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_debito, ctr_credito, ctr_pgto, "
-        "ctr_vencto, fpg_codigo) values (1, 901, 21, 901, 40, 10, current_date, current_date + 30, 5)"_s);
+        "ctr_vencto, fpg_codigo) values (1, 901, 21, 901, 40, 10, cast(shop_now() as date), cast(shop_now() as date) + 30, 5)"_s);
 
     c.customerKey(c.recallKey);
     EXPECT_EQ(NumeroOrcamento, tab);
@@ -481,10 +482,10 @@ protected:
         return value(u"select %1 from orcamento where orc_numero = :orc"_s.arg(column), {{u"orc"_s, number}});
     }
     // The sales of the day's shift of cashier 7 as "Fechamento do Caixa" counts them.
-    Currency cashSales() { return loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(); }
+    Currency cashSales() { return loadCashClosing(*db, shopToday(), 7, 1).salesTotal(); }
     bool startedToday(int number) {
         return count(
-                   u"select count(*) from orcamento where orc_numero = :orc and orc_data = current_date "
+                   u"select count(*) from orcamento where orc_numero = :orc and orc_data = cast(shop_now() as date) "
                    "and orc_hora similar to '[0-9]{2}:[0-9]{2}:[0-9]{2}'"_s,
                    {{u"orc"_s, number}}) == 1;
     }
@@ -605,7 +606,7 @@ TEST_F(GivenUpSale, ADocumentCancelledMeanwhileIsNotClosed) {
         const int number = NumeroOrcamento;
         press(*form, form->editbar, Qt::Key_F11);
         chooseForm(*form, 1);
-        db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = :orc"_s,
+        db->execute(u"update orcamento set orc_datacancel = cast(shop_now() as date) where orc_numero = :orc"_s,
                     {{u"orc"_s, number}});
         {
             ScriptedDialogs answers{Answer::Ok};
@@ -643,7 +644,7 @@ TEST_F(GivenUpSale, ARefusedReopeningLeavesNothingBehind) {
         "values (1, 700, 1, 20, 2)"_s);
     db->execute(
         u"update receber set fpg_codigo = 2, ctr_titular = '01', ctr_vencto = '2027-01-10', "
-        "ctr_credito = 8, ctr_pgto = current_date where orc_numero = 700"_s);
+        "ctr_credito = 8, ctr_pgto = cast(shop_now() as date) where orc_numero = 700"_s);
     const QString refusal =
         u"Este pedido tem recebimentos que não podem ser apagados:\n"
         "Lcto 1, venc. 10/01/2027, valor 20,00, pago 8,00\n"
@@ -720,7 +721,7 @@ TEST_F(GivenUpSale, AComandaStartsOneDocumentAndATabWithMoneyReceivedGivesWayToA
     db->execute(u"update orcamento set orc_datacancel = null, orc_pedido = 77, orc_formapg = 5, cli_codigo = 20"_s);
     db->execute(
         u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, ctr_debito, ctr_credito, ctr_pgto, "
-        "ctr_vencto, fpg_codigo) values (1, 1, 20, :orc, 30, 5, current_date, current_date + 30, 5)"_s,
+        "ctr_vencto, fpg_codigo) values (1, 1, 20, :orc, 30, 5, cast(shop_now() as date), cast(shop_now() as date) + 30, 5)"_s,
         {{u"orc"_s, tab}});
     {
         WindowedDialogs none;
@@ -742,7 +743,7 @@ TEST_F(GivenUpSale, ARefusedClosingGivenUpLeavesNoPaymentBehind) {
     exemptFromBooks(Invariant::Stock);
 
     addClosedOrder();
-    db->execute(u"update orcamento set orc_data = current_date where orc_numero = 700"_s);
+    db->execute(u"update orcamento set orc_data = cast(shop_now() as date) where orc_numero = 700"_s);
     refuseStockChanges();
     auto form = openCounter();
     typeAndPress(*form, u"700"_s, Qt::Key_F6);
@@ -787,7 +788,7 @@ ComandaCounter GivenUpSale::comanda(Tfrmbalcao0& form) {
             },
             form.jvdesconto,
             [this, &form] { press(form, form.editbar, Qt::Key_End, Qt::ControlModifier); },
-            [this](int turn) { return loadCashClosing(*db, QDate::currentDate(), 7, turn); },
+            [this](int turn) { return loadCashClosing(*db, shopToday(), 7, turn); },
             [this] { openSecondShift(*db, 0); },
             {form.btnprocurar, form.BitBtn300, form.btnsair},
             {form.label40, form.lbltotal}};
@@ -940,7 +941,7 @@ protected:
                      {{u"orc"_s, number}})
             .toInt();
     }
-    Currency cashSales() { return loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(); }
+    Currency cashSales() { return loadCashClosing(*db, shopToday(), 7, 1).salesTotal(); }
     ComandaCounter comanda(Tfrmbalcao8& form);
     FormHandle<Tfrmbalcao8> openWithComandas() {
         writeParecf(u"SIMOUNAO=3\nCONVENIENCIA=5\n"_s);
@@ -970,7 +971,7 @@ TEST_F(WeighingGivenUp, ASaleGivenUpLeavesTheScreenAndIsNeverPaid) {
     EXPECT_EQ(browser.timesOpened(), 1);
     EXPECT_FALSE(form->Panel5->isVisible());
     EXPECT_FALSE(header(given, u"orc_datacancel"_s).isNull());
-    EXPECT_EQ(value(u"select count(*) from orcamento where orc_numero = :orc and orc_data = current_date "
+    EXPECT_EQ(value(u"select count(*) from orcamento where orc_numero = :orc and orc_data = cast(shop_now() as date) "
                     "and orc_hora similar to '[0-9]{2}:[0-9]{2}:[0-9]{2}'"_s,
                     {{u"orc"_s, given}})
                   .toInt(),
@@ -996,7 +997,7 @@ TEST_F(WeighingGivenUp, ADocumentCancelledMeanwhileIsNotClosed) {
     const int number = NumeroOrcamento;
     QTest::keyClick(form->editbar, Qt::Key_F11);
     chooseForm(*form, 1);
-    db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = :orc"_s, {{u"orc"_s, number}});
+    db->execute(u"update orcamento set orc_datacancel = cast(shop_now() as date) where orc_numero = :orc"_s, {{u"orc"_s, number}});
     {
         ScriptedDialogs answers{Answer::Ok};
         receive(*form, Currency(20));
@@ -1060,7 +1061,7 @@ TEST_F(WeighingGivenUp, ARefusedReopeningLeavesNothingBehind) {
     QTest::keyClick(form->editbar, Qt::Key_F9);  // closed under the comanda's form, on account
     ASSERT_GT(header(tab, u"orc_pedido"_s).toInt(), 0);
     EXPECT_EQ(value(u"select count(*) from orcamento"_s).toInt(), 1);
-    db->execute(u"update receber set ctr_credito = 5, ctr_pgto = current_date where orc_numero = :orc"_s,
+    db->execute(u"update receber set ctr_credito = 5, ctr_pgto = cast(shop_now() as date) where orc_numero = :orc"_s,
                 {{u"orc"_s, tab}});
     const int pedido = header(tab, u"orc_pedido"_s).toInt();
 
@@ -1135,7 +1136,7 @@ ComandaCounter WeighingGivenUp::comanda(Tfrmbalcao8& form) {
                 form.editbar->setFocus();
                 QTest::keyClick(form.editbar, Qt::Key_End, Qt::ControlModifier);
             },
-            [this](int turn) { return loadCashClosing(*db, QDate::currentDate(), 7, turn); },
+            [this](int turn) { return loadCashClosing(*db, shopToday(), 7, turn); },
             [this] { openSecondShift(*db, 3); },
             {form.btnprocurar, form.BitBtn1, form.btnsair},
             {form.label40, form.lbltotal}};

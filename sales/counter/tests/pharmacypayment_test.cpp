@@ -2,6 +2,7 @@
 // interest and financing companies, the financing companies' receivables per
 // due date, the card-fee payables and the closing.
 
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
@@ -149,7 +150,7 @@ protected:
         SaleClosingInput in;
         in.number = number;
         in.date = saleDate;
-        in.today = QDate::currentDate();
+        in.today = shopToday();
         in.customer = 20;
         in.nome = u"JOAO"_s;
         in.hora = u"10:00:00"_s;
@@ -166,7 +167,7 @@ protected:
         return valueconversion::toCurrency(value(u"select qtdatual from produtos where pro_codigo = 5"_s));
     }
 
-    QDate saleDate = QDate::currentDate();
+    QDate saleDate = shopToday();
 };
 
 TEST_F(PharmacyPayment, ConditionsSplitEachPaymentWithInterestSpacingAndFinancing) {
@@ -232,7 +233,7 @@ TEST_F(PharmacyPayment, TwoTerminalsClosingFinancedSalesAtOnceShareTheCompanysRe
         const int first = sale(4, 2, Currency(200)), second = sale(4, 1, Currency(80));
         for (const int number : {first, second}) writeConditionPlan(*db, number, saleDate);
         const auto receivables = [&](int number) {
-            return PharmacyReceivables{number, 20, 0, saleDate, QDate::currentDate(), 0, naoAtualizaSaldo};
+            return PharmacyReceivables{number, 20, 0, saleDate, shopToday(), 0, naoAtualizaSaldo};
         };
         std::unique_ptr<FirebirdConnection> terminals[] = {database.connect(), database.connect()};
         auto closingFirst = std::make_unique<TransactionGuard>(*terminals[0]);
@@ -309,7 +310,7 @@ TEST_F(PharmacyPayment, TwoConnectionsGetDifferentPayableNumbers) {
             Connection& terminal = *terminals[size_t(i)];
             TransactionGuard transaction(terminal);
             entries[i] = GravaTaxaCartao(terminal, {70, u"TAXAS"_s, Currency(3), false, 100 + i, Currency(50),
-                                                    QDate::currentDate(), QDate::currentDate()});
+                                                    shopToday(), shopToday()});
             transaction.commit();
         });
     for (std::thread& t : writing) t.join();

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/testing/standinscreen.h"
 #include "finance/cashclosing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/amounts.h"
@@ -209,7 +210,7 @@ TEST_F(PharmacyPaymentPanel, TheInstalmentPanelTakesADownPaymentAndTheInstalment
     form->Edit6->setText(u"2"_s);
     form->Edit7->setText(u"10"_s);
     form->JvDateEdit2->setFocus();
-    EXPECT_EQ(form->JvDateEdit2->date(), QDate::currentDate().addDays(10));
+    EXPECT_EQ(form->JvDateEdit2->date(), shopToday().addDays(10));
     form->editpar->setFocus();
     form->editpar->setValue(Currency(35));
     saveScreenshot(*form, u"frmbalcao5_instalments"_s);
@@ -286,7 +287,7 @@ protected:
         EXPECT_EQ(count(u"select count(*) from receber where ctr_titular = 'Entrada' and fpg_codigo = 1 "
                         "and ctr_credito = 40 and ctr_pgto is not null"_s),
                   1);
-        const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), 7, 1);
+        const CashClosing closing = loadCashClosing(*db, shopToday(), 7, 1);
         EXPECT_EQ(closing.salesTotal(), Currency(100));
         EXPECT_TRUE(closing.receipts.isEmpty());
         EXPECT_EQ(closing.cashTotal(Currency()), Currency(40));
@@ -340,7 +341,7 @@ TEST_F(PharmacyDownPayment, ADownPaymentIsTakenInItsOwnFormAndCountedInTheDrawer
 TEST_F(PharmacyDownPayment, ARecalledDocumentsDownPaymentIsTakenInItsOwnForm) {
     db->execute(
         u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, orc_tipo, "
-        "cfo_codigo, orc_data, orc_vproprio, orc_vfinan) values (1, 800, 20, 'JOAO', 0, 2, 'O', '5102', current_date, "
+        "cfo_codigo, orc_data, orc_vproprio, orc_vfinan) values (1, 800, 20, 'JOAO', 0, 2, 'O', '5102', cast(shop_now() as date), "
         "40, 60)"_s);
     db->execute(
         u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "finance/cashclosing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/amounts.h"
@@ -43,7 +44,7 @@ protected:
         const int number = int(db->nextGeneratorValue(u"orcamento_id"_s));
         db->execute(
             u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_pedido, orc_formapg, "
-            "orc_tipo, orc_data, cfo_codigo) values (1, :orc, :cli, 'JOAO', 0, 1, 'O', current_date, '5102')"_s,
+            "orc_tipo, orc_data, cfo_codigo) values (1, :orc, :cli, 'JOAO', 0, 1, 'O', cast(shop_now() as date), '5102')"_s,
             {{u"orc"_s, number}, {u"cli"_s, customer}});
         db->execute(
             u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
@@ -56,8 +57,8 @@ protected:
     SaleClosingInput input(int number, int customer = 20) {
         SaleClosingInput in;
         in.number = number;
-        in.date = QDate::currentDate();
-        in.today = QDate::currentDate();
+        in.date = shopToday();
+        in.today = shopToday();
         in.customer = customer;
         in.nome = u"JOAO"_s;
         in.observations = {u"ENTREGAR"_s};
@@ -120,11 +121,11 @@ TEST_F(SaleClosing, AnOrderOnAccountWritesItsNumberInstalmentsReceivablesBalance
 
 TEST_F(SaleClosing, TheDownPaymentIsPaidOnTheSaleDateAndTheBillingDateDatesEveryInstalment) {
     const int number = document(3);
-    const QDate billing = QDate::currentDate().addDays(40);
+    const QDate billing = shopToday().addDays(40);
     db->execute(u"update cliente set cli_vencimento = :venc where cli_codigo = 20"_s,
                 {{u"venc"_s, QDateTime(billing, QTime())}});
     SaleClosingInput in = input(number);
-    in.date = QDate::currentDate().addDays(-1);  // kept by the operator
+    in.date = shopToday().addDays(-1);  // kept by the operator
     writeInstalments(*db, number, ParcelasPorForma(formPlanFor(*db, number, 20, in.date, {})));
     writeInstalments(*db, number, {{0, in.date, cents(500), 1, u"DINHEIRO"_s}});
     closeSale(*dmvend->juxdados, in);
@@ -233,7 +234,7 @@ TEST_F(SaleClosing, ARecalledOrderClosedAgainKeepsWhatItWasClosedWith) {
     ASSERT_FALSE(cashEntry.isNull());
     const DocumentSnapshot closed = DocumentSnapshot::take(*db, number);
     db->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
-                "values (current_date, 0, 2, 7, 2)"_s);
+                "values (cast(shop_now() as date), 0, 2, 7, 2)"_s);
     db->execute(u"update itensorca set ite_quantidade = 3, ite_total = 30 where orc_numero = :orc"_s,
                 {{u"orc"_s, number}});
 
@@ -260,8 +261,8 @@ TEST_F(SaleClosing, ARecalledOrderClosedAgainKeepsWhatItWasClosedWith) {
         cashEntry);
     EXPECT_EQ(receivables(number), 4);  // the cash entry and the rest's three instalments
     EXPECT_EQ(balance(20), Currency(10));
-    EXPECT_EQ(loadCashClosing(*db, QDate::currentDate(), 7, 1).salesTotal(), Currency(20));
-    EXPECT_EQ(loadCashClosing(*db, QDate::currentDate(), 7, 2).salesTotal(), Currency(10));
+    EXPECT_EQ(loadCashClosing(*db, shopToday(), 7, 1).salesTotal(), Currency(20));
+    EXPECT_EQ(loadCashClosing(*db, shopToday(), 7, 2).salesTotal(), Currency(10));
 
     // Below what it was closed with, or as a quote, it is refused.
     const DocumentSnapshot closedAgain = DocumentSnapshot::take(*db, number);
@@ -301,7 +302,7 @@ TEST_F(SaleClosing, ARecalledOrderKeepsTheInstalmentsItWasClosedWith) {
         {"kept instalment deleted", u"delete from pagamento where orc_numero = :orc and pag_ordem = 1"},
         {"kept instalment lowered", u"update pagamento set pag_valor = 5 where orc_numero = :orc and pag_ordem = 1"},
         {"kept instalment moved",
-         u"update pagamento set pag_vencimento = current_date + 30 "
+         u"update pagamento set pag_vencimento = cast(shop_now() as date) + 30 "
          "where orc_numero = :orc and pag_ordem = 1"},
     };
     for (const auto& c : cases) {
@@ -315,7 +316,7 @@ TEST_F(SaleClosing, ARecalledOrderKeepsTheInstalmentsItWasClosedWith) {
         db->execute(QString::fromUtf16(c.sql), {{u"orc"_s, number}});
         db->execute(
             u"insert into pagamento (emp_numero, orc_numero, pag_ordem, pag_vencimento, pag_valor, fpg_codigo) "
-            "values (1, :orc, 2, current_date + 30, "
+            "values (1, :orc, 2, cast(shop_now() as date) + 30, "
             "30 - (select coalesce(sum(pag_valor), 0) from pagamento where orc_numero = :orc), 3)"_s,
             {{u"orc"_s, number}});
 

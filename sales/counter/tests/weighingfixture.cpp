@@ -1,6 +1,7 @@
 #include "sales/counter/tests/weighingfixture.h"
 
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/dbedit.h"
@@ -35,7 +36,7 @@ void WeighingCounter::SetUp() {
     db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome, fun_comissao) values (1, 7, 'ANA', 5)"_s);
     db->execute(
         u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, emp_codigo) values (:d, 3, 1, 7, 1)"_s,
-        {{u"d"_s, QDate::currentDate()}});
+        {{u"d"_s, shopToday()}});
     db->execute(u"insert into cfo (cfo_codigo, cfo_tipo) values ('5102', 'S')"_s);
     db->execute(u"insert into grupo (codigo, nome, cfo_codigo, altunitario) values (1, 'MERCEARIA', '', 'N')"_s);
     db->execute(u"insert into grupo (codigo, nome, cfo_codigo, altunitario) values (2, 'DIVERSOS', '5405', 'S')"_s);

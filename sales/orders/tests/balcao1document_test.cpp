@@ -1,4 +1,5 @@
 #include "app/datamodule.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "sales/orders/balcao1document.h"
@@ -27,7 +28,7 @@ protected:
         db->execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (4, 'CARTAO', 'S')"_s);
         db->execute(
             u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
-            "values (current_date, :term, 2, :cax, 1)"_s,
+            "values (cast(shop_now() as date), :term, 2, :cax, 1)"_s,
             {{u"term"_s, Terminal}, {u"cax"_s, Cashier}});
     }
 
@@ -36,7 +37,7 @@ protected:
     // A new document of `product` x 2 at 10,00 for the fixture's client,
     // paid in `count` instalments of form `form` after a down payment.
     int document(int form, int count, Currency downPayment = {}, int product = Plain) {
-        const int number = createBalcao1Document(main(), {1, Terminal, u"Obrigado"_s, QDate::currentDate()});
+        const int number = createBalcao1Document(main(), {1, Terminal, u"Obrigado"_s, shopToday()});
         db->execute(
             u"update orcamento set cli_codigo = :cli, orc_nome = 'MARIA', orc_formapg = :fpg "
             "where orc_numero = :orca"_s,
@@ -44,7 +45,7 @@ protected:
         addLine(number, product, 2, Currency(2));
         db->execute(u"update itensorca set ite_comissao = 1 where orc_numero = :orca"_s, {{u"orca"_s, number}});
         replaceInstalments(main(), 1, number,
-                           balcao1Instalments({QDate::currentDate(),
+                           balcao1Instalments({shopToday(),
                                                30,
                                                count,
                                                Currency(20),
@@ -52,12 +53,12 @@ protected:
                                                {},
                                                form,
                                                u"FORMA"_s,
-                                               QDate::currentDate()}));
+                                               shopToday()}));
         return number;
     }
 
     ConfirmedOrder confirm(int number, int form) {
-        return confirmBalcao1Order(main(), {1, number, Terminal, true, form, QDate::currentDate(), true});
+        return confirmBalcao1Order(main(), {1, number, Terminal, true, form, shopToday(), true});
     }
 };
 
@@ -83,7 +84,7 @@ TEST_F(Balcao1Document, ANewDocumentIsAQuoteOfTheCashierWithTheCompanysMessage) 
 }
 
 TEST_F(Balcao1Document, HeaderTotalsCarryTaxesOnlyWhereTheCompanyAndCfopSaySo) {
-    const int number = createBalcao1Document(main(), {1, Terminal, {}, QDate::currentDate()});
+    const int number = createBalcao1Document(main(), {1, Terminal, {}, shopToday()});
     addLine(number, Plain, 2, Currency(2));
     db->execute(u"update itensorca set ite_baseicms = 20, ite_icms = '3.6' where orc_numero = :orca"_s,
                 {{u"orca"_s, number}});
@@ -135,10 +136,10 @@ TEST_F(Balcao1Document, ReceivablesFollowThePaymentFormAndTheCfop) {
     confirm(settled, 4);
     // Settled at once: paid on the due date, or today for one due later.
     EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_credito = ctr_debito "
-                    "and ctr_pgto = minvalue(ctr_vencto, cast(current_date as timestamp))"_s,
+                    "and ctr_pgto = minvalue(ctr_vencto, cast(cast(shop_now() as date) as timestamp))"_s,
                     settled),
               2);
-    EXPECT_EQ(count(u"select count(*) from receber where ctr_pgto > current_date"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from receber where ctr_pgto > cast(shop_now() as date)"_s), 0);
     const int conditional = document(Conditional, 2);
     EXPECT_EQ(confirm(conditional, Conditional).receivables, 0);
     db->execute(u"update cfo set cfo_receber = 'N'"_s);
@@ -176,14 +177,14 @@ TEST_F(Balcao1Document, AReversedOrderConfirmedAgainDrawsANewNumber) {
 }
 
 TEST_F(Balcao1Document, TwoTerminalsGetDistinctDocumentAndOrderNumbers) {
-    const int a = createBalcao1Document(main(), {1, Terminal, {}, QDate::currentDate()});
-    const int b = createBalcao1Document(*db, {1, Terminal, {}, QDate::currentDate()});
+    const int a = createBalcao1Document(main(), {1, Terminal, {}, shopToday()});
+    const int b = createBalcao1Document(*db, {1, Terminal, {}, shopToday()});
     EXPECT_NE(a, b);
     for (const int number : {a, b})
         db->execute(u"update orcamento set orc_tipo = 'A', cli_codigo = 5 where orc_numero = :orca"_s,
                     {{u"orca"_s, number}});
-    const int pa = confirmBalcao1Order(main(), {1, a, Terminal, true, 1, QDate::currentDate(), true}).pedido;
-    const int pb = confirmBalcao1Order(*db, {1, b, Terminal, true, 1, QDate::currentDate(), true}).pedido;
+    const int pa = confirmBalcao1Order(main(), {1, a, Terminal, true, 1, shopToday(), true}).pedido;
+    const int pb = confirmBalcao1Order(*db, {1, b, Terminal, true, 1, shopToday(), true}).pedido;
     EXPECT_NE(pa, pb);
 }
 

@@ -4,6 +4,7 @@
 #include "app/testing/operatorlogin.h"
 #include "app/testing/standinscreen.h"
 #include "finance/cashclosing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/report/pagemodel.h"
@@ -47,7 +48,7 @@ protected:
         db->execute(u"update empresa set emp_vendezero = 'S', sonota = 'S' where emp_empresa = 1"_s);
         db->execute(u"update produtos set custo = '10.25' where pro_codigo = :pro"_s, {{u"pro"_s, Plain}});
         db->execute(
-            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) values (current_date, 60, 1, "
+            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) values (cast(shop_now() as date), 60, 1, "
             "0, 1)"_s);
         form = openScreen<Tfrmbalcao1>();
     }
@@ -286,8 +287,8 @@ TEST_F(KeyboardQuote, CustomerChecksRefuseBlockedUndocumentedAndOverdueCustomers
         db->execute(u"delete from receber"_s);
         db->execute(
             u"insert into receber (emp_codigo, ctr_lcto, cli_codigo, ctr_debito, ctr_credito, ctr_data, ctr_vencto) "
-            "values (1, 1, :cli, 10, 0, current_date - 60, :venc)"_s,
-            {{u"cli"_s, Client}, {u"venc"_s, QDateTime(QDate::currentDate().addDays(-days), QTime())}});
+            "values (1, 1, :cli, 10, 0, cast(shop_now() as date) - 60, :venc)"_s,
+            {{u"cli"_s, Client}, {u"venc"_s, QDateTime(shopToday().addDays(-days), QTime())}});
     };
     overdue(30);
     setClient(Client);
@@ -299,7 +300,7 @@ TEST_F(KeyboardQuote, CustomerChecksRefuseBlockedUndocumentedAndOverdueCustomers
         EXPECT_FALSE(form->btnpedido->isEnabled());
         EXPECT_FALSE(form->btngravar->isEnabled());
     }
-    db->execute(u"update cliente set cli_libera = 1, cli_liberacao = current_date where cli_codigo = :cli"_s,
+    db->execute(u"update cliente set cli_libera = 1, cli_liberacao = cast(shop_now() as date) where cli_codigo = :cli"_s,
                 {{u"cli"_s, Client}});
     setClient(Client);
     EXPECT_TRUE(form->btnpedido->isEnabled());
@@ -339,7 +340,7 @@ TEST_F(KeyboardQuote, ACashOrderIsWrittenWhenItsReceivedAmountIsConfirmed) {
                 EXPECT_EQ(form->lbltroco->text(), QString::fromLatin1(c.change));
                 EXPECT_FALSE(form->Panel5->isVisible());
                 EXPECT_GT(pedido(), 0);
-                EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_pgto = current_date "
+                EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca and ctr_pgto = cast(shop_now() as date) "
                                 "and fpg_codigo = 1"_s,
                                 number),
                           1);
@@ -348,7 +349,7 @@ TEST_F(KeyboardQuote, ACashOrderIsWrittenWhenItsReceivedAmountIsConfirmed) {
                                 "and opg_real = 87.5"_s,
                                 number),
                           1);
-                const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), 0, 1);
+                const CashClosing closing = loadCashClosing(*db, shopToday(), 0, 1);
                 EXPECT_EQ(closing.salesTotal(), Currency::fromScaled(8750, 2) * ++cashSales);
                 EXPECT_TRUE(closing.receipts.isEmpty());
                 continue;
@@ -560,9 +561,9 @@ TEST_F(KeyboardQuote, GivingUpDeletesOnlyTheDocumentMadeHere) {
 TEST_F(KeyboardQuote, ACancelledDocumentIsNeitherLoadedNorClosed) {
     storeDocument(800, 0);
     addLine(800, Plain, 2, Currency(1));
-    db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = 800"_s);
+    db->execute(u"update orcamento set orc_datacancel = cast(shop_now() as date) where orc_numero = 800"_s);
     const QString refusal = u"O documento 00800 foi cancelado em %1 e não pode ser fechado, recebido nem numerado."_s
-                                .arg(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+                                .arg(shopToday().toString(u"dd/MM/yyyy"_s));
     {
         ScriptedDialogs answers{Answer::Ok};
         moveTo(form->editbar);
@@ -575,7 +576,7 @@ TEST_F(KeyboardQuote, ACancelledDocumentIsNeitherLoadedNorClosed) {
 
     postItem(u"10"_s);
     const int made = NumeroOrcamento;
-    db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = :orca"_s,
+    db->execute(u"update orcamento set orc_datacancel = cast(shop_now() as date) where orc_numero = :orca"_s,
                 {{u"orca"_s, made}});
     ScriptedDialogs answers{Answer::Ok};
     EXPECT_FALSE(form->ConfirmaPedido());
@@ -632,7 +633,7 @@ TEST_F(KeyboardQuote, AConfirmedOrderWithMoneyReceivedIsNotReversed) {
     addReceivable(700, 1, Currency(10), Currency());
     for (const auto& [paid, downPayment] : {std::pair{4, false}, {10, false}, {10, true}}) {
         SCOPED_TRACE(downPayment);
-        db->execute(u"update receber set ctr_credito = :c, ctr_pgto = current_date, ctr_vencto = '2027-03-10', "
+        db->execute(u"update receber set ctr_credito = :c, ctr_pgto = cast(shop_now() as date), ctr_vencto = '2027-03-10', "
                     "ctr_ordem = :ordem where orc_numero = 700"_s,
                     {{u"c"_s, currencyValue(Currency(paid))}, {u"ordem"_s, downPayment ? QVariant(0) : QVariant()}});
         const int lcto = count(u"select ctr_lcto from receber where orc_numero = 700"_s);

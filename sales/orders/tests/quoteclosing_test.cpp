@@ -1,4 +1,5 @@
 #include "app/receivedmoney.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/db/valueconversion.h"
 #include "sales/orders/balcao1instalments.h"
@@ -184,8 +185,8 @@ protected:
         in.company = 1;
         in.number = number;
         in.formaPagamento = form;
-        in.today = QDate::currentDate();
-        in.shift = {3, QDateTime(QDate::currentDate(), QTime()), 50, 1};
+        in.today = shopToday();
+        in.shift = {3, QDateTime(shopToday(), QTime()), 50, 1};
         return in;
     }
     QVariantList receivable(int number, int ordem) {
@@ -196,7 +197,7 @@ protected:
         return found.rows.value(0);
     }
     Currency column(const QString& sql, int number) { return toCurrency(db->value(sql, {{u"orca"_s, number}})); }
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
 };
 
 TEST_F(QuoteClosingTest, CreditOrderWithDownPayment) {
@@ -290,7 +291,7 @@ TEST_F(QuoteClosingTest, ReceivablesWithMoneyReceivedAreNeverReplaced) {
         const Currency stockBefore = stock(Plain);
         for (const int paid : {20, 50}) {
             db->execute(
-                u"update receber set ctr_credito = :c, ctr_pgto = current_date, fpg_codigo = :cash "
+                u"update receber set ctr_credito = :c, ctr_pgto = cast(shop_now() as date), fpg_codigo = :cash "
                 "where orc_numero = :orca and ctr_ordem = 1"_s,
                 {{u"c"_s, currencyValue(Currency(paid))}, {u"cash"_s, Cash}, {u"orca"_s, number}});
             for (const int form : {OnAccount, Cash}) {

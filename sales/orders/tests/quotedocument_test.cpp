@@ -146,7 +146,7 @@ TEST_F(QuoteDocument, MoneyReceivedRefusesTheReversal) {
     addLine(5, Plain, 1, 3);
     addReceivable(5, 1, Currency(100), Currency());
     for (const int paid : {30, 100}) {
-        db->execute(u"update receber set ctr_credito = :c, ctr_pgto = current_date where orc_numero = 5"_s,
+        db->execute(u"update receber set ctr_credito = :c, ctr_pgto = cast(shop_now() as date) where orc_numero = 5"_s,
                     {{u"c"_s, currencyValue(Currency(paid))}});
         EXPECT_THROW(reverseOrder(*dmvend->juxdados, 1, 5, u"O"_s, QVariant(77)), PaidReceivablesRefusal) << paid;
         EXPECT_EQ(stock(Plain), Currency(100));

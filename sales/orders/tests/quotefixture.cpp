@@ -55,7 +55,7 @@ void QuoteFixture::storeDocument(int number, int pedido, int client, int formaPg
     db->execute(
         u"insert into orcamento (emp_codigo, orc_numero, orc_pedido, cli_codigo, orc_formapg, orc_tipo, "
         "orc_nome, orc_data, orc_desconto, onf_nota, cfo_codigo) values (1, :orca, :ped, :cli, :fpg, :tipo, :nome, "
-        "current_date, 0, 0, '5102')"_s,
+        "cast(shop_now() as date), 0, 0, '5102')"_s,
         {{u"orca"_s, number},
          {u"ped"_s, pedido},
          {u"cli"_s, client},
@@ -81,7 +81,7 @@ void QuoteFixture::addLine(int number, int product, int item, Currency quantity,
 void QuoteFixture::addReceivable(int number, int lcto, Currency debit, Currency credit) {
     db->execute(
         u"insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_debito, ctr_credito, "
-        "ctr_data, ctr_vencto) values (1, :lcto, :orca, :cli, :deb, :cred, current_date, current_date + 30)"_s,
+        "ctr_data, ctr_vencto) values (1, :lcto, :orca, :cli, :deb, :cred, cast(shop_now() as date), cast(shop_now() as date) + 30)"_s,
         {{u"lcto"_s, lcto},
          {u"orca"_s, number},
          {u"cli"_s, Client},

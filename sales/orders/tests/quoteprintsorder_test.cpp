@@ -1,6 +1,7 @@
 #include "app/frmsendmail.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/report/pagemodel.h"
@@ -40,7 +41,7 @@ protected:
         registerSalesOrders();
         storeDocument(Document, Order);
         addLine(Document, Plain, 1, Currency(35));
-        const QDate today = QDate::currentDate();
+        const QDate today = shopToday();
         for (int ordem = 0; ordem <= 3; ++ordem)
             db->execute(
                 u"insert into receber (emp_codigo, ctr_lcto, orc_numero, cli_codigo, ctr_ordem, ctr_debito, "
@@ -123,7 +124,7 @@ TEST_F(ClosedOrder, TheBookletNumbersTheInstalmentsAsItPrints) {
     const QStringList second = report.previewPages()[1].split(u'\n');
     EXPECT_EQ(second[2].mid(4, 5), u"01/03"_s);
     EXPECT_EQ(second[3].mid(39), u"01/03 - "_s + zeroPadded(sheets[1].receivable.lcto, 6));
-    const QDate due = QDate::currentDate().addMonths(1);
+    const QDate due = shopToday().addMonths(1);
     EXPECT_EQ(second[4], u" %1      %2       %3"_s.arg(due.day(), 2, 10, QChar(u'0'))
                              .arg(due.month(), 2, 10, QChar(u'0'))
                              .arg(due.year()));
@@ -168,12 +169,12 @@ TEST_F(ClosedOrder, BoletoNumbersByBankAndTheirSending) {
     ASSERT_TRUE(boletos.config.found);
     EXPECT_EQ(boletos.receivables[1].nossoNumero, u"123456700001234002"_s);
 
-    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QDate yesterday = shopToday().addDays(-1);
     storeBoletoNumbers(*db, 1, boletos, yesterday);
-    storeBoletoNumbers(*db, 1, boletos, QDate::currentDate());
+    storeBoletoNumbers(*db, 1, boletos, shopToday());
     EXPECT_EQ(nossosNumeros(), (QStringList{QString(), u"123456700001234001"_s, u"123456700001234002"_s,
                                             u"123456700001234003"_s}));
-    EXPECT_EQ(db->value(u"select count(*) from receber where orc_numero = :orca and ctr_envio = current_date"_s,
+    EXPECT_EQ(db->value(u"select count(*) from receber where orc_numero = :orca and ctr_envio = cast(shop_now() as date)"_s,
                         {{u"orca"_s, Document}})
                   .toInt(),
               3);
@@ -232,7 +233,7 @@ TEST_F(ClosedOrder, APartPaidInstalmentsBoletoAsksForWhatIsStillOwed) {
     EXPECT_FALSE(pages[1].contains(u"100,00"_s));
     EXPECT_TRUE(pages[1].contains(u"01301-000"_s));  // a CEP kept without its leading zero
 
-    const QStringList forms = boletosOnForms(readQuoteBoletos(*db, 1, Document), QDate::currentDate()).previewPages();
+    const QStringList forms = boletosOnForms(readQuoteBoletos(*db, 1, Document), shopToday()).previewPages();
     ASSERT_EQ(forms.size(), 3);
     EXPECT_TRUE(forms[1].contains(u"60,00"_s));
     EXPECT_TRUE(forms[1].contains(u"CEP 01301-000 12345678909"_s));

@@ -1,3 +1,4 @@
+#include "platform/clock/shopclock.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/amounts.h"
 #include "sales/orders/clientcredit.h"
@@ -69,7 +70,7 @@ TEST(LinePricing, TotalsTaxesAndTheFurnitureFitting) {
 }
 
 TEST_F(QuoteRules, ClientCreditChecks) {
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     const struct {
         const char* name;
         const QuotePolicy* policy;

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "app/testing/loggedinowner.h"
 #include "app/testing/standinscreen.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
 #include "platform/testing/scripteddialogs.h"
@@ -220,7 +221,7 @@ TEST_F(QuoteScreenTest, RecallOverBothVariants) {
                       "Lcto %1, venc. %2, valor 100,00, pago 30,00\n"
                       "Estorne esses recebimentos antes de continuar."_s
                           .arg(count(u"select ctr_lcto from receber where orc_numero = :orca"_s, number))
-                          .arg(QDate::currentDate().addDays(30).toString(u"dd/MM/yyyy"_s)))
+                          .arg(shopToday().addDays(30).toString(u"dd/MM/yyyy"_s)))
                 << answers.texts().value(1).toStdString();
         }
         EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), c.reversed ? 0 : 1);
@@ -256,12 +257,12 @@ TEST_F(QuoteScreenTest, ADownPaymentTakenAtTheClosingKeepsTheOrder) {
             storeDocument(number, 9, Client, form);
             addLine(number, Plain, 1, 2);
             writeInstalments(*db, 1, number,
-                             {{0, QDate::currentDate(), Currency(20), Cash, u"ENTRADA"_s},
-                              {1, QDate::currentDate().addMonths(1), Currency(80), form, u"PRAZO"_s}});
+                             {{0, shopToday(), Currency(20), Cash, u"ENTRADA"_s},
+                              {1, shopToday().addMonths(1), Currency(80), form, u"PRAZO"_s}});
             writePaymentLines(*db, 1, number, form, readInstalments(*db, 1, number), Cash);
             addReceivable(number, number, Currency(20), Currency(20));
             addReceivable(number, number, Currency(80), Currency());
-            db->execute(u"update receber set ctr_ordem = 0, ctr_pgto = current_date, ctr_vencto = current_date "
+            db->execute(u"update receber set ctr_ordem = 0, ctr_pgto = cast(shop_now() as date), ctr_vencto = cast(shop_now() as date) "
                         "where orc_numero = :orca and ctr_credito = 20"_s,
                         {{u"orca"_s, number}});
             const int downPayment =
@@ -275,7 +276,7 @@ TEST_F(QuoteScreenTest, ADownPaymentTakenAtTheClosingKeepsTheOrder) {
                       u"Este pedido tem recebimentos que não podem ser apagados:\n"
                       "Lcto %1, venc. %2, valor 20,00, pago 20,00\n"
                       "Estorne esses recebimentos antes de continuar."_s.arg(downPayment)
-                          .arg(QDate::currentDate().toString(u"dd/MM/yyyy"_s)))
+                          .arg(shopToday().toString(u"dd/MM/yyyy"_s)))
                 << answers.texts().at(1).toStdString();
             EXPECT_EQ(count(u"select orc_pedido from orcamento where orc_numero = :orca"_s, number), 9);
             EXPECT_EQ(count(u"select count(*) from receber where orc_numero = :orca"_s, number), 2);
@@ -303,9 +304,9 @@ TEST_F(QuoteScreenTest, ClosingNeverReplacesReceivablesWithMoneyReceived) {
             storeDocument(number, 0, Client, OnAccount);
             addLine(number, Plain, 1, 2, Currency(50));
             writeInstalments(*db, 1, number,
-                             {{1, QDate::currentDate().addMonths(1), Currency(100), OnAccount, u"PRAZO"_s}});
+                             {{1, shopToday().addMonths(1), Currency(100), OnAccount, u"PRAZO"_s}});
             addReceivable(number, number, Currency(100), Currency(paid));
-            db->execute(u"update receber set ctr_pgto = current_date, ctr_vencto = '2027-03-10', ctr_ordem = :ordem "
+            db->execute(u"update receber set ctr_pgto = cast(shop_now() as date), ctr_vencto = '2027-03-10', ctr_ordem = :ordem "
                         "where orc_numero = :orca"_s,
                         {{u"orca"_s, number}, {u"ordem"_s, downPayment ? QVariant(0) : QVariant()}});
             const int lcto = count(u"select ctr_lcto from receber where orc_numero = :orca"_s, number);
@@ -568,7 +569,7 @@ TEST_F(QuoteScreenTest, DiscountAndFreight) {
     moveTo(form->DBEdit16);
     EXPECT_EQ(header.fieldByName(u"ONF_TOTAL"_s).asCurrency(), Currency(195));
     EXPECT_EQ(form->Label40->text(), u"195,00");
-    EXPECT_EQ(header.fieldByName(u"ORC_DATA"_s).asDate(), QDate::currentDate());
+    EXPECT_EQ(header.fieldByName(u"ORC_DATA"_s).asDate(), shopToday());
     // A percent typed after a value leaves the value.
     moveTo(form->CurrencyEdit2);
     form->CurrencyEdit2->setValue(Currency(50));

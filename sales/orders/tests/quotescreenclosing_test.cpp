@@ -1,5 +1,6 @@
 #include "acceptance/tests/operator.h"
 #include "finance/cashclosing.h"
+#include "platform/clock/shopclock.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbgrid.h"
@@ -91,7 +92,7 @@ TEST_F(QuoteScreenClosingTest, OrderClosedOnBothScreens) {
 TEST_F(QuoteScreenClosingTest, AFurnitureDownPaymentIsReceivedInItsOwnForm) {
     db->execute(
         u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_inicial, emp_codigo) "
-        "values (current_date, 50, 1, 4, 0, 1)"_s);
+        "values (cast(shop_now() as date), 50, 1, 4, 0, 1)"_s);
     open(QuoteVariant::Furniture);
     const int number = documentFor(Client);  // 100,00 to pay
     op::focus(form->editbar);
@@ -133,7 +134,7 @@ TEST_F(QuoteScreenClosingTest, AFurnitureDownPaymentIsReceivedInItsOwnForm) {
                     "and coalesce(ctr_credito, 0) = 0"_s,
                     number),
               2);
-    const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), 4, 1);
+    const CashClosing closing = loadCashClosing(*db, shopToday(), 4, 1);
     EXPECT_EQ(closing.salesTotal(), Currency(100));
     EXPECT_TRUE(closing.receipts.isEmpty());
     EXPECT_EQ(closing.cashTotal(Currency()), Currency(20));
@@ -233,7 +234,7 @@ TEST_F(QuoteScreenClosingTest, QuoteKeptOnBothScreens) {
         EXPECT_EQ(db->value(u"select orc_dtorc from orcamento where orc_numero = :orca"_s, {{u"orca"_s, number}})
                       .toDateTime()
                       .date(),
-                  QDate::currentDate());
+                  shopToday());
         EXPECT_EQ(instalmentsOf(number), 3);
         EXPECT_EQ(orderOf(number), 0);
         EXPECT_FALSE(form->btngravar->isEnabled());
@@ -301,7 +302,7 @@ TEST_F(QuoteScreenClosingTest, SingleInstalmentsFollowTheirForm) {
     ScriptedDialogs answers{Answer::Yes};
     form->BTNINCLUIR->click();
     EXPECT_EQ(form->BTNINCLUIR->text(), u"&Gravar"_s);
-    dmvend->tblpagamento->fieldByName(u"PAG_VENCIMENTO"_s).setValue(QDateTime(QDate::currentDate(), QTime()));
+    dmvend->tblpagamento->fieldByName(u"PAG_VENCIMENTO"_s).setValue(QDateTime(shopToday(), QTime()));
     dmvend->tblpagamento->fieldByName(u"PAG_VALOR"_s).setValue(Currency(5));
     form->BTNINCLUIR->click();
     EXPECT_EQ(instalmentsOf(number), 3);

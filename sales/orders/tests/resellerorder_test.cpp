@@ -5,6 +5,7 @@
 #include "app/testing/loggedinowner.h"
 #include "finance/cashclosing.h"
 #include "platform/testing/amounts.h"
+#include "platform/clock/shopclock.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbgrid.h"
@@ -34,7 +35,7 @@ protected:
         db->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 4, 'JOAO VENDEDOR')"_s);
         db->execute(
             u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_inicial, emp_codigo) "
-            "values (current_date, 50, :turno, :cax, 0, 1)"_s,
+            "values (cast(shop_now() as date), 50, :turno, :cax, 0, 1)"_s,
             {{u"turno"_s, Shift}, {u"cax"_s, Cashier}});
         dmvend->tblvendedor->refresh();
         open(QuoteVariant::Reseller);
@@ -102,7 +103,7 @@ protected:
 // there is to pay all along, the plan splits it, every receivable names its
 // form, and the day's cash closing counts the sale.
 TEST_F(ResellerOrder, AnOrderClosedOnAccountIsDatedPlannedWholeAndCounted) {
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     startOrder(Client);
     const int number = NumeroOrcamento;
     ASSERT_GT(number, 0);
@@ -198,7 +199,7 @@ TEST_F(ResellerOrder, AnOrderIsNeverClosedOnAPlanMadeBeforeItChanged) {
         EXPECT_EQ(sum(u"select orc_vfinan from orcamento where orc_numero = :orca"_s, number), change.total);
         sales += change.total;
     }
-    const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), Cashier, Shift);
+    const CashClosing closing = loadCashClosing(*db, shopToday(), Cashier, Shift);
     ASSERT_EQ(closing.sales.size(), 1);
     EXPECT_EQ(closing.sales[0].total, sales);
 }
@@ -313,7 +314,7 @@ TEST_F(ResellerOrder, AFurnitureOrderIsNeverClosedOnAPlanMadeBeforeItChanged) {
     expectClosedAt(number, total);
     EXPECT_EQ(sum(u"select pag_valor from pagamento where orc_numero = :orca and pag_ordem = 0"_s, number),
               Currency(5));
-    const CashClosing closing = loadCashClosing(*db, QDate::currentDate(), Cashier, Shift);
+    const CashClosing closing = loadCashClosing(*db, shopToday(), Cashier, Shift);
     EXPECT_EQ(closing.salesTotal(), total);
     EXPECT_EQ(closing.cashTotal(Currency()), Currency(5));
 }
@@ -325,7 +326,7 @@ TEST_F(ResellerOrder, ACancelledDocumentIsNeverTakenUpClosedOrReversed) {
     // The documents are written by hand, moving no stock.
     exemptFromBooks(Invariant::Stock);
 
-    const QString since = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    const QString since = shopToday().toString(u"dd/MM/yyyy"_s);
     int number = 300;
     for (const QuoteVariant variant : variants) {
         for (const int pedido : {0, 9}) {
@@ -333,7 +334,7 @@ TEST_F(ResellerOrder, ACancelledDocumentIsNeverTakenUpClosedOrReversed) {
             ++number;
             storeDocument(number, pedido, Client, Cash);
             addLine(number, Plain, 1, Currency(2));
-            db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = :orca"_s,
+            db->execute(u"update orcamento set orc_datacancel = cast(shop_now() as date) where orc_numero = :orca"_s,
                         {{u"orca"_s, number}});
             const Currency stockBefore = stock(Plain);
             open(variant);
@@ -356,7 +357,7 @@ TEST_F(ResellerOrder, ACancelledDocumentIsNeverTakenUpClosedOrReversed) {
     sell(u"10"_s, u"1"_s);
     ASSERT_TRUE(op::pick(form->dblfin, u"DINHEIRO"_s));
     op::fill(form->Edit1, u"1"_s);
-    db->execute(u"update orcamento set orc_datacancel = current_date where orc_numero = :orca"_s,
+    db->execute(u"update orcamento set orc_datacancel = cast(shop_now() as date) where orc_numero = :orca"_s,
                 {{u"orca"_s, onScreen}});
     const Currency stockBefore = stock(Plain);
     ScriptedDialogs answers{Answer::Ok};

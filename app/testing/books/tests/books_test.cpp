@@ -4,6 +4,7 @@
 
 #include "app/testing/books/books.h"
 #include "app/testing/testdatabase.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ protected:
             .toStdString();
     }
 
-    const QDate today = QDate::currentDate();
+    const QDate today = shopToday();
     TestDatabase database;
     std::unique_ptr<FirebirdConnection> db = database.connect();
     Books books{*db};

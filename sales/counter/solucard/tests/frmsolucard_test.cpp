@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/settings/protectedstore.h"
@@ -41,9 +42,9 @@ TEST_F(CardWindow, FirstRunOfTheDayCachesTheKeyAndTheNextAsksForNone) {
 
     const DailyKeyCache cache = DailyKeyCache::load(cachePath());
     ASSERT_EQ(cache.rows().size(), 1u);
-    EXPECT_EQ(cache.rows().front().day, QDate::currentDate());
+    EXPECT_EQ(cache.rows().front().day, shopToday());
     EXPECT_EQ(ProtectedStore(gPastaSistema).reveal(cache.rows().front().storedKey), u"CHAVE-DO-DIA"_s);
-    EXPECT_EQ(formColumn(u"DATA_CHAVE"_s).toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(formColumn(u"DATA_CHAVE"_s).toDateTime().date(), shopToday());
     EXPECT_EQ(sent(requests(u"ValidacaoCartao0110"_s).front(), u"ChaveAutorizacaoDiaria"_s), u"CHAVE-DO-DIA"_s);
 
     EXPECT_EQ(authorise(), 0);
@@ -69,7 +70,7 @@ TEST_F(CardWindow, KeyNotReleasedForTodayGetsOneNewKeyAndOneMoreValidation) {
     ASSERT_EQ(validations.size(), 2u);
     EXPECT_EQ(sent(validations[1], u"ChaveAutorizacaoDiaria"_s), u"CHAVE-NOVA"_s);
     EXPECT_EQ(sent(requests(u"Vender0310"_s).front(), u"ChaveAutorizacaoDiaria"_s), u"CHAVE-NOVA"_s);
-    EXPECT_EQ(ProtectedStore(gPastaSistema).reveal(*DailyKeyCache::load(cachePath()).storedKey(QDate::currentDate())),
+    EXPECT_EQ(ProtectedStore(gPastaSistema).reveal(*DailyKeyCache::load(cachePath()).storedKey(shopToday())),
               u"CHAVE-NOVA"_s);
 }
 
@@ -296,7 +297,7 @@ TEST_F(CardWindow, AnUntrustedServerIsRefused) {
     // Today's key is at hand: the first call is the validation.
     DailyKeyCache cache;
     ProtectedStore store(gPastaSistema);
-    cache.setKey(QDate::currentDate(), u"CHAVE-DO-DIA"_s, store);
+    cache.setKey(shopToday(), u"CHAVE-DO-DIA"_s, store);
     cache.save(cachePath());
     ScriptedDialogs answers{Answer::Ok};
     EXPECT_EQ(authorise(), 1);
