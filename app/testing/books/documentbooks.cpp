@@ -71,11 +71,13 @@ QList<RowCheck> documentChecks(int inEntry) {
              "+ coalesce(o.onf_totipi, 0) + coalesce(o.onf_icmssub, 0))) >= 0.01"_s,
          u"sale %1/%2 totals %3, its items less discount plus freight %4"_s},
         // The counters take a payment up to four cents short, and plan it as taken.
+        // An instalment with no form of its own is in the sale's form.
         {Invariant::InstalmentsByForm,
          u"select o.emp_codigo, o.orc_numero, coalesce(s.fpg_codigo, 0), "
          "sum(s.instalments) || ' in instalments, ' || sum(s.payments) || ' in payment lines' from orcamento o "
-         "join (select p.emp_numero as emp, p.orc_numero as orc, p.fpg_codigo, p.pag_valor as instalments, "
-         "cast(0 as numeric(15, 2)) as payments from pagamento p union all "
+         "join (select p.emp_numero as emp, p.orc_numero as orc, coalesce(p.fpg_codigo, (select h.orc_formapg from "
+         "orcamento h where h.emp_codigo = p.emp_numero and h.orc_numero = p.orc_numero)) as fpg_codigo, "
+         "p.pag_valor as instalments, cast(0 as numeric(15, 2)) as payments from pagamento p union all "
          "select l.emp_codigo, l.orc_numero, l.fpg_codigo, 0, l.opg_real from orcapg l) s "
          "on s.emp = o.emp_codigo and s.orc = o.orc_numero where "_s +
              ClosedSale + PlannedSale +
