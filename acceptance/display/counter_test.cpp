@@ -15,10 +15,13 @@
 #include "platform/ui/amountedit.h"
 #include "masterdata/frmccli.h"
 #include "sales/counter/frmbalcao0.h"
+#include "sales/counter/counterdocuments.h"
 #include "sales/counter/frmbalcao8.h"
+#include "sales/counter/weighingdocument.h"
 #include "sales/counter/tests/counterfixture.h"
 
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -138,6 +141,71 @@ TEST_F(CounterOnDisplay, ThePickerLeftWithEscAfterAScrollingSearchLeavesTheSale)
               [&] { return picker.isNull() && counter->isActiveWindow() && counter->Panel5->isVisible(); });
     walk(steps);
     EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 1);
+}
+
+// What a program killed as a sale was typed leaves: the sale, with its item,
+// on this terminal. The counter offers it back as it opens and Enter takes
+// it up; paid, it is closed once, and its number with F6 then says it is
+// closed, Enter leaving it so.
+TEST_F(CounterOnDisplay, ASaleCutOffIsOfferedBackAndOnceClosedSaysSo) {
+    gViasBobina = 0;  // nothing printed
+    NewDocument document;
+    document.customer = newDocumentCustomer(*db, 1);
+    document.salesperson = 7;
+    document.created = QDateTime::currentDateTime();
+    document.terminal = gTerminal;
+    const int number = CounterDocuments(*db).create(document);
+    db->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
+                "ite_total, ite_unitv) values (1, :orc, 10, 1, 1, 30, 30, 30)"_s,
+                {{u"orc"_s, number}});
+    storeCounterDocumentTotal(*db, number, false);
+    int order = 0;
+    FormHandle<Tfrmbalcao0> counter;
+    Walkthrough steps;
+    steps
+        .then(
+            u"the counter to open"_s, [] { return true; }, [&] { counter = openScreen<Tfrmbalcao0>(); })
+        .then(
+            u"the sale offered back"_s,
+            [number] {
+                return screen::question(u"A venda %1 deste terminal não foi concluída (1 item, total R$ 30,00).\n"
+                                        "Deseja retomá-la agora?"_s.arg(number)) != nullptr;
+            },
+            [&] { x.key(XK_Return); })
+        .then(
+            u"the sale at the counter"_s,
+            [&] { return counter && screen::hasKeys(counter->editbar) && counter->lbltotal->text().contains(u"30,00"_s); },
+            [&] { x.key(XK_F9); })
+        .then(
+            u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
+            [&] { x.typeOver(u"1\t"_s); })
+        .then(
+            u"the payment form taken"_s, [&] { return !counter->edit3->hasFocus(); },
+            [&] { x.click(counter->recebido); })
+        .then(
+            u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
+            [&] { x.typeOver(u"30,00\t"_s); })
+        .then(
+            u"the sale closed, back in the code box"_s,
+            [&] { return !counter->Panel5->isVisible() && screen::hasKeys(counter->editbar); },
+            [&] {
+                order = value(u"select orc_pedido from orcamento where orc_numero = :orc"_s, {{u"orc"_s, number}})
+                            .toInt();
+                x.type(QString::number(number));
+                x.key(XK_F6);
+            })
+        .then(
+            u"told it is closed"_s,
+            [&] {
+                return order > 0 && screen::question(u"Esta venda já foi fechada: é o pedido %1.\n"
+                                                     "Deseja realmente estornar este pedido?"_s.arg(order)) != nullptr;
+            },
+            [&] { x.key(XK_Return); })
+        .then(u"back in the code box, no sale open"_s,
+              [&] { return screen::hasKeys(counter->editbar) && DocumentoAberto == 0; });
+    walk(steps);
+    EXPECT_EQ(value(u"select count(*) from orcapg where orc_numero = :orc"_s, {{u"orc"_s, number}}).toInt(), 1);
+    EXPECT_EQ(value(u"select qtdatual from produtos where pro_codigo = 10"_s).toInt(), 99);
 }
 
 // The weighing counter of terminal 3, its question to print asked.

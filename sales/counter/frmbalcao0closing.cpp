@@ -176,18 +176,21 @@ void Tfrmbalcao0::FechaVenda() {
     if (variant_.conditionPlans) conditionClosing(input);
     else input.instalmentTolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
     input.reopening = recalledOrder_.asClosed();
+    input.hold = &hold_;
     if (settings_.convenienceAccounts()) input.comandaForm = settings_.conveniencia;
     const SaleClosingResult result = closeSaleOffGrid(input, dbgitens, itens_);
+    hold_.forget();
     recalledOrder_.closed();
     NumeroPedido = result.pedido;
     EmpresaOrcamento = dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger();
-    if (const std::optional<QString> document = reloadClosedCustomer(lblcliente)) DocumentoConsumidor = *document;
-    openHeader(NumeroOrcamento);
-    reopenItems();
-    if (variant_.conditionPlans) printBySonota();
-    else offerOrderPrint(settings_.simOuNao, [this] { impedido(); });
-
-    leaveClosedSale();
+    showClosedSale([this] {
+        if (const std::optional<QString> document = reloadClosedCustomer(lblcliente)) DocumentoConsumidor = *document;
+        openHeader(NumeroOrcamento);
+        reopenItems();
+        if (variant_.conditionPlans) printBySonota();
+        else offerOrderPrint(settings_.simOuNao, [this] { impedido(); });
+        leaveClosedSale();
+    });
     TravaBotoes();
     clearAmountLabels({lbltotal, lbldesc});
     editbar->clear();
@@ -221,6 +224,7 @@ void Tfrmbalcao0::leaveDocument() {
 }
 
 void Tfrmbalcao0::resetAfterAbandon() {
+    hold_.release(counterDatabase());
     leaveDocument();
     Panel1->hide();
     showProductName({});
@@ -247,10 +251,15 @@ void Tfrmbalcao0::resetAfterAbandon() {
 
 bool Tfrmbalcao0::FormCloseQuery() {
     cancelDocumentEdits();
-    if (variant_.conditionPlans) return closeQueryRemovesNewSale();
-    if (!recalledOrder_.leave(counterDatabase()) && NumeroOrcamento > 0)
+    // A document another terminal took meanwhile stays as that terminal wrote it.
+    const bool ours = documentStillOurs();
+    bool closes = true;
+    if (variant_.conditionPlans) closes = !ours || closeQueryRemovesNewSale();
+    else if (ours && !recalledOrder_.leave(counterDatabase()) && NumeroOrcamento > 0)
         storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
-    return true;
+    // A sale left open stays for the next start of this terminal, or any other.
+    if (closes) hold_.release(counterDatabase());
+    return closes;
 }
 
 void Tfrmbalcao0::BitBtn300Click() {

@@ -379,6 +379,10 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     // Refused: the amount that was to close the sale is not received; the
     // form, discount and instalments stay as the operator left them.
     if (order != NoPaymentLine) deletePayment(counterDatabase(), NumeroOrcamento, order);
+    if (documentGone_) {
+        letGoOfDocument();
+        return;
+    }
     dmvend->tblorcapg->refresh();
     before.showAgain(*this);
     openHeader(NumeroOrcamento);
@@ -390,6 +394,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
 // written then.
 bool Tfrmbalcao0::finishPayment() {
     closingCutOff_ = false;
+    documentGone_ = false;
     // Refused before any change is shown for it.
     if (!keptPaymentsAllow(recalledOrder_.kept(),
                            tbltotitens->fieldByName(u"TOTAL"_s).asCurrency() - jvdesconto->value()))
@@ -411,6 +416,7 @@ bool Tfrmbalcao0::finishPayment() {
     } catch (const std::exception& error) {
         DocumentoAberto = 1;
         closingCutOff_ = closingCutOff(error);
+        documentGone_ = dynamic_cast<const DocumentTakenOver*>(&error) != nullptr;
         // Nothing is being printed any more: the note goes with the closing.
         restoreKeyHintText();
         dialogs().error(closingFailureMessage(error), u"Erro"_s);

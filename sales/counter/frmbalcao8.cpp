@@ -28,6 +28,7 @@
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/counterdata.h"
 #include "sales/counter/counterdocuments.h"
+#include "sales/counter/counterholds.h"
 #include "sales/counter/countershift.h"
 #include "sales/counter/paymentpanel.h"
 #include "sales/counter/weighingdocument.h"
@@ -449,6 +450,11 @@ void Tfrmbalcao8::FormShow() {
     Timer1->start();
     editbar->clear();
     editbar->setFocus();
+    if (const int cutOff = cutOffSaleTakenUp(counterDatabase(), gTerminal)) {
+        NumeroOrcamento = cutOff;
+        RecuperaDocumento();
+        if (NumeroOrcamento > 0) TravaBotoes();
+    }
 }
 
 void Tfrmbalcao8::Timer1Timer() {
@@ -597,6 +603,7 @@ void Tfrmbalcao8::abandonDocument() {
     if (recalledOrder_.number() > 0) recalledOrder_.drop(counterDatabase());
     else if (documentOpen() && NumeroOrcamento > 0) CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
     DocumentoAberto = 0;
+    hold_.release(counterDatabase());
     leaveDocument();
     clearAmountLabels({lbltotal, lbldesc});
     // The next sale is a walk-in's, as after "&Desistir".
@@ -629,6 +636,7 @@ void Tfrmbalcao8::BitBtn2Click() {
         giveUpCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate(), settings_.desistirDel == u"N");
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
+    hold_.release(counterDatabase());
     leaveDocument();
     Panel1->hide();
     DocumentoAberto = 0;
@@ -657,6 +665,8 @@ bool Tfrmbalcao8::FormCloseQuery() {
     if (items().isActive()) items().cancel();
     if (weighing()) weighingTimer_->stop();
     if (!recalledOrder_.leave(counterDatabase())) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
+    // A sale left open stays for the next start of this terminal, or any other.
+    hold_.release(counterDatabase());
     return true;
 }
 
@@ -1323,7 +1333,9 @@ void Tfrmbalcao8::IniciaDocumento(bool comandaTab) {
     document.serie = settings_.serie;
     document.created = QDateTime::currentDateTime();
     document.comanda = comandaTab;
+    document.terminal = gTerminal;
     NumeroOrcamento = CounterDocuments(counterDatabase()).create(document);
+    hold_.take(counterDatabase(), Company, NumeroOrcamento, gTerminal);
     startedHere_ = NumeroOrcamento;
     // The new document's salesperson is the shift's until another is chosen.
     salespersonRate_ = shiftSalesperson().commissionRate;

@@ -3,6 +3,7 @@
 // shops. Items come from the keyboard, a bar-code scanner, scale labels and
 // the serial scale, into one ORCAMENTO document of company 1 at a time.
 
+#include "app/documenthold.h"
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
 #include "sales/counter/buscaitem.h"
@@ -255,4 +256,6 @@ private:
     // A comanda's closed tab brought back, kept as it was closed until the
     // sale is closed again.
     RecalledOrder recalledOrder_;
+    // The document on the screen, held against other terminals.
+    DocumentHold hold_;
 };

@@ -20,6 +20,7 @@
 #include "sales/counter/counterdata.h"
 #include "sales/counter/countershift.h"
 #include "sales/counter/counterdocuments.h"
+#include "sales/counter/counterholds.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/paymentpanel.h"
@@ -199,7 +200,17 @@ bool Tfrmbalcao8::RecuperaDocumento(bool customersTab) {
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
     NumeroOrcamento = orca.isEmpty() ? 0 : orca.fieldByName(u"ORC_NUMERO"_s).asInteger();
     DocumentoAberto = 0;
-    if (orca.isEmpty()) return true;
+    if (orca.isEmpty()) {
+        hold_.release(counterDatabase());
+        return true;
+    }
+    if (!holdOrTell(hold_, counterDatabase(), 1, NumeroOrcamento, gTerminal)) {
+        reversal_ = Reversal::None;
+        leaveDocument();
+        NumeroOrcamento = 0;
+        LiberaBotoes();
+        return false;
+    }
 
     const bool coupon = orca.fieldByName(u"ONF_CUPOM"_s).asInteger() != 0;
     if (!coupon) {

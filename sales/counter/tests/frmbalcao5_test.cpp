@@ -753,7 +753,7 @@ TEST_F(PharmacyClosedOrder, ACancelledCardGoesAndTheRestWaitsForTheClosing) {
     StandInScreen card(u"Tfrmsolucard"_s);
     card.onShow([](Form& window) { window.setProperty("resultado", 0); });
     auto form = openPharmacy();
-    typeAndPress(*form, u"700"_s, Qt::Key_F6);
+    recallClosedOrder(*form, 700);
     EXPECT_EQ(card.timesOpened(), 1);
     EXPECT_EQ(DocumentoAberto, 1);
     EXPECT_EQ(form->DocumentoRecuperado, 1);

@@ -745,7 +745,7 @@ TEST_F(GivenUpSale, ARefusedClosingGivenUpLeavesNoPaymentBehind) {
     db->execute(u"update orcamento set orc_data = current_date where orc_numero = 700"_s);
     refuseStockChanges();
     auto form = openCounter();
-    typeAndPress(*form, u"700"_s, Qt::Key_F6);
+    recallClosedOrder(*form, 700);
     ASSERT_EQ(NumeroOrcamento, 700);
     press(*form, form->editbar, Qt::Key_F11);
     chooseForm(*form, 1);
