@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <X11/keysym.h>
 
@@ -164,7 +165,9 @@ TEST_F(CounterOnDisplay, ASaleCutOffIsOfferedBackAndOnceClosedSaysSo) {
     Walkthrough steps;
     steps
         .then(
-            u"the counter to open"_s, [] { return true; }, [&] { counter = openScreen<Tfrmbalcao0>(); })
+            // Opened from the loop, as the menu opens it: its question is a modal loop the steps go on in.
+            u"the counter to open"_s, [] { return true; },
+            [&] { QTimer::singleShot(0, [&] { counter = openScreen<Tfrmbalcao0>(); }); })
         .then(
             u"the sale offered back"_s,
             [number] {
@@ -205,7 +208,7 @@ TEST_F(CounterOnDisplay, ASaleCutOffIsOfferedBackAndOnceClosedSaysSo) {
               [&] { return screen::hasKeys(counter->editbar) && DocumentoAberto == 0; });
     walk(steps);
     EXPECT_EQ(value(u"select count(*) from orcapg where orc_numero = :orc"_s, {{u"orc"_s, number}}).toInt(), 1);
-    EXPECT_EQ(value(u"select qtdatual from produtos where pro_codigo = 10"_s).toInt(), 99);
+    EXPECT_EQ(value(u"select qtdatual from produtos where pro_codigo = 10"_s).value<Currency>(), Currency(99));
 }
 
 // The weighing counter of terminal 3, its question to print asked.

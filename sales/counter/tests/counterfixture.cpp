@@ -4,7 +4,6 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "platform/db/firebirdconnection.h"
-#include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
 
 #include <QApplication>
@@ -100,14 +99,6 @@ void CounterFixture::typeAndPress(Tfrmbalcao0& form, const QString& text, int ke
     form.editbar->setFocus();
     form.editbar->setText(text);
     QTest::keyClick(form.editbar, Qt::Key(key));
-}
-
-void CounterFixture::recallClosedOrder(Tfrmbalcao0& form, int number) {
-    ScriptedDialogs answers{Answer::Yes};
-    typeAndPress(form, QString::number(number), Qt::Key_F6);
-    ASSERT_EQ(answers.texts().size(), 1);
-    EXPECT_TRUE(answers.texts().front().startsWith(u"Esta venda já foi fechada: é o pedido "_s))
-        << answers.texts().front().toStdString();
 }
 
 int CounterFixture::count(const QString& sql, const Params& params) { return db->value(sql, params).toInt(); }

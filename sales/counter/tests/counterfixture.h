@@ -43,9 +43,6 @@ protected:
     void press(Tfrmbalcao0& form, QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Types into the code field and sends a function key.
     void typeAndPress(Tfrmbalcao0& form, const QString& text, int key);
-    // F6 with the number of a closed order, which says it is closed; its
-    // reversal confirmed takes it up.
-    void recallClosedOrder(Tfrmbalcao0& form, int number);
 
     int count(const QString& sql, const Params& params = {});
     QVariant value(const QString& sql, const Params& params = {});

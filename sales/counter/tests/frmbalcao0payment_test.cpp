@@ -20,6 +20,7 @@
 #include "platform/ui/errorlog.h"
 #include "sales/counter/instalmentschedule.h"
 #include "sales/counter/recalledorder.h"
+#include "sales/counter/tests/closedorderrecall.h"
 #include "sales/counter/tests/counterfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
 

@@ -19,6 +19,7 @@
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/frmitform.h"
 #include "sales/counter/registration.h"
+#include "sales/counter/tests/closedorderrecall.h"
 #include "sales/counter/tests/counterfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
 

@@ -18,6 +18,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/frmbalcao5.h"
+#include "sales/counter/tests/closedorderrecall.h"
 #include "sales/counter/tests/counterfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
 #include "sales/counter/tests/weighingfixture.h"
