@@ -15,13 +15,11 @@
 #include "platform/ui/amountedit.h"
 #include "masterdata/frmccli.h"
 #include "sales/counter/frmbalcao0.h"
-#include "sales/counter/counterdocuments.h"
 #include "sales/counter/frmbalcao8.h"
-#include "sales/counter/weighingdocument.h"
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/saleleftopen.h"
 
 #include <QDateEdit>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -36,9 +34,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// On the payment panel: cash (form 1), `received` typed, "Sim" to the print
-// by Enter and the order's preview closed with the mouse.
-void payInCashAndPrint(Walkthrough& steps, XInput& x, const PaymentPanelFields& panel, const QString& received) {
+// On the payment panel: cash (form 1) and `received` typed.
+void payInCash(Walkthrough& steps, XInput& x, const PaymentPanelFields& panel, const QString& received) {
     steps
         .then(
             u"the payment form box with the keys"_s, [&panel] { return screen::hasKeys(panel.edit3); },
@@ -49,6 +46,12 @@ void payInCashAndPrint(Walkthrough& steps, XInput& x, const PaymentPanelFields& 
         .then(
             u"the amount received with the keys"_s, [&panel] { return screen::hasKeys(panel.recebido); },
             [&x, received] { x.typeOver(received + u"\t"_s); });
+}
+
+// The same, then "Sim" to the print by Enter and the order's preview closed
+// with the mouse.
+void payInCashAndPrint(Walkthrough& steps, XInput& x, const PaymentPanelFields& panel, const QString& received) {
+    payInCash(steps, x, panel, received);
     answerWithEnter(steps, x, u"Deseja imprimir o pedido?"_s);
     closePreview(steps, x, u"the order's preview"_s);
 }
@@ -150,20 +153,10 @@ TEST_F(CounterOnDisplay, ThePickerLeftWithEscAfterAScrollingSearchLeavesTheSale)
 // closed, Enter leaving it so.
 TEST_F(CounterOnDisplay, ASaleCutOffIsOfferedBackAndOnceClosedSaysSo) {
     gViasBobina = 0;  // nothing printed
-    NewDocument document;
-    document.customer = newDocumentCustomer(*db, 1);
-    document.salesperson = 7;
-    document.created = QDateTime::currentDateTime();
-    document.terminal = gTerminal;
-    const int number = CounterDocuments(*db).create(document);
-    db->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
-                "ite_total, ite_unitv) values (1, :orc, 10, 1, 1, 30, 30, 30)"_s,
-                {{u"orc"_s, number}});
-    storeCounterDocumentTotal(*db, number, false);
-    int order = 0;
+    const int number = saleLeftOpen(*db, gTerminal, 7, {{10, "30"}});
     FormHandle<Tfrmbalcao0> counter;
-    Walkthrough steps;
-    steps
+    Walkthrough opening;
+    opening
         .then(
             // Opened from the loop, as the menu opens it: its question is a modal loop the steps go on in.
             u"the counter to open"_s, [] { return true; },
@@ -175,19 +168,16 @@ TEST_F(CounterOnDisplay, ASaleCutOffIsOfferedBackAndOnceClosedSaysSo) {
                                         "Deseja retomá-la agora?"_s.arg(number)) != nullptr;
             },
             [&] { x.key(XK_Return); })
-        .then(
-            u"the sale at the counter"_s,
-            [&] { return counter && screen::hasKeys(counter->editbar) && counter->lbltotal->text().contains(u"30,00"_s); },
-            [&] { x.key(XK_F9); })
-        .then(
-            u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
-            [&] { x.typeOver(u"1\t"_s); })
-        .then(
-            u"the payment form taken"_s, [&] { return !counter->edit3->hasFocus(); },
-            [&] { x.click(counter->recebido); })
-        .then(
-            u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
-            [&] { x.typeOver(u"30,00\t"_s); })
+        .then(u"the sale at the counter"_s, [&] {
+            return counter && screen::hasKeys(counter->editbar) && counter->lbltotal->text().contains(u"30,00"_s);
+        });
+    walk(opening);
+    ASSERT_TRUE(counter);
+    int order = 0;
+    Walkthrough steps;
+    steps.then(u"the sale at the counter"_s, [] { return true; }, [&] { x.key(XK_F9); });
+    payInCash(steps, x, *counter, u"30,00"_s);
+    steps
         .then(
             u"the sale closed, back in the code box"_s,
             [&] { return !counter->Panel5->isVisible() && screen::hasKeys(counter->editbar); },
@@ -317,16 +307,9 @@ TEST_F(WeighingCounterOnDisplay, ARefusedReversalLeavesNoItemToDelete) {
     sellOneItem(steps, *counter, 1);
     steps
         .then(
-            u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); })
-        .then(
-            u"the payment form box with the keys"_s, [&] { return screen::hasKeys(counter->edit3); },
-            [&] { x.typeOver(u"1\t"_s); })
-        .then(
-            u"the payment form taken"_s, [&] { return !counter->edit3->hasFocus(); },
-            [&] { x.click(counter->recebido); })
-        .then(
-            u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
-            [&] { x.typeOver(u"10,00\t"_s); })
+            u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); });
+    payInCash(steps, x, *counter, u"10,00"_s);
+    steps
         .then(
             u"the sale closed, back in the code box"_s,
             [&] { return !counter->Panel5->isVisible() && screen::hasKeys(counter->editbar); },

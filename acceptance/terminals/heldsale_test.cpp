@@ -9,18 +9,16 @@
 #include "app/documenthold.h"
 #include "app/globals.h"
 #include "app/testing/standinscreen.h"
-#include "platform/db/valueconversion.h"
 #include "nfe/screens/pesqorca.h"
 #include "nfe/screens/pesqorcaselecao.h"
 #include "platform/testing/scripteddialogs.h"
-#include "sales/counter/counterdocuments.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/recalledorder.h"
 #include "sales/counter/saleclosing.h"
 #include "sales/counter/tests/counterscreensteps.h"
-#include "sales/counter/weighingdocument.h"
+#include "sales/counter/tests/documentrows.h"
+#include "sales/counter/tests/saleleftopen.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -52,24 +50,9 @@ protected:
     // its connection is gone, its hold with it.
     int saleOfAKilledTerminal(int terminal = OtherCounter) {
         auto killed = connect();
-        NewDocument document;
-        document.customer = newDocumentCustomer(*killed, 1);
-        document.salesperson = 8;
-        document.created = QDateTime::currentDateTime();
-        document.terminal = terminal;
-        const int number = CounterDocuments(*killed).create(document);
+        const int number = saleLeftOpen(*killed, terminal, 8, {{10, "30"}, {11, "8.5"}});
         DocumentHold hold;
         hold.take(*killed, 1, number, terminal);
-        int item = 0;
-        for (const auto& [product, price] : {std::pair{10, "30"}, std::pair{11, "8.5"}})
-            killed->execute(u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, "
-                            "ite_unitario, ite_total, ite_unitv) values (1, :orc, :pro, :item, 1, :preco, :preco, "
-                            ":preco)"_s,
-                            {{u"orc"_s, number},
-                             {u"pro"_s, product},
-                             {u"item"_s, ++item},
-                             {u"preco"_s, QString::fromLatin1(price)}});
-        storeCounterDocumentTotal(*killed, number, false);
         killed->close();
         return number;
     }
@@ -108,12 +91,7 @@ protected:
     }
 
     // The document's payment lines "form:received" and receivables "debit/paid".
-    QString payments(int number) {
-        return value(u"select list(fpg_codigo || ':' || cast(opg_real as numeric(9,2)), ' ') from "
-                     "(select * from orcapg where orc_numero = :orc order by opg_ordem)"_s,
-                     {{u"orc"_s, number}})
-            .toString();
-    }
+    QString payments(int number) { return paymentLines(*other, number); }
     QString receivables(int number) {
         return value(u"select list(cast(ctr_debito as numeric(9,2)) || '/' || cast(coalesce(ctr_credito, 0) as "
                      "numeric(9,2)), ' ') from receber where orc_numero = :orc"_s,
@@ -128,6 +106,25 @@ protected:
     int pedido(int number) {
         return value(u"select coalesce(orc_pedido, 0) from orcamento where orc_numero = :orc"_s, {{u"orc"_s, number}})
             .toInt();
+    }
+    // F11 on terminal 1.
+    static void pressF11(Tfrmbalcao0& form) {
+        form.editbar->setFocus();
+        QTest::keyClick(form.editbar, Qt::Key_F11);
+    }
+    // F11 on terminal 1: the payment panel.
+    static void openPayment(Tfrmbalcao0& form) {
+        pressF11(form);
+        EXPECT_TRUE(form.Panel5->isVisible());
+    }
+    // Terminal 1 pays 30,00 in cash, its payment panel open before or
+    // opened now; answers what it is told.
+    static QStringList payAfterwards(Tfrmbalcao0& form, bool paymentOpenBefore) {
+        if (paymentOpenBefore) chooseForm(form, 1);
+        ScriptedDialogs answers{Answer::Ok};
+        if (paymentOpenBefore) receive(form, Currency(30));
+        else pressF11(form);
+        return answers.texts();
     }
     // F6 with the number on terminal 1, told `told`.
     void recallTold(Tfrmbalcao0& form, int number, const QString& told) {
@@ -202,8 +199,7 @@ TEST_F(SaleOnTwoCounters, ASaleCutOffIsOfferedBackToItsTerminal) {
     ASSERT_EQ(NumeroOrcamento, number);
     EXPECT_EQ(DocumentoAberto, 1);
     EXPECT_TRUE(form->lbltotal->text().contains(u"38,50"_s)) << form->lbltotal->text().toStdString();
-    form->editbar->setFocus();
-    QTest::keyClick(form->editbar, Qt::Key_F11);
+    openPayment(*form);
     chooseForm(*form, 1);
     answers.add(Answer::No);  // no print
     receive(*form, *Currency::parse(u"38,50"_s));
@@ -286,11 +282,7 @@ TEST_F(SaleOnTwoCounters, ASaleTakenByAnotherTerminalDuringAnOutageIsNotWrittenA
             activateCounter(*form);
         }
         ASSERT_EQ(DocumentoAberto, 1);
-        if (paymentOpenBefore) {
-            form->editbar->setFocus();
-            QTest::keyClick(form->editbar, Qt::Key_F11);
-            ASSERT_TRUE(form->Panel5->isVisible());
-        }
+        if (paymentOpenBefore) openPayment(*form);
         server.stop();
         server.start();
         other->value(u"select 1 from rdb$database"_s);  // terminal 2 works again
@@ -300,18 +292,7 @@ TEST_F(SaleOnTwoCounters, ASaleTakenByAnotherTerminalDuringAnOutageIsNotWrittenA
         recalled.hold(*other, number);
         closeOnTheOtherTerminal(*other, number, Currency(30), Joao, &held, &recalled);
 
-        const QString told = DocumentTakenOver(number).message();
-        if (paymentOpenBefore) {
-            chooseForm(*form, 1);
-            ScriptedDialogs answers{Answer::Ok};
-            receive(*form, Currency(30));
-            EXPECT_EQ(answers.texts(), QStringList{told});
-        } else {
-            ScriptedDialogs answers{Answer::Ok};
-            form->editbar->setFocus();
-            QTest::keyClick(form->editbar, Qt::Key_F11);
-            EXPECT_EQ(answers.texts(), QStringList{told});
-        }
+        EXPECT_EQ(payAfterwards(*form, paymentOpenBefore), QStringList{DocumentTakenOver(number).message()});
         EXPECT_FALSE(form->Panel5->isVisible());
         EXPECT_EQ(DocumentoAberto, 0);
         EXPECT_EQ(payments(number), u"1:30.00"_s);
@@ -329,25 +310,12 @@ TEST_F(SaleOnTwoCounters, ASaleClosedByAnotherScreenIsNotClosedAgain) {
         auto form = openCounter();
         scan(*form, u"10"_s);
         const int number = NumeroOrcamento;
-        if (paymentOpenBefore) {
-            form->editbar->setFocus();
-            QTest::keyClick(form->editbar, Qt::Key_F11);
-            ASSERT_TRUE(form->Panel5->isVisible());
-        }
+        if (paymentOpenBefore) openPayment(*form);
         const int order = closeOnTheOtherTerminal(*other, number, Currency(30), 1, nullptr).pedido;
-        const QString told =
-            u"A venda %1 já foi fechada em outro terminal (pedido %2): nada foi gravado aqui."_s.arg(number).arg(order);
-        if (paymentOpenBefore) {
-            chooseForm(*form, 1);
-            ScriptedDialogs answers{Answer::Ok};
-            receive(*form, Currency(30));
-            EXPECT_EQ(answers.texts(), QStringList{told});
-        } else {
-            ScriptedDialogs answers{Answer::Ok};
-            form->editbar->setFocus();
-            QTest::keyClick(form->editbar, Qt::Key_F11);
-            EXPECT_EQ(answers.texts(), QStringList{told});
-        }
+        EXPECT_EQ(payAfterwards(*form, paymentOpenBefore),
+                  QStringList{u"A venda %1 já foi fechada em outro terminal (pedido %2): nada foi gravado aqui."_s
+                                  .arg(number)
+                                  .arg(order)});
         EXPECT_EQ(DocumentoAberto, 0);
         EXPECT_EQ(payments(number), u"1:30.00"_s);
         EXPECT_EQ(receivables(number), u"30.00/30.00"_s);
