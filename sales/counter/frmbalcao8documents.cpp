@@ -128,6 +128,8 @@ void Tfrmbalcao8::btnprocurarClick() {
 
 // The activation after the documents browser chose a document.
 void Tfrmbalcao8::activateChosenDocument() {
+    // Another terminal's document is not asked about: its recall tells it is in use.
+    if (NumeroOrcamento > 0 && documentHeldElsewhere(counterDatabase(), 1, NumeroOrcamento)) return;
     DocumentoAberto = 1;
     LiberaBotoes();
     // A document given up is not brought back, as the recall does not.

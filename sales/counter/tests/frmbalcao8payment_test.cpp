@@ -2,6 +2,7 @@
 // driven through the screen's controls.
 
 #include "app/datamodule.h"
+#include "app/documenthold.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
@@ -210,6 +211,32 @@ TEST_F(WeighingPayment, ACreditSaleSplitsIntoWholeCentInstalments) {
 // A cash order reversed in the browser and closed again unchanged: nothing
 // of it goes meanwhile, the cash it was paid with covers it, and it keeps its
 // number, its one payment line and entry, and its stock written off once.
+// The order another terminal has on its counter (the test's own connection
+// holds it, as terminal 9): "Procurar" on it is told it is in use, asks
+// nothing, and the order stays as it was closed.
+TEST_F(WeighingPayment, AnOrderAnotherTerminalHoldsIsToldInUse) {
+    auto form = openPrinting();
+    const int number = closedInCash(*form);
+    const int pedido = header(u"orc_pedido"_s).toInt();
+    DocumentHold held;
+    held.take(*db, 1, number, 9);
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([number](Form&) {
+        NumeroOrcamento = number;
+        EmpresaOrcamento = 1;
+    });
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnprocurar->click();
+        EXPECT_EQ(answers.texts(), QStringList{DocumentInUse(number, 9).message()});
+    }
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(header(u"orc_pedido"_s).toInt(), pedido);
+    EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 1);
+    EXPECT_EQ(stock(20), Currency(99));
+    held.release(*db);
+}
+
 TEST_F(WeighingPayment, AReversedOrderClosedAgainKeepsItsNumberMoneyAndStock) {
     auto form = openPrinting();
     const int number = closedInCash(*form);
