@@ -4,6 +4,12 @@
 #include "platform/text/numberformat.h"
 #include "platform/ui/dialogs.h"
 #include "sales/counter/counterdocuments.h"
+#include "sales/counter/counterpayments.h"
+#include "sales/counter/paymentpanel.h"
+#include "sales/counter/recalledorder.h"
+#include "sales/counter/saleclosing.h"
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +21,36 @@ bool holdOrTell(DocumentHold& hold, Connection& db, int company, int number, int
         dialogs().warning(inUse.message(), u"Atenção"_s);
         return false;
     }
+}
+
+bool stillTheCountersOrTell(Connection& db, int number, const DocumentHold& hold,
+                            const DocumentSnapshot* reopening) {
+    try {
+        refuseDocumentNotHeld(db, number, hold, reopening);
+        return true;
+    } catch (const DocumentTakenOver& gone) {
+        dialogs().error(gone.message(), u"Atenção"_s);
+        return false;
+    }
+}
+
+bool holdStands(DocumentHold& hold, RecalledOrder& recalled, Connection& db) {
+    try {
+        hold.confirm(db);
+        return true;
+    } catch (const DocumentTakenOver&) {
+        recalled.closed();
+        hold.forget();
+        return false;
+    }
+}
+
+void RecordedLines::add(int order) {
+    if (order != NoPaymentLine) orders_ << order;
+}
+
+void RecordedLines::takeBack(Connection& db, int number) {
+    for (const int order : std::exchange(orders_, {})) deletePayment(db, number, order);
 }
 
 int cutOffSaleTakenUp(Connection& db, int terminal) {

@@ -7,6 +7,7 @@
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
 #include "sales/counter/balcaosettings.h"
+#include "sales/counter/counterholds.h"
 #include "sales/counter/countervariant.h"
 #include "sales/counter/instalmentschedule.h"
 #include "sales/counter/itemamounts.h"
@@ -339,6 +340,7 @@ private:
     DocumentHold hold_;
     bool closingCutOff_ = false;  // the last closing refused could not reach the server
     bool documentGone_ = false;  // the last closing refused: another terminal took or closed the sale
+    RecordedLines recordedLines_;
     Currency salespersonRate_;
     bool promotionTaken_ = false;
     std::optional<Promotion> itemPromotion_;  // today's promotion of the item being entered

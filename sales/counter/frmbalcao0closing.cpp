@@ -206,9 +206,10 @@ void Tfrmbalcao0::btndesistirClick() {
     ValorPendente = 0;
     st2->setText(formatFloat(u"00000", NumeroOrcamento));
     if (counterHeader().isActive() && counterHeader().state() != Dataset::State::Browse) counterHeader().cancel();
+    // Another terminal's document stays as that terminal wrote it.
     if (pendingReopening() > 0) {
         dropRecalledOrder();
-    } else if (NumeroOrcamento > 0) {
+    } else if (NumeroOrcamento > 0 && documentStillOurs()) {
         giveUpCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate(), settings_.desistirDel == u"N");
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }

@@ -23,7 +23,6 @@
 #include "sales/counter/counterholds.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/productlookup.h"
-#include "sales/counter/saleclosing.h"
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/paymentpanel.h"
 
@@ -145,9 +144,9 @@ void Tfrmbalcao0::showCustomer() {
 void Tfrmbalcao0::removeOpenDocument() {
     cancelDocumentEdits();
     // Only the document being entered goes: a closed order or a tab brought
-    // back goes back to what it was.
+    // back goes back to what it was, and another terminal's stays as it is.
     if (pendingReopening() > 0) dropRecalledOrder();
-    else if (DocumentoAberto == 1 && NumeroOrcamento > 0)
+    else if (DocumentoAberto == 1 && NumeroOrcamento > 0 && documentStillOurs())
         CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
     hold_.release(counterDatabase());
     DocumentoAberto = 0;
@@ -415,14 +414,9 @@ void Tfrmbalcao0::repostRecalledItems() {
 }
 
 bool Tfrmbalcao0::documentStillHeld() {
-    try {
-        refuseDocumentNotHeld(counterDatabase(), NumeroOrcamento, hold_, recalledOrder_.asClosed());
-        return true;
-    } catch (const DocumentTakenOver& gone) {
-        dialogs().error(gone.message(), u"Atenção"_s);
-        letGoOfDocument();
-        return false;
-    }
+    if (stillTheCountersOrTell(counterDatabase(), NumeroOrcamento, hold_, recalledOrder_.asClosed())) return true;
+    letGoOfDocument();
+    return false;
 }
 
 void Tfrmbalcao0::letGoOfDocument() {
@@ -433,6 +427,7 @@ void Tfrmbalcao0::letGoOfDocument() {
 
 bool Tfrmbalcao0::startPayment(bool customerFirst) {
     if (!documentStillHeld()) return false;
+    recordedLines_.clear();
     Tag = TagProduto;
     // What a recalled order was closed with stays, counted as received.
     if (!variant_.keepsPaymentsOnPayment)
@@ -513,15 +508,4 @@ void Tfrmbalcao0::leaveRecalledOrder() {
     if (documentStillOurs()) recalledOrder_.leave(counterDatabase());
 }
 
-// A document another terminal took while this one was cut off from the
-// server: a recalled order is not put back over what that terminal wrote.
-bool Tfrmbalcao0::documentStillOurs() {
-    try {
-        hold_.confirm(counterDatabase());
-        return true;
-    } catch (const DocumentTakenOver&) {
-        recalledOrder_.closed();
-        hold_.forget();
-        return false;
-    }
-}
+bool Tfrmbalcao0::documentStillOurs() { return holdStands(hold_, recalledOrder_, counterDatabase()); }

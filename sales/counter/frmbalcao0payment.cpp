@@ -16,6 +16,7 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/counterdata.h"
 #include "sales/counter/counterdocuments.h"
+#include "sales/counter/counterholds.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/countermoney.h"
 #include "sales/counter/counterpayments.h"
@@ -350,6 +351,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     Panel2->hide();
     const ShownPayment before(*this);
     const int order = recordAmountReceived(paymentControls(), *tblformas, NumeroOrcamento, TotalRecebido, Restante);
+    recordedLines_.add(order);
     Panel5->show();
     if (order != NoPaymentLine && variant_.cardAuthorisation &&
         tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() > 0 && !authoriseCard(order)) {
@@ -378,11 +380,14 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     }
     // Refused: the amount that was to close the sale is not received; the
     // form, discount and instalments stay as the operator left them.
-    if (order != NoPaymentLine) deletePayment(counterDatabase(), NumeroOrcamento, order);
+    // Another terminal's sale keeps what that terminal wrote: only this
+    // payment's lines go.
     if (documentGone_) {
+        recordedLines_.takeBack(counterDatabase(), NumeroOrcamento);
         letGoOfDocument();
         return;
     }
+    if (order != NoPaymentLine) deletePayment(counterDatabase(), NumeroOrcamento, order);
     dmvend->tblorcapg->refresh();
     before.showAgain(*this);
     openHeader(NumeroOrcamento);

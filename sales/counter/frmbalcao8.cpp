@@ -600,8 +600,12 @@ void Tfrmbalcao8::abandonDocument() {
     }
     // Only the document being entered goes: a closed order or a tab brought
     // back goes back to what it was.
-    if (recalledOrder_.number() > 0) recalledOrder_.drop(counterDatabase());
-    else if (documentOpen() && NumeroOrcamento > 0) CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
+    // Another terminal's document stays as that terminal wrote it.
+    if (documentStillOurs()) {
+        if (recalledOrder_.number() > 0) recalledOrder_.drop(counterDatabase());
+        else if (documentOpen() && NumeroOrcamento > 0)
+            CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
+    }
     DocumentoAberto = 0;
     hold_.release(counterDatabase());
     leaveDocument();
@@ -630,12 +634,32 @@ void Tfrmbalcao8::BitBtn2Click() {
     if (items().isActive()) items().cancel();
     // Only the document being entered is given up: a closed order recalled
     // and not reversed goes back to what it was closed with.
-    if (recalledOrder_.number() > 0) {
+    // Another terminal's document stays as that terminal wrote it.
+    const bool ours = documentStillOurs();
+    if (ours && recalledOrder_.number() > 0) {
         recalledOrder_.drop(counterDatabase());
-    } else if (documentOpen()) {
+    } else if (ours && documentOpen()) {
         giveUpCounterDocument(counterDatabase(), NumeroOrcamento, QDate::currentDate(), settings_.desistirDel == u"N");
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
+    resetAfterAbandon();
+}
+
+bool Tfrmbalcao8::documentStillHeld() {
+    if (stillTheCountersOrTell(counterDatabase(), NumeroOrcamento, hold_, recalledOrder_.asClosed())) return true;
+    letGoOfDocument();
+    return false;
+}
+
+bool Tfrmbalcao8::documentStillOurs() { return holdStands(hold_, recalledOrder_, counterDatabase()); }
+
+void Tfrmbalcao8::letGoOfDocument() {
+    recalledOrder_.closed();
+    if (items().isActive()) items().cancel();
+    resetAfterAbandon();
+}
+
+void Tfrmbalcao8::resetAfterAbandon() {
     hold_.release(counterDatabase());
     leaveDocument();
     Panel1->hide();
@@ -664,7 +688,8 @@ void Tfrmbalcao8::btnsairClick() {
 bool Tfrmbalcao8::FormCloseQuery() {
     if (items().isActive()) items().cancel();
     if (weighing()) weighingTimer_->stop();
-    if (!recalledOrder_.leave(counterDatabase())) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
+    if (documentStillOurs() && !recalledOrder_.leave(counterDatabase()))
+        storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
     // A sale left open stays for the next start of this terminal, or any other.
     hold_.release(counterDatabase());
     return true;
@@ -730,7 +755,7 @@ void Tfrmbalcao8::editbarEnter() {
         dmvend->tblorca->setFiltered(false);
         dmvend->tblpagamento->close();
         dmvend->tblcondic->close();
-        recalledOrder_.leave(counterDatabase());
+        if (documentStillOurs()) recalledOrder_.leave(counterDatabase());
         if (!TextoSelecionado.trimmed().isEmpty()) editbar->setText(TextoSelecionado);
     }
     if (items().isActive()) items().cancel();

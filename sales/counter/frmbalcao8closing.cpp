@@ -72,6 +72,13 @@ void Tfrmbalcao8::finishPayment() {
         // Nothing of the closing was written: the sale is paid again.
         DocumentoAberto = 1;
         dialogs().error(closingFailureMessage(error), u"Erro"_s);
+        // Another terminal's sale keeps what that terminal wrote: only this
+        // payment's lines go.
+        if (dynamic_cast<const DocumentTakenOver*>(&error)) {
+            recordedLines_.takeBack(counterDatabase(), NumeroOrcamento);
+            letGoOfDocument();
+            return;
+        }
         if (closingCutOff(error)) {
             recebido->setFocus();
             return;

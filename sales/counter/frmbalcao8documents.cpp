@@ -105,7 +105,7 @@ void Tfrmbalcao8::btnprocurarClick() {
             startedHere_ = 0;
         }
     }
-    recalledOrder_.leave(counterDatabase());
+    if (documentStillOurs()) recalledOrder_.leave(counterDatabase());
     reversal_ = Reversal::None;
     openScreen(u"Tfrmedorca"_s, this);
     if (reversal_ == Reversal::Refused) {
@@ -191,7 +191,7 @@ bool Tfrmbalcao8::reopenRecalled(const std::function<void()>& reopen) {
 
 bool Tfrmbalcao8::RecuperaDocumento(bool customersTab) {
     Dataset& orca = counterHeader();
-    recalledOrder_.leave(counterDatabase());
+    if (documentStillOurs()) recalledOrder_.leave(counterDatabase());
     if (customersTab) {
         ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(counterDatabase()).openTab(ClienteBalcao, settings_.conveniencia);
