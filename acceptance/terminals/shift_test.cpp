@@ -7,10 +7,10 @@
 #include "app/testing/books/books.h"
 #include "finance/cashshift.h"
 #include "finance/frmcaixa.h"
+#include "finance/tests/shiftsteps.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbedit.h"
-#include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/screens.h"
 
 #include <QPushButton>
@@ -45,14 +45,7 @@ protected:
         FormHandle<Tfrmcaixa> form(new Tfrmcaixa);
         showScreen(*form);
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->btnincluir->click();
-        QTest::keyClicks(form->edtturno, u"1"_s);
-        QTest::keyClick(form->edtturno, Qt::Key_Tab);
-        form->cmbcaixa->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form->cmbcaixa, Qt::Key_Down);
-        form->edtinicial->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(form->edtinicial, u"20"_s);
-        QTest::keyClick(form->edtinicial, Qt::Key_Tab);
+        typeNewShift(*form, u"1"_s, u"20"_s);
         return form;
     }
     QString refusal(std::optional<int> elsewhere) {
