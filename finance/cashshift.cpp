@@ -80,6 +80,38 @@ QString shiftDeletionRefusal(const ShiftMovements& movements) {
     return u"Este turno não pode ser excluído: ele tem %1, que o fechamento do caixa perderia."_s.arg(list);
 }
 
+QString drawerKey(const QDate& date, int shift, int cashier) {
+    return u"%1/%2/%3"_s.arg(date.toString(Qt::ISODate)).arg(shift).arg(cashier);
+}
+
+std::optional<int> drawerOpenElsewhere(Connection& db, const ShiftKey& key) {
+    const QVariant terminal =
+        db.value(u"select first 1 cax_terminal from caixa where cax_data = :data and cax_turno = :turno "
+                 "and cax_codigo = :cax and cax_terminal <> :term"_s,
+                 {{u"data"_s, key.date}, {u"turno"_s, key.shift}, {u"cax"_s, key.cashier}, {u"term"_s, key.terminal}});
+    if (terminal.isNull()) return std::nullopt;
+    return terminal.toInt();
+}
+
+bool isDrawerTaken(const DatabaseError& error) {
+    return isDuplicateShift(error) && error.message().contains(u"IDX_CAIXA_GAVETA"_s, Qt::CaseInsensitive);
+}
+
+QString drawerElsewhereRefusal(Connection& db, const ShiftKey& key, std::optional<int> elsewhere) {
+    const QString cashier =
+        db.value(u"select fun_nome from funcionario where fun_codigo = :cax"_s, {{u"cax"_s, key.cashier}})
+            .toString()
+            .trimmed();
+    const QString shift = u"O turno %1 de %2 do caixa %3"_s.arg(key.shift)
+                              .arg(key.date.toString(u"dd/MM/yyyy"_s), cashier.isEmpty() ? QString::number(key.cashier)
+                                                                                        : cashier);
+    const QString where = elsewhere ? u"já está aberto no terminal %1"_s.arg(*elsewhere)
+                                    : u"está sendo aberto em outro terminal neste momento"_s;
+    return shift + u' ' + where +
+           u": o turno de um caixa é uma gaveta só, aberta em um terminal. Abra outro turno para este caixa, ou "
+           "continue o turno naquele terminal."_s;
+}
+
 bool isDuplicateShift(const DatabaseError& error) {
     constexpr long uniqueKeyViolation = 335544665;  // isc_unique_key_violation
     constexpr long duplicateValue = 335544349;  // isc_no_dup (a unique index)

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class Connection;
 class Dataset;
 class DatabaseError;
@@ -43,3 +45,16 @@ QString shiftDeletionRefusal(const ShiftMovements& movements);
 
 // Whether a save failed because the shift exists already (the unique index).
 bool isDuplicateShift(const DatabaseError& error);
+
+// A cashier's shift of a day is one drawer, open on one terminal: the key a
+// new shift row carries in CAX_GAVETA, unique.
+QString drawerKey(const QDate& date, int shift, int cashier);
+// The other terminal where the cashier's shift of the day is open; none
+// when it is not. `key.terminal` is this one.
+std::optional<int> drawerOpenElsewhere(Connection& db, const ShiftKey& key);
+// Whether a save failed because another terminal saved the same drawer
+// (the key's unique index).
+bool isDrawerTaken(const DatabaseError& error);
+// Why the shift is not opened here: open on terminal `elsewhere` (none: being
+// opened on another terminal at this moment).
+QString drawerElsewhereRefusal(Connection& db, const ShiftKey& key, std::optional<int> elsewhere);

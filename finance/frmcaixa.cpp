@@ -106,6 +106,12 @@ void Tfrmcaixa::refuseDuplicate() {
     btncancelarClick();
 }
 
+// The shift stays typed: another shift number or cashier may be saved.
+void Tfrmcaixa::refuseDrawerElsewhere(const ShiftKey& key, std::optional<int> elsewhere) {
+    dialogs().warning(drawerElsewhereRefusal(*shifts().connection(), key, elsewhere), u"Atenção!"_s);
+    edtturno->setFocus();
+}
+
 // The cashier is one of the salespeople: a new shop has none until one is
 // registered, and the bare required-field message would not say so.
 bool Tfrmcaixa::cashierChosen() {
@@ -129,9 +135,22 @@ void Tfrmcaixa::btngravarClick() {
     if (d.fieldByName(u"CAX_TURNO"_s).isNull()) d.fieldByName(u"CAX_TURNO"_s).setValue(0);
     const QDate date = d.fieldByName(u"CAX_DATA"_s).asDate();
     const int shift = d.fieldByName(u"CAX_TURNO"_s).asInteger();
+    const ShiftKey key{date, gTerminal, shift, d.fieldByName(u"CAX_CODIGO"_s).asInteger()};
+    if (inserting) {
+        if (const std::optional<int> elsewhere = drawerOpenElsewhere(*d.connection(), key)) {
+            refuseDrawerElsewhere(key, elsewhere);
+            return;
+        }
+        d.fieldByName(u"CAX_GAVETA"_s).setValue(drawerKey(date, shift, key.cashier));
+    }
     try {
         Tfrmpai::btngravarClick();
     } catch (const DatabaseError& error) {
+        // Another terminal saving the same shift at this moment holds its key.
+        if (isDrawerTaken(error) || error.reason() == DatabaseError::Reason::LockConflict) {
+            refuseDrawerElsewhere(key, drawerOpenElsewhere(*d.connection(), key));
+            return;
+        }
         if (!isDuplicateShift(error)) throw;
         refuseDuplicate();
         return;

@@ -5,9 +5,12 @@
 
 #include "app/frmpai.h"
 
+#include <optional>
+
 class DBDateEdit;
 class DBEdit;
 class DBLookupComboBox;
+struct ShiftKey;
 
 class Tfrmcaixa : public Tfrmpai {
     Q_OBJECT
@@ -32,6 +35,9 @@ public:
 
 private:
     void refuseDuplicate();
+    // The cashier's shift is open on another terminal (`elsewhere`; none
+    // while it is being opened there).
+    void refuseDrawerElsewhere(const ShiftKey& key, std::optional<int> elsewhere);
     // False, having said what to do, while no cashier is chosen.
     bool cashierChosen();
 };

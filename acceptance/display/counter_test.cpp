@@ -17,6 +17,7 @@
 #include "sales/counter/frmbalcao0.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/saleleftopen.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <X11/keysym.h>
 
@@ -32,9 +34,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// On the payment panel: cash (form 1), `received` typed, "Sim" to the print
-// by Enter and the order's preview closed with the mouse.
-void payInCashAndPrint(Walkthrough& steps, XInput& x, const PaymentPanelFields& panel, const QString& received) {
+// On the payment panel: cash (form 1) and `received` typed.
+void payInCash(Walkthrough& steps, XInput& x, const PaymentPanelFields& panel, const QString& received) {
     steps
         .then(
             u"the payment form box with the keys"_s, [&panel] { return screen::hasKeys(panel.edit3); },
@@ -45,6 +46,12 @@ void payInCashAndPrint(Walkthrough& steps, XInput& x, const PaymentPanelFields& 
         .then(
             u"the amount received with the keys"_s, [&panel] { return screen::hasKeys(panel.recebido); },
             [&x, received] { x.typeOver(received + u"\t"_s); });
+}
+
+// The same, then "Sim" to the print by Enter and the order's preview closed
+// with the mouse.
+void payInCashAndPrint(Walkthrough& steps, XInput& x, const PaymentPanelFields& panel, const QString& received) {
+    payInCash(steps, x, panel, received);
     answerWithEnter(steps, x, u"Deseja imprimir o pedido?"_s);
     closePreview(steps, x, u"the order's preview"_s);
 }
@@ -167,6 +174,60 @@ TEST_F(CounterOnDisplay, ThePickerLeftWithEscAfterAScrollingSearchLeavesTheSale)
               [&] { return picker.isNull() && counter->isActiveWindow() && counter->Panel5->isVisible(); });
     walk(steps);
     EXPECT_EQ(value(u"select count(*) from itensorca"_s).toInt(), 1);
+}
+
+// What a program killed as a sale was typed leaves: the sale, with its item,
+// on this terminal. The counter offers it back as it opens and Enter takes
+// it up; paid, it is closed once, and its number with F6 then says it is
+// closed, Enter leaving it so.
+TEST_F(CounterOnDisplay, ASaleCutOffIsOfferedBackAndOnceClosedSaysSo) {
+    gViasBobina = 0;  // nothing printed
+    const int number = saleLeftOpen(*db, gTerminal, 7, {{10, "30"}});
+    FormHandle<Tfrmbalcao0> counter;
+    Walkthrough opening;
+    opening
+        .then(
+            // Opened from the loop, as the menu opens it: its question is a modal loop the steps go on in.
+            u"the counter to open"_s, [] { return true; },
+            [&] { QTimer::singleShot(0, [&] { counter = openScreen<Tfrmbalcao0>(); }); })
+        .then(
+            u"the sale offered back"_s,
+            [number] {
+                return screen::question(u"A venda %1 deste terminal não foi concluída (1 item, total R$ 30,00).\n"
+                                        "Deseja retomá-la agora?"_s.arg(number)) != nullptr;
+            },
+            [&] { x.key(XK_Return); })
+        .then(u"the sale at the counter"_s, [&] {
+            return counter && screen::hasKeys(counter->editbar) && counter->lbltotal->text().contains(u"30,00"_s);
+        });
+    walk(opening);
+    ASSERT_TRUE(counter);
+    int order = 0;
+    Walkthrough steps;
+    steps.then(u"the sale at the counter"_s, [] { return true; }, [&] { x.key(XK_F9); });
+    payInCash(steps, x, *counter, u"30,00"_s);
+    steps
+        .then(
+            u"the sale closed, back in the code box"_s,
+            [&] { return !counter->Panel5->isVisible() && screen::hasKeys(counter->editbar); },
+            [&] {
+                order = value(u"select orc_pedido from orcamento where orc_numero = :orc"_s, {{u"orc"_s, number}})
+                            .toInt();
+                x.type(QString::number(number));
+                x.key(XK_F6);
+            })
+        .then(
+            u"told it is closed"_s,
+            [&] {
+                return order > 0 && screen::question(u"Esta venda já foi fechada: é o pedido %1.\n"
+                                                     "Deseja realmente estornar este pedido?"_s.arg(order)) != nullptr;
+            },
+            [&] { x.key(XK_Return); })
+        .then(u"back in the code box, no sale open"_s,
+              [&] { return screen::hasKeys(counter->editbar) && DocumentoAberto == 0; });
+    walk(steps);
+    EXPECT_EQ(value(u"select count(*) from orcapg where orc_numero = :orc"_s, {{u"orc"_s, number}}).toInt(), 1);
+    EXPECT_EQ(value(u"select qtdatual from produtos where pro_codigo = 10"_s).value<Currency>(), Currency(99));
 }
 
 // The weighing counter of terminal 3, its question to print asked.
@@ -322,8 +383,9 @@ TEST_F(WeighingCounterOnDisplay, ARefusedReversalLeavesNoItemToDelete) {
     sellInCash(steps, *counter);
     steps
         .then(
-            u"the amount received with the keys"_s, [&] { return screen::hasKeys(counter->recebido); },
-            [&] { x.typeOver(u"10,00\t"_s); })
+            u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); });
+    payInCash(steps, x, *counter, u"10,00"_s);
+    steps
         .then(
             u"the sale closed, back in the code box"_s,
             [&] { return !counter->Panel5->isVisible() && screen::hasKeys(counter->editbar); },

@@ -14,44 +14,33 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The dialogs of a person who answers as scripted; the question asked just
-// before the closing writes finds the server stopped meanwhile.
-class ServerGoesAtTheClosing : public ScriptedDialogs {
+// The dialogs of a person who answers as scripted; the server stops while
+// `question` is asked, and is back once a message beginning with `back` is
+// read.
+class ServerGoesAtTheQuestion : public ScriptedDialogs {
 public:
-    ServerGoesAtTheClosing(FirebirdServer& server, std::initializer_list<ScriptedAnswer> answers)
-        : ScriptedDialogs(answers), server_(server) {}
+    ServerGoesAtTheQuestion(FirebirdServer& server, QString question, std::initializer_list<ScriptedAnswer> answers,
+                            QString back = {})
+        : ScriptedDialogs(answers), server_(server), question_(std::move(question)), back_(std::move(back)) {}
     Answer showMessage(const MessageRequest& request) override {
-        if (request.text == u"Manter a data original da venda?"_s) server_.stop();
-        return ScriptedDialogs::showMessage(request);
+        if (request.text == question_) server_.stop();
+        const Answer answer = ScriptedDialogs::showMessage(request);
+        if (!back_.isEmpty() && request.text.startsWith(back_)) server_.start();
+        return answer;
     }
 
 private:
     FirebirdServer& server_;
+    QString question_, back_;
 };
 
-class CounterSaleOnAServer : public TerminalOnAServer {
-protected:
-    CounterSaleOnAServer() {
-        other->execute(u"insert into funcionario (emp_codigo, fun_codigo, fun_nome) values (1, 7, 'ANA')"_s);
-        other->execute(u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) "
-                       "values (cast(shop_now() as date), :term, 1, 7)"_s,
-                       {{u"term"_s, gTerminal}});
-        other->execute(u"insert into cfo (cfo_codigo, cfo_receber) values ('5102', 'S')"_s);
-        other->execute(u"insert into produtos (pro_codigo, descricao, preco, qtdatual, unidade) "
-                       "values (10, 'ARROZ', 30, 100, 'UN')"_s);
-        for (Dataset* d : {dmvend->tblcaixa, dmvend->tblcfo, dmvend->tblvendedor}) d->refresh();
-        ClienteBalcao = 1;
-        NumeroOrcamento = 0;
-        gQtdVenda = u"AUTO"_s;  // a scanned item is posted at once
-        gTipoLoja = u"LOJA"_s;
-        gTela = u"TELA"_s;
-    }
-    QVariant value(const QString& sql) { return other->value(sql); }
-};
+using CounterSaleOnAServer = CounterOnAServer;
 
 // One unit of 30,00 paid in cash, the sale started yesterday: as the
 // operator answers to keep its date the server goes. The closing is refused
@@ -59,7 +48,7 @@ protected:
 // server is back "Desistir" gives the sale up whole: cancelled, with no
 // payment line left.
 TEST_F(CounterSaleOnAServer, AClosingCutOffFromTheServerSaysSoAndIsGivenUpWholeAfterwards) {
-    auto form = showCounter(new Tfrmbalcao0);
+    auto form = openCounter();
     form->editbar->setFocus();
     form->editbar->setText(u"10"_s);
     form->dbeqtd->setFocus();
@@ -72,7 +61,8 @@ TEST_F(CounterSaleOnAServer, AClosingCutOffFromTheServerSaysSoAndIsGivenUpWholeA
     ASSERT_TRUE(form->Panel5->isVisible());
     chooseForm(*form, 1);
     {
-        ServerGoesAtTheClosing answers(server, {Answer::Yes, Answer::Ok});
+        // The question comes just before the closing writes.
+        ServerGoesAtTheQuestion answers(server, u"Manter a data original da venda?"_s, {Answer::Yes, Answer::Ok});
         receive(*form, Currency(30));
         ASSERT_EQ(answers.texts().size(), 2) << answers.texts().join(u" | "_s).toStdString();
         EXPECT_TRUE(answers.texts().at(1).startsWith(
@@ -89,6 +79,35 @@ TEST_F(CounterSaleOnAServer, AClosingCutOffFromTheServerSaysSoAndIsGivenUpWholeA
     EXPECT_EQ(other->value(u"select coalesce(orc_pedido, 0) from orcamento where orc_numero = :orc"_s, key).toInt(), 0);
     EXPECT_EQ(other->value(u"select count(*) from orcapg where orc_numero = :orc"_s, key).toInt(), 0);
     EXPECT_EQ(other->value(u"select count(*) from receber where orc_numero = :orc"_s, key).toInt(), 0);
+}
+
+// The closing stored, the server goes as the print is offered: the operator
+// reads that the sale was stored, in plain words, and the screen leaves it
+// closed, once, with nothing to close again.
+TEST_F(CounterSaleOnAServer, ASaleStoredJustBeforeTheServerWentIsToldStored) {
+    auto form = openCounter();
+    scan(*form, u"10"_s);
+    const int number = NumeroOrcamento;
+    form->editbar->setFocus();
+    QTest::keyClick(form->editbar, Qt::Key_F11);
+    ASSERT_TRUE(form->Panel5->isVisible());
+    chooseForm(*form, 1);
+    {
+        ServerGoesAtTheQuestion answers(server, u"Deseja imprimir o pedido?"_s, {Answer::No, Answer::Ok},
+                                        u"A venda foi gravada"_s);
+        receive(*form, Currency(30));
+        ASSERT_EQ(answers.texts().size(), 2) << answers.texts().join(u" | "_s).toStdString();
+        const QString told = answers.texts().at(1);
+        EXPECT_TRUE(told.startsWith(u"A venda foi gravada, mas não pôde ser mostrada de novo: "_s)) << told.toStdString();
+        EXPECT_FALSE(told.contains(u'\n') || told.contains(u"rror"_s)) << told.toStdString();
+    }
+    EXPECT_FALSE(form->Panel5->isVisible());
+    EXPECT_EQ(DocumentoAberto, 0);
+    const Params key{{u"orc"_s, number}};
+    EXPECT_GT(value(u"select orc_pedido from orcamento where orc_numero = :orc"_s, key).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from orcapg where orc_numero = :orc"_s, key).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from receber where orc_numero = :orc"_s, key).toInt(), 1);
+    expectBooksAgree();
 }
 
 }  // namespace

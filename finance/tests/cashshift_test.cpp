@@ -11,6 +11,7 @@
 #include "finance/cashshift.h"
 #include "finance/frmcaixa.h"
 #include "finance/registration.h"
+#include "finance/tests/shiftsteps.h"
 #include "platform/clock/shopclock.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
@@ -189,14 +190,7 @@ TEST_F(CashShifts, TheCashierMustBeARegisteredSalespersonAndTheScreenSaysSo) {
 TEST_F(CashShifts, ANegativeOpeningBalanceIsRefused) {
     auto form = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->btnincluir->click();
-    QTest::keyClicks(form->edtturno, u"1"_s);
-    QTest::keyClick(form->edtturno, Qt::Key_Tab);
-    form->cmbcaixa->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->cmbcaixa, Qt::Key_Down);
-    form->edtinicial->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(form->edtinicial, u"-50"_s);
-    QTest::keyClick(form->edtinicial, Qt::Key_Tab);
+    typeNewShift(*form, u"1"_s, u"-50"_s);
     {
         ScriptedDialogs answers{Answer::Ok};
         form->btngravar->click();

@@ -1,6 +1,7 @@
 #include "nfe/screens/pesqorca.h"
 
 #include "app/datamodule.h"
+#include "app/documenthold.h"
 #include "app/frmmenu.h"
 #include "app/globals.h"
 #include "app/receivedmoney.h"
@@ -465,6 +466,14 @@ void Tfrmedorca::btnaceitarClick() {
     // Enter and a double click in the list press it too.
     if (!mayPress(btnaceitar)) return;
     Tag = 0;
+    // A sale a counter of another terminal has on its screen is that
+    // terminal's until it lets go of it.
+    if (temLinha()) {
+        if (const std::optional<int> terminal = documentHeldElsewhere(*dmvend->juxdados, empresa(), numero())) {
+            dialogs().warning(DocumentInUse(numero(), *terminal).message(), u"Atenção"_s);
+            return;
+        }
+    }
     const int pedido = temLinha() ? Query1->fieldByName(u"ORC_PEDIDO"_s).asInteger() : 0;
     // Brought to the invoice screen, an order holding money received is
     // invoiced as it was closed: nothing of it is reversed, nothing to authorise.

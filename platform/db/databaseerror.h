@@ -9,6 +9,11 @@
 // How a lock conflict's message begins, in the operator's words; the
 // engine's own report follows it on the next lines.
 extern const QString LockConflictText;
+// How the loss of the server, and a server that cannot be reached, are
+// told in the operator's words on the first line; the engine's report
+// follows on the next lines.
+extern const QString ConnectionLostStart;
+extern const QString ServerUnreachableStart;
 
 class DatabaseError : public std::runtime_error {
 public:

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 using namespace sqlnames;
@@ -93,8 +94,24 @@ void Dataset::setUpdateTable(const QString& table, const QStringList& keyFields)
     keyFields_ = keyFields;
 }
 
+namespace {
+
+// Whether `failure` is the loss of the server.
+bool lostTheServer(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DatabaseError& error) {
+        return error.reason() == DatabaseError::Reason::ConnectionLost;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void Dataset::requireActive() const {
     runDeferred();
+    if (!isActive() && reopenAfterLoss_) const_cast<Dataset*>(this)->open();
     if (!isActive()) throw DatabaseError(u"O conjunto de dados está fechado."_s);
 }
 
@@ -111,7 +128,15 @@ void Dataset::setState(State state) {
 void Dataset::open() {
     if (isActive()) return;
     requireConnection();
-    openOn(runQuery(params_));
+    std::unique_ptr<Cursor> cursor;
+    try {
+        cursor = runQuery(params_);
+    } catch (...) {
+        reopenAfterLoss_ = lostTheServer(std::current_exception());
+        throw;
+    }
+    reopenAfterLoss_ = false;
+    openOn(std::move(cursor));
 }
 
 void Dataset::openOnFirstRead() {
@@ -147,6 +172,7 @@ void Dataset::runDeferredQuery() {
         // As an open that failed: closed.
         clearRows();
         state_ = State::Inactive;
+        reopenAfterLoss_ = lostTheServer(std::current_exception());
         throw;
     }
     current_ = isEmpty() ? -1 : 0;
@@ -176,6 +202,7 @@ qint64 Dataset::execute() {
 }
 
 void Dataset::close() {
+    reopenAfterLoss_ = false;
     if (!isActive()) return;
     deferred_ = false;
     deferredParams_.clear();
@@ -1101,7 +1128,9 @@ int Dataset::openWindow(const QVariant& value, bool fromEnd) {
     if (!fromEnd) {
         try {
             forward = connection_->openCursor(windowSql(true, true), params);
-        } catch (const DatabaseError&) {
+        } catch (const DatabaseError& error) {
+            // A server gone refuses nothing: the window is tried again once it is back.
+            if (error.reason() == DatabaseError::Reason::ConnectionLost) throw;
             windowRefused_ = true;
             return -1;
         }

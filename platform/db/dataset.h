@@ -345,6 +345,9 @@ private:
     std::unique_ptr<Cursor> backCursor_;  // the rows before the first fetched, nearest first
     std::unique_ptr<Window> window_;  // rows_ starts at a value, not at the first row
     bool windowRefused_ = false;  // the database would not take the query as a derived table
+    // Its opening met the server gone: it opens at its next use, so that a
+    // screen left open across an outage works again at its first action.
+    bool reopenAfterLoss_ = false;
     QSet<QString> posted_;  // keys of rows posted since the cursor opened: not taken again
     std::vector<std::unique_ptr<Field>> fields_;  // every field ever made, so references stay valid
     std::vector<Field*> active_;  // fields of the open query, in column order, then the calculated ones

@@ -149,9 +149,8 @@ isc_db_handle attachDatabase(const QString& database, const QString& user, const
                                    : u"O servidor de banco de dados %1 recusou o usuário ou a senha. "
                                      "Confira o usuário e a senha do banco de dados nas configurações."_s.arg(server);
     else if (reason == DatabaseError::Reason::ConnectionLost && !server.isEmpty())
-        message =
-            u"Não foi possível conectar ao servidor de banco de dados %1. "
-            "Verifique se o servidor está ligado e acessível pela rede."_s.arg(server);
+        message = ServerUnreachableStart +
+                  u"%1. Verifique se o servidor está ligado e acessível pela rede."_s.arg(server);
     else if (openedByAnotherProgram(status))
         message = u"O banco de dados já está aberto por outro programa neste computador (%1). "
                   "Feche o outro programa e abra este novamente."_s.arg(database);

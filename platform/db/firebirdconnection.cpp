@@ -66,9 +66,8 @@ struct FirebirdConnection::Impl {
         if (!db) throw DatabaseError(u"A conexão com o banco de dados não está aberta."_s);
     }
     DatabaseError lostError(const QString& detail = {}) const {
-        QString message =
-            u"A conexão com o servidor de banco de dados %1 foi perdida. "
-            "O que não tinha sido gravado foi desfeito; tente novamente."_s.arg(placeOf(database));
+        QString message = ConnectionLostStart + u"%1 foi perdida. O que não tinha sido gravado foi desfeito; "
+                                                "tente novamente."_s.arg(placeOf(database));
         if (!detail.isEmpty()) message += u'\n' + detail;
         return DatabaseError(message, 0, isc_network_error, DatabaseError::Reason::ConnectionLost);
     }

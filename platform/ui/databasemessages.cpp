@@ -85,8 +85,14 @@ QString columnCaption(const QString& column, const QString& label) {
     return caption.compare(column, Qt::CaseInsensitive) == 0 ? label : caption;
 }
 
+// The loss of the server, or a server out of reach, told with the engine's
+// report under it.
+bool isConnectionLostReport(const QString& text) {
+    return (text.startsWith(ConnectionLostStart) || text.startsWith(ServerUnreachableStart)) && text.contains(u'\n');
+}
+
 bool isDatabaseReport(const QString& text) {
-    if (text.startsWith(LockConflictText)) return true;
+    if (text.startsWith(LockConflictText) || isConnectionLostReport(text)) return true;
     for (const char* start : ReportStarts)
         if (text.startsWith(QLatin1StringView(start))) return true;
     return false;
@@ -96,6 +102,7 @@ QString operatorMessage(const QString& text) {
     if (!isDatabaseReport(text)) return text;
     // The operator's words already lead; the engine's report under them is for the log.
     if (text.startsWith(LockConflictText)) return LockConflictText;
+    if (isConnectionLostReport(text)) return text.section(u'\n', 0, 0);
     const auto has = [&text](const char* words) { return text.contains(QLatin1StringView(words), Qt::CaseInsensitive); };
     if (text.startsWith(u"validation error for column"_s)) {
         const QString caption = captionOf(columnOf(text));

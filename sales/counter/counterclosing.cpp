@@ -8,6 +8,7 @@
 #include "platform/db/firebirdconnection.h"
 #include "platform/ui/amountedit.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/databasemessages.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorlog.h"
 #include "sales/counter/closingcontext.h"
@@ -86,6 +87,19 @@ std::optional<QString> reloadClosedCustomer(QLineEdit* nameField) {
     counterCustomer().refresh();
     nameField->setText(counterCustomer().fieldByName(u"CLI_NOME"_s).asString());
     return consumerDocument();
+}
+
+void showClosedSale(const std::function<void()>& steps) {
+    try {
+        steps();
+    } catch (const std::exception& error) {
+        const QString text = QString::fromUtf8(error.what());
+        appendErrorLog(text);
+        cancelDocumentEdits();
+        DocumentoAberto = 0;
+        dialogs().error(u"A venda foi gravada, mas não pôde ser mostrada de novo: "_s + operatorMessage(text),
+                        u"Atenção"_s);
+    }
 }
 
 void printClosedSale(const std::function<void()>& print) {

@@ -59,6 +59,11 @@ bool closingCutOff(const std::exception& error);
 // nothing without a customer.
 std::optional<QString> reloadClosedCustomer(QLineEdit* nameField);
 
+// Runs `steps`, which show and print a sale the closing stored: a failure
+// there is told as such, so that nobody closes the sale again. The data
+// module's document is left out of any edit and no document is open after.
+void showClosedSale(const std::function<void()>& steps);
+
 // Runs `print` on the closed sale: a failing print is told with its reason,
 // the sale stays closed.
 void printClosedSale(const std::function<void()>& print);

@@ -1,6 +1,7 @@
 #include "sales/counter/counterdocuments.h"
 
 #include "app/documentcreation.h"
+#include "app/documenthold.h"
 #include "app/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -29,8 +30,8 @@ int CounterDocuments::create(const NewDocument& document) {
     db_.execute(
         u"insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_nome, orc_endereco, orc_bairro, "
         "cid_codigo, orc_telefone, fun_codigo, orc_data, orc_hora, orc_desconto, orc_pedido, orc_formapg, "
-        "orc_tipo, cfo_codigo, onf_serie, orc_comanda) values (:emp, :orc, :cli, :nome, :endereco, :bairro, :cid, "
-        ":telefone, :fun, :data, :hora, 0, 0, 1, :tipo, '5102', :serie, :comanda)"_s,
+        "orc_tipo, cfo_codigo, onf_serie, orc_comanda, cax_terminal) values (:emp, :orc, :cli, :nome, :endereco, "
+        ":bairro, :cid, :telefone, :fun, :data, :hora, 0, 0, 1, :tipo, '5102', :serie, :comanda, :terminal)"_s,
         {{u"emp"_s, Company},
          {u"orc"_s, number},
          {u"cli"_s, c.code},
@@ -44,7 +45,8 @@ int CounterDocuments::create(const NewDocument& document) {
          {u"hora"_s, creationTime(document.created.time())},
          {u"tipo"_s, document.tipo},
          {u"serie"_s, document.serie},
-         {u"comanda"_s, document.comanda ? QVariant(u"S"_s) : QVariant()}});
+         {u"comanda"_s, document.comanda ? QVariant(u"S"_s) : QVariant()},
+         {u"terminal"_s, document.terminal}});
     if (transaction) transaction->commit();
     if (document.recordOnCompany) recordOnCompany(number);
     return number;
@@ -229,4 +231,20 @@ DocumentCustomer newDocumentCustomer(Connection& db, int code) {
     bool found = false;
     const DocumentCustomer customer = loadDocumentCustomer(db, code, &found);
     return found ? customer : DocumentCustomer{0, {}, {}, {}, {}, {}, 0};
+}
+
+std::optional<CutOffSale> CounterDocuments::cutOffSale(int terminal) {
+    const ResultSet open = db_.query(
+        u"select first 5 o.orc_numero, count(i.orc_numero), sum(i.ite_total) from orcamento o "
+        "join itensorca i on i.emp_codigo = o.emp_codigo and i.orc_numero = o.orc_numero "
+        "where o.cax_terminal = :term and o.cax_data is null and o.emp_codigo = :emp and o.orc_datacancel is null "
+        "and coalesce(o.orc_pedido, 0) = 0 and o.orc_tipo = 'O' and o.orc_comanda is null "
+        "group by o.orc_numero order by o.orc_numero desc"_s,
+        {{u"term"_s, terminal}, {u"emp"_s, Company}});
+    for (const QVariantList& row : open.rows) {
+        const int number = row.at(0).toInt();
+        if (documentHeldElsewhere(db_, Company, number)) continue;  // being typed on another copy of the program
+        return CutOffSale{number, row.at(1).toInt(), valueconversion::toCurrency(row.at(2))};
+    }
+    return std::nullopt;
 }

@@ -4,12 +4,16 @@
 // order. Each change that touches several tables is one transaction, so a
 // failure half-way leaves the document as it was.
 
+#include "platform/text/currency.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <optional>
 
 class Connection;
 
@@ -34,6 +38,18 @@ struct NewDocument {
     bool recordOnCompany = false;
     // A comanda's tab started for its customer.
     bool comanda = false;
+    // The terminal entering it (CAX_TERMINAL until its closing stamps the
+    // shift's): its list of documents finds it, and a sale cut off is
+    // offered back to it.
+    int terminal = 0;
+};
+
+// A sale a terminal was entering when the program ended without closing or
+// giving it up (killed, a power cut, the screen closed).
+struct CutOffSale {
+    int number = 0;
+    int items = 0;
+    Currency total;
 };
 
 class CounterDocuments {
@@ -87,6 +103,12 @@ public:
     int openTab(int customer, int form);
     // Whether the customer has unpaid receivables due before `before`.
     bool hasOverdue(int customer, const QDate& before);
+
+    // The newest sale `terminal` left cut off: still being entered (no
+    // shift stamped by a closing, not given up, no order number), with
+    // items, not a comanda's tab, and held by no live connection of another
+    // terminal. None when there is none.
+    std::optional<CutOffSale> cutOffSale(int terminal);
 
 private:
     void recordOnCompany(int number);

@@ -542,6 +542,7 @@ void Tfrmbalcao0::FormShow() {
     Timer1->start();
     editbar->clear();
     editbar->setFocus();
+    offerCutOffSale();
 }
 
 void Tfrmbalcao0::loadShift() {

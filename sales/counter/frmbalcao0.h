@@ -3,9 +3,11 @@
 // operator scans or types codes; one sales document (an ORCAMENTO header
 // with its ITENSORCA items) is open at a time until it is paid or dropped.
 
+#include "app/documenthold.h"
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
 #include "sales/counter/balcaosettings.h"
+#include "sales/counter/counterholds.h"
 #include "sales/counter/countervariant.h"
 #include "sales/counter/instalmentschedule.h"
 #include "sales/counter/itemamounts.h"
@@ -225,6 +227,12 @@ protected:
     // lblproduto: the name of the product last found, until the sale ends.
     void showProductName(const QString& name);
     void dropRecalledOrder();
+    // A closed order recalled goes back to its rows as it was closed (a tab
+    // stays as it stands).
+    void leaveRecalledOrder();
+    // Whether the document on the screen is still held as the screen took
+    // it; otherwise the screen lets go of it without writing.
+    bool documentStillOurs();
     bool hasItems() const;
     void dropUnconfirmedItem();
     void dropPendingItem();
@@ -312,7 +320,20 @@ private:
     void showCustomer();
     void clearPending();
     void activateTagDocumento();
-    void confirmReversal();
+    // Takes the document whose header is open; false when another terminal
+    // holds it (told), and then no document is open.
+    bool holdDocument();
+    // A closed order taken up: the reversal asked (`question`); declined, the
+    // screen has no document open.
+    void confirmReversal(const QString& question);
+    // A sale of this terminal cut off before its closing is offered back.
+    void offerCutOffSale();
+    // Before the payment is written: the document is still the screen's (told
+    // and let go of otherwise).
+    bool documentStillHeld();
+    // The document is no longer the screen's to write: it leaves the screen
+    // as it is stored, nothing written for it.
+    void letGoOfDocument();
     bool productCodeAutomatic() const;
     QString groupValue(const QString& field) const;
     std::optional<Promotion> todaysPromotion(int product);
@@ -320,7 +341,11 @@ private:
     const CounterVariant variant_;
     BalcaoSettings settings_;
     RecalledOrder recalledOrder_;
+    // The document on the screen, held against other terminals.
+    DocumentHold hold_;
     bool closingCutOff_ = false;  // the last closing refused could not reach the server
+    bool documentGone_ = false;  // the last closing refused: another terminal took or closed the sale
+    RecordedLines recordedLines_;
     Currency salespersonRate_;
     bool promotionTaken_ = false;
     std::optional<Promotion> itemPromotion_;  // today's promotion of the item being entered

@@ -182,18 +182,21 @@ void Tfrmbalcao0::FechaVenda() {
     if (variant_.conditionPlans) conditionClosing(input);
     else input.instalmentTolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
     input.reopening = recalledOrder_.asClosed();
+    input.hold = &hold_;
     if (settings_.convenienceAccounts()) input.comandaForm = settings_.conveniencia;
     const SaleClosingResult result = closeSaleOffGrid(input, dbgitens, itens_);
+    hold_.forget();
     recalledOrder_.closed();
     NumeroPedido = result.pedido;
     EmpresaOrcamento = dmvend->tblempresa->fieldByName(u"EMP_EMPRESA"_s).asInteger();
-    if (const std::optional<QString> document = reloadClosedCustomer(lblcliente)) DocumentoConsumidor = *document;
-    openHeader(NumeroOrcamento);
-    reopenItems();
-    if (variant_.conditionPlans) printBySonota();
-    else offerOrderPrint(settings_.simOuNao, [this] { impedido(); });
-
-    leaveClosedSale();
+    showClosedSale([this] {
+        if (const std::optional<QString> document = reloadClosedCustomer(lblcliente)) DocumentoConsumidor = *document;
+        openHeader(NumeroOrcamento);
+        reopenItems();
+        if (variant_.conditionPlans) printBySonota();
+        else offerOrderPrint(settings_.simOuNao, [this] { impedido(); });
+        leaveClosedSale();
+    });
     TravaBotoes();
     // The sale's figures stay in sight; the stock is the one it left.
     showStoredStock();
@@ -211,9 +214,10 @@ void Tfrmbalcao0::btndesistirClick() {
     ValorPendente = 0;
     st2->setText(formatFloat(u"00000", NumeroOrcamento));
     if (counterHeader().isActive() && counterHeader().state() != Dataset::State::Browse) counterHeader().cancel();
+    // Another terminal's document stays as that terminal wrote it.
     if (pendingReopening() > 0) {
         dropRecalledOrder();
-    } else if (NumeroOrcamento > 0) {
+    } else if (NumeroOrcamento > 0 && documentStillOurs()) {
         giveUpCounterDocument(counterDatabase(), NumeroOrcamento, shopToday(), settings_.desistirDel == u"N");
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
@@ -229,6 +233,7 @@ void Tfrmbalcao0::leaveDocument() {
 }
 
 void Tfrmbalcao0::resetAfterAbandon() {
+    hold_.release(counterDatabase());
     leaveDocument();
     Panel1->hide();
     showProductName({});
@@ -255,10 +260,15 @@ void Tfrmbalcao0::resetAfterAbandon() {
 
 bool Tfrmbalcao0::FormCloseQuery() {
     cancelDocumentEdits();
-    if (variant_.conditionPlans) return closeQueryRemovesNewSale();
-    if (!recalledOrder_.leave(counterDatabase()) && NumeroOrcamento > 0)
+    // A document another terminal took meanwhile stays as that terminal wrote it.
+    const bool ours = documentStillOurs();
+    bool closes = true;
+    if (variant_.conditionPlans) closes = !ours || closeQueryRemovesNewSale();
+    else if (ours && !recalledOrder_.leave(counterDatabase()) && NumeroOrcamento > 0)
         storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
-    return true;
+    // A sale left open stays for the next start of this terminal, or any other.
+    if (closes) hold_.release(counterDatabase());
+    return closes;
 }
 
 void Tfrmbalcao0::BitBtn300Click() {

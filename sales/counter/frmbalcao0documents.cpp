@@ -21,6 +21,7 @@
 #include "sales/counter/countershift.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/counterdocuments.h"
+#include "sales/counter/counterholds.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/productlookup.h"
 #include "sales/counter/frmbalcao0.h"
@@ -65,7 +66,9 @@ void Tfrmbalcao0::NovoDocumento(bool comandaTab) {
     document.tipo = newDocumentType();
     document.recordOnCompany = variant_.recordsNumberOnCompany;
     document.comanda = comandaTab;
+    document.terminal = gTerminal;
     NumeroOrcamento = CounterDocuments(counterDatabase()).create(document);
+    hold_.take(counterDatabase(), 1, NumeroOrcamento, gTerminal);
     // The new document's salesperson is the shift's until another is chosen.
     salespersonRate_ = shiftSalesperson().commissionRate;
     PrimeiroItem = 1;
@@ -142,10 +145,11 @@ void Tfrmbalcao0::showCustomer() {
 void Tfrmbalcao0::removeOpenDocument() {
     cancelDocumentEdits();
     // Only the document being entered goes: a closed order or a tab brought
-    // back goes back to what it was.
+    // back goes back to what it was, and another terminal's stays as it is.
     if (pendingReopening() > 0) dropRecalledOrder();
-    else if (DocumentoAberto == 1 && NumeroOrcamento > 0)
+    else if (DocumentoAberto == 1 && NumeroOrcamento > 0 && documentStillOurs())
         CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
+    hold_.release(counterDatabase());
     DocumentoAberto = 0;
     leaveDocument();
     dmvend->tblitensorca->close();
@@ -169,6 +173,31 @@ void Tfrmbalcao0::recallByNumber() {
     }
     if (variant_.recallClearsCode) editbar->clear();
     editbar->setFocus();
+    // A closed sale says so before it is taken up; a comanda's tab is taken
+    // up closed by design.
+    const int pedido = NumeroOrcamento > 0 ? counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() : 0;
+    if (!refused && pedido > 0 && !settings_.convenienceAccounts())
+        confirmReversal(u"Esta venda já foi fechada: é o pedido %1.\n"_s.arg(pedido) + variant_.reversalQuestion);
+}
+
+void Tfrmbalcao0::offerCutOffSale() {
+    const int number = cutOffSaleTakenUp(counterDatabase(), gTerminal);
+    if (number == 0) return;
+    NumeroOrcamento = number;
+    const bool refused = !AbreDocumento();
+    DocumentoAberto = NumeroOrcamento > 0 ? 1 : 0;
+    if (refused) LiberaBotoes();
+    else TravaBotoes();
+    editbar->setFocus();
+}
+
+bool Tfrmbalcao0::holdDocument() {
+    if (holdOrTell(hold_, counterDatabase(), counterHeader().fieldByName(u"EMP_CODIGO"_s).asInteger(),
+                   NumeroOrcamento, gTerminal))
+        return true;
+    counterHeader().close();
+    NumeroOrcamento = 0;
+    return false;
 }
 
 void Tfrmbalcao0::btnprocurarClick() { searchDocuments(variant_.documentBrowser); }
@@ -201,6 +230,8 @@ void Tfrmbalcao0::searchDocuments(const QString& browser) {
 }
 
 void Tfrmbalcao0::activateTagDocumento() {
+    // Another terminal's document is not asked about: its recall tells it is in use.
+    if (NumeroOrcamento > 0 && documentHeldElsewhere(counterDatabase(), 1, NumeroOrcamento)) return;
     DocumentoAberto = 1;
     LiberaBotoes();
     forgetShownStock();
@@ -227,12 +258,12 @@ void Tfrmbalcao0::activateTagDocumento() {
     refreshTotals();
     loadCustomer(counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger());
     CurrencyEdit1->setValue(TotalVenda);
-    if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) confirmReversal();
+    if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() != 0) confirmReversal(variant_.reversalQuestion);
     else editbar->setFocus();
 }
 
-void Tfrmbalcao0::confirmReversal() {
-    const bool reverse = dialogs().confirmDeletion(variant_.reversalQuestion);
+void Tfrmbalcao0::confirmReversal(const QString& question) {
+    const bool reverse = dialogs().confirmDeletion(question);
     // Confirmed, the order is taken up as a recall takes it: as it was
     // closed until it is closed again, which adds to it.
     if (reverse && receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
@@ -242,6 +273,7 @@ void Tfrmbalcao0::confirmReversal() {
     // Declined, the order is recalled as it stands; refused for the money
     // received on it, nothing is.
     if (reverse) NumeroOrcamento = 0;
+    if (NumeroOrcamento == 0) hold_.release(counterDatabase());
     cancelDocumentEdits();
     DocumentoAberto = 0;
     LiberaBotoes();
@@ -267,17 +299,25 @@ bool Tfrmbalcao0::AbreDocumento(bool customersTab) {
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
     NumeroOrcamento = counterHeader().isEmpty() ? 0 : counterHeader().fieldByName(u"ORC_NUMERO"_s).asInteger();
     DocumentoAberto = 0;
-    recalledOrder_.leave(counterDatabase());
-    if (counterHeader().isEmpty()) return true;
+    leaveRecalledOrder();
+    if (counterHeader().isEmpty()) {
+        hold_.release(counterDatabase());
+        return true;
+    }
+    if (!holdDocument()) return false;
 
     if (counterHeader().fieldByName(u"ONF_CUPOM"_s).asInteger() == 0) {
         // A closed order with money received on it is never reopened.
         if (counterHeader().fieldByName(u"ORC_PEDIDO"_s).asInteger() > 0 &&
             !receivablesMayGo(counterDatabase(), 1, NumeroOrcamento)) {
             NumeroOrcamento = 0;
+            hold_.release(counterDatabase());
             return false;
         }
-        if (!releaseRecalledPayments()) return false;
+        if (!releaseRecalledPayments()) {
+            hold_.release(counterDatabase());
+            return false;
+        }
         const int client = counterHeader().fieldByName(u"CLI_CODIGO"_s).asInteger();
         loadCustomer(client < 1 ? 1 : client);
         DocumentoAberto = 1;
@@ -380,7 +420,21 @@ void Tfrmbalcao0::repostRecalledItems() {
     rows.first();
 }
 
+bool Tfrmbalcao0::documentStillHeld() {
+    if (stillTheCountersOrTell(counterDatabase(), NumeroOrcamento, hold_, recalledOrder_.asClosed())) return true;
+    letGoOfDocument();
+    return false;
+}
+
+void Tfrmbalcao0::letGoOfDocument() {
+    recalledOrder_.closed();
+    cancelDocumentEdits();
+    resetAfterAbandon();
+}
+
 bool Tfrmbalcao0::startPayment(bool customerFirst) {
+    if (!documentStillHeld()) return false;
+    recordedLines_.clear();
     Tag = TagProduto;
     // What a recalled order was closed with stays, counted as received.
     if (!variant_.keepsPaymentsOnPayment)
@@ -453,4 +507,12 @@ void Tfrmbalcao0::closeComanda() {
 
 // A recalled closed order goes back to the rows it was closed with: the
 // items, payments and instalments the dropped sale changed are undone.
-void Tfrmbalcao0::dropRecalledOrder() { recalledOrder_.drop(counterDatabase()); }
+void Tfrmbalcao0::dropRecalledOrder() {
+    if (documentStillOurs()) recalledOrder_.drop(counterDatabase());
+}
+
+void Tfrmbalcao0::leaveRecalledOrder() {
+    if (documentStillOurs()) recalledOrder_.leave(counterDatabase());
+}
+
+bool Tfrmbalcao0::documentStillOurs() { return holdStands(hold_, recalledOrder_, counterDatabase()); }

@@ -89,7 +89,7 @@ void Tfrmbalcao0::editbarEnter() {
         dmvend->tblpagamento->close();
         dmvend->tblitensorca->close();
         dmvend->tblcondic->close();
-        recalledOrder_.leave(counterDatabase());
+        leaveRecalledOrder();
         if (!TextoSelecionado.trimmed().isEmpty()) editbar->setText(TextoSelecionado);
         if (variant_.a4PrintChoice)
             jva4->setChecked(dmvend->tblempresa->fieldByName(u"EMP_TIPOPEDIDO"_s).asInteger() != 3);

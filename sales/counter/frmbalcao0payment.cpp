@@ -18,6 +18,7 @@
 #include "platform/ui/screens.h"
 #include "sales/counter/counterdata.h"
 #include "sales/counter/counterdocuments.h"
+#include "sales/counter/counterholds.h"
 #include "sales/counter/countercredit.h"
 #include "sales/counter/countermoney.h"
 #include "sales/counter/counterpayments.h"
@@ -380,6 +381,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     Panel2->hide();
     const ShownPayment before(*this);
     const int order = recordAmountReceived(paymentControls(), *tblformas, NumeroOrcamento, TotalRecebido, Restante);
+    recordedLines_.add(order);
     Panel5->show();
     if (order != NoPaymentLine && variant_.cardAuthorisation &&
         tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() > 0 && !authoriseCard(order)) {
@@ -408,6 +410,13 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     }
     // Refused: the amount that was to close the sale is not received; the
     // form, discount and instalments stay as the operator left them.
+    // Another terminal's sale keeps what that terminal wrote: only this
+    // payment's lines go.
+    if (documentGone_) {
+        recordedLines_.takeBack(counterDatabase(), NumeroOrcamento);
+        letGoOfDocument();
+        return;
+    }
     if (order != NoPaymentLine) deletePayment(counterDatabase(), NumeroOrcamento, order);
     dmvend->tblorcapg->refresh();
     before.showAgain(*this);
@@ -420,6 +429,7 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
 // written then.
 bool Tfrmbalcao0::finishPayment() {
     closingCutOff_ = false;
+    documentGone_ = false;
     // Refused before any change is shown for it.
     if (!keptPaymentsAllow(recalledOrder_.kept(),
                            tbltotitens->fieldByName(u"TOTAL"_s).asCurrency() - jvdesconto->value()))
@@ -441,6 +451,7 @@ bool Tfrmbalcao0::finishPayment() {
     } catch (const std::exception& error) {
         DocumentoAberto = 1;
         closingCutOff_ = closingCutOff(error);
+        documentGone_ = dynamic_cast<const DocumentTakenOver*>(&error) != nullptr;
         // Nothing is being printed any more: the note goes with the closing.
         restoreKeyHintText();
         dialogs().error(closingFailureMessage(error), u"Erro"_s);

@@ -30,6 +30,7 @@
 #include "sales/counter/counterclosing.h"
 #include "sales/counter/counterdata.h"
 #include "sales/counter/counterdocuments.h"
+#include "sales/counter/counterholds.h"
 #include "sales/counter/countershift.h"
 #include "sales/counter/paymentpanel.h"
 #include "sales/counter/weighingdocument.h"
@@ -453,6 +454,11 @@ void Tfrmbalcao8::FormShow() {
     Timer1->start();
     editbar->clear();
     editbar->setFocus();
+    if (const int cutOff = cutOffSaleTakenUp(counterDatabase(), gTerminal)) {
+        NumeroOrcamento = cutOff;
+        RecuperaDocumento();
+        if (NumeroOrcamento > 0) TravaBotoes();
+    }
 }
 
 void Tfrmbalcao8::Timer1Timer() {
@@ -598,9 +604,14 @@ void Tfrmbalcao8::abandonDocument() {
     }
     // Only the document being entered goes: a closed order or a tab brought
     // back goes back to what it was.
-    if (recalledOrder_.number() > 0) recalledOrder_.drop(counterDatabase());
-    else if (documentOpen() && NumeroOrcamento > 0) CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
+    // Another terminal's document stays as that terminal wrote it.
+    if (documentStillOurs()) {
+        if (recalledOrder_.number() > 0) recalledOrder_.drop(counterDatabase());
+        else if (documentOpen() && NumeroOrcamento > 0)
+            CounterDocuments(counterDatabase()).removeOpen(NumeroOrcamento);
+    }
     DocumentoAberto = 0;
+    hold_.release(counterDatabase());
     leaveDocument();
     clearAmountLabels({lbltotal, lbldesc});
     // The next sale is a walk-in's, as after "&Desistir".
@@ -627,12 +638,33 @@ void Tfrmbalcao8::BitBtn2Click() {
     if (items().isActive()) items().cancel();
     // Only the document being entered is given up: a closed order recalled
     // and not reversed goes back to what it was closed with.
-    if (recalledOrder_.number() > 0) {
+    // Another terminal's document stays as that terminal wrote it.
+    const bool ours = documentStillOurs();
+    if (ours && recalledOrder_.number() > 0) {
         recalledOrder_.drop(counterDatabase());
-    } else if (documentOpen()) {
+    } else if (ours && documentOpen()) {
         giveUpCounterDocument(counterDatabase(), NumeroOrcamento, shopToday(), settings_.desistirDel == u"N");
         if (settings_.tipoCarne == 1) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, false);
     }
+    resetAfterAbandon();
+}
+
+bool Tfrmbalcao8::documentStillHeld() {
+    if (stillTheCountersOrTell(counterDatabase(), NumeroOrcamento, hold_, recalledOrder_.asClosed())) return true;
+    letGoOfDocument();
+    return false;
+}
+
+bool Tfrmbalcao8::documentStillOurs() { return holdStands(hold_, recalledOrder_, counterDatabase()); }
+
+void Tfrmbalcao8::letGoOfDocument() {
+    recalledOrder_.closed();
+    if (items().isActive()) items().cancel();
+    resetAfterAbandon();
+}
+
+void Tfrmbalcao8::resetAfterAbandon() {
+    hold_.release(counterDatabase());
     leaveDocument();
     Panel1->hide();
     DocumentoAberto = 0;
@@ -660,7 +692,10 @@ void Tfrmbalcao8::btnsairClick() {
 bool Tfrmbalcao8::FormCloseQuery() {
     if (items().isActive()) items().cancel();
     if (weighing()) weighingTimer_->stop();
-    if (!recalledOrder_.leave(counterDatabase())) storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
+    if (documentStillOurs() && !recalledOrder_.leave(counterDatabase()))
+        storeCounterDocumentTotal(counterDatabase(), NumeroOrcamento, true);
+    // A sale left open stays for the next start of this terminal, or any other.
+    hold_.release(counterDatabase());
     return true;
 }
 
@@ -726,7 +761,7 @@ void Tfrmbalcao8::editbarEnter() {
         dmvend->tblorca->setFiltered(false);
         dmvend->tblpagamento->close();
         dmvend->tblcondic->close();
-        recalledOrder_.leave(counterDatabase());
+        if (documentStillOurs()) recalledOrder_.leave(counterDatabase());
         if (!TextoSelecionado.trimmed().isEmpty()) editbar->setText(TextoSelecionado);
     }
     if (items().isActive()) items().cancel();
@@ -1336,7 +1371,9 @@ void Tfrmbalcao8::IniciaDocumento(bool comandaTab) {
     document.serie = settings_.serie;
     document.created = shopNow();
     document.comanda = comandaTab;
+    document.terminal = gTerminal;
     NumeroOrcamento = CounterDocuments(counterDatabase()).create(document);
+    hold_.take(counterDatabase(), Company, NumeroOrcamento, gTerminal);
     startedHere_ = NumeroOrcamento;
     // The new document's salesperson is the shift's until another is chosen.
     salespersonRate_ = shiftSalesperson().commissionRate;

@@ -3,6 +3,8 @@
 // shops. Items come from the keyboard, a bar-code scanner, scale labels and
 // the serial scale, into one ORCAMENTO document of company 1 at a time.
 
+#include "app/documenthold.h"
+#include "sales/counter/counterholds.h"
 #include "platform/text/currency.h"
 #include "platform/ui/form.h"
 #include "sales/counter/buscaitem.h"
@@ -208,6 +210,15 @@ private:
     // The closing refused: the sale is paid again from what the recalled
     // order kept.
     void payAgain();
+    // Before the payment is written: the document is still the screen's
+    // (told and let go of otherwise, nothing written for it).
+    bool documentStillHeld();
+    void letGoOfDocument();
+    // Whether the document is still held as the screen took it; another
+    // terminal's is neither written nor put back.
+    bool documentStillOurs();
+    // The screen back to no document after a sale is given up or let go.
+    void resetAfterAbandon();
     void loadShift();
     PaymentPanelControls paymentControls() const;
     void customerStep();
@@ -256,4 +267,7 @@ private:
     // A comanda's closed tab brought back, kept as it was closed until the
     // sale is closed again.
     RecalledOrder recalledOrder_;
+    // The document on the screen, held against other terminals.
+    DocumentHold hold_;
+    RecordedLines recordedLines_;
 };

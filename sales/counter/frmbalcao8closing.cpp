@@ -72,6 +72,13 @@ void Tfrmbalcao8::finishPayment() {
         // Nothing of the closing was written: the sale is paid again.
         DocumentoAberto = 1;
         dialogs().error(closingFailureMessage(error), u"Erro"_s);
+        // Another terminal's sale keeps what that terminal wrote: only this
+        // payment's lines go.
+        if (dynamic_cast<const DocumentTakenOver*>(&error)) {
+            recordedLines_.takeBack(counterDatabase(), NumeroOrcamento);
+            letGoOfDocument();
+            return;
+        }
         if (closingCutOff(error)) {
             recebido->setFocus();
             return;
@@ -114,19 +121,22 @@ void Tfrmbalcao8::FechaVenda() {
     input.spacing = {conditionOfForm(counterDatabase(), saleForm(*tblformas)).difDia, false};
     input.instalmentTolerance = PaymentTolerance;
     input.reopening = recalledOrder_.asClosed();
+    input.hold = &hold_;
     if (settings_.convenienceAccounts()) input.comandaForm = settings_.conveniencia;
     const SaleClosingResult result = closeSaleOffGrid(input, dbgitens, dtsitens);
+    hold_.forget();
     recalledOrder_.closed();
     startedHere_ = 0;
     NumeroPedido = result.pedido;
     EmpresaOrcamento = counterCompany().fieldByName(u"EMP_EMPRESA"_s).asInteger();
-    if (const std::optional<QString> document = reloadClosedCustomer(lblcliente)) TextoCpfCnpj = *document;
-    openHeader();
-    items().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}});
-    reopenInstalments();
-    offerOrderPrint(settings_.simOuNao, [this] { impedido(); });
-
-    leaveClosedSale();
+    showClosedSale([this] {
+        if (const std::optional<QString> document = reloadClosedCustomer(lblcliente)) TextoCpfCnpj = *document;
+        openHeader();
+        items().reopen({{u"emp"_s, 1}, {u"orca"_s, NumeroOrcamento}});
+        reopenInstalments();
+        offerOrderPrint(settings_.simOuNao, [this] { impedido(); });
+        leaveClosedSale();
+    });
     TravaBotoes();
     clearAmountLabels({lbltotal, lbldesc});
     editbar->clear();

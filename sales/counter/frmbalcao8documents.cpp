@@ -21,6 +21,7 @@
 #include "sales/counter/counterdata.h"
 #include "sales/counter/countershift.h"
 #include "sales/counter/counterdocuments.h"
+#include "sales/counter/counterholds.h"
 #include "sales/counter/customercheck.h"
 #include "sales/counter/frmbalcao8.h"
 #include "sales/counter/paymentpanel.h"
@@ -105,7 +106,7 @@ void Tfrmbalcao8::btnprocurarClick() {
             startedHere_ = 0;
         }
     }
-    recalledOrder_.leave(counterDatabase());
+    if (documentStillOurs()) recalledOrder_.leave(counterDatabase());
     reversal_ = Reversal::None;
     openScreen(u"Tfrmedorca"_s, this);
     if (reversal_ == Reversal::Refused) {
@@ -128,6 +129,8 @@ void Tfrmbalcao8::btnprocurarClick() {
 
 // The activation after the documents browser chose a document.
 void Tfrmbalcao8::activateChosenDocument() {
+    // Another terminal's document is not asked about: its recall tells it is in use.
+    if (NumeroOrcamento > 0 && documentHeldElsewhere(counterDatabase(), 1, NumeroOrcamento)) return;
     DocumentoAberto = 1;
     LiberaBotoes();
     // A document given up is not brought back, as the recall does not.
@@ -189,7 +192,7 @@ bool Tfrmbalcao8::reopenRecalled(const std::function<void()>& reopen) {
 
 bool Tfrmbalcao8::RecuperaDocumento(bool customersTab) {
     Dataset& orca = counterHeader();
-    recalledOrder_.leave(counterDatabase());
+    if (documentStillOurs()) recalledOrder_.leave(counterDatabase());
     if (customersTab) {
         ClienteBalcao = typedCode(editbar->text(), 0);
         NumeroOrcamento = CounterDocuments(counterDatabase()).openTab(ClienteBalcao, settings_.conveniencia);
@@ -200,7 +203,17 @@ bool Tfrmbalcao8::RecuperaDocumento(bool customersTab) {
         dialogs().warning(u"Não existe conta aberta para esta comanda!"_s, u"Comanda"_s);
     NumeroOrcamento = orca.isEmpty() ? 0 : orca.fieldByName(u"ORC_NUMERO"_s).asInteger();
     DocumentoAberto = 0;
-    if (orca.isEmpty()) return true;
+    if (orca.isEmpty()) {
+        hold_.release(counterDatabase());
+        return true;
+    }
+    if (!holdOrTell(hold_, counterDatabase(), 1, NumeroOrcamento, gTerminal)) {
+        reversal_ = Reversal::None;
+        leaveDocument();
+        NumeroOrcamento = 0;
+        LiberaBotoes();
+        return false;
+    }
 
     const bool coupon = orca.fieldByName(u"ONF_CUPOM"_s).asInteger() != 0;
     if (!coupon) {

@@ -204,7 +204,8 @@ void Tfrmbalcao8::Concluir() {
         editbar->setFocus();
         return;
     }
-    if (!recalledOrderMayBePaid()) return;
+    if (!recalledOrderMayBePaid() || !documentStillHeld()) return;
+    recordedLines_.clear();
     Tag = TagProduto;
     if (items().state() != Dataset::State::Browse) items().cancel();
     deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
@@ -244,7 +245,8 @@ void Tfrmbalcao8::Finalizar() {
         btnprocurarClick();
         return;
     }
-    if (!recalledOrderMayBePaid()) return;
+    if (!recalledOrderMayBePaid() || !documentStillHeld()) return;
+    recordedLines_.clear();
     if (items().state() != Dataset::State::Browse) items().cancel();
     deleteDocumentPayments(counterDatabase(), NumeroOrcamento, recalledOrder_.kept());
     Tag = TagProduto;
@@ -455,7 +457,7 @@ void Tfrmbalcao8::recebidoExit(QWidget* next) {
         if (!creditChecks()) return;
     }
     Panel2->hide();
-    recordAmountReceived(paymentControls(), *tblformas, NumeroOrcamento, TotalRecebido, Restante);
+    recordedLines_.add(recordAmountReceived(paymentControls(), *tblformas, NumeroOrcamento, TotalRecebido, Restante));
     Panel5->show();
     if (!paymentComplete(TotalRecebido, CurrencyEdit1->value())) {
         edit3->setFocus();

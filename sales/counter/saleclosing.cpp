@@ -2,6 +2,7 @@
 
 #include "app/cancelleddocument.h"
 #include "app/datamodule.h"
+#include "app/documenthold.h"
 #include "app/receivedmoney.h"
 #include "app/stockmovement.h"
 #include "platform/db/connection.h"
@@ -278,6 +279,23 @@ void writeOffStock(int number) {
 
 }  // namespace
 
+void refuseClosedElsewhere(int number, int pedido, const DocumentSnapshot* reopening) {
+    // A recalled closed order keeps its number.
+    if (reopening || pedido <= 0) return;
+    throw DocumentTakenOver(u"A venda %1 já foi fechada em outro terminal (pedido %2): nada foi gravado aqui."_s
+                                .arg(number)
+                                .arg(pedido));
+}
+
+void refuseDocumentNotHeld(Connection& db, int number, const DocumentHold& hold, const DocumentSnapshot* reopening) {
+    hold.confirm(db);
+    refuseClosedElsewhere(
+        number,
+        db.value(u"select orc_pedido from orcamento where emp_codigo = 1 and orc_numero = :orc"_s, {{u"orc"_s, number}})
+            .toInt(),
+        reopening);
+}
+
 KeptPayments keptOnClosing(const SaleClosingInput& input) {
     return input.reopening ? keptPaymentsOf(*input.reopening) : KeptPayments{};
 }
@@ -323,13 +341,15 @@ ReceivableShift terminalShift(Connection& db, int terminal, bool byDateAndTurn) 
 SaleClosingResult closeSale(Connection& db, const SaleClosingInput& input) {
     SaleClosingResult result;
     TransactionGuard transaction(db);
+    if (input.hold) input.hold->confirm(db, true);
     refuseCancelledDocument(db, 1, input.number);
     const KeptPayments kept = keptOnClosing(input);
     const bool closedBefore = input.reopening && wasClosed(*input.reopening);
-    if (input.reopening) giveBackClosedStock(db, input);
     int pedido = db.value(u"select orc_pedido from orcamento where emp_codigo = 1 and orc_numero = :orc with lock"_s,
                           {{u"orc"_s, input.number}})
                      .toInt();
+    refuseClosedElsewhere(input.number, pedido, input.reopening);
+    if (input.reopening) giveBackClosedStock(db, input);
     const int customer = input.customer > 0 ? input.customer : 1;
     // A payment that made no instalments gets the automatic plan, from the
     // day the sale keeps: one moved to today takes its money in today.

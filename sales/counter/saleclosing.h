@@ -23,6 +23,7 @@
 #include <optional>
 
 class Connection;
+class DocumentHold;
 class DocumentSnapshot;
 
 struct SaleClosingInput {
@@ -58,6 +59,9 @@ struct SaleClosingInput {
     // The closed order recalled for this sale, as it was closed; null when
     // the document is not one.
     const DocumentSnapshot* reopening = nullptr;
+    // The screen's hold on the document, which the closing ends; null when
+    // the screen holds none.
+    const DocumentHold* hold = nullptr;
     // CONVENIENCIA of a counter that keeps comandas (else 0): a sale closed
     // under that payment form is its customer's tab.
     int comandaForm = 0;
@@ -74,6 +78,16 @@ struct SaleClosingInput {
     std::function<void(Connection&, const SaleClosingInput&)> automaticPlan;
     std::function<int(Connection&, const SaleClosingInput&, int customer, int pedido)> receivables;
 };
+
+// A sale the screen had open (no recalled closed order: `reopening` null)
+// that now has an order number `pedido` was closed by another terminal:
+// throws DocumentTakenOver, for closing it again would take its money and
+// stock twice.
+void refuseClosedElsewhere(int number, int pedido, const DocumentSnapshot* reopening);
+// Before the screen writes the payment of sale `number`: the document is
+// still held as the screen took it, and not closed elsewhere. Throws
+// DocumentTakenOver otherwise.
+void refuseDocumentNotHeld(Connection& db, int number, const DocumentHold& hold, const DocumentSnapshot* reopening);
 
 // The payment lines and instalments the sale's recalled order keeps (none
 // when the sale is no recalled closed order).
@@ -106,7 +120,8 @@ void updateCustomerBalance(Connection& db, int customer, const QVariant& due, co
 
 // Runs the closing on `db`, which must be the data module's main connection
 // (the stock write-off joins its transaction). Refuses, with a message that
-// says why, a document given up (cancelled), a sale whose instalments fall
+// says why, a document another terminal took or closed since the screen
+// opened it, a document given up (cancelled), a sale whose instalments fall
 // short of the amount to pay and an order with payments on account that its
 // CFOP would leave without receivables. Throws with the database's message or the refusal; then
 // nothing of it is written.

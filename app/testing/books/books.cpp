@@ -28,6 +28,8 @@ QString invariantName(Invariant invariant) {
         return u"no money without a shift on a day that had one"_s;
     case Invariant::ClosedShiftChanged:
         return u"a closed shift's closing stays"_s;
+    case Invariant::ShiftOnOneTerminal:
+        return u"a cashier's shift is open on one terminal"_s;
     case Invariant::SalePayments:
         return u"sale payments = sale total"_s;
     case Invariant::SaleTotal:

@@ -36,6 +36,8 @@ enum class Invariant {
     MoneyWithoutShift,
     // A closed shift's closing stays as it was.
     ClosedShiftChanged,
+    // A cashier's shift of a day is one drawer, open on one terminal.
+    ShiftOnOneTerminal,
     // A closed sale's payment lines add up to its total.
     SalePayments,
     // A closed sale's total is its items less its discount plus its freight

@@ -93,6 +93,10 @@ QList<RowCheck> shiftlessMoney() {
          "where p.ctp_docaixa = 'S' and p.ctp_credito > 0 and (p.cax_codigo is null or p.cax_turno is null) "
          "and exists (select 1 from caixa c where c.cax_data = cast(p.ctp_dtpg as date))"_s,
          u"payable %1/%2 was paid %3 from the cash on %4 in no shift"_s},
+        {Invariant::ShiftOnOneTerminal,
+         u"select cast(cax_data as date), cax_codigo, cax_turno, list(cax_terminal, ', ') from caixa "
+         "group by cax_data, cax_codigo, cax_turno having count(distinct cax_terminal) > 1"_s,
+         u"shift %3 of cashier %2 on %1 is open on terminals %4"_s},
     };
 }
 

@@ -19,6 +19,7 @@
 #include "sales/orders/registration.h"
 #include "sales/counter/tests/counterfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
+#include "sales/counter/tests/documentrows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -121,12 +122,7 @@ protected:
 
     // The document's rows: "form:value" of its payment lines and its
     // instalments, its pieces, and its receivables' open part.
-    QString payments(int number) {
-        return value(u"select list(fpg_codigo || ':' || cast(opg_real as numeric(9,2)), ' ') from "
-                     "(select * from orcapg where orc_numero = :orc order by opg_ordem)"_s,
-                     {{u"orc"_s, number}})
-            .toString();
-    }
+    QString payments(int number) { return paymentLines(*db, number); }
     QString instalments(int number) {
         return value(u"select list(fpg_codigo || ':' || cast(pag_valor as numeric(9,2)), ' ') from "
                      "(select * from pagamento where orc_numero = :orc order by pag_ordem)"_s,

@@ -3,6 +3,7 @@
 // total, brought back to the counter by its number.
 
 #include "app/globals.h"
+#include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/tests/counterfixture.h"
 
@@ -44,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(CrashedSale, ASaleCutOffIsFoundAgainWithItsTotal) {
+TEST_F(CrashedSale, ASaleCutOffIsOfferedBackAndFoundAgainWithItsTotal) {
     addProduct({.code = 10, .description = u"ARROZ AGULHINHA"_s, .preco = 30});
     const int number = sellAndKill(u"10"_s);
     ASSERT_GT(number, 0);
@@ -53,11 +54,26 @@ TEST_F(CrashedSale, ASaleCutOffIsFoundAgainWithItsTotal) {
               Currency(30));
     EXPECT_EQ(count(u"select count(*) from itensorca where orc_numero = :orc"_s, document), 1);
 
+    // Offered as the counter opens; declined, it stays for F6.
+    const QString offer =
+        u"A venda %1 deste terminal não foi concluída (1 item, total R$ 30,00).\nDeseja retomá-la agora?"_s.arg(number);
+    {
+        ScriptedDialogs answers{Answer::No};
+        FormHandle<Tfrmbalcao0> form = openCounter();
+        EXPECT_EQ(answers.texts(), QStringList{offer});
+        EXPECT_EQ(DocumentoAberto, 0);
+        typeAndPress(*form, QString::number(number), Qt::Key_F6);
+        EXPECT_EQ(NumeroOrcamento, number);
+        EXPECT_EQ(form->dbgitens->model()->rowCount(), 1);
+        EXPECT_TRUE(form->lbltotal->text().contains(u"30,00"_s)) << form->lbltotal->text().toStdString();
+    }
+    // Left on the screen when it closed, it is offered again and taken up.
+    ScriptedDialogs answers{Answer::Yes};
     FormHandle<Tfrmbalcao0> form = openCounter();
-    typeAndPress(*form, QString::number(number), Qt::Key_F6);
+    EXPECT_EQ(answers.texts(), QStringList{offer});
     EXPECT_EQ(NumeroOrcamento, number);
+    EXPECT_EQ(DocumentoAberto, 1);
     EXPECT_EQ(form->dbgitens->model()->rowCount(), 1);
-    EXPECT_TRUE(form->lbltotal->text().contains(u"30,00"_s)) << form->lbltotal->text().toStdString();
 }
 
 }  // namespace

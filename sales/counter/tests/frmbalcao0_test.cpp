@@ -597,6 +597,9 @@ TEST_F(CounterScreen, ConvenienceF6OpensTheCustomersNewestTab) {
     EXPECT_EQ(DocumentoAberto, 1);
 }
 
+// What F6 says of closed order 700 (order 55).
+const QString ClosedByF6 = u"Esta venda já foi fechada: é o pedido 55.\nDeseja realmente estornar este pedido?"_s;
+
 // A closed order: two units of product 5 (stock 10 after the sale), an open
 // receivable, an instalment and a payment.
 class ClosedOrder : public CounterScreen {
@@ -620,9 +623,24 @@ protected:
     }
 };
 
+// F6 with a closed order's number says it is closed before it is taken up:
+// declined, nothing is open and the order is as it was.
+TEST_F(ClosedOrder, F6SaysTheSaleIsClosed) {
+    auto form = openCounter();
+    ScriptedDialogs answers{Answer::No};
+    typeAndPress(*form, u"700"_s, Qt::Key_F6);
+    EXPECT_EQ(answers.texts(), QStringList{ClosedByF6});
+    EXPECT_EQ(DocumentoAberto, 0);
+    expectAsClosed();
+}
+
 TEST_F(ClosedOrder, ARecalledOrderDroppedKeepsAllItsRows) {
     auto form = openCounter();
-    typeAndPress(*form, u"700"_s, Qt::Key_F6);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        typeAndPress(*form, u"700"_s, Qt::Key_F6);
+        EXPECT_EQ(answers.texts(), QStringList{ClosedByF6});
+    }
     EXPECT_EQ(DocumentoAberto, 1);
     EXPECT_EQ(form->pendingReopening(), 700);
     EXPECT_EQ(form->lbltotal->text(), u"20,00"_s);

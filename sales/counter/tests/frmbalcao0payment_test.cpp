@@ -22,6 +22,7 @@
 #include "platform/ui/errorlog.h"
 #include "sales/counter/instalmentschedule.h"
 #include "sales/counter/recalledorder.h"
+#include "sales/counter/tests/closedorderrecall.h"
 #include "sales/counter/tests/counterfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
 
@@ -72,6 +73,13 @@ protected:
     }
 
     FormHandle<PrintingCounter> openPrinting() { return showCounter(new PrintingCounter); }
+    // The counter again after a round that left its sale open on the screen
+    // (`left`): that sale is offered back, and declined.
+    FormHandle<PrintingCounter> openLeavingTheLastSale(bool left) {
+        ScriptedDialogs offered(left ? std::initializer_list<ScriptedAnswer>{Answer::No}
+                                     : std::initializer_list<ScriptedAnswer>{});
+        return openPrinting();
+    }
 
     // The user-control pack of a new database, whose Admin ("adm") is the supervisor.
     std::unique_ptr<UserControl> supervisedUsers() {
@@ -120,7 +128,7 @@ protected:
     // Order 700 recalled (F6), one unit of product `code` added and the
     // payment opened (F9).
     void recallAndAdd(Tfrmbalcao0& form, const QString& code) {
-        typeAndPress(form, u"700"_s, Qt::Key_F6);
+        recallClosedOrder(form, 700);
         scan(form, code);
         press(form, form.editbar, Qt::Key_F9);
     }
@@ -799,7 +807,7 @@ TEST_F(CounterPayment, ARecalledOrderKeepsItsDiscountUnlessTheOperatorChangesIt)
     }
     const int number = lastDocument();
     ASSERT_EQ(valueconversion::toCurrency(headerValue(u"orc_desconto"_s)), cents(50));
-    typeAndPress(*form, QString::number(number), Qt::Key_F6);
+    recallClosedOrder(*form, number);
     ASSERT_EQ(NumeroOrcamento, number);
     scan(*form, u"10"_s);
     press(*form, form->editbar, Qt::Key_F11);
@@ -839,7 +847,7 @@ TEST_F(CounterPayment, NothingLeftToPayPlansNoInstalmentOfNothing) {
     }
     const int number = lastDocument();
     ASSERT_GT(headerValue(u"orc_pedido"_s).toInt(), 0);
-    typeAndPress(*form, QString::number(number), Qt::Key_F6);
+    recallClosedOrder(*form, number);
     ASSERT_EQ(NumeroOrcamento, number);
     press(*form, form->editbar, Qt::Key_F9);
     press(*form, form->edit3, Qt::Key_F7);
@@ -877,7 +885,7 @@ TEST_F(CounterPayment, ARecallBelowWhatWasPaidIsRefusedBeforeItShowsAnAmount) {
         receive(*form, Currency(60));
     }
     const int number = lastDocument();
-    typeAndPress(*form, QString::number(number), Qt::Key_F6);
+    recallClosedOrder(*form, number);
     ASSERT_EQ(NumeroOrcamento, number);
     press(*form, form->dbgitens, Qt::Key_Delete);
     QTest::keyClicks(form->Edit10, u"adm"_s);
@@ -950,7 +958,7 @@ TEST_F(CounterPayment, F7PlansInstalmentsOnlyWithParcelarVenda) {
     for (const bool given : {false, true}) {
         SCOPED_TRACE(given ? "with the right" : "without the right");
         login.giveOnly(given ? QStringList{u"frmbalcao0/btparcela"_s} : QStringList{});
-        auto form = openPrinting();
+        auto form = openLeavingTheLastSale(given);
         EXPECT_EQ(form->btparcela->isEnabled(), given);
         startSale(*form, {"10"});
         ScriptedDialogs answers(given ? std::initializer_list<ScriptedAnswer>{}
@@ -970,7 +978,7 @@ TEST_F(CounterPayment, TheDiscountLeftOnAccountPlansInstalmentsOnlyWithParcelarV
         SCOPED_TRACE(given ? "with the right" : "without the right");
         const QString discount = u"frmbalcao0/jvdesconto"_s;
         login.giveOnly(given ? QStringList{discount, u"frmbalcao0/btparcela"_s} : QStringList{discount});
-        auto form = openPrinting();
+        auto form = openLeavingTheLastSale(given);
         startSale(*form, {"10"});
         chooseCustomer(*form, u"20"_s);
         form->edit3->setFocus();

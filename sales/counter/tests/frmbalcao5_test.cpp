@@ -20,6 +20,7 @@
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/frmitform.h"
 #include "sales/counter/registration.h"
+#include "sales/counter/tests/closedorderrecall.h"
 #include "sales/counter/tests/counterfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
 
@@ -754,7 +755,7 @@ TEST_F(PharmacyClosedOrder, ACancelledCardGoesAndTheRestWaitsForTheClosing) {
     StandInScreen card(u"Tfrmsolucard"_s);
     card.onShow([](Form& window) { window.setProperty("resultado", 0); });
     auto form = openPharmacy();
-    typeAndPress(*form, u"700"_s, Qt::Key_F6);
+    recallClosedOrder(*form, 700);
     EXPECT_EQ(card.timesOpened(), 1);
     EXPECT_EQ(DocumentoAberto, 1);
     EXPECT_EQ(form->DocumentoRecuperado, 1);

@@ -2,6 +2,7 @@
 // driven through the screen's controls.
 
 #include "app/datamodule.h"
+#include "app/documenthold.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
@@ -17,9 +18,11 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbedit.h"
 #include "sales/counter/cashdrawer.h"
+#include "sales/counter/counterpayments.h"
 #include "sales/counter/instalmentschedule.h"
 #include "sales/counter/paymentpanel.h"
 #include "sales/counter/recalledorder.h"
+#include "sales/counter/saleclosing.h"
 #include "sales/counter/tests/counterscreensteps.h"
 #include "sales/counter/tests/weighingfixture.h"
 #include "sales/orders/orderprints.h"
@@ -219,6 +222,73 @@ TEST_F(WeighingPayment, ACreditSaleSplitsIntoWholeCentInstalments) {
 // A cash order reversed in the browser and closed again unchanged: nothing
 // of it goes meanwhile, the cash it was paid with covers it, and it keeps its
 // number, its one payment line and entry, and its stock written off once.
+// The order another terminal has on its counter (the test's own connection
+// holds it, as terminal 9): "Procurar" on it is told it is in use, asks
+// nothing, and the order stays as it was closed.
+TEST_F(WeighingPayment, AnOrderAnotherTerminalHoldsIsToldInUse) {
+    auto form = openPrinting();
+    const int number = closedInCash(*form);
+    const int pedido = header(u"orc_pedido"_s).toInt();
+    DocumentHold held;
+    held.take(*db, 1, number, 9);
+    StandInScreen browser(u"Tfrmedorca"_s);
+    browser.onShow([number](Form&) {
+        NumeroOrcamento = number;
+        EmpresaOrcamento = 1;
+    });
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->btnprocurar->click();
+        EXPECT_EQ(answers.texts(), QStringList{DocumentInUse(number, 9).message()});
+    }
+    EXPECT_EQ(DocumentoAberto, 0);
+    EXPECT_EQ(header(u"orc_pedido"_s).toInt(), pedido);
+    EXPECT_EQ(value(u"select count(*) from orcapg"_s).toInt(), 1);
+    EXPECT_EQ(stock(20), Currency(99));
+    held.release(*db);
+}
+
+// The sale on this counter that a screen of another terminal holding nothing
+// closes (the test's own connection, paid in cash there): F9 after it is
+// refused as closed elsewhere, and so is the payment opened before it, whose
+// line alone goes; the other terminal's payment stays whole.
+TEST_F(WeighingPayment, ASaleClosedElsewhereIsNotPaidAgain) {
+    // The other terminal's closing leaves the stock where it was.
+    exemptFromBooks(Invariant::Stock);
+    for (const bool paymentOpenBefore : {false, true}) {
+        SCOPED_TRACE(paymentOpenBefore ? "payment open before" : "payment opened after");
+        auto form = openPrinting();
+        sell(*form, u"20"_s);
+        const int number = NumeroOrcamento;
+        if (paymentOpenBefore) {
+            QTest::keyClick(form->editbar, Qt::Key_F9);
+            ASSERT_TRUE(form->Panel5->isVisible());
+        }
+        recordPayment(*db, number, paymentFormTerms(*db, 1), cents(3750), cents(3750));
+        SaleClosingInput elsewhere;
+        elsewhere.number = number;
+        elsewhere.date = elsewhere.today = shopToday();
+        elsewhere.customer = 1;
+        elsewhere.terminal = gTerminal;
+        elsewhere.bxEst = u"N"_s;
+        const int pedido = closeSale(*db, elsewhere).pedido;
+        ScriptedDialogs answers{Answer::Ok};
+        if (paymentOpenBefore) {
+            chooseForm(*form, 1);
+            receive(*form, cents(3750));
+        } else {
+            QTest::keyClick(form->editbar, Qt::Key_F9);
+        }
+        EXPECT_EQ(answers.texts(),
+                  QStringList{u"A venda %1 já foi fechada em outro terminal (pedido %2): nada foi gravado aqui."_s
+                                  .arg(number)
+                                  .arg(pedido)});
+        EXPECT_FALSE(form->Panel5->isVisible());
+        EXPECT_EQ(DocumentoAberto, 0);
+        EXPECT_EQ(value(u"select count(*) from orcapg where orc_numero = :orc"_s, {{u"orc"_s, number}}).toInt(), 1);
+    }
+}
+
 TEST_F(WeighingPayment, AReversedOrderClosedAgainKeepsItsNumberMoneyAndStock) {
     auto form = openPrinting();
     const int number = closedInCash(*form);

@@ -19,6 +19,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/frmbalcao5.h"
+#include "sales/counter/tests/closedorderrecall.h"
 #include "sales/counter/tests/counterfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
 #include "sales/counter/tests/weighingfixture.h"
@@ -746,7 +747,7 @@ TEST_F(GivenUpSale, ARefusedClosingGivenUpLeavesNoPaymentBehind) {
     db->execute(u"update orcamento set orc_data = cast(shop_now() as date) where orc_numero = 700"_s);
     refuseStockChanges();
     auto form = openCounter();
-    typeAndPress(*form, u"700"_s, Qt::Key_F6);
+    recallClosedOrder(*form, 700);
     ASSERT_EQ(NumeroOrcamento, 700);
     press(*form, form->editbar, Qt::Key_F11);
     chooseForm(*form, 1);
