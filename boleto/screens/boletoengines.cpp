@@ -2,6 +2,7 @@
 
 #include "boleto/engine/remittancefile.h"
 #include "boleto/engine/zedutitulo.h"
+#include "boleto/lb/documentboletos.h"
 #include "boleto/lb/layoutboleto.h"
 #include "platform/clock/shopclock.h"
 
@@ -132,6 +133,31 @@ void BoletoEngines::printNow(const BoletoToPrint& print) {
     }
 }
 
+void BoletoEngines::printTogether(const QList<BoletoToPrint>& boletos) {
+    if (boletos.isEmpty()) return;
+    if (boletos.front().engine == BoletoEngine::ZEDu) {
+        zedu.ListadeBoletos().Clear();
+        for (const BoletoToPrint& print : boletos) addZEDuTitle(print);
+        printZEDu();
+        return;
+    }
+    const ConfBoleto& conf = boletos.front().conf;
+    lb.BoletoLayout = LayoutDosBoletos(int(boletos.size()));
+    lb.Impressora = conf.IMPRESSORA;
+    lb.PrintDialog = true;
+    const bool preview = conf.VISUALIZAR == u"S"_s;
+    for (const BoletoToPrint& print : boletos) {
+        fillLB(print);
+        if (preview) {
+            lb.AdicionarBoleto();
+        } else {
+            lb.Imprimir();
+            lb.PrintDialog = false;
+        }
+    }
+    if (preview) lb.Visualizar();
+}
+
 QString BoletoEngines::writeRemittance(const QString& folder, int numeroArquivo, const QDate& date,
                                        const QString& pendingSuffix) {
     zedu.DataArquivo = QDateTime(date, shopTime());
@@ -193,6 +219,18 @@ void BoletoEngines::fillLB(const BoletoToPrint& print) {
     lb.Instrucoes << print.mensagem1 << print.mensagem2;
     lb.SeuNumero = print.seuNumero;
     lb.NumeroDocumento = print.numeroDocumento;
+}
+
+QString BoletoEngines::printedNossoNumero(const BoletoToPrint& print) {
+    if (print.engine == BoletoEngine::LB) {
+        fillLB(print);
+        return lb.FormatarBoleto().TextoNossoNumero;
+    }
+    zedu.ListadeBoletos().Clear();
+    addZEDuTitle(print);
+    const QString printed = zedu.Banco().MontarCampoNossoNumero(zedu.ListadeBoletos()[0]);
+    zedu.ListadeBoletos().Clear();
+    return printed;
 }
 
 void BoletoEngines::check(const BoletoToPrint& print) {

@@ -35,8 +35,8 @@ struct BoletoToPrint {
 };
 
 // A stored boleto as it was issued on the configuration row `conf`: its
-// nosso número, payee, payer, interest and messages. A stand-alone boleto
-// prints on LB whatever the bank, with its own numbers.
+// nosso número, payee, payer, interest and messages: the same whichever
+// screen prints it, on the engine of its bank.
 BoletoToPrint storedBoletoToPrint(Connection& db, const ConfBoleto& conf, const StoredBoleto& boleto);
 
 class BoletoEngines {
@@ -57,6 +57,13 @@ public:
     void printZEDu();
     // Prints one boleto at once on its engine.
     void printNow(const BoletoToPrint& print);
+    // Prints the boletos of one sales document in one job of their engine:
+    // ZEDu's in one preview; LB's in one preview chain, as a booklet when
+    // there are two or more, or printed one after another with the print
+    // dialog before the first.
+    void printTogether(const QList<BoletoToPrint>& boletos);
+    // The nosso número as the boleto prints it, by its bank's rule.
+    QString printedNossoNumero(const BoletoToPrint& print);
     // Lays the boleto out on its engine without printing it: throws what
     // printing it would refuse (a field too long for the bank's, a payer
     // without CEP, a payee the bank does not know).

@@ -15,16 +15,23 @@ namespace {
 struct Receivable {
     bool found = false;
     QString documento;  // CTR_BANCO, else HIS_CODIGO
+    // A sales document's: CTR_TITULAR, else CTR_BANCO, else the order (or its
+    // note) and the instalment, "123/01", which the customer finds on his order.
+    QString deVenda;
 };
 
 Receivable readReceivable(Connection& db, const WorkListRow& row) {
     const ResultSet result =
-        db.query(u"select ctr_banco, his_codigo from receber where emp_codigo = :emp and ctr_lcto = :lcto"_s,
+        db.query(u"select ctr_banco, his_codigo, ctr_titular, ctr_ordem from receber where emp_codigo = :emp and "
+                 "ctr_lcto = :lcto"_s,
                  {{u"emp"_s, row.EMP_CODIGO}, {u"lcto"_s, row.CTR_LCTO}});
     if (result.rows.isEmpty()) return {};
     const QVariantList& r = result.rows.front();
     const QString banco = r[0].toString().trimmed();
-    return {true, banco.isEmpty() ? r[1].toString() : banco};
+    const QString titular = r[2].toString().trimmed();
+    const QString instalment = u"%1/%2"_s.arg(r[1].toInt()).arg(r[3].toInt(), 2, 10, QLatin1Char('0'));
+    return {true, banco.isEmpty() ? r[1].toString() : banco,
+            !titular.isEmpty() ? titular : !banco.isEmpty() ? banco : instalment};
 }
 
 // The receivable's earlier boleto, sent or not, is replaced by the new one:
@@ -115,6 +122,7 @@ QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows,
             b.CID_NOME = row.CID_NOME;
             b.CID_NOMECOB = row.CID_NOMECOB;
             if (options.somar) b.BOL_NDOC = receivable.documento;
+            if (options.vendas) b.BOL_NDOC = receivable.deVenda;
             if (options.somar) boletoOfCustomer.insert(row.CLI_CODIGO, boletos.size());
             boletos.append(b);
         }

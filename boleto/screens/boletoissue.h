@@ -17,6 +17,9 @@ struct IssueOptions {
     Currency jurosAoDia;  // percent per day, as typed
     QString mensagem1;
     QString mensagem2;
+    // A sales document's boletos: each names its receivable's manual order
+    // number, else its note (BOL_NDOC).
+    bool vendas = false;
 };
 
 // A BOLETO row as written.
@@ -35,6 +38,7 @@ struct IssuedBoleto {
 };
 
 // Writes the run for the rows marked "T", in list order; the boletos come
-// back in ascending number, not yet sent, numbered on the account's sequence. A receivable issued again has its
-// earlier boleto replaced. Nothing is written when anything fails.
+// back in ascending number, not yet sent, numbered on the account's
+// sequence. A receivable issued again has its earlier boleto replaced.
+// Nothing is written when anything fails.
 QList<IssuedBoleto> issueBoletos(Connection& db, const QList<WorkListRow>& rows, const IssueOptions& options);

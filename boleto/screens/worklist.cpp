@@ -13,23 +13,44 @@ const QDate LastPaymentListed(2001, 1, 1);
 // Issued after this day means issued by these screens.
 const QDate IssuedSince(2000, 1, 1);
 
+const QString Listed =
+    u"select r.emp_codigo, r.ctr_lcto, r.cli_codigo, c.cli_nome, r.ctr_debito, r.ctr_desconto, r.ctr_vencto, "
+    "r.ctr_nossonum, r.ctr_enviar, r.ctr_envio, cid.cid_nome, cob.cid_nome as cid_nomecob, "
+    "coalesce(r.ctr_credito, 0), r.ctr_idboleto, "
+    "(select count(*) from boleto b where b.id_boleto = r.ctr_idboleto and b.bol_status = 'E' "
+    "and b.bol_envio is not null) "
+    "from receber r join cliente c on c.cli_codigo = r.cli_codigo "
+    "left join cidade cid on cid.cid_codigo = c.cid_codigo "
+    "left join cidade cob on cob.cid_codigo = c.cli_cobcid "
+    "where coalesce(r.ctr_credito, 0) < r.ctr_debito and "_s;
+
 QString statement(const WorkListCriteria& criteria) {
     const QString date = criteria.porDataEmissao ? u"r.ctr_data"_s : u"r.ctr_vencto"_s;
-    QString sql =
-        u"select r.emp_codigo, r.ctr_lcto, r.cli_codigo, c.cli_nome, r.ctr_debito, r.ctr_desconto, r.ctr_vencto, "
-        "r.ctr_nossonum, r.ctr_enviar, r.ctr_envio, cid.cid_nome, cob.cid_nome as cid_nomecob, "
-        "coalesce(r.ctr_credito, 0), r.ctr_idboleto, "
-        "(select count(*) from boleto b where b.id_boleto = r.ctr_idboleto and b.bol_status = 'E' "
-        "and b.bol_envio is not null) "
-        "from receber r join cliente c on c.cli_codigo = r.cli_codigo "
-        "left join cidade cid on cid.cid_codigo = c.cid_codigo "
-        "left join cidade cob on cob.cid_codigo = c.cli_cobcid "
-        "where r.emp_codigo = :emp and "_s +
-        date + u" >= :de and "_s + date +
-        u" < :depois and (r.ctr_pgto is null or r.ctr_pgto < :pago) "
-        "and coalesce(r.ctr_credito, 0) < r.ctr_debito"_s;
+    QString sql = Listed + u"r.emp_codigo = :emp and "_s + date + u" >= :de and "_s + date +
+                  u" < :depois and (r.ctr_pgto is null or r.ctr_pgto < :pago)"_s;
     if (criteria.cliente) sql += u" and r.cli_codigo = :cli"_s;
     return sql + u" order by r.cli_codigo, r.ctr_vencto, r.ctr_lcto"_s;
+}
+
+WorkListRow rowOf(const QVariantList& r) {
+    WorkListRow row;
+    row.EMP_CODIGO = r[0].toInt();
+    row.CTR_LCTO = r[1].toInt();
+    row.CLI_CODIGO = r[2].toInt();
+    row.CLI_NOME = r[3].toString();
+    row.CTR_DEBITO = r[4].value<Currency>();
+    row.CTR_DESCONTO = r[5].value<Currency>();
+    row.CTR_VENCTO = r[6].toDateTime().date();
+    row.CTR_NOSSONUM = r[7].toString();
+    const ReceivableBoleto boleto = r[13].isNull()      ? ReceivableBoleto::None
+                                    : r[14].toInt() > 0 ? ReceivableBoleto::Sent
+                                                        : ReceivableBoleto::NotSent;
+    row.CTR_ENVIAR = workListMark(r[8].toString(), r[9].toDateTime().date(), boleto);
+    row.listedSent = row.CTR_ENVIAR == u"J"_s;
+    row.CID_NOME = r[10].toString();
+    row.CID_NOMECOB = r[11].toString();
+    row.CTR_CREDITO = r[12].value<Currency>();
+    return row;
 }
 
 }  // namespace
@@ -53,24 +74,20 @@ QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria
     const ResultSet result = db.query(statement(criteria), params);
     QList<WorkListRow> rows;
     rows.reserve(result.rows.size());
-    for (const QVariantList& r : result.rows) {
-        WorkListRow row;
-        row.EMP_CODIGO = r[0].toInt();
-        row.CTR_LCTO = r[1].toInt();
-        row.CLI_CODIGO = r[2].toInt();
-        row.CLI_NOME = r[3].toString();
-        row.CTR_DEBITO = r[4].value<Currency>();
-        row.CTR_DESCONTO = r[5].value<Currency>();
-        row.CTR_VENCTO = r[6].toDateTime().date();
-        row.CTR_NOSSONUM = r[7].toString();
-        const ReceivableBoleto boleto = r[13].isNull()      ? ReceivableBoleto::None
-                                        : r[14].toInt() > 0 ? ReceivableBoleto::Sent
-                                                            : ReceivableBoleto::NotSent;
-        row.CTR_ENVIAR = workListMark(r[8].toString(), r[9].toDateTime().date(), boleto);
-        row.listedSent = row.CTR_ENVIAR == u"J"_s;
-        row.CID_NOME = r[10].toString();
-        row.CID_NOMECOB = r[11].toString();
-        row.CTR_CREDITO = r[12].value<Currency>();
+    for (const QVariantList& r : result.rows) rows.append(rowOf(r));
+    return rows;
+}
+
+QList<WorkListRow> documentWorkList(Connection& db, int empresa, int orcamento) {
+    QList<WorkListRow> rows;
+    for (const QVariantList& r :
+         db.query(Listed + u"r.emp_codigo = :emp and r.orc_numero = :orc order by r.ctr_ordem, r.ctr_lcto"_s,
+                  {{u"emp"_s, empresa}, {u"orc"_s, orcamento}})
+             .rows) {
+        WorkListRow row = rowOf(r);
+        // Asked for now: a boleto sent is replaced knowingly.
+        row.listedSent = r[14].toInt() > 0;
+        row.CTR_ENVIAR = u"T"_s;
         rows.append(std::move(row));
     }
     return rows;

@@ -45,6 +45,10 @@ struct WorkListCriteria {
 // In customer, due date and receivable order.
 QList<WorkListRow> loadWorkList(Connection& db, const WorkListCriteria& criteria);
 
+// The receivables of one sales document with something still owed on them,
+// by instalment, each marked to be issued.
+QList<WorkListRow> documentWorkList(Connection& db, int empresa, int orcamento);
+
 // The list read again (`stored`) after a run was refused: a row still as
 // the operator saw it in `shown` keeps his mark; one changed since (paid,
 // issued, its amount or due date) shows as stored, to be marked again.

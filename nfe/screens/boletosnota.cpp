@@ -1,10 +1,8 @@
 #include "nfe/screens/boletosnota.h"
 
-#include "boleto/lb/titulo.h"
 #include "platform/db/connection.h"
 #include "platform/settings/inifile.h"
 #include "platform/text/cep.h"
-#include "platform/text/digits.h"
 #include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 
@@ -15,25 +13,6 @@ namespace {
 QString zeros(qint64 valor, int digitos) { return u"%1"_s.arg(valor, digitos, 10, QLatin1Char('0')); }
 
 QString data(QDate d) { return d.toString(u"dd/MM/yyyy"_s); }
-
-}  // namespace
-
-QList<Boleto> NumeraBoletos(Connection& db, int empresa, int orcamento, const QString& banco, const QString& convenio,
-                            QDate hoje) {
-    TransactionGuard transacao(db);
-    for (const Boleto& b : BoletosDoDocumento(db, empresa, orcamento))
-        db.execute(
-            u"update receber set ctr_nossonum = :nn, ctr_envio = :hoje where emp_codigo = :emp and "
-            "ctr_lcto = :lcto"_s,
-            {{u"nn"_s, NossoNumero(banco, convenio, orcamento, int(b.receber.integer(u"CTR_ORDEM"_s)))},
-             {u"hoje"_s, hoje},
-             {u"emp"_s, empresa},
-             {u"lcto"_s, b.receber.value(u"CTR_LCTO"_s)}});
-    transacao.commit();
-    return BoletosDoDocumento(db, empresa, orcamento);
-}
-
-namespace {
 
 // The document's receivables that `condicao` keeps, with their customers.
 QList<Boleto> receberComClientes(Connection& db, int empresa, int orcamento, const QString& condicao) {
@@ -78,56 +57,17 @@ Currency ValorDoBoleto(const Boleto& boleto) {
     return boleto.receber.money(u"CTR_DEBITO"_s) - boleto.receber.money(u"CTR_CREDITO"_s);
 }
 
-void PreencheTitulo(TLBTitulo& titulo, const Boleto& boleto, const DocumentRow& empresa,
-                    const DocumentRow& configuracao, QDate hoje) {
-    TRLCedente& cedente = titulo.Cedente;
-    cedente.TipoInscricao = tiPessoaJuridica;
-    cedente.NumeroCPFCGC = empresa.text(u"EMP_CGC"_s);
-    cedente.Nome = empresa.text(u"EMP_DESCRICAO"_s);
-    cedente.CodigoCedente = configuracao.trimmed(u"CODCEDENTE"_s);
-    cedente.DigitoCodigoCedente = configuracao.text(u"DIGITOCODCED"_s);
-    TRLContaBancaria& conta = cedente.ContaBancaria;
-    conta.Banco.SetCodigo(configuracao.trimmed(u"BANCO"_s));
-    conta.CodigoAgencia = configuracao.trimmed(u"AGENCIA"_s);
-    conta.DigitoAgencia = configuracao.text(u"DIGAGENCIA"_s);
-    conta.NumeroConta = configuracao.trimmed(u"CONTA"_s);
-    conta.DigitoConta = configuracao.text(u"DIGCONTA"_s);
-    conta.Convenio = configuracao.trimmed(u"CONVENIO"_s);
-    conta.NomeCliente = empresa.text(u"EMP_DESCRICAO"_s);
-    titulo.Carteira = configuracao.trimmed(u"CARTEIRA"_s);
-
-    const DocumentRow& cliente = boleto.cliente;
-    QString documento = digitsOnly(cliente.text(u"CLI_CGC"_s));
-    const bool fisica = documento.size() < 12;
-    if (fisica) documento = digitsOnly(cliente.text(u"CLI_CPF"_s));
-    TRLPessoa& sacado = titulo.Sacado;
-    sacado.TipoInscricao = fisica ? tiPessoaFisica : tiPessoaJuridica;
-    sacado.NumeroCPFCGC = documento;
-    sacado.Nome = cliente.text(u"CLI_NOME"_s);
-    sacado.Endereco.Rua = cliente.text(u"CLI_CODEND"_s);
-    sacado.Endereco.Bairro = cliente.text(u"CLI_COBBAIRRO"_s);
-    sacado.Endereco.Cidade = boleto.cidadeCobranca;
-    sacado.Endereco.Estado = cliente.text(u"CLI_CODESTADO"_s).left(2);
-    sacado.Endereco.CEP = bankCep(cliente.text(u"CLI_COBCEP"_s));
-
-    const DocumentRow& r = boleto.receber;
-    titulo.NossoNumero = r.trimmed(u"CTR_NOSSONUM"_s);
-    titulo.ValorDocumento = ValorDoBoleto(boleto);
-    titulo.DataDocumento = hoje;
-    titulo.DataVencimento = r.date(u"CTR_VENCTO"_s);
-    const QString titular = r.trimmed(u"CTR_TITULAR"_s);
-    titulo.NumeroDocumento = titular.isEmpty() ? r.trimmed(u"CTR_BANCO"_s) : titular;
-    titulo.ID = r.text(u"CTR_LCTO"_s);
-    titulo.Instrucoes = {empresa.text(u"EMP_MENSBOL1"_s), empresa.text(u"EMP_MENSBOL2"_s)};
-}
-
-TextReport BoletosPreImpressos(const QList<Boleto>& boletos, const DocumentRow& empresa, QDate hoje) {
+TextReportSettings AjustesPreImpressos() {
     TextReportSettings ajustes;
     ajustes.pageLines = 32;
     ajustes.columns = 136;
     ajustes.linesPerInch = 6;
     ajustes.title = u"Boletos"_s;
-    TextReport texto(ajustes);
+    return ajustes;
+}
+
+void BoletosPreImpressos(TextReport& texto, const QList<Boleto>& boletos, const QHash<int, QString>& nossoNumeros,
+                         const DocumentRow& empresa, QDate hoje) {
     bool primeira = true;
     for (const Boleto& b : boletos) {
         if (!primeira) texto.newPage();
@@ -141,12 +81,11 @@ TextReport BoletosPreImpressos(const QList<Boleto>& boletos, const DocumentRow& 
         texto.print(12, 1, empresa.text(u"EMP_MENSBOL1"_s));
         texto.print(13, 1, empresa.text(u"EMP_MENSBOL2"_s));
         texto.print(15, 14, c.text(u"CLI_NOME"_s));
-        texto.print(15, 59, u" ** "_s + r.trimmed(u"CTR_NOSSONUM"_s) + u" **"_s);
+        texto.print(15, 59, u" ** "_s + nossoNumeros.value(int(r.integer(u"CTR_LCTO"_s))) + u" **"_s);
         texto.print(16, 14, c.trimmed(u"CLI_CODEND"_s) + u"   "_s + c.trimmed(u"CLI_COBBAIRRO"_s));
         texto.print(16, 59, u"CEP "_s + printedCep(c.text(u"CLI_COBCEP"_s)) + u" "_s + c.text(u"CLI_CPF"_s));
         texto.print(17, 14, b.cidadeCobranca + u"   "_s + c.text(u"CLI_CODESTADO"_s));
     }
-    return texto;
 }
 
 TextReport CarneNota(const IniFile& layout, const QList<Boleto>& receber, const DocumentRow& documento,

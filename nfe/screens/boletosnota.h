@@ -1,19 +1,18 @@
 #pragma once
-// The papers of an emitted document's receivables: the nosso número of each,
-// the LB title of each laser boleto, the boletos on pre-printed forms and the
-// payment booklet, both as text pages for the dot-matrix printer.
+// The papers of an emitted document's receivables on the dot-matrix
+// printer: the boletos on pre-printed forms and the payment booklet.
 
-#include "boleto/lb/documentboletos.h"
 #include "nfe/screens/documentrow.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 class Connection;
 class IniFile;
-class TLBTitulo;
 class TextReport;
+struct TextReportSettings;
 
 // A receivable with what its boleto prints.
 struct Boleto {
@@ -31,21 +30,15 @@ QList<Boleto> BoletosDoDocumento(Connection& db, int empresa, int orcamento);
 // the bank refuses. Empty when they can.
 QString RecusaDosBoletos(const QList<Boleto>& boletos);
 
-// Stores the nosso número and CTR_ENVIO of each receivable still owed on the
-// document and answers them, as BoletosDoDocumento does.
-QList<Boleto> NumeraBoletos(Connection& db, int empresa, int orcamento, const QString& banco, const QString& convenio,
-                            QDate hoje);
-
 // What a boleto asks for: what is still owed on its receivable.
 Currency ValorDoBoleto(const Boleto& boleto);
 
-// One laser boleto: payee from the company and the boleto configuration,
-// payer, amounts and dates from the receivable.
-void PreencheTitulo(TLBTitulo& titulo, const Boleto& boleto, const DocumentRow& empresa,
-                    const DocumentRow& configuracao, QDate hoje);
-
 // Boletos on pre-printed forms: 32 lines a page at 6 lines per inch.
-TextReport BoletosPreImpressos(const QList<Boleto>& boletos, const DocumentRow& empresa, QDate hoje);
+TextReportSettings AjustesPreImpressos();
+// Writes a page of `texto` for each boleto, with the nosso número of its
+// receivable (by CTR_LCTO) as its bank prints it.
+void BoletosPreImpressos(TextReport& texto, const QList<Boleto>& boletos, const QHash<int, QString>& nossoNumeros,
+                         const DocumentRow& empresa, QDate hoje);
 
 // The payment booklet by the [CARNE] layout of juxdados.ini: one page per
 // receivable of the document.

@@ -4,7 +4,6 @@
 #include "app/globals.h"
 #include "app/invoicenfe.h"
 #include "app/settings.h"
-#include "boleto/lb/titulo.h"
 #include "nfe/screens/cabecalhonota.h"
 #include "nfe/screens/documentrow.h"
 #include "nfe/screens/impostositem.h"
@@ -52,8 +51,7 @@ const QString ZeraCupom = u"update orcamento set onf_cupom = 0 where onf_cupom =
 
 Tfrmorca::Tfrmorca(QWidget* parent)
     : Form(parent),
-      emissao_(std::make_unique<NFeEmissao>(*dmvend->juxdados, dmvend->zsqlite.get(), dmvend->zvask.get())),
-      rlt_(std::make_unique<TLBTitulo>()) {
+      emissao_(std::make_unique<NFeEmissao>(*dmvend->juxdados, dmvend->zsqlite.get(), dmvend->zvask.get())) {
     frmorca = this;
     ConfiguraNFeDaNota = [this](const InvoiceNFeSettings& settings) { configuraComponentes(settings); };
     setObjectName(u"frmorca"_s);

@@ -39,7 +39,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class TLBTitulo;
 struct InvoiceNFeSettings;
 
 class Tfrmorca : public Form {
@@ -103,9 +102,8 @@ public:
     Currency MvaEstado, AliqInternaEstado, AliqSubstEstado;
     bool EntradaEstoque = false;
 
-    // The NF-e service (ZEDuNFe1, danfe) and the boleto title rlt.
+    // The NF-e service (ZEDuNFe1, danfe).
     NFeEmissao& emissao() const { return *emissao_; }
-    TLBTitulo& rlt() const { return *rlt_; }
 
     void FormShow() override;
     void FormActivate() override;
@@ -274,7 +272,6 @@ private:
     DataSource *dtsorca, *dtsitensorca, *dtspagamento, *dtsempresa, *dtsformas, *dtsvendedor, *dtsnfref;
     Dataset* tblformas;
     std::unique_ptr<NFeEmissao> emissao_;
-    std::unique_ptr<TLBTitulo> rlt_;
     // Columns of the item in entry whose computed value the operator typed over.
     QSet<QString> digitados_;
     Currency totalParcelado_;  // the note's total its instalments were made for

@@ -10,8 +10,8 @@
 #include "app/receivedmoney.h"
 #include "app/settings.h"
 #include "app/stockmovement.h"
-#include "boleto/lb/titulo.h"
 #include "app/textreportoutput.h"
+#include "boleto/screens/salesboletos.h"
 #include "nfe/screens/arquivonfe.h"
 #include "nfe/screens/boletosnota.h"
 #include "nfe/screens/cabecalhonota.h"
@@ -367,55 +367,51 @@ void Tfrmorca::GeraCarne() {
     sendTextReport(carne);
 }
 
-// The receivables' nosso número, then their boletos: through the LB engine
-// on a laser printer ("L", when the bank is configured) or on pre-printed
-// forms on the dot-matrix printer ("I").
+// The document's boletos, issued on the account of its payment form's bank
+// as every boleto of the account: printed and coded by the bank's engine on
+// a laser printer ("L", when the account is configured) or written on
+// pre-printed forms on the dot-matrix printer ("I").
 void Tfrmorca::ImprimeBoletos() {
-    const QDate hoje = shopToday();
-    const Params chave{{u"emp"_s, EmpresaOrcamento}, {u"orc"_s, NumeroOrcamento}};
-    const DocumentRow empresa = DocumentRow::first(db(), u"select * from empresa where emp_empresa = :emp"_s, chave);
-    const DocumentRow forma = DocumentRow::first(db(), u"select * from formapg where fpg_codigo = :forma"_s,
-                                                 {{u"forma"_s, orca().fieldByName(u"ORC_FORMAPG"_s).value()}});
-    const QString tipo = empresa.trimmed(u"EMP_BOLNANOTA"_s);
-    const DocumentRow configuracao = DocumentRow::first(
-        db(),
-        u"select * from confboleto where empresa = :emp and banco = :banco and carteira = :carteira and "
-        "convenio = :convenio"_s,
-        {{u"emp"_s, EmpresaOrcamento},
-         {u"banco"_s, forma.trimmed(u"BANCO"_s)},
-         {u"carteira"_s, forma.trimmed(u"CARTEIRA"_s)},
-         {u"convenio"_s, forma.trimmed(u"CONVENIO"_s)}});
-    // A boleto the bank would refuse is neither numbered nor printed.
-    if (tipo == u"I" || (tipo == u"L" && configuracao.found())) {
-        if (const QString recusa = RecusaDosBoletos(BoletosDoDocumento(db(), EmpresaOrcamento, NumeroOrcamento));
-            !recusa.isEmpty()) {
-            dialogs().error(recusa);
-            return;
-        }
-    }
-    const QList<Boleto> boletos = NumeraBoletos(db(), EmpresaOrcamento, NumeroOrcamento, forma.trimmed(u"BANCO"_s),
-                                                forma.trimmed(u"CONVENIO"_s), hoje);
-    if (tipo == u"I") {
-        TextReport preImpressos = BoletosPreImpressos(boletos, empresa, hoje);
-        sendTextReport(preImpressos);
+    const QString tipo =
+        DocumentRow::first(db(), u"select emp_bolnanota from empresa where emp_empresa = :emp"_s,
+                           {{u"emp"_s, EmpresaOrcamento}})
+            .trimmed(u"EMP_BOLNANOTA"_s);
+    if (tipo != u"L" && tipo != u"I") return;
+    const DocumentAccount conta = documentAccount(db(), EmpresaOrcamento, NumeroOrcamento);
+    if (!conta.conf) {
+        if (tipo == u"I") dialogs().error(conta.missing);
         return;
     }
-    if (tipo != u"L" || !configuracao.found()) return;
-    TLBTitulo& titulo = rlt();
-    titulo.BoletoLayout = LayoutDosBoletos(int(boletos.size()));
-    titulo.Impressora = configuracao.text(u"IMPRESSORA"_s);
-    const bool visualizar = configuracao.trimmed(u"VISUALIZAR"_s) == u"S";
-    titulo.PrintDialog = true;
-    for (const Boleto& boleto : boletos) {
-        PreencheTitulo(titulo, boleto, empresa, configuracao, hoje);
-        if (visualizar) {
-            titulo.AdicionarBoleto();
-        } else {
-            titulo.Imprimir();
-            titulo.PrintDialog = false;  // the dialog only for the first
-        }
+    // A boleto the bank would refuse is neither numbered nor printed.
+    const QString recusa = tipo == u"I"
+                               ? RecusaDosBoletos(BoletosDoDocumento(db(), EmpresaOrcamento, NumeroOrcamento))
+                               : salesBoletosRefusal(db(), EmpresaOrcamento, NumeroOrcamento);
+    if (!recusa.isEmpty()) {
+        dialogs().error(recusa);
+        return;
     }
-    if (visualizar) titulo.Visualizar();
+    const SalesBoletosRequest pedido{*conta.conf, EmpresaOrcamento, NumeroOrcamento, shopNow()};
+    if (tipo == u"L") {
+        BoletoEngines engines(gPastaSistema);
+        if (const QString falha = printSalesBoletos(db(), engines, pedido); !falha.isEmpty()) dialogs().error(falha);
+        return;
+    }
+    // Numbered once the printer is chosen: a print given up takes no number.
+    const DocumentRow empresa = DocumentRow::first(db(), u"select * from empresa where emp_empresa = :emp"_s,
+                                                   {{u"emp"_s, EmpresaOrcamento}});
+    TextReport preImpressos(AjustesPreImpressos());
+    QList<BoletoToPrint> emitidos;
+    preImpressos.setWriter([&](TextReport& texto) {
+        emitidos = issueSalesBoletos(db(), pedido);
+        BoletoEngines engines(gPastaSistema);
+        BoletosPreImpressos(texto, BoletosDoDocumento(db(), EmpresaOrcamento, NumeroOrcamento),
+                            printedNossoNumeros(engines, emitidos), empresa, pedido.runMark.date());
+    });
+    try {
+        if (sendTextReport(preImpressos)) markSalesBoletosPrinted(db(), emitidos);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+    }
 }
 
 // --- coupons -------------------------------------------------------------------

@@ -7,10 +7,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/textreportoutput.h"
-#include "boleto/lb/documentboletos.h"
-#include "boleto/lb/lberror.h"
-#include "boleto/lb/titulo.h"
-#include "platform/clock/shopclock.h"
+#include "boleto/screens/salesboletos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/device/mp2032.h"
@@ -30,6 +27,7 @@
 #include "sales/orders/quotescreen.h"
 
 #include "platform/ui/dblookupcombobox.h"
+#include "platform/clock/shopclock.h"
 
 #include <QCheckBox>
 #include <QPrinterInfo>
@@ -220,47 +218,48 @@ void QuoteScreen::GeraCarneBobina() {
     }
 }
 
+// The order's boletos, issued on the account of its payment form's bank as
+// every boleto of the account: printed and coded by the bank's engine ("L",
+// when the account is configured) or written on pre-printed forms ("I").
 void QuoteScreen::ImprimeBoletos() {
     const QString kind = companyText(u"EMP_BOLNANOTA").trimmed();
+    if (kind != u"I" && kind != u"L") return;
     Connection& db = *dmvend->juxdados;
-    const QDate today = shopToday();
-    const QuoteBoletos boletos = readQuoteBoletos(db, EmpresaImpressao, NumeroImpressao);
-    if (kind != u"I" && (kind != u"L" || !boletos.config.found)) return;
-    if (const QString refusal = boletosRefusal(boletos); !refusal.isEmpty()) {
+    const DocumentAccount account = documentAccount(db, EmpresaImpressao, NumeroImpressao);
+    if (!account.conf) {
+        if (kind == u"I") dialogs().error(account.missing);
+        return;
+    }
+    // A boleto the bank would refuse is neither numbered nor printed.
+    const QString refusal = kind == u"I" ? boletosRefusal(readQuoteBoletos(db, EmpresaImpressao, NumeroImpressao))
+                                         : salesBoletosRefusal(db, EmpresaImpressao, NumeroImpressao);
+    if (!refusal.isEmpty()) {
         dialogs().error(refusal);
         return;
     }
-    if (kind == u"I") {
-        TextReport report = boletosOnForms(boletos, today);
-        report.setPrintDialog([&](TextPrintChoice& choice) {
-            if (!chooseTextPrinter(choice)) return false;
-            storeBoletoNumbers(db, EmpresaImpressao, boletos, today);
-            return true;
-        });
-        PrinterPort port(programPorts());
-        port.setPortName(u"LPT1"_s);
-        report.close(port);
+    const SalesBoletosRequest request{*account.conf, EmpresaImpressao, NumeroImpressao,
+                                      shopNow()};
+    if (kind == u"L") {
+        BoletoEngines engines(gPastaSistema);
+        if (const QString failure = printSalesBoletos(db, engines, request); !failure.isEmpty())
+            dialogs().error(failure);
         return;
     }
-    storeBoletoNumbers(db, EmpresaImpressao, boletos, today);
-    TLBTitulo title;
-    title.LayoutNN = lnC7_N10;
-    title.LimparDataSet();
-    title.BoletoLayout = LayoutDosBoletos(int(boletos.receivables.size()));
-    title.Impressora = boletos.config.impressora;
-    const bool preview = boletos.config.visualizar == u"S";
+    // Numbered once the printer is chosen: a print given up takes no number.
+    TextReport report(boletoFormSettings());
+    QList<BoletoToPrint> issued;
+    report.setPrintDialog(chooseTextPrinter);
+    report.setWriter([&](TextReport& forms) {
+        issued = issueSalesBoletos(db, request);
+        BoletoEngines engines(gPastaSistema);
+        boletosOnForms(forms, readQuoteBoletos(db, EmpresaImpressao, NumeroImpressao),
+                       printedNossoNumeros(engines, issued), request.runMark.date());
+    });
+    PrinterPort port(programPorts());
+    port.setPortName(u"LPT1"_s);
     try {
-        for (const QuoteBoletos::Receivable& r : boletos.receivables) {
-            fillTitle(title, boletos, r, today);
-            if (preview) {
-                title.AdicionarBoleto();
-            } else {
-                title.Imprimir();
-                title.PrintDialog = false;  // the printer chosen once for all of them
-            }
-        }
-        if (preview) title.Visualizar();
-    } catch (const LBAbort&) {
-        // the print dialog was cancelled: the rest is not printed
+        if (report.close(port)) markSalesBoletosPrinted(db, issued);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
     }
 }

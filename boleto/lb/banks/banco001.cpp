@@ -47,7 +47,9 @@ void TLBanco001::FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) cons
             agencia + u'-' + conta.DigitoAgencia + u'/' + codigo + u'-' + titulo.Cedente.DigitoCodigoCedente;
     else textos.TextoAgenciaCodigo = agencia + u'.' + codigo + u'.' + titulo.Cedente.DigitoCodigoCedente;
 
-    switch (titulo.LayoutNN) {
+    // A seven-digit convênio's nosso número is coded as the convênio and ten
+    // digits whatever the layout asked: so it is printed.
+    switch (conta.Convenio.size() == 7 ? lnC7_N10 : titulo.LayoutNN) {
     case lnN11:
         textos.TextoNossoNumero = nossoNumeroField(titulo, 11) + u'.' + CalcularDigitoNossoNumero(titulo);
         break;

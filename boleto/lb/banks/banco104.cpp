@@ -39,8 +39,9 @@ void TLBanco104::FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) cons
         textos.TextoNossoNumero = nossoNumeroField(titulo, 18) + u'-' + digito;
         textos.TextoCarteira = u"SR"_s;
     } else {
-        textos.TextoAgenciaCodigo =
-            agencia + u'.' + cedente.left(3) + u'.' + zeroFill(cedente.mid(3, 8), 8) + u'-' + digitoCedente;
+        // Operation and code, as the 11 digits the bar code carries.
+        const QString codigo = zeroFill(cedente, 11);
+        textos.TextoAgenciaCodigo = agencia + u'.' + codigo.left(3) + u'.' + codigo.mid(3) + u'-' + digitoCedente;
         textos.TextoNossoNumero = nossoNumeroField(titulo, 10) + u'-' + digito;
         textos.TextoCarteira = leftFit(titulo.Carteira, 2);
     }

@@ -11,6 +11,8 @@ namespace {
 QString agencia(const TLBTitulo& titulo) { return zeroFill(titulo.Cedente.ContaBancaria.CodigoAgencia, 4); }
 QString conta(const TLBTitulo& titulo) { return zeroFill(titulo.Cedente.ContaBancaria.NumeroConta, 5); }
 QString carteira(const TLBTitulo& titulo) { return zeroFill(titulo.Carteira, 3); }
+// The account's check digit (DAC), which the bar code carries after it.
+QString dacConta(const TLBTitulo& titulo) { return Modulo10(agencia(titulo) + conta(titulo)); }
 
 }  // namespace
 
@@ -24,13 +26,12 @@ QString TLBanco341::CalcularDigitoNossoNumero(const TLBTitulo& titulo) const {
 
 QString TLBanco341::GetCampoLivreCodigoBarra(const TLBTitulo& titulo) const {
     return carteira(titulo) + nossoNumeroField(titulo, 8) + CalcularDigitoNossoNumero(titulo) + agencia(titulo) +
-           conta(titulo) + Modulo10(agencia(titulo) + conta(titulo)) + u"000"_s;
+           conta(titulo) + dacConta(titulo) + u"000"_s;
 }
 
-// The code printed is the payee code, while the digits above use the account.
+// The payee's code printed is the account the bar code carries, with its DAC.
 void TLBanco341::FormatarBoleto(TLBTitulo& titulo, TLBTextosBoleto& textos) const {
-    textos.TextoAgenciaCodigo =
-        agencia(titulo) + u'/' + zeroFill(titulo.Cedente.CodigoCedente, 5) + u'-' + titulo.Cedente.DigitoCodigoCedente;
+    textos.TextoAgenciaCodigo = agencia(titulo) + u'/' + conta(titulo) + u'-' + dacConta(titulo);
     textos.TextoNossoNumero =
         carteira(titulo) + u'/' + nossoNumeroField(titulo, 8) + u'-' + CalcularDigitoNossoNumero(titulo);
     textos.TextoCarteira = carteira(titulo);

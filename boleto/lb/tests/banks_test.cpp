@@ -3,6 +3,10 @@
 #include "boleto/lb/titulo.h"
 #include "boleto/lb/tests/printers.h"
 
+#include <QRegularExpression>
+
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -232,14 +236,17 @@ Account withLayout(Account a, TLayoutNN layout) {
 }
 
 const TextCase textCases[] = {
-    {"generic", generico, u"0123/98765-4", u"109/12345678-7", u"109", u"DM"},
-    {"itau", itau, u"0123/98765-4", u"109/12345678-7", u"109", u"DM"},
+    // The account and its DAC, as the bar code carries them (not the payee code).
+    {"generic", generico, u"0123/45678-2", u"109/12345678-7", u"109", u"DM"},
+    {"itau", itau, u"0123/45678-2", u"109/12345678-7", u"109", u"DM"},
     // A blank agency digit switches BB to the dotted form.
     {"bb C7_N10", bbConvenio7, u"3064.00012345678.9", u"12345670000000123", u"18", u"DM"},
     {"bb C4_N7", bbConvenio4, u"3064-5/00012345678-9", u"12340000123.6", u"18", u"DM"},
     {"bb C6_N5", bbConvenio6, u"3064.00012345678.9", u"12345600123.X", u"16", u"DM"},
     {"bb N11", bbCarteira11, u"3064.00012345678.9", u"12345678901.0", u"11", u"DM"},
     {"bb N17", withLayout(bbCarteira11, lnN17), u"3064.00012345678.9", u"00000012345678901.0", u"11", u"DM"},
+    // A seven-digit convênio is coded with its ten digits whatever the layout.
+    {"bb C7 as N11", withLayout(bbConvenio7, lnN11), u"3064.00012345678.9", u"12345670000000123", u"18", u"DM"},
     {"bb N16 keeps the preset", withLayout(bbCarteira11, lnN16), u"3064.00012345678.9", u"12345678901-0", u"11", u"DM"},
     {"banespa", banespa, u"123-4/1234567", u"123456789012-1", u"102", u""},
     {"caixa sr", caixaSr, u"0123/123456-7", u"900000000000000012-0", u"SR", u"DM"},
@@ -248,7 +255,7 @@ const TextCase textCases[] = {
     {"real", real, u"0501/6703255-9", u"000000000003020-1", u"0", u""},
     {"abn amro", abnAmro, u"0501/6703255-1", u"0003020", u"20", u"DM"},
     {"hsbc", hsbc, u"1234567", u"9876543210123744", u"CNR", u""},
-    {"unibanco", unibanco, u"0123/123456", u"012345678901234-0", u"5  ", u""},
+    {"unibanco", unibanco, u"0123/123456-7", u"012345678901234-0", u"5  ", u""},
     {"sicredi", sicredi, u"0710.02/54321", u"25/200123-1", u"  1", u"DM"},
     {"sicoob", sicoob, u"4327-01 / 1234567", u"00001234", u"01", u"DM"},
 };
@@ -262,6 +269,53 @@ TEST(BankRules, PrintedTextsOfEveryBank) {
         EXPECT_EQ(textos.TextoNossoNumero, QString::fromUtf16(c.nossoNumero));
         EXPECT_EQ(textos.TextoCarteira, QString::fromUtf16(c.carteira));
         EXPECT_EQ(textos.TextoEspecieDoc, QString::fromUtf16(c.especie));
+    }
+}
+
+// What a boleto prints of its nosso número and of the payee's agency and
+// code carries the digits its bar code does, in order: the slices of the
+// free field (start, length) that each printed text holds.
+TEST(BankRules, EveryBankPrintsTheNumbersItsBarCodeCarries) {
+    Account caixaCodigoCurto = caixa;
+    caixaCodigoCurto.cedente = u"123456";
+    const struct {
+        const char* name;
+        Account account;
+        std::vector<std::pair<int, int>> nossoNumero, agenciaCodigo;
+    } cases[] = {
+        {"generic", generico, {{0, 3}, {3, 8}, {11, 1}}, {{12, 4}, {16, 5}, {21, 1}}},
+        {"itau", itau, {{0, 3}, {3, 8}, {11, 1}}, {{12, 4}, {16, 5}, {21, 1}}},
+        {"bb C7_N10", bbConvenio7, {{6, 17}}, {}},
+        {"bb C7 as N11", withLayout(bbConvenio7, lnN11), {{6, 17}}, {}},
+        {"bb C4_N7", bbConvenio4, {{0, 11}}, {{11, 4}, {15, 8}}},
+        {"caixa sr", caixaSr, {{7, 18}}, {{1, 6}}},
+        {"caixa", caixa, {{0, 10}}, {{10, 4}, {14, 11}}},
+        {"caixa, a short code", caixaCodigoCurto, {{0, 10}}, {{10, 4}, {14, 11}}},
+        {"bradesco", bradesco, {{4, 2}, {6, 11}}, {{0, 4}, {17, 7}}},
+        {"real", real, {{12, 13}}, {{0, 4}, {4, 7}, {11, 1}}},
+        {"hsbc", hsbc, {{7, 13}}, {{0, 7}}},
+        {"unibanco", unibanco, {{10, 15}}, {{1, 7}}},
+    };
+    const auto digits = [](QString text) { return text.remove(QRegularExpression(u"[^0-9]"_s)); };
+    const auto carries = [](const QString& printed, const QString& freeField,
+                            const std::vector<std::pair<int, int>>& slices) {
+        qsizetype from = 0;
+        for (const auto& [start, length] : slices) {
+            const qsizetype at = printed.indexOf(freeField.mid(start, length), from);
+            if (at < 0) return false;
+            from = at + length;
+        }
+        return true;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLBTitulo titulo = tituloOf(c.account);
+        const QString freeField = titulo.CodigoBarra().Codigo.mid(19);
+        const TLBTextosBoleto printed = titulo.FormatarBoleto();
+        EXPECT_TRUE(carries(digits(printed.TextoNossoNumero), freeField, c.nossoNumero))
+            << printed.TextoNossoNumero.toStdString() << " / " << freeField.toStdString();
+        EXPECT_TRUE(carries(digits(printed.TextoAgenciaCodigo), freeField, c.agenciaCodigo))
+            << printed.TextoAgenciaCodigo.toStdString() << " / " << freeField.toStdString();
     }
 }
 

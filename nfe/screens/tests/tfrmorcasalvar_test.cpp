@@ -7,6 +7,9 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/testing/standinscreen.h"
+#include "boleto/banks/registration.h"
+#include "boleto/screens/boletonumbering.h"
+#include "boleto/screens/tests/printedboleto.h"
 #include "nfe/screens/tests/emissaofixture.h"
 #include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
@@ -17,6 +20,8 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/dblookupcombobox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,6 +82,21 @@ protected:
         return valor(u"select %1 from orcamento where orc_numero = 100"_s.arg(QString::fromLatin1(coluna)));
     }
     int contas() { return valor("select count(*) from receber where orc_numero = 100").toInt(); }
+    // The document sold on account ("CREDIARIO") with boletos of `tipo` on
+    // the bank account `banco`, `carteira`, `convenio`, whose nosso número
+    // goes on from 100.
+    void boletosNaConta(const char* tipo, const char* banco, const char* carteira, const char* convenio) {
+        db->execute("update empresa set emp_bolnanota = :t where emp_empresa = 1", {{u"t"_s, tipo}});
+        db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");
+        db->execute("update formapg set banco = :b, carteira = :c, convenio = :v where fpg_codigo = 2",
+                    {{u"b"_s, banco}, {u"c"_s, carteira}, {u"v"_s, convenio}});
+        db->execute(
+            "insert into confboleto (empresa, banco, carteira, convenio, agencia, digagencia, conta, digconta, "
+            "codcedente, digitocodced, visualizar, sequencia) values (1, :b, :c, :v, '3040', '1', '12345', '6', "
+            "'998877', '1', 'S', 100)",
+            {{u"b"_s, banco}, {u"c"_s, carteira}, {u"v"_s, convenio}});
+        dmvend->tblempresa->refresh();
+    }
     FormHandle<Tfrmorca> tela;
 };
 
@@ -278,34 +298,105 @@ TEST_F(SalvarERecuperar, CarneEPerguntadoDepoisDeGravarOPedido) {
     EXPECT_GT(doc("orc_pedido").toInt(), 0);
 }
 
-TEST_F(SalvarERecuperar, BoletosPreImpressosNumeramOsRecebiveis) {
-    db->execute("update empresa set emp_bolnanota = 'I' where emp_empresa = 1");
-    db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");  // sold on account
-    db->execute("update formapg set banco = '237' where fpg_codigo = 2");
-    dmvend->tblempresa->refresh();
+// The forms print the nosso número of the boleto issued on the account, as
+// the bank prints it: the next of its sequence, taken once the printer is
+// chosen.
+TEST_F(SalvarERecuperar, BoletosPreImpressosNumeramNaContaDoBanco) {
+    boletosNaConta("I", "237", "09", "");
     procura(100);
-    ScriptedDialogs respostas{Answer::Yes, Answer::Cancel};
+    {
+        ScriptedDialogs respostas{Answer::Yes, Answer::Cancel};
+        tela->btnpedidoClick();
+        ASSERT_EQ(respostas.shown().size(), 2u);
+        EXPECT_EQ(respostas.shown().back().kind, DialogKind::Printer);
+    }
+    EXPECT_EQ(valor("select count(*) from boleto").toInt(), 0);
+    EXPECT_TRUE(valor("select ctr_nossonum from receber where orc_numero = 100").isNull());
+
+    const QString impresso = QDir(database.folder()).filePath(u"lpt1.prn"_s);
+    writeSettings(u"[PORTAS]\nLPT1=file:"_s + impresso + u"\n"_s);
+    procura(100);
+    ScriptedDialogs respostas{Answer::Yes, Answer::Ok};
+    tela->btnpedidoClick();
+    EXPECT_EQ(valor("select ctr_nossonum from receber where orc_numero = 100").toString().trimmed(), u"101"_s);
+    EXPECT_EQ(valor("select bol_boleto from boleto where bol_envio is not null").toInt(), 101);
+    QFile formulario(impresso);
+    ASSERT_TRUE(formulario.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(formulario.readAll().contains(" ** 09/00000000101-"));  // as Bradesco prints it
+}
+
+// Without the account's configuration there is no nosso número to print.
+TEST_F(SalvarERecuperar, BoletosPreImpressosSemContaSaoRecusados) {
+    boletosNaConta("I", "237", "09", "");
+    db->execute("delete from confboleto");
+    procura(100);
+    ScriptedDialogs respostas{Answer::Yes, Answer::Ok};
     tela->btnpedidoClick();
     ASSERT_EQ(respostas.shown().size(), 2u);
-    EXPECT_EQ(respostas.shown().back().kind, DialogKind::Printer);
-    EXPECT_EQ(valor("select ctr_nossonum from receber where orc_numero = 100").toString().trimmed(), u"000100001"_s);
+    EXPECT_TRUE(respostas.texts().at(1).startsWith(u"Os boletos não foram emitidos"_s)) << respostas.texts().at(1).toStdString();
+    EXPECT_EQ(valor("select count(*) from boleto").toInt(), 0);
 }
 
 // The bank refuses a title without the payer's CEP: the boletos are refused
 // naming the customer, and no receivable is numbered.
 TEST_F(SalvarERecuperar, BoletosDeClienteSemCepSaoRecusadosSemNumerar) {
-    db->execute("update empresa set emp_bolnanota = 'I' where emp_empresa = 1");
-    db->execute("update orcamento set orc_formapg = 2 where orc_numero = 100");
-    db->execute("update formapg set banco = '237' where fpg_codigo = 2");
+    boletosNaConta("I", "237", "09", "");
     db->execute("update cliente set cli_cobcep = null where cli_codigo = 10");
-    dmvend->tblempresa->refresh();
     procura(100);
     ScriptedDialogs respostas{Answer::Yes, Answer::Ok};
     tela->btnpedidoClick();
     ASSERT_EQ(respostas.shown().size(), 2u);
     EXPECT_EQ(respostas.texts().at(1), missingCepMessage({u"ANA PAULA"_s}));
     EXPECT_EQ(valor("select count(*) from receber where orc_numero = 100 and ctr_nossonum is not null").toInt(), 0);
+    EXPECT_EQ(valor("select count(*) from boleto").toInt(), 0);
 }
+
+// A note's laser boletos on each bank the program offers, read back from the
+// PDF against the title the bank holds: numbered on the account's sequence,
+// printed and coded by the bank's one rule. Recalled, the note's receivable
+// goes and its boleto with it; saved again, the new receivable gets the
+// account's next number.
+class BoletosDaNota : public SalvarERecuperar,
+                      public testing::WithParamInterface<printedboleto::BoletoAccount> {};
+
+TEST_P(BoletosDaNota, ImprimemOQueOBancoGuarda) {
+    using namespace printedboleto;
+    const BoletoAccount& conta = GetParam();
+    registerBoletoBanks();
+    boletosNaConta("L", conta.bank, conta.carteira, conta.convenio);
+    procura(100);
+    QList<PrintedBoleto> impressos;
+    {
+        ScriptedDialogs respostas{Answer::Yes};
+        impressos = readBackEach(previewOf([&] { tela->btnpedidoClick(); }));
+    }
+    ASSERT_EQ(impressos.size(), 1);
+    const QList<StoredBoleto> emitidos = storedBoletos(*db, u"where b.ctr_lcto <> 0 order by b.id_boleto"_s);
+    ASSERT_EQ(emitidos.size(), 1);
+    EXPECT_EQ(emitidos[0].BOL_BOLETO, 101);
+    EXPECT_TRUE(emitidos[0].BOL_ENVIO.isValid());
+    EXPECT_EQ(emitidos[0].BOL_NDOC, u"M-1"_s);  // the document's manual order number
+    EXPECT_EQ(valor("select ctr_nossonum from receber where orc_numero = 100").toString(),
+              nossoNumeroDoBoleto(QString::fromLatin1(conta.bank), 101));
+    checkAgainstTheBank(impressos, *db, confBoletosOf(*db, 1).front(), emitidos);
+
+    procura(100);
+    QList<PrintedBoleto> outraVez;
+    {
+        ScriptedDialogs respostas{Answer::Yes};
+        outraVez = readBackEach(previewOf([&] { tela->btnpedidoClick(); }));
+    }
+    ASSERT_EQ(outraVez.size(), 1);
+    EXPECT_EQ(valor("select list(bol_boleto || bol_status, ',') from (select bol_boleto, bol_status from boleto "
+                    "order by id_boleto)")
+                  .toString(),
+              u"101C,102E"_s);
+    checkAgainstTheBank(outraVez, *db, confBoletosOf(*db, 1).front(),
+                        storedBoletos(*db, u"where b.bol_status = 'E'"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, BoletosDaNota, testing::ValuesIn(printedboleto::EveryBank),
+                         printedboleto::bankName);
 
 // Saved right after the items, the dates (where the financed value is
 // taken) not passed: the one instalment is of the note's total, and so is

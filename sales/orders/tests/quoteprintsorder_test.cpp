@@ -1,6 +1,8 @@
 #include "app/frmsendmail.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "boleto/banks/registration.h"
+#include "boleto/screens/tests/printedboleto.h"
 #include "platform/clock/shopclock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/valueconversion.h"
@@ -81,15 +83,37 @@ protected:
         file.write(text.toUtf8());
         return path;
     }
-    // The bank "237" for the credit form, configured for the company.
-    void configureBoletos(const QString& banco, const QString& visualizar) {
-        db->execute(u"update formapg set banco = :b, carteira = '09', convenio = '1234567' where fpg_codigo = 2"_s,
-                    {{u"b"_s, banco}});
+    // The account `banco`, `carteira`, `convenio` for the credit form,
+    // configured for the company, its nosso número going on from
+    // `sequencia`; the client billed at an address the bank takes.
+    void configureBoletos(const QString& banco, const QString& visualizar, const QString& carteira = u"09"_s,
+                          const QString& convenio = u"1234567"_s, int sequencia = 0) {
+        db->execute(u"update formapg set banco = :b, carteira = :c, convenio = :v where fpg_codigo = 2"_s,
+                    {{u"b"_s, banco}, {u"c"_s, carteira}, {u"v"_s, convenio}});
         db->execute(
             u"insert into confboleto (empresa, banco, carteira, convenio, agencia, digagencia, conta, digconta, "
-            "codcedente, digitocodced, impressora, visualizar) values (1, :b, '09', '1234567', '1234', '5', "
-            "'12345', '6', '1234567', '0', '', :v)"_s,
-            {{u"b"_s, banco}, {u"v"_s, visualizar}});
+            "codcedente, digitocodced, impressora, visualizar, sequencia) values (1, :b, :c, :v, '3040', '1', "
+            "'12345', '6', '998877', '1', '', :vis, :seq)"_s,
+            {{u"b"_s, banco}, {u"c"_s, carteira}, {u"v"_s, convenio}, {u"vis"_s, visualizar}, {u"seq"_s, sequencia}});
+        db->execute(
+            u"update cliente set cli_cpf = '12345678909', cli_codend = 'RUA DA COBRANCA 5', cli_cobbairro = 'CENTRO', "
+            "cli_cobcep = '13010-000', cli_codestado = 'SP', cli_estado = 'SP' where cli_codigo = :c"_s,
+            {{u"c"_s, Client}});
+        db->execute(u"update empresa set emp_cgc = '11222333000181' where emp_empresa = 1"_s);
+    }
+    // 40,00 paid on the second instalment, written into the receivable as
+    // no payment screen leaves it (they split the rest off): its boleto for
+    // what is still owed stands for a debt the books do not see open.
+    void payFortyOnTheSecond() {
+        db->execute(u"update receber set ctr_credito = 40 where orc_numero = :orca and ctr_ordem = 2"_s,
+                    {{u"orca"_s, Document}});
+        exemptFromBooks(Invariant::LiveBoletos);
+    }
+    // The boletos issued, by number: number and state each.
+    QString issued() {
+        return db->value(u"select list(bol_boleto || bol_status, ',') from (select bol_boleto, bol_status from boleto "
+                         "order by id_boleto)"_s)
+            .toString();
     }
     // The reseller screen with the order just closed.
     FormHandle<Tfrmorcares> closedOnScreen() {
@@ -155,36 +179,59 @@ TEST_F(ClosedOrder, TheRollBookletSplitsALongNameAfter24Characters) {
     EXPECT_EQ(CentralizaLinha(u" ABC "_s), QString(19, u' ') + u"ABC"_s + QString(19, u' '));
 }
 
-// A boleto for each instalment still owed; the down payment, received at
-// the closing, gets none.
-TEST_F(ClosedOrder, BoletoNumbersByBankAndTheirSending) {
-    QuoteBoletos boletos = readQuoteBoletos(*db, 1, Document);
-    EXPECT_FALSE(boletos.config.found);
-    QStringList numbers;
-    for (const auto& r : boletos.receivables) numbers << r.nossoNumero;
-    EXPECT_EQ(numbers, (QStringList{u"001234001"_s, u"001234002"_s, u"001234003"_s}));
+// A boleto for each instalment still owed, numbered on the account; the
+// down payment, received at the closing, gets none. Printed again, each
+// still asking what it owes keeps its boleto; one paid in part, whose
+// boleto that cancelled, gets the account's next number.
+TEST_F(ClosedOrder, BoletosAreNumberedOnTheAccountAndPrintedAgainAsTheyAre) {
+    configureBoletos(u"237"_s, u"S"_s);
+    db->execute(u"update empresa set emp_bolnanota = 'L' where emp_empresa = 1"_s);
+    auto form = closedOnScreen();
+    int previews = 0;
+    const ModalStep printed = modalStep<ReportPreview>([&](ReportPreview& preview) {
+        ++previews;
+        preview.setModalResult(mrOk);
+    });
+    ScriptedModals modals{printed, printed, printed};
+    form->ImprimeBoletos();
+    EXPECT_EQ(nossosNumeros(), (QStringList{QString(), u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(issued(), u"1E,2E,3E"_s);
+    EXPECT_EQ(db->value(u"select count(*) from boleto where bol_envio is not null"_s).toInt(), 3);
 
-    configureBoletos(u"001"_s, u"N"_s);
-    boletos = readQuoteBoletos(*db, 1, Document);
-    ASSERT_TRUE(boletos.config.found);
-    EXPECT_EQ(boletos.receivables[1].nossoNumero, u"123456700001234002"_s);
-
-    const QDate yesterday = shopToday().addDays(-1);
-    storeBoletoNumbers(*db, 1, boletos, yesterday);
-    storeBoletoNumbers(*db, 1, boletos, shopToday());
-    EXPECT_EQ(nossosNumeros(), (QStringList{QString(), u"123456700001234001"_s, u"123456700001234002"_s,
-                                            u"123456700001234003"_s}));
-    EXPECT_EQ(db->value(u"select count(*) from receber where orc_numero = :orca and ctr_envio = cast(shop_now() as date)"_s,
-                        {{u"orca"_s, Document}})
-                  .toInt(),
-              3);
+    form->ImprimeBoletos();
+    EXPECT_EQ(issued(), u"1E,2E,3E"_s);
+    payFortyOnTheSecond();
+    form->ImprimeBoletos();
+    EXPECT_EQ(nossosNumeros(), (QStringList{QString(), u"1"_s, u"4"_s, u"3"_s}));
+    EXPECT_EQ(issued(), u"1E,2C,3E,4E"_s);
+    EXPECT_EQ(previews, 3);
 }
+
+// An order's laser boletos on each bank the program offers, read back from
+// the PDF against the titles the bank holds: numbered on the account's
+// sequence, printed and coded by the bank's one rule.
+class OrderBoletos : public ClosedOrder, public testing::WithParamInterface<printedboleto::BoletoAccount> {};
+
+TEST_P(OrderBoletos, PrintWhatTheBankHolds) {
+    using namespace printedboleto;
+    const BoletoAccount& account = GetParam();
+    registerBoletoBanks();
+    configureBoletos(QString::fromLatin1(account.bank), u"S"_s, QString::fromLatin1(account.carteira),
+                     QString::fromLatin1(account.convenio), 100);
+    db->execute(u"update empresa set emp_bolnanota = 'L' where emp_empresa = 1"_s);
+    auto form = closedOnScreen();
+    const QList<PrintedBoleto> printed = readBackEach(previewOf([&] { form->ImprimeBoletos(); }));
+    ASSERT_EQ(printed.size(), 3);
+    EXPECT_EQ(issued(), u"101E,102E,103E"_s);
+    checkAgainstTheBank(printed, *db, confBoletosOf(*db, 1).front(), storedBoletos(*db, u"order by b.id_boleto"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Banks, OrderBoletos, testing::ValuesIn(printedboleto::EveryBank),
+                         printedboleto::bankName);
 
 TEST_F(ClosedOrder, LaserBoletosWithPreviewShowTheChain) {
     configureBoletos(u"237"_s, u"S"_s);
-    db->execute(u"update empresa set emp_bolnanota = 'L', emp_cgc = '11222333000181' where emp_empresa = 1"_s);
-    db->execute(u"update cliente set cli_cpf = '12345678909', cli_cobcep = '13010-000' where cli_codigo = :c"_s,
-                {{u"c"_s, Client}});
+    db->execute(u"update empresa set emp_bolnanota = 'L' where emp_empresa = 1"_s);
     auto form = closedOnScreen();
     QStringList pages;
     ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& preview) {
@@ -197,29 +244,40 @@ TEST_F(ClosedOrder, LaserBoletosWithPreviewShowTheChain) {
     for (int instalment = 1; instalment <= 3; ++instalment)
         EXPECT_TRUE(pages[instalment - 1].contains(u"|87/0%1|"_s.arg(instalment)))
             << pages[instalment - 1].toStdString();
-    EXPECT_EQ(nossosNumeros(), (QStringList{QString(), u"001234001"_s, u"001234002"_s, u"001234003"_s}));
 }
 
 TEST_F(ClosedOrder, PrePrintedBoletosWriteNothingWhenThePrintIsCancelled) {
+    configureBoletos(u"237"_s, u"S"_s);
     db->execute(u"update empresa set emp_bolnanota = 'I' where emp_empresa = 1"_s);
-    db->execute(u"update cliente set cli_cobcep = '13010-000' where cli_codigo = :c"_s, {{u"c"_s, Client}});
     auto form = closedOnScreen();
     {
         ScriptedDialogs answers{Answer::Cancel};  // the print dialog
         form->ImprimeBoletos();
     }
     EXPECT_TRUE(nossosNumeros().join(QString()).isEmpty());
+    EXPECT_EQ(issued(), QString());
+}
+
+// Without the account's configuration there is no nosso número to print.
+TEST_F(ClosedOrder, PrePrintedBoletosWithoutTheAccountAreRefused) {
+    db->execute(u"update empresa set emp_bolnanota = 'I' where emp_empresa = 1"_s);
+    db->execute(u"update formapg set banco = '237', carteira = '09' where fpg_codigo = 2"_s);
+    db->execute(u"update cliente set cli_cobcep = '13010-000' where cli_codigo = :c"_s, {{u"c"_s, Client}});
+    auto form = closedOnScreen();
+    ScriptedDialogs answers{Answer::Ok};
+    form->ImprimeBoletos();
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts()[0].startsWith(u"Os boletos não foram emitidos"_s)) << answers.texts()[0].toStdString();
+    EXPECT_EQ(issued(), QString());
 }
 
 // A boleto asks for what is still owed: the second instalment, 40,00 of it
 // paid, gets a boleto of 60,00, on the laser print and on the forms alike.
 TEST_F(ClosedOrder, APartPaidInstalmentsBoletoAsksForWhatIsStillOwed) {
     configureBoletos(u"237"_s, u"S"_s);
-    db->execute(u"update empresa set emp_bolnanota = 'L', emp_cgc = '11222333000181' where emp_empresa = 1"_s);
-    db->execute(u"update cliente set cli_cpf = '12345678909', cli_cobcep = '1301000' where cli_codigo = :c"_s,
-                {{u"c"_s, Client}});
-    db->execute(u"update receber set ctr_credito = 40 where orc_numero = :orca and ctr_ordem = 2"_s,
-                {{u"orca"_s, Document}});
+    db->execute(u"update empresa set emp_bolnanota = 'L' where emp_empresa = 1"_s);
+    db->execute(u"update cliente set cli_cobcep = '1301000' where cli_codigo = :c"_s, {{u"c"_s, Client}});
+    payFortyOnTheSecond();
     auto form = closedOnScreen();
     QStringList pages;
     ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& preview) {
@@ -233,7 +291,9 @@ TEST_F(ClosedOrder, APartPaidInstalmentsBoletoAsksForWhatIsStillOwed) {
     EXPECT_FALSE(pages[1].contains(u"100,00"_s));
     EXPECT_TRUE(pages[1].contains(u"01301-000"_s));  // a CEP kept without its leading zero
 
-    const QStringList forms = boletosOnForms(readQuoteBoletos(*db, 1, Document), shopToday()).previewPages();
+    TextReport report(boletoFormSettings());
+    boletosOnForms(report, readQuoteBoletos(*db, 1, Document), {}, shopToday());
+    const QStringList forms = report.previewPages();
     ASSERT_EQ(forms.size(), 3);
     EXPECT_TRUE(forms[1].contains(u"60,00"_s));
     EXPECT_TRUE(forms[1].contains(u"CEP 01301-000 12345678909"_s));
@@ -243,6 +303,7 @@ TEST_F(ClosedOrder, APartPaidInstalmentsBoletoAsksForWhatIsStillOwed) {
 // naming the customer, before any is numbered.
 TEST_F(ClosedOrder, BoletosOfAPayerWithoutACepAreRefusedByNameAndNotNumbered) {
     configureBoletos(u"237"_s, u"S"_s);
+    db->execute(u"update cliente set cli_cobcep = null where cli_codigo = :c"_s, {{u"c"_s, Client}});
     for (const QString& kind : {u"L"_s, u"I"_s}) {
         db->execute(u"update empresa set emp_bolnanota = :k where emp_empresa = 1"_s, {{u"k"_s, kind}});
         auto form = closedOnScreen();
@@ -250,6 +311,7 @@ TEST_F(ClosedOrder, BoletosOfAPayerWithoutACepAreRefusedByNameAndNotNumbered) {
         form->ImprimeBoletos();
         EXPECT_EQ(answers.texts(), QStringList{missingCepMessage({u"MARIA DA SILVA"_s})}) << kind.toStdString();
         EXPECT_TRUE(nossosNumeros().join(QString()).isEmpty());
+        EXPECT_EQ(issued(), QString());
     }
 }
 
