@@ -155,7 +155,7 @@ QString tryWay(Connection& db, const EntryScreen& screen, const EntryBox& box, c
     };
     if (screen.begin) screen.begin(*form);
     QApplication::processEvents();
-    const QStringList before = databaseRows(db);
+    const QStringList before = databaseRows(db, screen.leftOut);
     auto* control = form->findChild<QWidget*>(box.name);
     if (!control) return describe(u"no such box"_s);
     if (box.reach) box.reach(*form);
@@ -174,11 +174,11 @@ QString tryWay(Connection& db, const EntryScreen& screen, const EntryBox& box, c
     } else {
         answers.countFromHere();
         QTest::keyClicks(QApplication::focusWidget(), box.typed);
-        const QStringList typed = databaseRows(db);
+        const QStringList typed = databaseRows(db, screen.leftOut);
         leave(*form, way);
         // Another window takes the focus for a while: it writes nothing of what is typed.
-        if (way.kind == WayOut::OtherWindow && databaseRows(db) != typed)
-            fault = describe(u"the database changed"_s) + u'\n' + changes(typed, databaseRows(db));
+        if (way.kind == WayOut::OtherWindow && databaseRows(db, screen.leftOut) != typed)
+            fault = describe(u"the database changed"_s) + u'\n' + changes(typed, databaseRows(db, screen.leftOut));
     }
     // What the way left of the entry is given up with the window's close button.
     for (int tries = 0; form && form->isVisible() && tries < 2; ++tries) {
@@ -187,7 +187,7 @@ QString tryWay(Connection& db, const EntryScreen& screen, const EntryBox& box, c
     }
     if (fault.isEmpty() && form && form->isVisible())
         fault = describe(u"the screen cannot be left (asked: "_s + answers.shown.join(u" / "_s) + u')');
-    if (const QStringList after = databaseRows(db); fault.isEmpty() && after != before) {
+    if (const QStringList after = databaseRows(db, screen.leftOut); fault.isEmpty() && after != before) {
         fault = describe(u"the database changed"_s);
         if (!answers.shown.isEmpty()) fault += u" (asked, answered Sim: "_s + answers.shown.join(u" / "_s) + u')';
         fault += u'\n' + changes(before, after);
@@ -200,13 +200,14 @@ QString tryWay(Connection& db, const EntryScreen& screen, const EntryBox& box, c
 
 }  // namespace
 
-QStringList databaseRows(Connection& db) {
+QStringList databaseRows(Connection& db, const QStringList& leftOut) {
     QStringList rows;
     const ResultSet tables = db.query(
         u"select trim(rdb$relation_name) from rdb$relations where rdb$system_flag = 0 and rdb$view_blr is null "
         "order by 1"_s);
     for (const QVariantList& table : tables.rows) {
         const QString name = table.at(0).toString();
+        if (leftOut.contains(name, Qt::CaseInsensitive)) continue;
         const ResultSet content = db.query(u"select * from \"%1\""_s.arg(name));
         for (const QVariantList& row : content.rows) {
             QStringList values{name};

@@ -40,6 +40,9 @@ struct EntryScreen {
     QList<EntryBox> boxes;
     // Captions (without "&") of the buttons that give the entry up, "Sair" among them.
     QStringList giveUps;
+    // Tables the screen's leaving writes by design, left out of the
+    // comparison: a sale given up at the counter stays, marked so.
+    QStringList leftOut = {};
 };
 
 // Every box left by every way out; each fault names the box, the way, the
@@ -53,6 +56,6 @@ QStringList waysOutFaults(Connection& db, const EntryScreen& screen);
 // Fails the test with every fault, one to a line.
 void expectNoFault(const QStringList& faults);
 
-// The rows of every table of the database, each as one text with its
-// table's name, in a fixed order.
-QStringList databaseRows(Connection& db);
+// The rows of every table of the database but those `leftOut`, each as one
+// text with its table's name, in a fixed order.
+QStringList databaseRows(Connection& db, const QStringList& leftOut = {});
