@@ -348,7 +348,7 @@ QWidget* QuoteScreen::buildButtons() {
     grid->addLayout(buttons, 2, 0, 1, column);
     connectHandler(btnpedido, &QPushButton::clicked, this, &QuoteScreen::btnpedidoClick);
     connectHandler(btngravar, &QPushButton::clicked, this, &QuoteScreen::btngravarClick);
-    connectHandler(BitBtn3, &QPushButton::clicked, this, &QuoteScreen::BitBtn3Click);
+    connectHandler(BitBtn3, &QPushButton::clicked, this, &QuoteScreen::desistirPressed);
     if (BitBtn5) connectHandler(BitBtn5, &QPushButton::clicked, this, &QuoteScreen::BitBtn5Click);
     connectHandler(btnprocurar, &QPushButton::clicked, this, &QuoteScreen::btnprocurarClick);
     connectHandler(btnsair, &QPushButton::clicked, this, &QuoteScreen::btnsairClick);
@@ -571,7 +571,13 @@ void QuoteScreen::FormActivate() {
 
 // A document made here and neither saved nor given up is not left half
 // kept: with lines typed, leaving asks and No stays on it; it goes whole.
-bool QuoteScreen::FormCloseQuery() {
+bool QuoteScreen::FormCloseQuery() { return mayGiveUpDocument(); }
+
+void QuoteScreen::desistirPressed() {
+    if (mayGiveUpDocument()) BitBtn3Click();
+}
+
+bool QuoteScreen::mayGiveUpDocument() {
     if (ItensNovos != 1 || DocumentoNovo != 1 || NumeroOrcamento <= 0) return true;
     Dataset& lines = itens();
     const bool typed = lines.isActive() && (!lines.isEmpty() || lines.state() == Dataset::State::Insert);

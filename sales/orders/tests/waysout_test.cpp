@@ -1,0 +1,97 @@
+// The quote and order screens left by every way that is not a save, with
+// something typed in each box of the document's header and of its item
+// line: the database stays as it was before the document began, or the
+// screen asks first and puts it back on "Sim".
+
+#include "acceptance/tests/operator.h"
+#include "app/testing/entrywaysout.h"
+#include "platform/ui/dblookupcombobox.h"
+#include "sales/orders/tests/quotescreenfixture.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget* box(Form& form, const char* name) { return form.findChild<QWidget*>(QString::fromLatin1(name)); }
+
+// The steps of a document as the operator types it, up to the box named
+// last; each box before it is filled and left with Tab.
+std::function<void(Form&)> typed(QList<std::pair<const char*, QString>> boxes) {
+    return [boxes](Form& form) {
+        for (const auto& [name, text] : boxes) {
+            if (text.isNull()) {
+                op::focus(box(form, name));
+                op::tab();
+            } else {
+                op::fill(box(form, name), text);
+            }
+        }
+    };
+}
+
+const QStringList giveUps{u"Desistir"_s, u"Sair"_s};
+// The company's counters give each new document its number, which a document
+// given up does not give back.
+const QStringList numbering{u"EMPRESA"_s};
+
+class OrderWaysOut : public QuoteScreenFixture {};
+
+TEST_F(OrderWaysOut, AResellerOrFurnitureDocumentGivenUpLeavesNothing) {
+    const QString client = QString::number(Client), product = QString::number(Plain);
+    for (const auto& [screen, name] : {std::pair{"Tfrmorcares", u"Pedido (revenda)"_s},
+                                       std::pair{"Tfrmorcares3", u"Pedido (móveis)"_s}}) {
+        const QString className = QString::fromLatin1(screen);
+        // The company left with Tab starts the document.
+        const auto started = typed({{"dblempresa", QString()}});
+        const auto withClient = typed({{"dblempresa", QString()}, {"dbecliente", client}});
+        const auto withProduct = [withClient, product](Form& form) {
+            withClient(form);
+            op::fill(box(form, "editbar"), product);
+        };
+        const EntryScreen order{name,
+                                [className] { return createScreen(className); },
+                                {},
+                                {{u"dbecliente"_s, client, started},
+                                 {u"editbar"_s, product, withClient},
+                                 {u"dbeqtd"_s, u"3"_s, withProduct},
+                                 {u"dbeunit"_s, u"9"_s,
+                                  [withProduct](Form& form) {
+                                      withProduct(form);
+                                      op::fill(box(form, "dbeqtd"), u"3"_s);
+                                  }}},
+                                giveUps,
+                                numbering};
+        expectNoFault(waysOutFaults(*db, order));
+    }
+}
+
+class KeyboardQuoteWaysOut : public QuoteFixture {
+protected:
+    void SetUp() override {
+        QuoteFixture::SetUp();
+        registerSalesOrders();
+        gTerminal = 60;
+        gTipoLoja = u"COMPA"_s;
+        db->execute(
+            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) values (current_date, 60, 1, "
+            "0, 1)"_s);
+    }
+};
+
+TEST_F(KeyboardQuoteWaysOut, AKeyboardQuoteGivenUpLeavesNothing) {
+    const QString product = QString::number(Plain);
+    const auto withProduct = typed({{"editbar", product}});
+    const EntryScreen quote{u"Orçamento (teclado)"_s,
+                            [] { return createScreen(u"Tfrmbalcao1"_s); },
+                            {},
+                            {{u"editbar"_s, product},
+                             {u"dbeqtd"_s, u"3"_s, withProduct},
+                             {u"dbeunit"_s, u"9"_s, typed({{"editbar", product}, {"dbeqtd", u"3"_s}})}},
+                            giveUps,
+                            numbering};
+    expectNoFault(waysOutFaults(*db, quote));
+}
+
+}  // namespace
