@@ -101,6 +101,13 @@ protected:
         typing::fill(form->DBEdit2, quantity);
         typing::fill(form->dbedit10, price);
     }
+    // The search, standing in, hands back order `number` of company 1.
+    static void handsBack(StandInScreen& search, int number) {
+        search.onShow([number](Form&) {
+            EmpresaPagar = u"1"_s;
+            NumeroOrdem = number;
+        });
+    }
     // "Confirma a gravação deste pedido?" Yes, not printed.
     void saveOrder() {
         ScriptedDialogs answers{Answer::Yes, Answer::No};
@@ -480,10 +487,7 @@ TEST_F(OrderScreen, AStoredOrderGivenUpIsAsItWasStored) {
     };
     const QStringList stored = rows();
     StandInScreen search(u"Tfrmpesqped"_s);
-    search.onShow([](Form&) {
-        EmpresaPagar = u"1"_s;
-        NumeroOrdem = 9;
-    });
+    handsBack(search, 9);
     typing::click(form->RzBitBtn4);
     ASSERT_EQ(form->Edit1->text(), u"9"_s);
     typeLineByKeys(u"1"_s, u"4"_s, u"3"_s);  // changed
@@ -672,10 +676,7 @@ TEST_F(OrderScreen, TheSearchsOrderIsTakenOnce) {
         u"insert into pedcompra (emp_codigo, pco_numero, for_codigo, pco_nome, pco_data) values (1, 3, 7, "
         "'DISTRIBUIDORA', '2026-12-01')"_s);
     StandInScreen search(u"Tfrmpesqped"_s);
-    search.onShow([](Form&) {
-        EmpresaPagar = u"1"_s;
-        NumeroOrdem = 3;
-    });
+    handsBack(search, 3);
     typing::click(form->RzBitBtn4);
     EXPECT_EQ(form->Edit1->text(), u"3"_s);
     EXPECT_EQ(NumeroOrdem, 0);

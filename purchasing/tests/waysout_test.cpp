@@ -39,6 +39,21 @@ std::function<void(Form&)> filled(std::initializer_list<std::pair<const char*, Q
     };
 }
 
+// The order's line typed box by box after `before`: its code, its quantity, its price.
+QList<EntryBox> orderLine(const std::function<void(Form&)>& before, const QString& code) {
+    return {{u"EditBar"_s, code, before},
+            {u"DBEdit2"_s, u"3"_s,
+             [before, code](Form& form) {
+                 before(form);
+                 typing::fill(box(form, "EditBar"), code);
+             }},
+            {u"dbedit10"_s, u"4"_s,
+             [before, code](Form& form) {
+                 before(form);
+                 filled({{"EditBar", code}, {"DBEdit2", u"3"_s}})(form);
+             }}};
+}
+
 class PurchasingWaysOut : public ReceiptFixture {
 protected:
     void SetUp() override {
@@ -65,27 +80,17 @@ TEST_F(PurchasingWaysOut, APurchaseOrderGivenUpLeavesNothing) {
     const EntryScreen created{u"Pedido de Compra, new order"_s,
                               create,
                               [](Form& form) { clickButton(form, u"Novo Pedido"_s); },
-                              {{u"Edit1"_s, u"5"_s},
-                               {u"JvDBDateEdit1"_s, u"20122026"_s, numbered},
-                               {u"DBEdit14"_s, u"7"_s, numbered},
-                               {u"EditBar"_s, u"1"_s, withSupplier},
-                               {u"DBEdit2"_s, u"3"_s,
-                                [withSupplier](Form& form) {
-                                    withSupplier(form);
-                                    typing::fill(box(form, "EditBar"), u"1"_s);
-                                }},
-                               {u"dbedit10"_s, u"4"_s,
-                                [withSupplier](Form& form) {
-                                    withSupplier(form);
-                                    filled({{"EditBar", u"1"_s}, {"DBEdit2", u"3"_s}})(form);
-                                }},
-                               // A second line, after one posted.
-                               {u"dbedit10"_s, u"4"_s,
-                                [withSupplier](Form& form) {
-                                    withSupplier(form);
-                                    filled({{"EditBar", u"1"_s}, {"DBEdit2", u"3"_s}, {"dbedit10", u"2"_s},
-                                            {"EditBar", u"5"_s}, {"DBEdit2", u"1"_s}})(form);
-                                }}},
+                              QList<EntryBox>{{u"Edit1"_s, u"5"_s},
+                                              {u"JvDBDateEdit1"_s, u"20122026"_s, numbered},
+                                              {u"DBEdit14"_s, u"7"_s, numbered}} +
+                                  orderLine(withSupplier, u"1"_s) +
+                                  // A second line, after one posted.
+                                  orderLine(
+                                      [withSupplier](Form& form) {
+                                          withSupplier(form);
+                                          filled({{"EditBar", u"1"_s}, {"DBEdit2", u"3"_s}, {"dbedit10", u"2"_s}})(form);
+                                      },
+                                      u"5"_s),
                               giveUps};
     expectNoFault(waysOutFaults(*db, created));
 
@@ -105,17 +110,7 @@ TEST_F(PurchasingWaysOut, APurchaseOrderGivenUpLeavesNothing) {
         u"Pedido de Compra, stored order"_s,
         create,
         [](Form& form) { clickButton(form, u"Procurar"_s); },
-        {{u"EditBar"_s, u"5"_s, changedLine},
-         {u"DBEdit2"_s, u"3"_s,
-          [changedLine](Form& form) {
-              changedLine(form);
-              typing::fill(box(form, "EditBar"), u"5"_s);
-          }},
-         {u"dbedit10"_s, u"4"_s,
-          [changedLine](Form& form) {
-              changedLine(form);
-              filled({{"EditBar", u"5"_s}, {"DBEdit2", u"3"_s}})(form);
-          }}},
+        orderLine(changedLine, u"5"_s),
         giveUps};
     expectNoFault(waysOutFaults(*db, stored));
 }

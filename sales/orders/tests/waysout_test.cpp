@@ -72,11 +72,7 @@ protected:
     void SetUp() override {
         QuoteFixture::SetUp();
         registerSalesOrders();
-        gTerminal = 60;
-        gTipoLoja = u"COMPA"_s;
-        db->execute(
-            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) values (current_date, 60, 1, "
-            "0, 1)"_s);
+        openKeyboardQuoteTerminal();
     }
 };
 
