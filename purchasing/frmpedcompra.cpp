@@ -393,8 +393,8 @@ bool Tfrmpedcompra::orderComplete() {
     if (!orderOpen()) return missing(u"Informe o número do pedido antes de gravar!"_s, Edit1);
     if (header().fieldByName(u"FOR_CODIGO"_s).isNull())
         return missing(u"Informe o fornecedor do pedido antes de gravar!"_s, DBEdit14);
-    cancelUnpostedLine();
-    if (!lines().isActive() || lines().isEmpty())
+    if (!orderHasLines(orderDatabase(), {header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
+                                         header().fieldByName(u"PCO_NUMERO"_s).asInteger()}))
         return missing(u"Inclua os itens do pedido antes de gravar!"_s, EditBar);
     return true;
 }
@@ -414,6 +414,7 @@ void Tfrmpedcompra::btngravarClick() {
     if (dialogs().ask(u"Confirma a gravação deste pedido?"_s, u"Gravação"_s, DialogButtons::YesNo, DialogIcon::Question,
                       Answer::Yes) != Answer::Yes)
         return;
+    cancelUnpostedLine();
     refreshTotal();
     if (header().state() == Dataset::State::Browse) header().edit();
     header().fieldByName(u"PCO_TOTAL"_s).setValue(total_);

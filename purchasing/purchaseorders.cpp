@@ -40,6 +40,10 @@ bool orderExists(Connection& db, const OrderKey& key) {
     return !db.query(u"select 1 from pedcompra where "_s + OrderCondition, key.params()).rows.isEmpty();
 }
 
+bool orderHasLines(Connection& db, const OrderKey& key) {
+    return !db.query(u"select 1 from itpedcompra where "_s + OrderCondition, key.params()).rows.isEmpty();
+}
+
 OrderKey openOrderByNumber(Connection& db, int company, int number, std::optional<int> proposed, bool* created) {
     OrderKey key{company, number};
     bool made = true;
@@ -79,8 +83,7 @@ OrderEntry::OrderEntry(Connection& db, const OrderKey& key, bool created)
                                            key.params())) {}
 
 bool OrderEntry::changed(Connection& db) const {
-    if (!created_) return before_.changedIn(db);
-    return !db.query(u"select 1 from itpedcompra where "_s + OrderCondition, key_.params()).rows.isEmpty();
+    return created_ ? orderHasLines(db, key_) : before_.changedIn(db);
 }
 
 void OrderEntry::undo(Connection& db) const {

@@ -49,6 +49,7 @@ private:
 };
 
 bool orderExists(Connection& db, const OrderKey& key);
+bool orderHasLines(Connection& db, const OrderKey& key);
 
 // The sum of the order's line totals, to four decimals.
 double orderLinesTotal(Connection& db, const OrderKey& key);

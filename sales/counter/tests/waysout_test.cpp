@@ -1,14 +1,15 @@
-// The counter left by every way that is not a save, with an item half typed
-// in each box of its line: the half line is stored nowhere and moves no
-// stock. The sale's own document, kept as given up or cut off as the
-// counter keeps it, is the counter's design and is not compared.
+// The counters left by every way that is not a save, with a sale's first
+// item half typed in each box of its line: the half line is stored nowhere
+// and moves no stock.
 
 #include "app/settings.h"
 #include "app/testing/entrywaysout.h"
 #include "sales/counter/registration.h"
 #include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/tests/weighingfixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -27,38 +28,57 @@ protected:
 
 QWidget* box(Form& form, const char* name) { return form.findChild<QWidget*>(QString::fromLatin1(name)); }
 
-// Enter until `done`, as the operator goes through the line's boxes.
-void enterUntil(const std::function<bool()>& done) {
-    for (int presses = 0; presses < 8 && !done(); ++presses) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+// A sale's first item half typed at the counter: its code, or its code left
+// for the quantity and a quantity typed. The sale's own document, started by
+// the code, is kept or dropped as the counter keeps it, and the company's
+// counter that numbered it gives no number back: neither is compared.
+EntryScreen halfTypedItem(const QString& name, const std::function<Form*()>& create, const QString& product) {
+    const auto codeTyped = [product](Form& form) {
+        QWidget* code = box(form, "editbar");
+        code->setFocus();
+        QTest::keyClicks(code, product);
+        QTest::keyClick(code, Qt::Key_Return);
         QApplication::processEvents();
-    }
+    };
+    return {name,
+            create,
+            {},
+            {{u"editbar"_s, product}, {u"dbeqtd"_s, u"3"_s, codeTyped}},
+            {u"Desistir"_s, u"Sair"_s},
+            {u"ORCAMENTO"_s, u"EMPRESA"_s}};
 }
 
 TEST_F(CounterWaysOut, AHalfTypedItemIsStoredByNoWayOut) {
     // The sales given up are kept as the counter keeps them, without their items.
     exemptFromBooks(Invariant::OrphanRows);
 
-    const auto items = [this] { return count(u"select count(*) from itensorca"_s); };
-    const auto codeTyped = [](Form& form) {
-        QWidget* code = box(form, "editbar");
-        code->setFocus();
-        QTest::keyClicks(code, u"10"_s);
-        QTest::keyClick(code, Qt::Key_Return);
-        QApplication::processEvents();
+    expectNoFault(
+        waysOutFaults(*db, halfTypedItem(u"Pedido de Venda"_s, [] { return createScreen(u"Tfrmbalcao0"_s); }, u"10"_s)));
+    gTipoLoja = u"FARMA"_s;
+    expectNoFault(waysOutFaults(
+        *db, halfTypedItem(u"Pedido de Venda (farmácia)"_s, [] { return createScreen(u"Tfrmbalcao5"_s); }, u"10"_s)));
+}
+
+class WeighingWaysOut : public WeighingCounter {
+protected:
+    void SetUp() override {
+        WeighingCounter::SetUp();
+        registerCounterSales();
+        addProduct(20);
+        writeParecf(u"SIMOUNAO=0\n"_s);
+    }
+};
+
+TEST_F(WeighingWaysOut, AHalfTypedItemIsStoredByNoWayOut) {
+    // The sales given up are kept as the counter keeps them, without their items.
+    exemptFromBooks(Invariant::OrphanRows);
+
+    const auto counter = [this] {
+        auto* form = new Tfrmbalcao8;
+        form->userControl = control.get();
+        return form;
     };
-    const EntryScreen counter{
-        u"Pedido de Venda"_s,
-        [] { return createScreen(u"Tfrmbalcao0"_s); },
-        // A sale with one item entered.
-        [&](Form& form) {
-            codeTyped(form);
-            enterUntil([&] { return items() == 1 && QApplication::focusWidget() == box(form, "editbar"); });
-        },
-        {{u"editbar"_s, u"10"_s}, {u"dbeqtd"_s, u"3"_s, codeTyped}},
-        {u"Desistir"_s, u"Sair"_s},
-        {u"ORCAMENTO"_s}};
-    expectNoFault(waysOutFaults(*db, counter));
+    expectNoFault(waysOutFaults(*db, halfTypedItem(u"Pedido de Venda (balança)"_s, counter, u"20"_s)));
 }
 
 }  // namespace
