@@ -59,6 +59,47 @@ TEST_F(CounterWaysOut, AHalfTypedItemIsStoredByNoWayOut) {
         *db, halfTypedItem(u"Pedido de Venda (farmácia)"_s, [] { return createScreen(u"Tfrmbalcao5"_s); }, u"10"_s)));
 }
 
+// A sale of one item at the default counter, its payment opened with F9,
+// cash chosen and the amount received typed: no way out records the amount
+// or closes the sale. The sale's document, marked given up by "Desistir" as
+// the counter marks it, is not compared.
+TEST_F(CounterWaysOut, AnAmountTypedInRecebidoIsRecordedByNoWayOut) {
+    const auto sale = [this](Form& form) {
+        QWidget* code = box(form, "editbar");
+        code->setFocus();
+        const int before = count(u"select count(*) from itensorca"_s);
+        QTest::keyClicks(code, u"10"_s);
+        for (int presses = 0; presses < 8 && (count(u"select count(*) from itensorca"_s) == before ||
+                                              QApplication::focusWidget() != code);
+             ++presses) {
+            QWidget* focused = QApplication::focusWidget();
+            if (focused == box(form, "dbeqtd")) {
+                QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(focused, u"1"_s);
+            }
+            QTest::keyClick(focused, Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        QTest::keyClick(code, Qt::Key_F9);
+        QApplication::processEvents();
+    };
+    const auto cash = [](Form& form) {
+        QWidget* paymentForm = box(form, "edit3");
+        paymentForm->setFocus();
+        QTest::keyClick(paymentForm, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(paymentForm, u"1"_s);
+        QTest::keyClick(paymentForm, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const EntryScreen payment{u"Pedido de Venda, pagamento"_s,
+                              [] { return createScreen(u"Tfrmbalcao0"_s); },
+                              sale,
+                              {{u"recebido"_s, u"50"_s, cash}},
+                              {u"Desistir"_s, u"Sair"_s},
+                              {u"ORCAMENTO"_s}};
+    expectNoFault(waysOutFaults(*db, payment));
+}
+
 class WeighingWaysOut : public WeighingCounter {
 protected:
     void SetUp() override {
