@@ -7,8 +7,8 @@
 // entry began, or the screen asks first and, on "Sim", puts it back.
 //
 //     EntryScreen order{u"Pedido de Compra"_s, [] { return createScreen(u"Tfrmpedcompra"_s); },
-//                       [](Form& f) { op::click(f, u"Novo Pedido"_s); },
-//                       {{u"Edit1"_s, u"7"_s}, {u"EditBar"_s, u"10"_s, typeNumber}},
+//                       [](Form& f) { f.findChild<QPushButton*>(u"btngravar"_s)->click(); },
+//                       {{u"Edit1"_s, u"7"_s}, {u"EditBar"_s, u"10"_s, typeTheNumber}},
 //                       {u"Desistir"_s, u"Sair"_s}};
 //     expectNoFault(waysOutFaults(*db, order));
 
