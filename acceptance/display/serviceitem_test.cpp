@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ServiceDeskOnDisplay : public ServiceOrderFixture {
+class ServiceItemOnDisplay : public ServiceOrderFixture {
 protected:
     void SetUp() override {
         ServiceOrderFixture::SetUp();
@@ -58,7 +58,7 @@ protected:
     XInput x;
 };
 
-TEST_F(ServiceDeskOnDisplay, AnItemGivenUpFromItsUnitPriceIsNotStored) {
+TEST_F(ServiceItemOnDisplay, AnItemGivenUpFromItsUnitPriceIsNotStored) {
     FormHandle<Tfrmos1> desk = openScreen<Tfrmos1>();
     ASSERT_TRUE(desk);
     Behind other;
