@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -445,9 +446,13 @@ void QuoteScreen::focusMoved(QWidget* from, QWidget* to) {
     if (!isVisible() || !to || !isAncestorOf(to)) return;
     // A leave handler that sends the focus elsewhere: the control it was going
     // to is passed through, never entered nor left.
+    // "Desistir", "Sair" and "Procurar" take the focus, or "Desistir" by its
+    // Alt key sends it home, without the box left acting: nothing typed there
+    // is written into the document given up.
+    const bool givingUp = givingUp_ || to == BitBtn3 || to == btnsair || to == btnprocurar;
     if (from && from == passingThrough_) {
         passingThrough_ = nullptr;
-    } else if (const auto exit = exitHandlers_.constFind(from); exit != exitHandlers_.cend()) {
+    } else if (const auto exit = exitHandlers_.constFind(from); !givingUp && exit != exitHandlers_.cend()) {
         passingThrough_ = to;
         dispatchReportingErrors([&] {
             (*exit)(to);
@@ -574,7 +579,9 @@ void QuoteScreen::FormActivate() {
 bool QuoteScreen::FormCloseQuery() { return mayGiveUpDocument(); }
 
 void QuoteScreen::desistirPressed() {
-    if (mayGiveUpDocument()) BitBtn3Click();
+    if (!mayGiveUpDocument()) return;
+    const QScopedValueRollback giving(givingUp_, true);
+    BitBtn3Click();
 }
 
 bool QuoteScreen::mayGiveUpDocument() {

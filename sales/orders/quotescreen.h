@@ -236,5 +236,7 @@ private:
     QHash<QWidget*, std::function<void()>> enterHandlers_;
     QHash<QWidget*, std::function<void(QWidget*)>> exitHandlers_;
     QWidget* passingThrough_ = nullptr;
+    // The document is being given up: no box left acts.
+    bool givingUp_ = false;
     bool firstActivation_ = false;
 };

@@ -5,10 +5,12 @@
 
 #include "acceptance/tests/operator.h"
 #include "app/testing/entrywaysout.h"
+#include "app/testing/standinscreen.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "sales/orders/tests/quotescreenfixture.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +63,36 @@ TEST_F(OrderWaysOut, AResellerOrFurnitureDocumentGivenUpLeavesNothing) {
                                       withProduct(form);
                                       op::fill(box(form, "dbeqtd"), u"3"_s);
                                   }}},
+                                giveUps,
+                                numbering};
+        expectNoFault(waysOutFaults(*db, order));
+    }
+}
+
+// A stored document brought back with "Procurar", a new line typed in each
+// of its boxes: no way out adds the line to it.
+TEST_F(OrderWaysOut, ALineTypedOnAStoredDocumentIsAddedByNoWayOut) {
+    storeDocument(40, 0);
+    addLine(40, Plain, 1, Currency(2));
+    const QString product = QString::number(Plain);
+    for (const auto& [screen, name] : {std::pair{"Tfrmorcares", u"Pedido (revenda), stored"_s},
+                                       std::pair{"Tfrmorcares3", u"Pedido (móveis), stored"_s}}) {
+        const QString className = QString::fromLatin1(screen);
+        const auto recalled = [](Form& form) {
+            StandInScreen browser(u"Tfrmedorca"_s);
+            browser.onShow([](Form&) {
+                NumeroOrcamento = 40;
+                EmpresaOrcamento = 1;
+            });
+            op::click(form.findChild<QPushButton*>(u"btnprocurar"_s));
+        };
+        const auto withProduct = typed({{"editbar", product}});
+        const EntryScreen order{name,
+                                [className] { return createScreen(className); },
+                                recalled,
+                                {{u"editbar"_s, product, [](Form& form) { op::focus(box(form, "editbar")); }},
+                                 {u"dbeqtd"_s, u"3"_s, withProduct},
+                                 {u"dbeunit"_s, u"9"_s, typed({{"editbar", product}, {"dbeqtd", u"3"_s}})}},
                                 giveUps,
                                 numbering};
         expectNoFault(waysOutFaults(*db, order));
