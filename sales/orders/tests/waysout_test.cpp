@@ -108,18 +108,42 @@ protected:
     }
 };
 
+// The item line's boxes, each reached by typing those before it.
+QList<EntryBox> keyboardQuoteLine(const QString& product) {
+    return {{u"editbar"_s, product, [](Form& form) { op::focus(box(form, "editbar")); }},
+            {u"dbeqtd"_s, u"3"_s, typed({{"editbar", product}})},
+            {u"dbeunit"_s, u"9"_s, typed({{"editbar", product}, {"dbeqtd", u"3"_s}})},
+            {u"DBEdit1"_s, u"5"_s, typed({{"editbar", product}, {"dbeqtd", u"3"_s}, {"dbeunit", u"9"_s}})},
+            {u"DBEdit2"_s, u"1"_s,
+             typed({{"editbar", product}, {"dbeqtd", u"3"_s}, {"dbeunit", u"9"_s}, {"DBEdit1", QString()}})}};
+}
+
 TEST_F(KeyboardQuoteWaysOut, AKeyboardQuoteGivenUpLeavesNothing) {
-    const QString product = QString::number(Plain);
-    const auto withProduct = typed({{"editbar", product}});
     const EntryScreen quote{u"Orçamento (teclado)"_s,
                             [] { return createScreen(u"Tfrmbalcao1"_s); },
                             {},
-                            {{u"editbar"_s, product},
-                             {u"dbeqtd"_s, u"3"_s, withProduct},
-                             {u"dbeunit"_s, u"9"_s, typed({{"editbar", product}, {"dbeqtd", u"3"_s}})}},
+                            keyboardQuoteLine(QString::number(Plain)),
                             giveUps,
                             numbering};
     expectNoFault(waysOutFaults(*db, quote));
+
+    // A stored quote brought back with "Procurar".
+    storeDocument(40, 0);
+    addLine(40, Plain, 1, Currency(2));
+    const EntryScreen stored{u"Orçamento (teclado), stored"_s,
+                             [] { return createScreen(u"Tfrmbalcao1"_s); },
+                             [](Form& form) {
+                                 StandInScreen browser(u"Tfrmedorca"_s);
+                                 browser.onShow([](Form&) {
+                                     NumeroOrcamento = 40;
+                                     EmpresaOrcamento = 1;
+                                 });
+                                 op::click(form.findChild<QPushButton*>(u"btnprocurar"_s));
+                             },
+                             keyboardQuoteLine(QString::number(Plain)),
+                             giveUps,
+                             numbering};
+    expectNoFault(waysOutFaults(*db, stored));
 }
 
 }  // namespace
