@@ -33,6 +33,18 @@ std::function<void(Form&)> typed(QList<std::pair<const char*, QString>> boxes) {
     };
 }
 
+// "Procurar" clicked, the documents browser handing back stored document `number`.
+std::function<void(Form&)> recalled(int number) {
+    return [number](Form& form) {
+        StandInScreen browser(u"Tfrmedorca"_s);
+        browser.onShow([number](Form&) {
+            NumeroOrcamento = number;
+            EmpresaOrcamento = 1;
+        });
+        op::click(form.findChild<QPushButton*>(u"btnprocurar"_s));
+    };
+}
+
 const QStringList giveUps{u"Desistir"_s, u"Sair"_s};
 // The company's counters give each new document its number, which a document
 // given up does not give back.
@@ -78,18 +90,10 @@ TEST_F(OrderWaysOut, ALineTypedOnAStoredDocumentIsAddedByNoWayOut) {
     for (const auto& [screen, name] : {std::pair{"Tfrmorcares", u"Pedido (revenda), stored"_s},
                                        std::pair{"Tfrmorcares3", u"Pedido (móveis), stored"_s}}) {
         const QString className = QString::fromLatin1(screen);
-        const auto recalled = [](Form& form) {
-            StandInScreen browser(u"Tfrmedorca"_s);
-            browser.onShow([](Form&) {
-                NumeroOrcamento = 40;
-                EmpresaOrcamento = 1;
-            });
-            op::click(form.findChild<QPushButton*>(u"btnprocurar"_s));
-        };
         const auto withProduct = typed({{"editbar", product}});
         const EntryScreen order{name,
                                 [className] { return createScreen(className); },
-                                recalled,
+                                recalled(40),
                                 {{u"editbar"_s, product, [](Form& form) { op::focus(box(form, "editbar")); }},
                                  {u"dbeqtd"_s, u"3"_s, withProduct},
                                  {u"dbeunit"_s, u"9"_s, typed({{"editbar", product}, {"dbeqtd", u"3"_s}})}},
@@ -132,14 +136,7 @@ TEST_F(KeyboardQuoteWaysOut, AKeyboardQuoteGivenUpLeavesNothing) {
     addLine(40, Plain, 1, Currency(2));
     const EntryScreen stored{u"Orçamento (teclado), stored"_s,
                              [] { return createScreen(u"Tfrmbalcao1"_s); },
-                             [](Form& form) {
-                                 StandInScreen browser(u"Tfrmedorca"_s);
-                                 browser.onShow([](Form&) {
-                                     NumeroOrcamento = 40;
-                                     EmpresaOrcamento = 1;
-                                 });
-                                 op::click(form.findChild<QPushButton*>(u"btnprocurar"_s));
-                             },
+                             recalled(40),
                              keyboardQuoteLine(QString::number(Plain)),
                              giveUps,
                              numbering};
