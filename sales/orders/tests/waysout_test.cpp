@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -123,10 +124,17 @@ QList<EntryBox> keyboardQuoteLine(const QString& product) {
 }
 
 TEST_F(KeyboardQuoteWaysOut, AKeyboardQuoteGivenUpLeavesNothing) {
+    const QString product = QString::number(Plain);
+    // On a new quote, its item moved on from and F9 pressed, the amount received too.
+    const EntryBox received{u"recebido"_s, u"100"_s, [product](Form& form) {
+                                typed({{"editbar", product}, {"dbeqtd", u"3"_s}, {"dbeunit", u"9"_s},
+                                       {"DBEdit1", QString()}, {"DBEdit2", QString()}})(form);
+                                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+                            }};
     const EntryScreen quote{u"Orçamento (teclado)"_s,
                             [] { return createScreen(u"Tfrmbalcao1"_s); },
                             {},
-                            keyboardQuoteLine(QString::number(Plain)),
+                            keyboardQuoteLine(product) << received,
                             giveUps,
                             numbering};
     expectNoFault(waysOutFaults(*db, quote));
@@ -137,7 +145,7 @@ TEST_F(KeyboardQuoteWaysOut, AKeyboardQuoteGivenUpLeavesNothing) {
     const EntryScreen stored{u"Orçamento (teclado), stored"_s,
                              [] { return createScreen(u"Tfrmbalcao1"_s); },
                              recalled(40),
-                             keyboardQuoteLine(QString::number(Plain)),
+                             keyboardQuoteLine(product),
                              giveUps,
                              numbering};
     expectNoFault(waysOutFaults(*db, stored));
