@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
@@ -214,6 +215,14 @@ void Tfrmmenu::showAgenda() {
 void Tfrmmenu::Timer2Timer() {
     Timer2->stop();
     if (dmvend && dmvend->tblimpostos && !dmvend->tblimpostos->isActive()) dmvend->tblimpostos->open();
+}
+
+void Tfrmmenu::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 bool Tfrmmenu::FormCloseQuery() { return true; }

@@ -50,6 +50,11 @@ public:
     void UserControl2AfterLogin();
     void UserControl2BeforeLogin();
 
+protected:
+    // Esc that no screen took does nothing here: the program ends by "&Sair"
+    // or the window's close button, never by one Esc too many.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildMenu();
     void buildToolbar();

@@ -42,7 +42,8 @@ int insertWithNextCode(Connection& db, const NextCodeQuery& query,
         std::optional<TransactionGuard> transaction;
         if (joined) db.execute(u"savepoint next_code"_s);
         else transaction.emplace(db);
-        const int code = std::max(db.value(sql, query.params).toInt(), lastTried + 1);
+        int code = std::max(db.value(sql, query.params).toInt(), lastTried + 1);
+        if (!query.lastGiven.isEmpty()) code = std::max(code, db.value(query.lastGiven).toInt() + 1);
         try {
             insert(db, code);
             if (joined) db.execute(u"release savepoint next_code only"_s);

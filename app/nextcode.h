@@ -17,6 +17,9 @@ struct NextCodeQuery {
     QString codeColumn;
     QString condition;  // optional, limits the codes counted: "emp_codigo = :emp"
     Params params;  // parameters of `condition`
+    // Optional: a select of the last code ever given, kept where the rows
+    // may be deleted, so that a deleted row's code is never given again.
+    QString lastGiven;
 };
 
 // Calls `insert` with the transaction's connection and a free code, commits,

@@ -429,11 +429,20 @@ bool TFrmcompra1::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason) return false;
         QWidget* next = QApplication::focusWidget();
+        // Focus taken by "Cancela&r" or "&Sair", by another window or by the
+        // screen closing moves the entry nowhere: no exit runs, nothing is written.
+        if (!isVisible() || reason == Qt::ActiveWindowFocusReason || next == btncancelar || next == RzBitBtn3)
+            return false;
         // Clicking "&Confirmar" (or its Alt key) from the line's last edit
         // commits the line with the save, after the save's checks; a refused
         // save moving the focus keeps the line as typed.
         const bool lastEditLeftForSave =
             keepLine_ || (next == btngravar && (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason));
+        // The line is committed when the operator moves on from its last edit
+        // to the main button by Enter or Tab; a refusal sending the focus
+        // there commits nothing.
+        const bool movesOnToMainButton =
+            next == btngravar && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
         const std::pair<QObject*, void (TFrmcompra1::*)()> exits[] = {{dblock1, &TFrmcompra1::lock1Exit},
                                                                       {dbedit14, &TFrmcompra1::DBEdit14Exit},
                                                                       {dbenota, &TFrmcompra1::dbenotaExit},
@@ -460,12 +469,12 @@ bool TFrmcompra1::eventFilter(QObject* watched, QEvent* event) {
         if (watched == EditBar) guarded([this, next] { EditBarExit(next); });
         // The simplified receipt's sale price has no exit; its term price commits.
         if (variant_.screen == ReceiptScreen::Simplified) {
-            if (watched == DBEdit30 && !lastEditLeftForSave) guarded([this, next] { DBEdit30Exit(next == btngravar); });
+            if (watched == DBEdit30 && !lastEditLeftForSave) guarded([this, movesOnToMainButton] { DBEdit30Exit(movesOnToMainButton); });
         } else if (watched == DBEdit22 || watched == DBEdit30) {
             guarded([this] { DBEdit22Exit(); });
         }
         if (watched == dblfin) guarded([this, next] { dblfinExit(next == DBDateEdit1); });
-        if (watched == DBEdit11 && !lastEditLeftForSave) guarded([this, next] { DBEdit11Exit(next == btngravar); });
+        if (watched == DBEdit11 && !lastEditLeftForSave) guarded([this, movesOnToMainButton] { DBEdit11Exit(movesOnToMainButton); });
     } else if (event->type() == QEvent::FocusIn) {
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
         if (watched == dblock1) guarded([this] { dblock1Enter(); });
@@ -663,6 +672,7 @@ void TFrmcompra1::loadPreparedReceipt() {
     btngravar->setText(Confirm);
     btncancelar->setEnabled(true);
     Setf();
+    madeNow_ = receiptPreparedNow && receiptOpen();
 }
 
 void TFrmcompra1::openDialog(const QString& className, const std::function<void(Form&)>& setUp) {
@@ -708,14 +718,34 @@ void TFrmcompra1::FormActivate() {
 }
 
 bool TFrmcompra1::FormCloseQuery() {
-    // A save reaches the purchase order that opened the plain receipt.
-    if (!variant_.purchaseOrderMode || ModoCadastro != 1) ModoCadastro = 0;
-    if (NotaEmAndamento == 1 && items().isActive() && !items().isEmpty()) {
+    // Lines stored (their stock moved) are saved with their receipt, even incomplete.
+    if (NotaEmAndamento == 1 && receiptOpen() && receiptItemCount(purchaseDatabase(), receiptKey()) > 0) {
         dialogs().info(u"Você deve gravar a nota, mesmo que incompleta, para poder sair desta tela!"_s, u"Atenção"_s);
         btngravar->setFocus();
         return false;
     }
-    return mayLeaveEntry(itemEditing(), true, [] {});
+    if (!mayLeaveEntry(itemEditing(), true, [] {}) || !mayGiveUpReceipt()) return false;
+    // A save reaches the purchase order that opened the plain receipt.
+    if (!variant_.purchaseOrderMode || ModoCadastro != 1) ModoCadastro = 0;
+    return true;
+}
+
+bool TFrmcompra1::mayGiveUpReceipt() {
+    if (!madeNow_ || !receiptOpen()) return true;
+    const ReceiptKey key = receiptKey();
+    if (receiptItemCount(purchaseDatabase(), key) > 0 &&
+        dialogs().ask(u"A nota %1, série %2, não foi gravada. Descartar a nota?"_s.arg(key.number, key.series),
+                      u"Confirmação"_s, DialogButtons::YesNo, DialogIcon::Question, Answer::No) != Answer::Yes)
+        return false;
+    if (itemEditing()) items().cancel();
+    header().cancel();
+    header().close();
+    items().close();
+    deleteReceipt(purchaseDatabase(), key);
+    madeNow_ = false;
+    key_ = {};
+    NotaEmAndamento = 0;
+    return true;
 }
 
 void TFrmcompra1::FormClose(CloseAction&) {
@@ -723,16 +753,11 @@ void TFrmcompra1::FormClose(CloseAction&) {
     if (header().isActive() && header().state() != Dataset::State::Browse) header().cancel();
 }
 
-void TFrmcompra1::RzBitBtn3Click() {
-    if (NotaEmAndamento == 1 && btngravar->text() != NewReceipt) {
-        dialogs().info(u"Você deve gravar a nota, mesmo que incompleta, para poder sair desta tela!"_s, u"Atenção"_s);
-        btngravar->setFocus();
-        return;
-    }
-    close();
-}
+// Leaving asks what closing asks.
+void TFrmcompra1::RzBitBtn3Click() { close(); }
 
 void TFrmcompra1::btncancelarClick() {
+    if (!mayGiveUpReceipt()) return;
     if (itemEditing()) items().cancel();
     if (header().isActive() && header().state() != Dataset::State::Browse) header().cancel();
     LimparCampos();
@@ -847,8 +872,7 @@ void TFrmcompra1::Setf() {
         if (variant_.purchaseOrderMode && ModoCadastro == 9) {
             DBEdit14Exit();
             header().edit();
-            TotalProdutos = receiptProductsTotal(purchaseDatabase(), key);
-            showItemCount();
+            takeTotalsFromLines();
             // Not the company box first: entering it empties the grid for a new receipt.
             dblfin->setFocus();
             return;
@@ -858,6 +882,7 @@ void TFrmcompra1::Setf() {
     }
     NotaEmAndamento = 1;
     createReceipt(purchaseDatabase(), key);
+    madeNow_ = true;
     ParcelasLancadas = 0;
     TotalProdutos = Currency();
     openItems(false);
@@ -921,7 +946,14 @@ void TFrmcompra1::reopenReceipt() {
     }
     NotaEmAndamento = 1;
     header().edit();
-    const ReceiptTaxes taxes = receiptTaxes(purchaseDatabase(), key);
+    takeTotalsFromLines();
+    dblfin->setFocus();
+}
+
+// A receipt opened again takes its products total, taxes and invoice total
+// from its lines, where none was given yet.
+void TFrmcompra1::takeTotalsFromLines() {
+    const ReceiptTaxes taxes = receiptTaxes(purchaseDatabase(), receiptKey());
     TotalProdutos = taxes.productsTotal;
     header().fieldByName(u"COM_IPI"_s).setValue(currencyValue(taxes.ipi));
     header().fieldByName(u"COM_BASESUB"_s).setValue(currencyValue(taxes.substitutionBase));
@@ -934,7 +966,6 @@ void TFrmcompra1::reopenReceipt() {
     showItemCount();
     if (value("COM_TOTPROD").isZero()) header().fieldByName(u"COM_TOTPROD"_s).setValue(currencyValue(TotalProdutos));
     if (value("COM_TOTNF").isZero()) header().fieldByName(u"COM_TOTNF"_s).setValue(currencyValue(TotalNotaCompra));
-    dblfin->setFocus();
 }
 
 // --- Items -----------------------------------------------------------------
@@ -1736,6 +1767,7 @@ void TFrmcompra1::finishReceipt() {
     header().close();
     items().close();
     NotaEmAndamento = 0;
+    madeNow_ = false;
     key_ = {};
     showIncompleteReceipts();
     btngravar->update();

@@ -41,6 +41,8 @@ public:
     ~TFrmcompra1() override;
 
     const ReceiptVariant& variant() const { return variant_; }
+    // Set by the purchase order that has just made the receipt it hands over.
+    bool receiptPreparedNow = false;
 
     // Header.
     QGroupBox* grpitens;
@@ -158,6 +160,11 @@ private:
     void showTotals();
     void endItem();
     void reopenReceipt();
+    void takeTotalsFromLines();
+    // A receipt this entry made goes when the entry is given up: at once
+    // while it holds no line, after one question when it does. False when
+    // the operator stays.
+    bool mayGiveUpReceipt();
     void commitTypedItem();
     QList<DBEdit*> lineAmountEdits() const;
     // False: an amount of the line is refused and the focus is back in it.
@@ -201,6 +208,7 @@ private:
     std::unique_ptr<ProductValues> product_;
     bool inDialog_ = false;
     bool keepLine_ = false;  // the focus moves on without ending the line being typed
+    bool madeNow_ = false;  // the receipt on screen was made by this entry and is not saved
 };
 
 inline TFrmcompra1* Frmcompra1 = nullptr;

@@ -213,8 +213,11 @@ void Tfrmorcares2::dbeunitEnter() {
 void Tfrmorcares2::dbeunitExit(QWidget* towards) {
     lblhint->setText(
         u"F5 - Procura Produto     F8 - Descrição Complementar    F11- Finalização    DEL - Excluir Item "_s);
-    // Leaving for "Sair" or "Desistir" gives the item up.
-    if (gProCodigo <= 0 || NumeroOrcamento <= 0 || towards == btnsair || towards == BitBtn3) return;
+    // The item is posted when the operator moves on from its price (Enter,
+    // Tab, back to its quantity or code, or on to "&Confirmar"); a give-up,
+    // a click elsewhere or the screen's own move of the focus writes nothing.
+    const QList<QWidget*> movingOn{dbetot, DBMemo2, dbeqtd, editbar, btnpedido};
+    if (gProCodigo <= 0 || NumeroOrcamento <= 0 || !movingOn.contains(towards)) return;
     if (dbeqtd->value() <= Currency()) {
         dialogs().message(u"A quantidade deve ser maior que zero!"_s);
         dbeqtd->setFocus();

@@ -18,6 +18,7 @@
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/selectonentry.h"
+#include "purchasing/frmcompra1.h"
 #include "purchasing/frmrpedcompra.h"
 #include "purchasing/productresolution.h"
 #include "purchasing/purchaseorders.h"
@@ -237,8 +238,13 @@ bool Tfrmpedcompra::orderOpen() { return header().isActive() && !header().isEmpt
 // Exits and entries are focus events: each runs whenever its control is left.
 bool Tfrmpedcompra::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason) return false;
         QWidget* next = QApplication::focusWidget();
+        // Focus taken by "&Desistir" or "&Sair", by another window or by the
+        // screen closing moves the entry nowhere: no exit runs, nothing is written.
+        if (!isVisible() || reason == Qt::ActiveWindowFocusReason || next == btncancelar || next == RzBitBtn3)
+            return false;
         if (watched == dblock1) lock1Exit();
         else if (watched == Edit1) Edit1Exit();
         else if (watched == DBEdit14) DBEdit14Exit(next == EditBar);
@@ -321,10 +327,9 @@ void Tfrmpedcompra::FormActivate() {
 }
 
 bool Tfrmpedcompra::FormCloseQuery() {
-    if (!mayLeaveEntry(inEntry(lines()), true, [] {})) return false;
+    if (!mayGiveUpOrder()) return false;
     if (lastTypedOrder) removeOrderWithoutLines(orderDatabase(), *lastTypedOrder);
     cancelUnpostedLine();
-    keepOrderTotal();
     if (dmvend->tblcompra->isActive() && dmvend->tblcompra->state() != Dataset::State::Browse)
         dmvend->tblcompra->cancel();
     header().close();
@@ -367,6 +372,33 @@ void Tfrmpedcompra::cancelUnpostedLine() {
     if (inEntry(lines())) lines().cancel();
 }
 
+bool Tfrmpedcompra::mayGiveUpOrder() {
+    const bool lineTyped = entryChanged(lines());
+    if (!entry_) return mayLeaveEntry(inEntry(lines()), lineTyped, [this] { cancelUnpostedLine(); });
+    const bool changed = lineTyped || entryChanged(header()) || entry_->changed(orderDatabase());
+    return mayLeaveEntry(true, changed, [this] {
+        cancelUnpostedLine();
+        if (orderOpen() && header().state() != Dataset::State::Browse) header().cancel();
+        entry_->undo(orderDatabase());
+        entry_.reset();
+    });
+}
+
+bool Tfrmpedcompra::orderComplete() {
+    const auto missing = [](const QString& what, QWidget* box) {
+        dialogs().warning(what, u"Gravação"_s);
+        if (box->isEnabled()) box->setFocus();
+        return false;
+    };
+    if (!orderOpen()) return missing(u"Informe o número do pedido antes de gravar!"_s, Edit1);
+    if (header().fieldByName(u"FOR_CODIGO"_s).isNull())
+        return missing(u"Informe o fornecedor do pedido antes de gravar!"_s, DBEdit14);
+    if (!orderHasLines(orderDatabase(), {header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
+                                         header().fieldByName(u"PCO_NUMERO"_s).asInteger()}))
+        return missing(u"Inclua os itens do pedido antes de gravar!"_s, EditBar);
+    return true;
+}
+
 void Tfrmpedcompra::btngravarClick() {
     if (btngravar->text() == NewOrder) {
         clearFields();
@@ -377,30 +409,29 @@ void Tfrmpedcompra::btngravarClick() {
         dblock1->setFocus();
         return;
     }
+    if (!orderComplete()) return;
+    // No keeps the order on screen as typed: "&Desistir" gives it up.
     if (dialogs().ask(u"Confirma a gravação deste pedido?"_s, u"Gravação"_s, DialogButtons::YesNo, DialogIcon::Question,
-                      Answer::Yes) == Answer::Yes) {
-        if (orderOpen()) {
-            cancelUnpostedLine();
-            refreshTotal();
-            if (header().state() == Dataset::State::Browse) header().edit();
-            header().fieldByName(u"PCO_TOTAL"_s).setValue(total_);
-            header().post();
-            if (dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Impressão"_s, DialogButtons::YesNo) == Answer::Yes)
-                Tfrmrpedcompra(orderDatabase(),
-                               {header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
-                                header().fieldByName(u"PCO_NUMERO"_s).asInteger()},
-                               gCompraRef == u"S")
-                    .preview(this);
-        }
-    } else if (orderOpen() && header().state() != Dataset::State::Browse) {
-        header().cancel();
-    }
+                      Answer::Yes) != Answer::Yes)
+        return;
+    cancelUnpostedLine();
+    refreshTotal();
+    if (header().state() == Dataset::State::Browse) header().edit();
+    header().fieldByName(u"PCO_TOTAL"_s).setValue(total_);
+    header().post();
+    entry_.reset();
+    if (dialogs().ask(u"Deseja imprimir o pedido?"_s, u"Impressão"_s, DialogButtons::YesNo) == Answer::Yes)
+        Tfrmrpedcompra(orderDatabase(),
+                       {header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
+                        header().fieldByName(u"PCO_NUMERO"_s).asInteger()},
+                       gCompraRef == u"S")
+            .preview(this);
     backToIdle();
 }
 
 void Tfrmpedcompra::backToIdle() {
+    entry_.reset();
     cancelUnpostedLine();
-    keepOrderTotal();
     btnexcluir->setEnabled(false);
     header().close();
     header().setSql(NoOrder);
@@ -414,16 +445,8 @@ void Tfrmpedcompra::backToIdle() {
     btngravar->setFocus();
 }
 
-// An order left without "&Confirmar" keeps the total of the lines it holds.
-void Tfrmpedcompra::keepOrderTotal() {
-    if (!orderOpen()) return;
-    const OrderKey key{header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
-                       header().fieldByName(u"PCO_NUMERO"_s).asInteger()};
-    if (header().state() != Dataset::State::Browse) header().cancel();
-    storeOrderTotal(orderDatabase(), key);
-}
-
 void Tfrmpedcompra::btncancelarClick() {
+    if (!mayGiveUpOrder()) return;
     if (orderOpen() && header().state() != Dataset::State::Browse) header().cancel();
     backToIdle();
 }
@@ -466,16 +489,24 @@ void Tfrmpedcompra::Edit1Exit() {
     if (orderOpen() && header().fieldByName(u"EMP_CODIGO"_s).asInteger() == company &&
         header().fieldByName(u"PCO_NUMERO"_s).asInteger() == number)
         return;
-    const OrderKey key = openOrderByNumber(orderDatabase(), company, number, proposed_);
+    // Another number leaves the order on screen.
+    if (!mayGiveUpOrder()) {
+        Edit1->setText(orderOpen() ? header().fieldByName(u"PCO_NUMERO"_s).asString() : QString());
+        Edit1->setFocus();
+        return;
+    }
+    bool created = false;
+    const OrderKey key = openOrderByNumber(orderDatabase(), company, number, proposed_, &created);
     proposed_.reset();
     Edit1->setText(QString::number(key.number));
-    openOrder(key);
+    openOrder(key, created);
     lastTypedOrder = key;
     HabilitarCampos();
 }
 
-void Tfrmpedcompra::openOrder(const OrderKey& key) {
+void Tfrmpedcompra::openOrder(const OrderKey& key, bool created) {
     cancelUnpostedLine();
+    entry_ = std::make_unique<OrderEntry>(orderDatabase(), key, created);
     Dataset& order = header();
     order.close();
     order.setSql(OrderByKey);
@@ -640,6 +671,12 @@ void Tfrmpedcompra::dbgitensDblClick() {
 }
 
 void Tfrmpedcompra::RzBitBtn2Click() {
+    // Nothing to delete, nothing asked.
+    if (!lines().isActive() || (!inEntry(lines()) && lines().isEmpty())) {
+        dialogs().info(u"O pedido não tem itens a excluir."_s, u"Exclusão"_s);
+        if (EditBar->isEnabled()) EditBar->setFocus();
+        return;
+    }
     if (dialogs().ask(u"Deseja excluir o item selecionado?"_s, u"Exclusão"_s, DialogButtons::YesNo,
                       DialogIcon::Question, Answer::No) == Answer::Yes) {
         // A line still being typed is only dropped, never the line before it.
@@ -656,6 +693,7 @@ void Tfrmpedcompra::RzBitBtn4Click() {
     // opened this screen, and is taken once: a number left behind is never
     // another screen's order (the sale screens read NumeroOrdem as a service
     // order's).
+    if (!mayGiveUpOrder()) return;
     if (OrigemChamada != u"PEDCOMPRA") {
         NumeroOrdem = 0;
         EmpresaPagar.clear();
@@ -664,7 +702,7 @@ void Tfrmpedcompra::RzBitBtn4Click() {
     const OrderKey key{wholeNumber(EmpresaPagar, 1), std::exchange(NumeroOrdem, 0)};
     EmpresaPagar.clear();
     if (key.number <= 0 || !orderExists(orderDatabase(), key)) return;
-    openOrder(key);
+    openOrder(key, false);
     Edit1->setText(QString::number(key.number));
     btngravar->setText(ConfirmCaption);
     HabilitarCampos();
@@ -681,7 +719,11 @@ void Tfrmpedcompra::RzBitBtn5Click() {
     // Refused before the receipt is written from the order.
     if (!screenMayOpen(u"TFrmcompra3"_s)) return;
     cancelUnpostedLine();
-    if (header().state() != Dataset::State::Browse) header().post();
+    // The order goes to its receipt as it stands, with the total of its lines.
+    refreshTotal();
+    if (header().state() == Dataset::State::Browse) header().edit();
+    header().fieldByName(u"PCO_TOTAL"_s).setValue(total_);
+    header().post();
     const OrderKey order{header().fieldByName(u"EMP_CODIGO"_s).asInteger(),
                          header().fieldByName(u"PCO_NUMERO"_s).asInteger()};
     // What came in is never received again.
@@ -702,10 +744,9 @@ void Tfrmpedcompra::RzBitBtn5Click() {
     const ReceiptKey receipt{order.company, header().fieldByName(u"FOR_CODIGO"_s).asInteger(),
                              number && !number->trimmed().isEmpty() ? number->trimmed() : QString::number(order.number),
                              series && !series->trimmed().isEmpty() ? series->trimmed() : u"PED"_s};
-    if (receiptFromOrder(*dmvend->juxdados, order, receipt) == OrderReceipt::NothingLeft) {
-        dialogs().warning(u"Nada resta a receber deste pedido: o que falta já está em outra nota dele, ainda não "
-                          "gravada. Complete aquela nota em Entrada de Mercadorias."_s,
-                          u"Compra"_s);
+    const OrderReceipt prepared = receiptFromOrder(*dmvend->juxdados, order, receipt);
+    if (prepared == OrderReceipt::NothingLeft) {
+        dialogs().warning(nothingLeftMessage(waitingReceiptsOfOrder(*dmvend->juxdados, order)), u"Compra"_s);
         backToIdle();
         return;
     }
@@ -715,7 +756,11 @@ void Tfrmpedcompra::RzBitBtn5Click() {
                           {u"nota"_s, receipt.number},
                           {u"serie"_s, receipt.series}});
     ModoCadastro = 9;
-    openDialog(u"TFrmcompra3"_s);
+    // A receipt made now goes again if the operator gives it up there.
+    openDialog(u"TFrmcompra3"_s, [prepared](Form& screen) {
+        if (auto* receiptScreen = qobject_cast<TFrmcompra1*>(&screen))
+            receiptScreen->receiptPreparedNow = prepared == OrderReceipt::Created;
+    });
     // The receipt's save has already said what each line received.
     refreshOrderAttendance(orderDatabase(), order);
     backToIdle();

@@ -7,6 +7,7 @@
 #include "platform/db/datasetevent.h"
 #include "platform/ui/form.h"
 
+#include <memory>
 #include <optional>
 
 class DataSource;
@@ -18,6 +19,7 @@ class Dataset;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class OrderEntry;
 struct OrderKey;
 
 class Tfrmpedcompra : public Form {
@@ -78,11 +80,15 @@ private:
     Dataset& header();
     Dataset& lines();
     bool orderOpen();
-    void openOrder(const OrderKey& key);
+    void openOrder(const OrderKey& key, bool created);
+    // Leaving the order on screen undoes what the entry changed, after one
+    // question when there is something to lose; false when the operator stays.
+    bool mayGiveUpOrder();
+    // What "&Confirmar" needs, each missing one said.
+    bool orderComplete();
     void showSupplier();
     void refreshTotal();
     void backToIdle();
-    void keepOrderTotal();
     void clearFields();
     void cancelUnpostedLine();
     void openDialog(const QString& className, const std::function<void(Form&)>& setUp = {});
@@ -92,6 +98,7 @@ private:
     std::optional<int> proposed_;  // the number proposed to this screen, until it is used
     bool inDialog_ = false;
     DatasetEvent::Token lineFormats_;
+    std::unique_ptr<OrderEntry> entry_;  // the order on screen as it was opened
 };
 
 inline Tfrmpedcompra* frmpedcompra = nullptr;

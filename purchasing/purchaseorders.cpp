@@ -41,12 +41,18 @@ bool orderExists(Connection& db, const OrderKey& key) {
     return !db.query(u"select 1 from pedcompra where "_s + OrderCondition, key.params()).rows.isEmpty();
 }
 
-OrderKey openOrderByNumber(Connection& db, int company, int number, std::optional<int> proposed) {
+bool orderHasLines(Connection& db, const OrderKey& key) {
+    return !db.query(u"select 1 from itpedcompra where "_s + OrderCondition, key.params()).rows.isEmpty();
+}
+
+OrderKey openOrderByNumber(Connection& db, int company, int number, std::optional<int> proposed, bool* created) {
     OrderKey key{company, number};
+    bool made = true;
     if (proposed && *proposed == number) {
         if (!orderExists(db, key)) {
             try {
                 insertOrderHeader(db, company, number);
+                if (created) *created = made;
                 return key;
             } catch (const DatabaseError& error) {
                 if (!isKeyCollision(error)) throw;
@@ -55,16 +61,35 @@ OrderKey openOrderByNumber(Connection& db, int company, int number, std::optiona
         // Another terminal took the proposed number meanwhile.
         key.number = insertWithNextCode(db, {u"PEDCOMPRA"_s, u"PCO_NUMERO"_s, {}, {}},
                                         [company](Connection& c, int code) { insertOrderHeader(c, company, code); });
-        return key;
+    } else if (orderExists(db, key)) {
+        made = false;
+    } else {
+        try {
+            insertOrderHeader(db, company, number);
+        } catch (const DatabaseError& error) {
+            // Created by another terminal at the same moment: that order opens.
+            if (!isKeyCollision(error)) throw;
+            made = false;
+        }
     }
-    if (orderExists(db, key)) return key;
-    try {
-        insertOrderHeader(db, company, number);
-    } catch (const DatabaseError& error) {
-        // Created by another terminal at the same moment: that order opens.
-        if (!isKeyCollision(error)) throw;
-    }
+    if (created) *created = made;
     return key;
+}
+
+OrderEntry::OrderEntry(Connection& db, const OrderKey& key, bool created)
+    : key_(key),
+      created_(created),
+      before_(created ? RowsSnapshot()
+                      : RowsSnapshot::take(db, {{u"PEDCOMPRA"_s, OrderCondition}, {u"ITPEDCOMPRA"_s, OrderCondition}},
+                                           key.params())) {}
+
+bool OrderEntry::changed(Connection& db) const {
+    return created_ ? orderHasLines(db, key_) : before_.changedIn(db);
+}
+
+void OrderEntry::undo(Connection& db) const {
+    if (created_) deleteOrder(db, key_);
+    else before_.restore(db);
 }
 
 double orderLinesTotal(Connection& db, const OrderKey& key) {
@@ -156,6 +181,29 @@ OrderReceipt receiptFromOrder(Connection& db, const OrderKey& order, const Recei
     return OrderReceipt::Created;
 }
 
+QList<ReceiptKey> waitingReceiptsOfOrder(Connection& db, const OrderKey& order) {
+    const ResultSet receipts = db.query(
+        u"select c.for_codigo, c.com_nota, c.com_serie from compra c where c.emp_codigo = :emp and "
+        "c.orc_numero = :numero and c.com_dtpedido is not null and exists (select 1 from itenscompra i where "
+        "i.emp_codigo = c.emp_codigo and i.for_codigo = c.for_codigo and i.com_nota = c.com_nota and "
+        "i.com_serie = c.com_serie and i.ico_applied is null) order by c.com_datalcto, c.com_nota"_s,
+        order.params());
+    QList<ReceiptKey> keys;
+    for (const QVariantList& row : receipts.rows)
+        keys << ReceiptKey{order.company, int(toInt64(row.at(0))), toText(row.at(1)).trimmed(),
+                           toText(row.at(2)).trimmed()};
+    return keys;
+}
+
+QString nothingLeftMessage(const QList<ReceiptKey>& waiting) {
+    if (waiting.isEmpty()) return u"Nada resta a receber deste pedido."_s;
+    const ReceiptKey& note = waiting.first();
+    return u"Nada resta a receber deste pedido: o que falta já está na nota %1, série %2, ainda não gravada. "
+           "Em Entrada de Mercadorias, abra essa nota pelo fornecedor, número e série para completá-la e "
+           "gravá-la, ou para excluí-la."_s
+        .arg(note.number, note.series);
+}
+
 void refreshOrderAttendance(Connection& db, const OrderKey& key) {
     JoinedTransaction transaction(db);
     db.execute(
@@ -192,13 +240,6 @@ bool orderAttended(Connection& db, const OrderKey& key) {
     refreshOrderAttendance(db, key);
     return toInt64(db.value(u"select coalesce(pco_pedido, 0) from pedcompra where "_s + OrderCondition,
                             key.params())) == key.number;
-}
-
-void storeOrderTotal(Connection& db, const OrderKey& key) {
-    db.execute(u"update pedcompra set pco_total = (select sum(ipc_total) from itpedcompra l where l."_s +
-                   OrderCondition + u") where "_s + OrderCondition + u" and exists (select 1 from itpedcompra l "
-                                                                    "where l."_s + OrderCondition + u")"_s,
-               key.params());
 }
 
 QString allPendingOrdersSql() { return PendingCondition + u" order by pco_data"_s; }

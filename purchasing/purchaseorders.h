@@ -3,6 +3,7 @@
 // by number, totals, deletion, and turning an order into a goods receipt
 // that the plain receipt screen completes.
 
+#include "platform/db/rowssnapshot.h"
 #include "platform/db/sqlvalue.h"
 #include "purchasing/receiptkey.h"
 
@@ -26,9 +27,29 @@ int proposedOrderNumber(Connection& db);
 // When `number` is the one proposed to this screen and another terminal
 // created that order after the proposal, a new order takes the next free
 // number instead of opening the other terminal's.
-OrderKey openOrderByNumber(Connection& db, int company, int number, std::optional<int> proposed);
+// `created` tells whether the order was made now.
+OrderKey openOrderByNumber(Connection& db, int company, int number, std::optional<int> proposed,
+                           bool* created = nullptr);
+
+// An order as the screen opened it, for a give-up: a new order goes with
+// its lines, an order that was stored goes back to its rows of then.
+class OrderEntry {
+public:
+    OrderEntry(Connection& db, const OrderKey& key, bool created);
+    const OrderKey& key() const { return key_; }
+    // What a give-up would undo: the lines of a new order, any change of a
+    // stored one.
+    bool changed(Connection& db) const;
+    void undo(Connection& db) const;
+
+private:
+    OrderKey key_;
+    bool created_;
+    RowsSnapshot before_;
+};
 
 bool orderExists(Connection& db, const OrderKey& key);
+bool orderHasLines(Connection& db, const OrderKey& key);
 
 // The sum of the order's line totals, to four decimals.
 double orderLinesTotal(Connection& db, const OrderKey& key);
@@ -46,6 +67,13 @@ void removeOrderWithoutLines(Connection& db, const OrderKey& key);
 enum class OrderReceipt { Created, Existing, NothingLeft };
 OrderReceipt receiptFromOrder(Connection& db, const OrderKey& order, const ReceiptKey& receipt);
 
+// The order's receipts whose lines wait for their receipt's save, the
+// oldest first: what holds the rest of the order.
+QList<ReceiptKey> waitingReceiptsOfOrder(Connection& db, const OrderKey& order);
+// Why nothing of the order is left to receive, naming the receipt that
+// holds the rest and how to finish or delete it.
+QString nothingLeftMessage(const QList<ReceiptKey>& waiting);
+
 // Each line keeps what its order's receipts brought into stock
 // (IPC_ATENDIDO); the order is attended (PCO_PEDIDO = PCO_NUMERO) once every
 // line has all it ordered, pending otherwise. Within the caller's
@@ -59,10 +87,6 @@ std::optional<OrderKey> orderOfReceipt(Connection& db, const ReceiptKey& receipt
 
 // Every line has all it ordered (after refreshing what its receipts brought).
 bool orderAttended(Connection& db, const OrderKey& key);
-
-// Stores the order's total as the sum of its lines: an order given up keeps
-// what its lines say.
-void storeOrderTotal(Connection& db, const OrderKey& key);
 
 // The search screen's list of pending orders with a supplier: a number other
 // than 0 selects it; otherwise a date after 01/01/2000 selects that day, and

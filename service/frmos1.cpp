@@ -21,6 +21,7 @@
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/errorhandler.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/screens.h"
@@ -32,8 +33,10 @@
 #include "service/orderprint.h"
 #include "service/ordersearch.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -295,8 +298,9 @@ void Tfrmos1::buildItems(QWidget* parent) {
         Tag = 0;
         editbar->setFocus();
     });
-    connectHandler(editbar, &QLineEdit::editingFinished, this, &Tfrmos1::editbarExit);
-    connectHandler(dbeunit, &QLineEdit::editingFinished, this, &Tfrmos1::dbeunitExit);
+    // The code and the unit price act when left: see eventFilter.
+    editbar->installEventFilter(this);
+    dbeunit->installEventFilter(this);
     connectHandler(dbeqtd, &QLineEdit::editingFinished, this, [this] {
         dbeunit->setEnabled(true);
         dbetot->setValue((dbeunit->value() * dbeqtd->value()).rounded(2));
@@ -520,6 +524,25 @@ bool Tfrmos1::FormCloseQuery() {
     return true;
 }
 
+// The item line is resolved and posted only when the operator moves on within
+// it (Enter, Tab, a click into the items); a button, "Cancelar" or "Sair",
+// takes the focus without writing, and a line left for another window waits
+// there as typed.
+bool Tfrmos1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::FocusOut || (watched != editbar && watched != dbeunit))
+        return Form::eventFilter(watched, event);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return Form::eventFilter(watched, event);
+    QWidget* next = QApplication::focusWidget();
+    const bool movesOn = isVisible() && next && GroupBox2->isAncestorOf(next);
+    dispatchReportingErrors([&] {
+        if (watched == editbar && movesOn) editbarExit();
+        else if (watched == dbeunit) movesOn ? dbeunitExit() : dropItemLine();
+        return true;
+    });
+    return Form::eventFilter(watched, event);
+}
+
 bool Tfrmos1::FormKeyDown(QKeyEvent& event) {
     bool handled = false;
     dispatchReportingErrors([&] {
@@ -578,7 +601,6 @@ void Tfrmos1::btnnovaClick() {
         if (discountRefused() || customerRefused()) return;
         GravaOrdem();
         BitBtn1->setEnabled(false);
-        refreshOpenOrders();
         if (dialogs().ask(u"Deseja emitir a OS?"_s, u"Confirmação"_s, DialogButtons::YesNo) == Answer::Yes) {
             btnimprimirClick();
             return;
@@ -622,6 +644,8 @@ void Tfrmos1::GravaOrdem() {
     label17->setText(QString::number(number).rightJustified(6, u'0'));
     openItems(number);
     NumeroOrdem = number;
+    // A new order is listed from its first save, by the first item too.
+    refreshOpenOrders();
 }
 
 void Tfrmos1::BitBtn4Click() {
@@ -819,6 +843,17 @@ void Tfrmos1::dbeunitExit() {
     openItems(item.order);
     dmvend->tblitos->locate(QStringList{u"PRO_CODIGO"_s, u"ITE_NITEM"_s}, QVariantList{item.product, item.number});
     endItemLine();
+}
+
+// The line given up: nothing of it is written.
+void Tfrmos1::dropItemLine() {
+    if (pending_->item.order <= 0) return;
+    pending_->item = {};
+    for (AmountEdit* box : {dbeqtd, dbeunit, dbetot}) {
+        box->setValue(std::nullopt);
+        box->setEnabled(false);
+    }
+    editbar->clear();
 }
 
 void Tfrmos1::endItemLine() {
@@ -1033,10 +1068,18 @@ QList<PlanRow> Tfrmos1::agreeInstalmentPlan(const PaymentForm& form) {
 
 void Tfrmos1::print(const QString& layout, bool lockHeader) {
     Dataset& os = *dmvend->tblos;
-    // A new order prints once it is saved.
-    if (!os.isActive() || os.state() == Dataset::State::Insert) return;
-    const int number = orderNumber();
+    if (!os.isActive()) {
+        dialogs().warning(u"A OS precisa estar na tela para ser impressa!"_s, u"Atenção!"_s);
+        return;
+    }
     if (orderBeingWritten() && customerRefused()) return;
+    // A new order prints once it is saved.
+    if (os.state() == Dataset::State::Insert) {
+        dialogs().warning(u"Grave a OS antes de imprimi-la!"_s, u"Atenção!"_s);
+        btnnova->setFocus();
+        return;
+    }
+    const int number = orderNumber();
     EmpresaOrcamento = os.fieldByName(u"EMP_CODIGO"_s).asInteger();
     if (orderBeingWritten()) saveOrderHeader(os);
     Tag = 0;

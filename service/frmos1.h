@@ -68,6 +68,7 @@ public:
     void FormActivate() override;
     bool FormCloseQuery() override;
     bool FormKeyDown(QKeyEvent& event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void btnnovaClick();
     void btnprocurarClick();
@@ -122,6 +123,7 @@ private:
     QList<PlanRow> agreeInstalmentPlan(const PaymentForm& form);
     void emptyScreen();
     void endItemLine();
+    void dropItemLine();
     void setButtonsForWriting(bool writing);
     void print(const QString& layout, bool lockHeader);
 

@@ -50,7 +50,10 @@ int saveOrderHeader(Dataset& order) {
         return order.fieldByName(u"ORD_NUMERO"_s).asInteger();
     }
     recomputeOrderTotal(order, Currency());  // a new order has no items yet
-    return insertWithNextCode(db, {u"ORDEMSERV"_s, u"ORD_NUMERO"_s, {}, {}}, [&order](Connection& tx, int number) {
+    // Company 1 keeps the last number given: an order deleted since keeps its number.
+    const NextCodeQuery numbering{u"ORDEMSERV"_s, u"ORD_NUMERO"_s, {}, {},
+                                  u"select coalesce(max(emp_os), 0) from empresa where emp_empresa = 1"_s};
+    return insertWithNextCode(db, numbering, [&order](Connection& tx, int number) {
         order.fieldByName(u"ORD_NUMERO"_s).setValue(number);
         order.post();
         tx.execute(

@@ -25,7 +25,9 @@ bool customerRegistered(Connection& db, int customer);
 void refuseUnknownCustomer(Connection& db, int customer);
 
 // GravaOrdem's writes. A new row (insert state) takes the highest order
-// number plus one in the transaction that stores it, together with company
+// number plus one (above company 1's EMP_OS, the last number given: a
+// deleted order's number is not given again) in the transaction that stores
+// it, together with company
 // 1's EMP_OS (that number) and EMP_ORCAMENTO (one more): two terminals saving
 // at once both save, with distinct numbers. ORD_TOTAL is recomputed and an
 // empty delivery date stored as none. Answers the order's number. Throws

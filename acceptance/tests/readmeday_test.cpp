@@ -172,6 +172,7 @@ TEST_F(ShopDay, TheReadmesFirstDayAsWritten) {
         const QString due = today.addDays(28).toString(u"dd/MM/yyyy"_s);
         fromMenu<TFrmFornec>("Fornecedores1", [&](TFrmFornec& f) {
             op::click(f.btnincluir);
+            EXPECT_EQ(f.btnincluir->text(), u"&Gravar"_s);  // as the README says, while it is typed
             op::fill(f.edtnome, u"ATACADO CENTRAL LTDA"_s);
             op::fill(f.edtuf, u"SP"_s);
             op::fill(f.edtcnpj, u"33000167000101"_s);

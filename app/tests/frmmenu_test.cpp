@@ -130,6 +130,26 @@ TEST_F(MainWindow, SobreOpensWithoutWaitingAndFecharReleasesIt) {
     EXPECT_TRUE(about.isNull());
 }
 
+// Esc on the main window with nothing open, pressed once or again after a
+// screen it closed, asks nothing and ends nothing: the program ends by
+// "&Sair" or the window's close button only.
+TEST_F(MainWindow, EscWithNothingOpenEndsNothing) {
+    registerScreen<Tfrmsobre>();
+    Tfrmmenu menu;
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    menu.menuAction("Sobre1")->trigger();
+    ScriptedDialogs none;
+    for (int press = 0; press < 3; ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && menu.isAncestorOf(focused) ? focused : &menu, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(menu.shell()->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(menu.isVisible());
+}
+
 // Where a screen stood, and where it first showed before it went to the
 // middle, the background is painted again as it was: no window left behind,
 // nor a gradient of that rectangle's own.

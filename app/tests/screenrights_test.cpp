@@ -13,7 +13,7 @@
 #include "app/testing/datamodulefixture.h"
 #include "app/testing/operatorlogin.h"
 #include "app/testing/standinscreen.h"
-#include "app/tests/goingahead.h"
+#include "app/testing/goingahead.h"
 #include "finance/frmcaixa.h"
 #include "finance/frmpagfor.h"
 #include "finance/frmpgcli.h"

@@ -6,7 +6,7 @@
 
 #include "app/subsystems.h"
 #include "app/testing/datamodulefixture.h"
-#include "app/tests/goingahead.h"
+#include "app/testing/goingahead.h"
 #include "app/tests/menuscreens.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/entryleaving.h"

@@ -14,9 +14,11 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -184,6 +186,43 @@ TEST_F(ProductRegisterTest, WithPgpAnAbandonedInclusionLeavesNoRow) {
     form->close();
     EXPECT_EQ(discard.texts(), QStringList{u"Descartar as alterações não gravadas?"_s});
     EXPECT_EQ(count(u"select count(*) from produtos"_s), 2);
+}
+
+// The group chosen with Return in its open list sticks, and the purchase
+// value typed before it stays: the product is saved with both.
+TEST_F(ProductRegisterTest, AGroupChosenWithReturnInItsListSticks) {
+    auto form = openScreen<TFrmproduto>();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    const auto type = [&](const QString& column, const QString& text) {
+        QWidget* edit = form->fieldFor(column);
+        edit->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    type(u"DESCRICAO"_s, u"PARAFUSO"_s);
+    type(u"ULTCUSTO"_s, u"5"_s);
+    form->cmbgrupo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(form->cmbgrupo, Qt::Key_Down, Qt::AltModifier);  // the list opens
+    QApplication::processEvents();
+    QAbstractItemView* list = form->cmbgrupo->view();
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(form->cmbgrupo->currentText(), u"GERAL"_s);
+    EXPECT_EQ(products().fieldByName(u"GRU_CODIGO"_s).asInteger(), 9);
+    ScriptedDialogs answers{Answer::Yes};
+    QTest::mouseClick(form->btnincluir, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList{u"Confirma a Gravação?"_s});
+    const QVariant code = db->value(u"select max(pro_codigo) from produtos"_s);
+    EXPECT_EQ(stored(u"GRU_CODIGO"_s, code.toInt()).toInt(), 9);
+    EXPECT_EQ(stored(u"ULTCUSTO"_s, code.toInt()).value<Currency>(), money("5"));
 }
 
 TEST_F(ProductRegisterTest, ABarcodeOfAnotherProductCancelsTheInclusion) {

@@ -1,3 +1,4 @@
+#include "app/testing/entrywaysout.h"
 #include "masterdata/registration.h"
 #include "masterdata/tests/lookupfixture.h"
 #include "platform/db/dataset.h"
@@ -116,6 +117,43 @@ INSTANTIATE_TEST_SUITE_P(Registers, WaysOut, ::testing::ValuesIn(registers),
                          [](const ::testing::TestParamInfo<Register>& info) {
                              return std::string(info.param.screen);
                          });
+
+// The product and customer registers, an inclusion and an alteration with
+// something typed in each of their main boxes, left by every way out.
+TEST_F(MasterdataFixture, TheProductAndCustomerRegistersWriteNothingByAWayOut) {
+    registerMasterdata();
+    db->execute(u"insert into grupo (codigo, nome, estoque) values (9, 'GERAL', 'S')"_s);
+    db->execute(u"insert into produtos (pro_codigo, descricao, gru_codigo, preco) values (5, 'ARROZ', 9, 10)"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome) values (15, 'JOSE')"_s);
+    for (Dataset* list : {dmvend->tblgrupo, dmvend->tblcliente}) list->refresh();
+    const auto clicked = [](const char* caption) {
+        return [caption](Form& form) {
+            for (QPushButton* button : form.findChildren<QPushButton*>())
+                if (button->text().remove(u'&') == QLatin1String(caption) && button->isVisible()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            ADD_FAILURE() << "no button " << caption;
+        };
+    };
+    const QStringList giveUps{u"Sair"_s};
+    const QList<EntryBox> productBoxes{{u"edtdescricao"_s, u"PARAFUSO"_s}, {u"edtpro_codbarras"_s, u"7891000100103"_s},
+                                       {u"edtunidade"_s, u"CX"_s},         {u"edtcusto"_s, u"4"_s},
+                                       {u"edtultcusto"_s, u"5"_s},        {u"edtpreco"_s, u"9"_s}};
+    const QList<EntryBox> customerBoxes{{u"edtnome"_s, u"MARIA"_s},
+                                        {u"edtendereco"_s, u"RUA A"_s},
+                                        {u"edtcpf"_s, u"11144477735"_s},
+                                        {u"edttelefone"_s, u"1633334444"_s}};
+    for (const char* start : {"Incluir", "Alterar"}) {
+        SCOPED_TRACE(start);
+        expectNoFault(waysOutFaults(
+            *db, {u"Produtos, "_s + QLatin1String(start), [] { return createScreen(u"TFrmproduto"_s); },
+                  clicked(start), productBoxes, giveUps}));
+        expectNoFault(waysOutFaults(
+            *db, {u"Clientes, "_s + QLatin1String(start), [] { return createScreen(u"TFrmClientes1"_s); },
+                  clicked(start), customerBoxes, giveUps}));
+    }
+}
 
 // Saved, the CFOP register (opened from the menu, modal) is idle again:
 // "Sair" closes it at once.

@@ -72,6 +72,10 @@ class DateTypingFilter final : public QObject {
 public:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         if (event == m_delivering) return false;
+        if (event->type() == QEvent::Paint) {
+            hideSelectionWithoutFocus(receiver);
+            return false;
+        }
         const bool click = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
         if (click) {
             if (auto* clicked = qobject_cast<QDateTimeEdit*>(receiver->parent())) {
@@ -114,6 +118,13 @@ public:
     }
 
 private:
+    // A date edit without the focus shows no part selected: the cursor is in
+    // another box, and what is typed goes there.
+    static void hideSelectionWithoutFocus(QObject* receiver) {
+        auto* text = qobject_cast<QLineEdit*>(receiver);
+        if (!text || !text->hasSelectedText()) return;
+        if (auto* date = qobject_cast<QDateTimeEdit*>(text->parent()); date && !date->hasFocus()) text->deselect();
+    }
     static bool isLeavingKey(int key) {
         return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
     }

@@ -6,5 +6,7 @@
 // An edit showing its special text for "no date" takes typed digits too, and
 // so does one where a click left the cursor inside a part: the digits typed
 // first replace that part, where the edit alone would refuse them all.
+// A date edit without the focus shows no part selected, so that it never
+// looks as if it had the cursor.
 // Installed once, on the application.
 void installDateTyping();

@@ -86,6 +86,11 @@ protected:
         form->DBEdit10Exit();
         form->DBEdit11Exit(true);
     }
+    // Saved as it stands, not complete: its lines kept, its payables to come.
+    void saveIncomplete() {
+        ScriptedDialogs answers{Answer::No};
+        form->btngravarClick();
+    }
     void saveWith(int paymentForm, Currency total) {
         header().fieldByName(u"COM_FORMAPG"_s).setValue(paymentForm);
         header().fieldByName(u"COM_TOTNF"_s).setValue(currencyValue(total));
@@ -212,7 +217,7 @@ TEST_F(ReceiptScreenTest, ReopeningDeletesOnlyOnExcluir) {
     startReceipt();
     enterLine(u"1"_s, Currency(2), Currency(6));
     enterLine(u"3"_s, Currency(2), Currency(6));
-    form->btncancelarClick();
+    saveIncomplete();
     {
         // Another word is told, and deletes nothing.
         ScriptedDialogs answers{Answer::Yes, u"apagar"_s, Answer::Ok};
@@ -232,6 +237,61 @@ TEST_F(ReceiptScreenTest, ReopeningDeletesOnlyOnExcluir) {
     EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
 }
 
+// A new receipt given up with "Cancela&r": with nothing in it, it goes at
+// once; with lines it asks, "Não" keeps it on screen and "Sim" takes it away
+// with the stock its lines brought.
+TEST_F(ReceiptScreenTest, ANewReceiptGivenUpGoesWithItsStock) {
+    startReceipt();
+    ASSERT_TRUE(receiptExists(*db, key));
+    {
+        ScriptedDialogs none;
+        form->btncancelarClick();
+    }
+    EXPECT_FALSE(receiptExists(*db, key));
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    {
+        ScriptedDialogs answers{Answer::No};
+        form->btncancelarClick();
+        EXPECT_EQ(answers.texts(), QStringList{u"A nota 123, série 1, não foi gravada. Descartar a nota?"_s});
+    }
+    EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(12));
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        form->btncancelarClick();
+    }
+    EXPECT_FALSE(receiptExists(*db, key));
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 0);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(form->btngravar->text(), u"&Nova Nota"_s);
+}
+
+// A receipt with a stored line must be saved before it is left: the window's
+// close button is refused, and the second line being typed in its last edit
+// is not stored by the refusal sending the focus to "&Confirmar".
+TEST_F(ReceiptScreenTest, ARefusedCloseStoresNoLineBeingTyped) {
+    startReceipt();
+    enterLine(u"1"_s, Currency(2), Currency(6));
+    form->EditBar->setText(u"3"_s);
+    form->EditBarExit();
+    setItem("ICO_QUANTIDADE", Currency(4));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->DBEdit11->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), form->DBEdit11);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        form->close();
+        EXPECT_EQ(answers.texts(),
+                  QStringList{u"Você deve gravar a nota, mesmo que incompleta, para poder sair desta tela!"_s});
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(db->value(u"select count(*) from itenscompra"_s).toInt(), 1);
+    EXPECT_EQ(amountOf(EmptyFlagGroup, u"QTDATUAL"_s), Currency(10));
+}
+
 // FEIJAO without stock receives 15 at 7,00 (1001), then 20 at 6,00 (1002):
 // average 6,4286. Receipt 1002 deleted leaves cost and average as before it,
 // 7,00, and the next receipt of 10 at 6,50 averages 6,80; receipt 1001,
@@ -245,7 +305,7 @@ TEST_F(ReceiptScreenTest, AReceiptTakenBackLeavesTheCostsAsBeforeIt) {
     const auto receive = [this](const QString& number, Currency quantity, Currency unit) {
         startReceipt(number);
         enterLine(QString::number(Part1), quantity, unit);
-        form->btncancelarClick();
+        saveIncomplete();
     };
     const auto takeBack = [this](const QString& number) {
         ScriptedDialogs answers{Answer::Yes, u"EXCLUIR"_s};

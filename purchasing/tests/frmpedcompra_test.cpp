@@ -101,6 +101,13 @@ protected:
         typing::fill(form->DBEdit2, quantity);
         typing::fill(form->dbedit10, price);
     }
+    // The search, standing in, hands back order `number` of company 1.
+    static void handsBack(StandInScreen& search, int number) {
+        search.onShow([number](Form&) {
+            EmpresaPagar = u"1"_s;
+            NumeroOrdem = number;
+        });
+    }
     // "Confirma a gravação deste pedido?" Yes, not printed.
     void saveOrder() {
         ScriptedDialogs answers{Answer::Yes, Answer::No};
@@ -347,15 +354,8 @@ TEST_F(OrderScreen, AttendedGoodsEnterStockOnceWhenTheirReceiptIsSaved) {
     startOrder();
     typeLine(u"1"_s, 4, 6);
     saveOrder();
-    // A complete receipt without its invoice total is refused first: the
-    // order's line stays waiting, nothing enters stock.
+    // Until the receipt is saved the order's line waits: nothing enters stock.
     attend([&](TFrmcompra3& receipt) {
-        ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
-        {
-            ScriptedDialogs answers{Answer::Yes, Answer::Ok};
-            typing::click(receipt.btngravar);
-            EXPECT_EQ(answers.texts().value(1), u"Informe o Total da Nota antes de gravar!"_s);
-        }
         EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
         EXPECT_TRUE(db->value(u"select ico_applied from itenscompra"_s).isNull());
         EXPECT_TRUE(db->value(u"select com_lancado from compra"_s).isNull());
@@ -436,21 +436,185 @@ TEST_F(OrderScreen, AnOrderReceivedInPartIsAttendedForTheRestOnly) {
     EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
 }
 
-// An order given up ("&Sair", its changes discarded) keeps its supplier and
-// the total of its lines: the search still finds it.
-TEST_F(OrderScreen, AnOrderGivenUpIsStillFound) {
-    typeNewOrder();
-    typeLineByKeys(u"1"_s, u"2"_s, u"3"_s);
-    typeLineByKeys(u"5"_s, u"1"_s, u"4"_s);
-    typing::fill(form->EditBar, u"6"_s);
-    QTest::keyClicks(form->DBEdit2, u"9"_s);  // a third line begun
-    {
-        ScriptedDialogs answers{Answer::Yes};  // its changes discarded
-        typing::click(form->RzBitBtn3);
+// A new order given up ("&Desistir" or "&Sair") asks before it goes: "Não"
+// keeps it on screen with its lines, "Sim" takes the order and its lines
+// away, and the search does not find it.
+TEST_F(OrderScreen, ANewOrderGivenUpGoesWithItsLines) {
+    for (const bool bySair : {false, true}) {
+        SCOPED_TRACE(bySair ? "Sair" : "Desistir");
+        if (!form) form = openScreen<Tfrmpedcompra>();
+        QPushButton* giveUp = bySair ? form->RzBitBtn3 : form->btncancelar;
+        typeNewOrder();
+        typeLineByKeys(u"1"_s, u"2"_s, u"3"_s);
+        typing::fill(form->EditBar, u"6"_s);
+        QTest::keyClicks(form->DBEdit2, u"9"_s);  // a second line begun
+        {
+            ScriptedDialogs answers{Answer::No};
+            typing::click(giveUp);
+            EXPECT_EQ(answers.texts(), QStringList{u"Descartar as alterações não gravadas?"_s});
+        }
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
+        EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 1);
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            typing::click(giveUp);
+        }
+        EXPECT_EQ(count(u"select count(*) from pedcompra"_s), 0);
+        EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 0);
+        EXPECT_TRUE(db->query(allPendingOrdersSql()).rows.isEmpty());
+        EXPECT_EQ(form->isVisible(), !bySair);
+        form.reset();
     }
-    EXPECT_EQ(count(u"select count(*) from pedcompra where for_codigo = 7 and pco_total = 10"_s), 1);
-    EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 2);
-    EXPECT_EQ(db->query(allPendingOrdersSql()).rows.size(), 1);
+}
+
+// A stored order opened, its lines changed, added and deleted and its
+// supplier changed, then given up with "Sim": it is again as it was stored.
+TEST_F(OrderScreen, AStoredOrderGivenUpIsAsItWasStored) {
+    db->execute(
+        u"insert into pedcompra (emp_codigo, pco_numero, for_codigo, pco_nome, pco_total, pco_data) "
+        "values (1, 9, 7, 'DISTRIBUIDORA', 11, '2026-12-01')"_s);
+    db->execute(u"insert into itpedcompra (emp_codigo, pco_numero, pro_codigo, pro_descricao, ipc_quantidade, "
+                "ipc_unitario, ipc_total) values (1, 9, 1, 'ARROZ', 2, 3, 6)"_s);
+    db->execute(u"insert into itpedcompra (emp_codigo, pco_numero, pro_codigo, pro_descricao, ipc_quantidade, "
+                "ipc_unitario, ipc_total) values (1, 9, 5, 'FEIJAO', 1, 5, 5)"_s);
+    const auto rows = [this] {
+        QStringList all;
+        for (const QString& sql : {u"select * from pedcompra"_s, u"select * from itpedcompra order by pro_codigo"_s})
+            for (const QVariantList& row : db->query(sql).rows)
+                for (const QVariant& value : row) all << value.toString();
+        return all;
+    };
+    const QStringList stored = rows();
+    StandInScreen search(u"Tfrmpesqped"_s);
+    handsBack(search, 9);
+    typing::click(form->RzBitBtn4);
+    ASSERT_EQ(form->Edit1->text(), u"9"_s);
+    typeLineByKeys(u"1"_s, u"4"_s, u"3"_s);  // changed
+    typeLineByKeys(u"6"_s, u"1"_s, u"2"_s);  // added
+    ASSERT_TRUE(lines().locate(u"PRO_CODIGO"_s, 5));
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        typing::click(form->RzBitBtn2);  // deleted
+    }
+    ASSERT_NE(rows(), stored);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        typing::click(form->btncancelar);
+        EXPECT_EQ(answers.texts(), QStringList{u"Descartar as alterações não gravadas?"_s});
+    }
+    EXPECT_EQ(rows(), stored);
+    EXPECT_EQ(form->btngravar->text(), u"&Novo Pedido"_s);
+    // Opened again and left unchanged, it goes without a question.
+    typing::click(form->RzBitBtn4);
+    {
+        ScriptedDialogs none;
+        typing::click(form->btncancelar);
+    }
+    EXPECT_EQ(rows(), stored);
+}
+
+// "&Confirmar" says what the order lacks and asks nothing until it has a
+// number, a supplier and a line; "Excluir &Item" with no line asks nothing.
+TEST_F(OrderScreen, TheSaveSaysWhatIsMissingAndNothingIsAskedOfNothing) {
+    typing::click(form->btngravar);  // "&Novo Pedido"
+    const auto confirm = [this](const QString& said, QWidget* focus) {
+        ScriptedDialogs answers{Answer::Ok};
+        typing::click(form->btngravar);
+        EXPECT_EQ(answers.texts(), QStringList{said});
+        EXPECT_EQ(QApplication::focusWidget(), focus) << said.toStdString();
+    };
+    confirm(u"Informe o número do pedido antes de gravar!"_s, form->Edit1);
+    typing::press(Qt::Key_Tab);  // the number proposed: the order opens
+    confirm(u"Informe o fornecedor do pedido antes de gravar!"_s, form->DBEdit14);
+    typing::fill(form->DBEdit14, u"7"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        typing::click(form->RzBitBtn2);
+        EXPECT_EQ(answers.texts(), QStringList{u"O pedido não tem itens a excluir."_s});
+    }
+    confirm(u"Inclua os itens do pedido antes de gravar!"_s, form->EditBar);
+    EXPECT_EQ(count(u"select count(*) from itpedcompra"_s), 0);
+    EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
+    // "Não" to the save keeps the order on screen as typed.
+    typeLineByKeys(u"1"_s, u"2"_s, u"3"_s);
+    {
+        ScriptedDialogs answers{Answer::No};
+        typing::click(form->btngravar);
+    }
+    EXPECT_EQ(form->btngravar->text(), u"&Confirmar"_s);
+    EXPECT_EQ(form->Edit1->text(), u"1"_s);
+    saveOrder();
+    EXPECT_EQ(stored(u"select pco_total from pedcompra where pco_numero = 1"_s), 6);
+}
+
+// What waits for its save in another receipt of the order (the program was
+// killed with it open) is named when the order is attended: its number and
+// series, and where to finish or delete it.
+TEST_F(OrderScreen, AReceiptLeftWaitingIsNamedWhenTheOrderIsAttended) {
+    startOrder();
+    typeLine(u"1"_s, 4, 6);
+    saveOrder();
+    ASSERT_EQ(receiptFromOrder(*db, {1, 1}, {1, 7, u"1002"_s, u"1"_s}), OrderReceipt::Created);
+    NumeroOrdem = 1;
+    EmpresaPagar = u"1"_s;
+    OrigemChamada = u"PEDCOMPRA"_s;
+    form->RzBitBtn4Click();
+    OrigemChamada.clear();
+    StandInScreen receipt(u"TFrmcompra3"_s);
+    {
+        ScriptedDialogs answers{Answer::Yes, u"1003"_s, u"1"_s, Answer::Ok};
+        typing::click(form->RzBitBtn5);
+        ASSERT_EQ(answers.texts().size(), 4);
+        EXPECT_EQ(answers.texts().at(3),
+                  u"Nada resta a receber deste pedido: o que falta já está na nota 1002, série 1, ainda não "
+                  "gravada. Em Entrada de Mercadorias, abra essa nota pelo fornecedor, número e série para "
+                  "completá-la e gravá-la, ou para excluí-la."_s);
+    }
+    EXPECT_EQ(receipt.timesOpened(), 0);
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 1);
+}
+
+// The receipt an order has just become, left with "&Sair" before its save:
+// asked, "Não" stays on it; "Sim" takes it away, and the order is attended
+// again from nothing. Its lines entered no stock.
+TEST_F(OrderScreen, AReceiptLeftBeforeItsSaveAsksAndGoesOnYes) {
+    startOrder();
+    typeLine(u"1"_s, 4, 6);
+    saveOrder();
+    attend([this](TFrmcompra3& receipt) {
+        {
+            ScriptedDialogs answers{Answer::No};
+            typing::click(receipt.RzBitBtn3);
+            EXPECT_EQ(answers.texts(), QStringList{u"A nota 1, série PED, não foi gravada. Descartar a nota?"_s});
+        }
+        EXPECT_TRUE(receipt.isVisible());
+        EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 1);
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            typing::click(receipt.RzBitBtn3);
+        }
+        EXPECT_FALSE(receipt.isVisible());
+    });
+    EXPECT_EQ(count(u"select count(*) from compra"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from itenscompra"_s), 0);
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+    EXPECT_EQ(toInt64(db->value(u"select coalesce(pco_pedido, 0) from pedcompra"_s)), 0);
+    // Attended again, the receipt is made anew, its total taken from its
+    // line: saved complete, it asks for no total and owes 24,00.
+    attend([](TFrmcompra3& receipt) {
+        EXPECT_EQ(receipt.DBEdit29->text(), u"24,00"_s);
+        ASSERT_TRUE(typing::choose(receipt.dblfin, u"PRAZO"_s));
+        {
+            ScriptedDialogs answers{Answer::Yes, Answer::No};  // complete; no instalments typed
+            typing::click(receipt.btngravar);
+            EXPECT_EQ(answers.texts(),
+                      (QStringList{u"Esta nota está completa?"_s, u"Deseja lançar as parcelas de pagamento?"_s}));
+        }
+        typing::click(receipt.RzBitBtn3);
+    });
+    EXPECT_EQ(toCurrency(db->value(u"select sum(ctp_debito) from pagar"_s)), Currency(24));
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(14));
 }
 
 // The program killed at "Deseja lançar as parcelas de pagamento?" of the
@@ -473,8 +637,7 @@ TEST_F(OrderScreen, AnOrdersReceiptKilledBeforeItsPayablesIsNamedIncomplete) {
             typing::click(receipt.btngravar);
             EXPECT_TRUE(kill.killed());
         }
-        receipt.NotaEmAndamento = 0;  // the dead program's screen goes with it
-        receipt.close();
+        receipt.hide();  // the dead program's screen goes with it, asking nothing
     });
     form.reset();
     startDataModule();  // the next start, on the same database
@@ -513,10 +676,7 @@ TEST_F(OrderScreen, TheSearchsOrderIsTakenOnce) {
         u"insert into pedcompra (emp_codigo, pco_numero, for_codigo, pco_nome, pco_data) values (1, 3, 7, "
         "'DISTRIBUIDORA', '2026-12-01')"_s);
     StandInScreen search(u"Tfrmpesqped"_s);
-    search.onShow([](Form&) {
-        EmpresaPagar = u"1"_s;
-        NumeroOrdem = 3;
-    });
+    handsBack(search, 3);
     typing::click(form->RzBitBtn4);
     EXPECT_EQ(form->Edit1->text(), u"3"_s);
     EXPECT_EQ(NumeroOrdem, 0);

@@ -532,11 +532,11 @@ bool Tfrmbalcao8::handleKey(QKeyEvent& event) {
         } else if (Panel5->isVisible() && Panel2->isVisible()) {
             Panel2->hide();
             Panel5->setEnabled(true);
-            jvdesconto->setFocus();
+            edit3->setFocus();
         } else if (Panel2->isVisible()) {
             Tag = 91;
             Panel2->hide();
-            jvdesconto->setFocus();
+            edit3->setFocus();
         } else if (documentOpen()) {
             weighingCancelled_ = true;
             if (weighing()) finishWeighing();

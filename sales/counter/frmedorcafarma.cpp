@@ -476,9 +476,15 @@ void Tfrmedorcafarma::focusMoved(QWidget* from, QWidget* to) {
     if (!isVisible() || !to || !isAncestorOf(to)) return;
     if (to == edempresa) edempresa->selectAll();
     if (to == DBGrid1) Panel1->hide();
+    // "Sair" taking the focus gives the password up: nothing is accepted or deleted.
     if (from == Edit1)
-        dispatchReportingErrors([this] {
-            Edit1Exit();
+        dispatchReportingErrors([this, to] {
+            if (to != btnsair) {
+                Edit1Exit();
+            } else {
+                Edit1->clear();
+                Panel3->hide();
+            }
             return true;
         });
 }

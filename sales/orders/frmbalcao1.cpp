@@ -650,9 +650,12 @@ void Tfrmbalcao1::focusChanged(QWidget*, QWidget* now) {
     // A leave handler that sends the focus back (a refusal): the control it
     // was going to is passed through, never left.
     const bool passedThrough = old && old == passingThrough_;
+    // "Desistir", "Sair" and "Procurar" take the focus without the box left
+    // acting: the line typed there is not written into the quote given up.
+    const bool givingUp = now == BitBtn3 || now == btnsair || now == btnprocurar;
     passingThrough_ = now;
     dispatchReportingErrors([&] {
-        if (!passedThrough) {
+        if (!passedThrough && !givingUp) {
             if (old == editbar) editbarExit(now);
             else if (old == dbeqtd && !dbeqtdExit()) {
                 passingThrough_ = nullptr;

@@ -35,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -349,7 +350,7 @@ QWidget* QuoteScreen::buildButtons() {
     grid->addLayout(buttons, 2, 0, 1, column);
     connectHandler(btnpedido, &QPushButton::clicked, this, &QuoteScreen::btnpedidoClick);
     connectHandler(btngravar, &QPushButton::clicked, this, &QuoteScreen::btngravarClick);
-    connectHandler(BitBtn3, &QPushButton::clicked, this, &QuoteScreen::BitBtn3Click);
+    connectHandler(BitBtn3, &QPushButton::clicked, this, &QuoteScreen::desistirPressed);
     if (BitBtn5) connectHandler(BitBtn5, &QPushButton::clicked, this, &QuoteScreen::BitBtn5Click);
     connectHandler(btnprocurar, &QPushButton::clicked, this, &QuoteScreen::btnprocurarClick);
     connectHandler(btnsair, &QPushButton::clicked, this, &QuoteScreen::btnsairClick);
@@ -446,9 +447,13 @@ void QuoteScreen::focusMoved(QWidget* from, QWidget* to) {
     if (!isVisible() || !to || !isAncestorOf(to)) return;
     // A leave handler that sends the focus elsewhere: the control it was going
     // to is passed through, never entered nor left.
+    // "Desistir", "Sair" and "Procurar" take the focus, or "Desistir" by its
+    // Alt key sends it home, without the box left acting: nothing typed there
+    // is written into the document given up.
+    const bool givingUp = givingUp_ || to == BitBtn3 || to == btnsair || to == btnprocurar;
     if (from && from == passingThrough_) {
         passingThrough_ = nullptr;
-    } else if (const auto exit = exitHandlers_.constFind(from); exit != exitHandlers_.cend()) {
+    } else if (const auto exit = exitHandlers_.constFind(from); !givingUp && exit != exitHandlers_.cend()) {
         passingThrough_ = to;
         dispatchReportingErrors([&] {
             (*exit)(to);
@@ -572,7 +577,15 @@ void QuoteScreen::FormActivate() {
 
 // A document made here and neither saved nor given up is not left half
 // kept: with lines typed, leaving asks and No stays on it; it goes whole.
-bool QuoteScreen::FormCloseQuery() {
+bool QuoteScreen::FormCloseQuery() { return mayGiveUpDocument(); }
+
+void QuoteScreen::desistirPressed() {
+    if (!mayGiveUpDocument()) return;
+    const QScopedValueRollback giving(givingUp_, true);
+    BitBtn3Click();
+}
+
+bool QuoteScreen::mayGiveUpDocument() {
     if (ItensNovos != 1 || DocumentoNovo != 1 || NumeroOrcamento <= 0) return true;
     Dataset& lines = itens();
     const bool typed = lines.isActive() && (!lines.isEmpty() || lines.state() == Dataset::State::Insert);

@@ -106,6 +106,9 @@ public:
     void btnprocurarClick();
     void CarregaDocumento();
     void BitBtn3Click();
+    // "&Desistir" pressed: the document begun here and never saved goes
+    // first (asked when something was typed), then the screen is emptied.
+    void desistirPressed();
     void BitBtn5Click();
     void btnsairClick();
     void LimpaCampos();
@@ -180,6 +183,10 @@ public:
     static void ImprimeTexto(const QStringList& lines);
 
 private:
+    // A document this screen began and never saved goes when it is given up:
+    // at once while nothing was typed in it, after one question when
+    // something was. False when the operator keeps it.
+    bool mayGiveUpDocument();
     Dataset& orca() const;
     Dataset& itens() const;
     int company() const;
@@ -231,5 +238,7 @@ private:
     QHash<QWidget*, std::function<void()>> enterHandlers_;
     QHash<QWidget*, std::function<void(QWidget*)>> exitHandlers_;
     QWidget* passingThrough_ = nullptr;
+    // The document is being given up: no box left acts.
+    bool givingUp_ = false;
     bool firstActivation_ = false;
 };

@@ -216,6 +216,7 @@ void QuoteScreen::btngravarClick() {
         if (plan) writeInstalments(db, EmpresaOrcamento, NumeroOrcamento, *plan);
         transaction.commit();
     }
+    DocumentoNovo = 0;  // saved: no give-up takes it away
     NumeroImpressao = header.fieldByName(u"ORC_NUMERO"_s).asInteger();
     EmpresaImpressao = header.fieldByName(u"EMP_CODIGO"_s).asInteger();
     reloadInstalments();

@@ -26,6 +26,7 @@
 #include "service/frmos1.h"
 #include "service/orderclosing.h"
 #include "service/orderprint.h"
+#include "service/ordersearch.h"
 #include "platform/report/pageimage.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
@@ -92,6 +93,56 @@ TEST_F(ServiceDesk, TheFirstItemSavesTheHeaderAndTakesStock) {
     EXPECT_EQ(stock(Part), Currency(99));
     EXPECT_EQ(form->label10->text(), u"10,00"_s);
     EXPECT_EQ(dmvend->tblitos->recordCount(), 1);
+}
+
+// A new order saved by its first item is listed among the open orders at
+// once; deleted, its number is not given to the next order.
+TEST_F(ServiceDesk, TheFirstItemListsTheOrderAndADeletedNumberIsNotGivenAgain) {
+    QTest::mouseClick(form->btnnova, Qt::LeftButton);
+    form->dblock1->setFocus();
+    QTest::keyClick(form->dblock1, Qt::Key_Down);  // TECNICO
+    typeItem(QString::number(Part), u"1"_s);
+    ASSERT_EQ(form->label17->text(), u"000001"_s);
+    EXPECT_EQ(form->DBGrid2->model()->rowCount(), 1);
+    QTest::mouseClick(form->BitBtn5, Qt::LeftButton);  // "Cancelar"
+    ASSERT_TRUE(deleteServiceOrder(*db, 1));
+    QTest::mouseClick(form->btnnova, Qt::LeftButton);
+    form->dblock1->setFocus();
+    QTest::keyClick(form->dblock1, Qt::Key_Down);
+    ScriptedDialogs answers{Answer::No};  // not printed
+    QTest::mouseClick(form->btnnova, Qt::LeftButton);  // "&Gravar"
+    EXPECT_EQ(db->value(u"select max(ord_numero) from ordemserv"_s).toInt(), 2);
+}
+
+// "&Bobina" and "&Custo" say why they print nothing: no order on screen, an
+// order for a customer the register does not hold, a new order not saved.
+TEST_F(ServiceDesk, ThePrintsSayWhyTheyPrintNothing) {
+    for (QPushButton* print : {form->BitBtn7, form->BitBtn6}) {
+        SCOPED_TRACE(print->text().toStdString());
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            QTest::mouseClick(print, Qt::LeftButton);
+            EXPECT_EQ(answers.texts(), QStringList{u"A OS precisa estar na tela para ser impressa!"_s});
+        }
+        QTest::mouseClick(form->btnnova, Qt::LeftButton);
+        {
+            ScriptedDialogs answers{Answer::No};  // not registered now
+            typeOver(form->dbecliente, u"99"_s);
+        }
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            QTest::mouseClick(print, Qt::LeftButton);
+            EXPECT_EQ(answers.texts(), QStringList{u"Cliente Inválido!"_s});
+        }
+        typeOver(form->dbecliente, u"1"_s);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            QTest::mouseClick(print, Qt::LeftButton);
+            EXPECT_EQ(answers.texts(), QStringList{u"Grave a OS antes de imprimi-la!"_s});
+        }
+        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);  // "Cancelar"
+    }
+    EXPECT_EQ(db->value(u"select count(*) from ordemserv"_s).toInt(), 0);
 }
 
 // The items move stock by the rule of every sale: a kit its components, a
@@ -754,6 +805,7 @@ TEST_F(DeskDay, AnInstalmentIsReceivedOnlyWhenItFallsDueTodayAndTheClosingCounts
         db->execute(u"delete from orcamento"_s);
         db->execute(u"delete from itos"_s);
         db->execute(u"delete from ordemserv"_s);
+        db->execute(u"update empresa set emp_os = null"_s);  // numbering from 1 again
         form.reset();
         form = openScreen<Tfrmos1>();
         enterOrder();

@@ -559,6 +559,41 @@ TEST_F(WeighingPayment, LeavingTheDiscountOnAccountOpensTheInstalmentsAndKeepsTh
     EXPECT_EQ(form->recebido->value(), Currency(40));
 }
 
+// The instalments open with the cursor in "Número de Parcelas" and their
+// date shown without a selection, so nothing typed seems to go there; Esc
+// closes them and goes back to "Forma Pagto". Opened again after a date was
+// typed, the date still shows no selection.
+TEST_F(WeighingPayment, TheInstalmentsOpenOnTheirCountAndEscGoesBackToTheForm) {
+    auto form = openPrinting();
+    startSale(*form);
+    chooseCustomer(*form, u"20"_s);
+    const auto openInstalments = [&] {
+        form->edit3->setFocus();
+        form->edit3->selectAll();
+        QTest::keyClicks(form->edit3, u"2"_s);
+        QTest::keyClick(form->edit3, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), form->jvdesconto);
+        QTest::keyClick(form->jvdesconto, Qt::Key_Tab);
+        ASSERT_TRUE(form->Panel2->isVisible());
+    };
+    const QLineEdit* dateText = form->JvDateEdit2->findChild<QLineEdit*>();
+    for (int opened = 0; opened < 2; ++opened) {
+        SCOPED_TRACE(opened);
+        openInstalments();
+        QApplication::processEvents();  // the panel painted, as the operator sees it
+        EXPECT_EQ(QApplication::focusWidget(), form->Edit6);
+        EXPECT_FALSE(dateText->hasSelectedText()) << dateText->selectedText().toStdString();
+        if (opened == 0) {
+            form->JvDateEdit2->setFocus();
+            QTest::keyClicks(form->JvDateEdit2, shopToday().addDays(10).toString(u"ddMMyyyy"_s));
+            form->Edit6->setFocus();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(form->Panel2->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), form->edit3);
+    }
+}
+
 // With SCREENSHOT_DIR set, the screen with two items and its payment panel are saved there.
 TEST_F(WeighingPayment, ScreenshotsOfASaleAndItsPaymentPanel) {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) GTEST_SKIP() << "SCREENSHOT_DIR not set";

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -305,6 +306,39 @@ TEST_F(PharmacyBrowser, TheWholeDocumentGoesInOneTransaction) {
     EXPECT_EQ(stock(10), Currency(102));
     EXPECT_EQ(stock(20), Currency(101));
     EXPECT_EQ(form->Query1->recordCount(), 0);
+}
+
+// The supervisor's password typed for a deletion and given up with "Sair"
+// deletes nothing; moved on with Tab it deletes.
+TEST_F(PharmacyBrowser, APasswordGivenUpWithSairDeletesNothing) {
+    storeClosedOrder(2);
+    const int before = rowsOf(2);
+    const auto passwordTyped = [this](Tfrmedorcafarma& form) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        select(form, 2);
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            QTest::mouseClick(form.btnexcluir, Qt::LeftButton);
+        }
+        ASSERT_TRUE(form.Panel3->isVisible());
+        form.Edit1->setFocus();
+        QTest::keyClicks(form.Edit1, u"adm"_s);
+    };
+    {
+        auto form = openBrowser();
+        passwordTyped(*form);
+        ScriptedDialogs none;
+        QTest::mouseClick(form->btnsair, Qt::LeftButton);
+        EXPECT_TRUE(none.texts().isEmpty()) << none.texts().join(u" / "_s).toStdString();
+        EXPECT_FALSE(form->isVisible());
+    }
+    EXPECT_EQ(rowsOf(2), before);
+    auto form = openBrowser();
+    passwordTyped(*form);
+    ScriptedDialogs answers{Answer::Yes};
+    QTest::keyClick(form->Edit1, Qt::Key_Tab);
+    EXPECT_EQ(rowsOf(2), 0);
 }
 
 // Paid in part, then whole, after the sale, or in cash at its closing (the

@@ -42,14 +42,10 @@ protected:
     void SetUp() override {
         QuoteFixture::SetUp();
         registerSalesOrders();
-        gTerminal = 60;
-        gTipoLoja = u"COMPA"_s;
+        openKeyboardQuoteTerminal();
         db->execute(u"update cfo set cfo_receber = 'S' where cfo_codigo = '5102'"_s);
         db->execute(u"update empresa set emp_vendezero = 'S', sonota = 'S' where emp_empresa = 1"_s);
         db->execute(u"update produtos set custo = '10.25' where pro_codigo = :pro"_s, {{u"pro"_s, Plain}});
-        db->execute(
-            u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) values (cast(shop_now() as date), 60, 1, "
-            "0, 1)"_s);
         form = openScreen<Tfrmbalcao1>();
     }
     void moveTo(QWidget* control) {

@@ -1,5 +1,7 @@
 #include "sales/orders/tests/quotefixture.h"
 
+#include "app/globals.h"
+#include "app/settings.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/valueconversion.h"
 #include "platform/security/usercontrol.h"
@@ -87,6 +89,14 @@ void QuoteFixture::addReceivable(int number, int lcto, Currency debit, Currency 
          {u"cli"_s, Client},
          {u"deb"_s, currencyValue(debit)},
          {u"cred"_s, currencyValue(credit)}});
+}
+
+void QuoteFixture::openKeyboardQuoteTerminal() {
+    gTerminal = 60;
+    gTipoLoja = u"COMPA"_s;
+    db->execute(
+        u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) values (cast(shop_now() as date), 60, 1, "
+        "0, 1)"_s);
 }
 
 Currency QuoteFixture::stock(int product) {

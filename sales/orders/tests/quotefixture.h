@@ -35,6 +35,9 @@ protected:
     void addLine(int number, int product, int item, Currency quantity, Currency price = Currency(10),
                  const QString& encomenda = {});
     void addReceivable(int number, int lcto, Currency debit, Currency credit);
+    // Terminal 60 of a shop whose quotes are typed at the keyboard (store
+    // type COMPA), its cash opened today.
+    void openKeyboardQuoteTerminal();
     Currency stock(int product);
     int count(const QString& sql, int number = 0);
     // Makes `table`'s deletes fail from now on (a failure in the middle of a

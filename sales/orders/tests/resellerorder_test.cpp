@@ -370,9 +370,10 @@ TEST_F(ResellerOrder, ACancelledDocumentIsNeverTakenUpClosedOrReversed) {
     EXPECT_EQ(stock(Plain), stockBefore);
 }
 
-// "&Desistir" ends the work on the document: nothing on the screen closes
-// it afterwards, neither the buttons nor their keys nor F11, on both
-// screens; the document stays a quote without money or stock moved.
+// "&Desistir" ends the work on the document: asked, the new document goes
+// with its lines, and nothing on the screen closes anything afterwards,
+// neither the buttons nor their keys nor F11, on both screens; no money or
+// stock moved.
 TEST_F(ResellerOrder, GivingUpLeavesNothingThatCloses) {
     for (const QuoteVariant variant : variants) {
         SCOPED_TRACE(int(variant));
@@ -380,7 +381,14 @@ TEST_F(ResellerOrder, GivingUpLeavesNothingThatCloses) {
         const int number = documentWithALine();
         saveScreenshot(*form, variant == QuoteVariant::Reseller ? u"tfrmorcares_line"_s : u"tfrmorcares3_line"_s);
         const Currency stockBefore = stock(Plain);
-        op::click(form->BitBtn3);  // "&Desistir"
+        {
+            ScriptedDialogs answers{Answer::Yes};
+            op::click(form->BitBtn3);  // "&Desistir"
+            EXPECT_EQ(answers.texts(),
+                      QStringList{u"O documento %1 não foi gravado. Deseja descartá-lo com os itens digitados?"_s.arg(
+                          number)});
+        }
+        EXPECT_EQ(count(u"select count(*) from orcamento where orc_numero = :orca"_s, number), 0);
         EXPECT_EQ(QApplication::focusWidget(), form->dblempresa);
         EXPECT_FALSE(form->btnpedido->isEnabled());
         EXPECT_FALSE(form->btngravar->isEnabled());
