@@ -3,6 +3,7 @@
 // empty fields: the card payment is removed, the sale stays open and the
 // provider is asked nothing.
 
+#include "acceptance/display/counterwalk.h"
 #include "acceptance/display/lanefixture.h"
 #include "app/subsystems.h"
 #include "platform/db/dataset.h"
@@ -10,8 +11,7 @@
 #include "platform/ui/dbgrid.h"
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/solucard/frmsolucard.h"
-#include "sales/counter/solucard/tests/cardprovider.h"
-#include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/solucard/tests/pharmacycardfixture.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -22,41 +22,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int CardForm = 9;
-
-class CardWindowOnDisplay : public CounterFixture {
+class CardWindowOnDisplay : public PharmacyCardFixture {
 protected:
     void SetUp() override {
-        CounterFixture::SetUp();
+        PharmacyCardFixture::SetUp();
         registerSubsystems();
-        provider = std::make_unique<CardProvider>(database.folder());
-        writeSettings(provider->settings());
-        previousFolder_ = QDir::currentPath();
-        QDir::setCurrent(database.folder());  // chavedia.xml
-        db->execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
-        dmvend->tblcfo->refresh();
-        db->execute(
-            u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, cod_operadora, cod_estabelecimento, "
-            "cod_integrador) values (:fpg, 'SOLUCARD', 'S', 10, 4321, :integrador)"_s,
-            {{u"fpg"_s, CardForm}, {u"integrador"_s, CardProvider::IntegratorKey}});
         addProduct({.code = 10, .description = u"DIPIRONA 500MG"_s, .preco = 30});
-    }
-    void TearDown() override {
-        QDir::setCurrent(previousFolder_);
-        CounterFixture::TearDown();
     }
 
     // One item sold, F11, the card form and its amount typed: the card
     // window in front with the card number box taking the keys.
     void payByCard(Walkthrough& steps, Tfrmbalcao5& counter) {
+        sellOneItem(steps, x, counter, u"10"_s, 1);
         steps
-            .then(
-                u"the code box with the keys"_s, [&] { return screen::hasKeys(counter.editbar); },
-                [&] { x.type(u"10\n"_s); })
-            .until(
-                u"the item posted, back in the code box"_s,
-                [&counter] { return screen::hasKeys(counter.editbar) && counter.dbgitens->model()->rowCount() == 1; },
-                [&] { x.key(XK_Return); })
             .then(
                 u"the item in the sale"_s, [&] { return counter.lbltotal->text().contains(u"30,00"_s); },
                 [&] {
@@ -95,43 +73,43 @@ protected:
         EXPECT_TRUE(provider->server().Pedidos().empty());
     }
 
-    std::unique_ptr<CardProvider> provider;
+    // The card window reached, then left by `leave`'s steps.
+    void leaveTheCardWindow(const std::function<void(Walkthrough&)>& leave) {
+        FormHandle<Tfrmbalcao5> counter = openScreen<Tfrmbalcao5>();
+        ASSERT_TRUE(counter);
+        Walkthrough steps;
+        payByCard(steps, *counter);
+        leave(steps);
+        expectTheSaleOpenWithoutTheCard(steps, *counter);
+    }
+
     XInput x;
     int sale = 0;
     QPointer<Tfrmsolucard> card;
-
-private:
-    QString previousFolder_;
 };
 
 TEST_F(CardWindowOnDisplay, TheCloseButtonAfterTheCardNumberRemovesThePayment) {
-    FormHandle<Tfrmbalcao5> counter = openScreen<Tfrmbalcao5>();
-    ASSERT_TRUE(counter);
-    Walkthrough steps;
-    payByCard(steps, *counter);
-    steps
-        .then(
-            u"the card number typed"_s, [&] { return card && screen::hasKeys(card->Edit1); },
-            [&] { x.type(CardProvider::Card); })
-        .then(
-            u"the card number shown"_s, [&] { return card && card->Edit1->text() == CardProvider::Card; },
-            [&] { x.click(closeButtonOf(card)); });
-    expectTheSaleOpenWithoutTheCard(steps, *counter);
+    leaveTheCardWindow([this](Walkthrough& steps) {
+        steps
+            .then(
+                u"the card number typed"_s, [&] { return card && screen::hasKeys(card->Edit1); },
+                [&] { x.type(CardProvider::Card); })
+            .then(
+                u"the card number shown"_s, [&] { return card && card->Edit1->text() == CardProvider::Card; },
+                [&] { x.click(closeButtonOf(card)); });
+    });
 }
 
 TEST_F(CardWindowOnDisplay, EnterThroughTheEmptyFieldsRemovesThePayment) {
-    FormHandle<Tfrmbalcao5> counter = openScreen<Tfrmbalcao5>();
-    ASSERT_TRUE(counter);
-    Walkthrough steps;
-    payByCard(steps, *counter);
-    steps
-        .then(
-            u"Enter in the empty card number"_s, [&] { return card && card->Edit1->text().isEmpty(); },
-            [&] { x.key(XK_Return); })
-        .until(
-            u"Enter through the empty fields until the window goes"_s,
-            [&] { return card.isNull() || !card->isVisible(); }, [&] { x.key(XK_Return); });
-    expectTheSaleOpenWithoutTheCard(steps, *counter);
+    leaveTheCardWindow([this](Walkthrough& steps) {
+        steps
+            .then(
+                u"Enter in the empty card number"_s, [&] { return card && card->Edit1->text().isEmpty(); },
+                [&] { x.key(XK_Return); })
+            .until(
+                u"Enter through the empty fields until the window goes"_s,
+                [&] { return card.isNull() || !card->isVisible(); }, [&] { x.key(XK_Return); });
+    });
 }
 
 }  // namespace

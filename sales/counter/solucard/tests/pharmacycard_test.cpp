@@ -13,8 +13,7 @@
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/solucard/dailykeycache.h"
 #include "sales/counter/solucard/frmsolucard.h"
-#include "sales/counter/solucard/tests/cardprovider.h"
-#include "sales/counter/tests/counterfixture.h"
+#include "sales/counter/solucard/tests/pharmacycardfixture.h"
 #include "sales/counter/tests/counterscreensteps.h"
 
 #include <QApplication>
@@ -30,32 +29,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int CardForm = 9;
-
-class PharmacyCardPayment : public CounterFixture {
+class PharmacyCardPayment : public PharmacyCardFixture {
 protected:
     void SetUp() override {
-        CounterFixture::SetUp();
-        provider = std::make_unique<CardProvider>(database.folder());
-        writeSettings(provider->settings());
+        PharmacyCardFixture::SetUp();
         registerScreen<Tfrmsolucard>();
-        // chavedia.xml lives in the current folder.
-        previousFolder_ = QDir::currentPath();
-        QDir::setCurrent(database.folder());
-        db->execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
-        dmvend->tblcfo->refresh();
         // No order print is offered.
         db->execute(u"update empresa set sonota = 'S' where emp_empresa = 1"_s);
         dmvend->tblempresa->refresh();
-        db->execute(
-            u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, cod_operadora, cod_estabelecimento, "
-            "cod_integrador) values (:fpg, 'SOLUCARD', 'S', 10, 4321, :integrador)"_s,
-            {{u"fpg"_s, CardForm}, {u"integrador"_s, CardProvider::IntegratorKey}});
         addProduct({.code = 10, .description = u"AMOXICILINA 500MG"_s, .preco = 100});
-    }
-    void TearDown() override {
-        QDir::setCurrent(previousFolder_);
-        CounterFixture::TearDown();
     }
 
     // A sale of one item at 100, its payment panel open.
@@ -92,11 +74,7 @@ protected:
     }
     Currency stock() { return value(u"select qtdatual from produtos where pro_codigo = 10"_s).value<Currency>(); }
 
-    std::unique_ptr<CardProvider> provider;
     int document = 0;
-
-private:
-    QString previousFolder_;
 };
 
 // The card number typed, then Enter through the password, the prescription
@@ -176,7 +154,9 @@ TEST_F(PharmacyCardPayment, EveryWayOutOfTheCardWindow) {
         if (!c.told.isEmpty()) answers.add(Answer::Ok);
         payByCard(*form, Currency(80), c.inWindow);
         ASSERT_EQ(answers.texts().size(), c.told.isEmpty() ? 0 : 1);
-        if (!c.told.isEmpty()) EXPECT_TRUE(answers.texts().front().startsWith(c.told)) << answers.texts().front().toStdString();
+        if (!c.told.isEmpty()) {
+            EXPECT_TRUE(answers.texts().front().startsWith(c.told)) << answers.texts().front().toStdString();
+        }
 
         EXPECT_EQ(cardRows(), c.kept ? 1 : 0);
         EXPECT_EQ(closed(), c.kept);
@@ -246,9 +226,10 @@ TEST_F(PharmacyCardPayment, TheReceiptCarriesTheCardSlipAndTheWholeName) {
         EXPECT_TRUE(receipt.contains("Cartao ************5678")) << receipt.toStdString();
         EXPECT_TRUE(receipt.contains("Reconheco e pagarei o valor acima")) << receipt.toStdString();
         EXPECT_TRUE(receipt.contains(" NSU:" + cardColumn(u"FPG_NSU"_s).toString().toLatin1()));
-        if (compacta == 0)
+        if (compacta == 0) {
             for (const char* line : {"000012 AMOXICILINA TRIHIDRATADA 875MG +", "       CLAVULANATO 125MG"})
                 EXPECT_TRUE(receipt.contains(line)) << receipt.toStdString();
+        }
     }
 }
 
