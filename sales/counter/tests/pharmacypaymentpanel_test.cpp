@@ -86,9 +86,11 @@ TEST_F(PharmacyPaymentPanel, CardPaymentsAreAuthorisedAndCancelledByTheCardWindo
         amounts << window.property("valorRecebido").value<Currency>();
         window.setProperty("resultado", answer);
         // The provider's authorisation, as the card window writes it.
-        if (modes.last() == 1 && answer == 0 && withAuthorisation)
+        if (modes.last() == 1 && answer == 0 && withAuthorisation) {
             db->execute(u"update orcapg set fpg_autoriza = '998877' where orc_numero = :orc and fpg_codigo = 9"_s,
                         {{u"orc"_s, document}});
+            dmvend->tblorcapg->refresh();
+        }
     });
 
     // Refused: the row goes and nothing is counted as received.
