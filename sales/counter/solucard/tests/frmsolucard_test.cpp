@@ -488,7 +488,9 @@ TEST_F(GivenUpSale, ACancellationLostIsUndone) {
               QStringList{
                   u"Não foi possível cancelar o pedido na operadora do cartão, verifique se há conexão com a internet!"_s});
     EXPECT_EQ(provider->standing(), sold);
-    EXPECT_EQ(sent(requests(u"DesfazimentoDeTransacao5901"_s).back(), u"TipoDeTransacao"_s), u"2"_s);
+    const auto undos = requests(u"DesfazimentoDeTransacao5901"_s);
+    ASSERT_EQ(undos.size(), 1u);
+    EXPECT_EQ(sent(undos.front(), u"TipoDeTransacao"_s), u"2"_s);
     EXPECT_EQ(pendingTransactions(), 0);
 }
 

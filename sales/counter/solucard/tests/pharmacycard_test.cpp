@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/testing/operatorlogin.h"
 #include "platform/device/tests/pseudoterminal.h"
 #include "platform/db/dataset.h"
 #include "platform/testing/givingup.h"
@@ -200,6 +201,25 @@ TEST_F(PharmacyCardPayment, ALateApprovalIsUndoneAndTheRetryStands) {
     EXPECT_EQ(sales[1].state, CardProvider::State::Confirmed);
     EXPECT_EQ(cardColumn(u"FPG_NSU"_s).toString(), provider->standing().front());
     EXPECT_EQ(cardColumn(u"FPG_AUTORIZA"_s).toString(), sales[1].autorizacao);
+}
+
+// "Vender sem Autorizar" keeps a card payment only for an operator given it;
+// for the others the button is withheld and the payment goes on the way out.
+TEST_F(PharmacyCardPayment, SellingWithoutAuthorisingTakesItsRight) {
+    OperatorLogin login({});
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "with the right" : "without the right");
+        login.giveOnly(given ? QStringList{u"frmsolucard/BitBtn2"_s} : QStringList{});
+        FormHandle<Tfrmbalcao5> form = startSale();
+        payByCard(*form, Currency(100), [given](Tfrmsolucard& w) {
+            EXPECT_EQ(w.BitBtn2->isEnabled(), given);
+            QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+            if (w.isVisible()) QTest::keyClick(w.Edit1, Qt::Key_Escape);
+        });
+        EXPECT_EQ(cardRows(), given ? 1 : 0);
+        EXPECT_EQ(closed(), given);
+        EXPECT_TRUE(provider->server().Pedidos().empty());
+    }
 }
 
 // The receipt of a sale paid by card: on both widths the slip the customer
