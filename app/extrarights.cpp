@@ -126,6 +126,8 @@ QList<ExtraRight> buildExtraRights() {
                      {"BitBtn6", "Baixa Parcial em Contas a Receber"},
                      {"BitBtn8", "Baixar Seleção em Contas a Receber"}});
     add("frmos1", {{"BitBtn6", "Botão Custo na OS"}});
+    // A card payment kept without the provider's authorisation.
+    add("frmsolucard", {{"BitBtn2", "Vender sem Autorizar - Cartão SOLUCARD"}}, balcao);
     add("frmrelven", {{"CheckBox8", "Exibir Custo- Rel. Vendas"}});
     for (ExtraRight& right : rights) right.holdsOn = holdsOn(right.form, right.component);
     return rights;

@@ -1,6 +1,7 @@
 // The counter's sale printed on a real display: the order's preview closed
 // with the mouse, and the next item typed at once at the counter.
 
+#include "acceptance/display/counterwalk.h"
 #include "acceptance/display/lanefixture.h"
 #include "app/testing/books/bookschecked.h"
 #include "app/globals.h"
@@ -69,19 +70,9 @@ protected:
         gViasBobina = 1;
     }
 
-    // Scans the product, then Enter through the line's boxes until the item
-    // is posted (the `items`th of the sale) and the code box has the keys.
+    // Product 10 sold as the sale's `items`th.
     void sellOneItem(Walkthrough& steps, Tfrmbalcao0& counter, int items) {
-        steps
-            .then(
-                u"the code box with the keys"_s, [&] { return screen::hasKeys(counter.editbar); },
-                [&] { x.type(u"10\n"_s); })
-            .until(
-                u"the item posted, back in the code box"_s,
-                [&counter, items] {
-                    return screen::hasKeys(counter.editbar) && counter.dbgitens->model()->rowCount() == items;
-                },
-                [&] { x.key(XK_Return); });
+        ::sellOneItem(steps, x, counter, u"10"_s, items);
     }
 
     // One item sold and F9 pressed for its payment.

@@ -50,6 +50,14 @@ inline QPushButton* buttonOf(const QWidget* window, const QString& caption) {
     return nullptr;
 }
 
+// Where the window manager draws the close button (×) of `window`'s title
+// bar: the last one at its right end, as wide as the bar is tall.
+inline QPoint closeButtonOf(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const int title = window->geometry().top() - frame.top();
+    return {frame.right() - title / 2, frame.top() + title / 2};
+}
+
 // Where the item of `lookup`'s open list whose text starts with `text` shows
 // on screen; nothing while the list is closed or has no such item.
 inline std::optional<QPoint> listItem(const QComboBox* lookup, const QString& text) {

@@ -18,6 +18,7 @@ HttpsResponse httpsPost(const HttpsRequest& request) {
     session.setList(CURLOPT_HTTPHEADER, request.headers);
     session.setTimeouts(request.connectTimeoutSeconds, request.timeoutSeconds);
     session.setCaFile(request.caFile);
+    session.setStopToken(request.stop);
     if (!request.clientPkcs12.isEmpty()) {
         curl_blob blob{const_cast<char*>(request.clientPkcs12.constData()), size_t(request.clientPkcs12.size()),
                        CURL_BLOB_COPY};

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <stop_token>
 
 struct HttpsRequest {
     QString url;
@@ -18,6 +19,7 @@ struct HttpsRequest {
     QString proxyPassword;
     int connectTimeoutSeconds = 30;
     int timeoutSeconds = 60;
+    std::stop_token stop;  // a stop asked ends the request where it is
 };
 
 struct HttpsResponse {
@@ -25,6 +27,7 @@ struct HttpsResponse {
     QByteArray body;
 };
 
-// Throws std::runtime_error when no answer came (connection, TLS, time-out);
+// Throws std::runtime_error when no answer came (connection, TLS, time-out,
+// a stop asked);
 // any HTTP status is returned for the caller to judge.
 HttpsResponse httpsPost(const HttpsRequest& request);

@@ -2,6 +2,7 @@
 // An operator waiting at the window of a work in the background
 // (backgroundwork.h): counts the turns of the program's loop while it shows,
 // and presses "Cancelar" after `turns` of them, as a person who gives up.
+// Given `at`, only a window saying that counts: the others are waited out.
 
 #include "platform/ui/backgroundwork.h"
 
@@ -12,11 +13,11 @@
 
 class GivingUp {
 public:
-    explicit GivingUp(int turns) : turns_(turns) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+    explicit GivingUp(int turns, const QString& at = {}) : turns_(turns) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, at] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* working = qobject_cast<WorkingWindow*>(window);
-                if (!working || !working->isVisible()) continue;
+                if (!working || !working->isVisible() || (!at.isEmpty() && working->text() != at)) continue;
                 if (seen_ == 0) text_ = working->text();
                 modal_ = working->isModal();
                 if (++seen_ == turns_) QTest::mouseClick(working->cancelButton(), Qt::LeftButton);

@@ -385,11 +385,9 @@ void Tfrmbalcao0::recebidoExit(QWidget* next) {
     Panel5->show();
     if (order != NoPaymentLine && variant_.cardAuthorisation &&
         tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() > 0 && !authoriseCard(order)) {
-        // Not authorised: the row goes; the displays keep their figures until the next payment.
-        TotalRecebido -= recebido->value();
-        Restante = CurrencyEdit1->value() - TotalRecebido;
+        // Not authorised: the row goes, and the panel shows at once what is received.
         deletePayment(counterDatabase(), NumeroOrcamento, order);
-        dmvend->tblorcapg->refresh();
+        AtualizaRestante();
     }
     const Currency tolerance = variant_.paymentTolerance ? PaymentTolerance : Currency();
     if (!paymentComplete(TotalRecebido, CurrencyEdit1->value(), tolerance)) {

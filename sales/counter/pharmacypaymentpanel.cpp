@@ -125,9 +125,11 @@ void Tfrmbalcao0::DBGrid2Delete() {
         const QVariant typed = tblformas->fieldByName(u"FPG_CODIGO"_s).value();
         const bool card = tblformas->locate(u"FPG_CODIGO"_s, payments.fieldByName(u"FPG_CODIGO"_s).value()) &&
                           tblformas->fieldByName(u"COD_OPERADORA"_s).asInteger() >= 1;
+        const bool authorised = !payments.fieldByName(u"FPG_AUTORIZA"_s).asString().trimmed().isEmpty();
         const auto keepTypedForm = qScopeGuard([this, typed] { tblformas->locate(u"FPG_CODIGO"_s, typed); });
-        // A card payment goes only once the provider has cancelled it.
-        if (!card || openCardWindow(2) == CardOk) {
+        // A card payment the provider authorised goes only once it has
+        // cancelled it; one sold without authorising has nothing there.
+        if (!card || !authorised || openCardWindow(2) == CardOk) {
             const int order = payments.fieldByName(u"OPG_ORDEM"_s).asInteger();
             // The down payment's money given back, the sale has no down payment.
             if (order == DownPaymentOrder) {

@@ -82,7 +82,11 @@ QStringList narrowPharmacyReceipt(const OrderPrintData& sale, const PharmacyRece
     else out << blankLine();
     out << u"Descricao"_s << u"                Quant.    Unit.    Total"_s << QString(NarrowColumns, u'-');
     for (const OrderPrintData::Item& item : sale.items) {
-        out << zeroPadded(6, item.codigo) + u' ' + alignLeft(32, RetiraAcentos(item.descricao).left(32));
+        // A long name goes on under it, word by word, none of it cut.
+        const QString description = RetiraAcentos(item.descricao);
+        const QStringList name = description.size() > 32 ? wrapWords(description, 32) : QStringList{description};
+        out << zeroPadded(6, item.codigo) + u' ' + alignLeft(32, name.value(0));
+        for (const QString& rest : name.mid(1)) out << QString(7, u' ') + rest;
         out << QString(15, u' ') + itemQuantity(item.quantidade) + u"  "_s + itemUnitPrice(item.unitario) + u' ' +
                    itemTotal(item.total);
         appendItemDiscount(out, NarrowColumns, item.desconto);
@@ -148,6 +152,7 @@ QStringList widePharmacyReceipt(const OrderPrintData& sale, const PharmacyReceip
     for (const OrderPrintData::Payment& payment : sale.payments) out << paymentLine(payment);
     appendChange(out, sale, WideLabels);
     out << blankLine();
+    appendCardSlips(out, sale);
     if (!settings.quote)
         out << blankLine() << blankLine() << u"Nome por extenso:____________________________________"_s << QString();
     if (const QString notes = sale.observacoes.trimmed(); !notes.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 // The pharmacy counter's receipt of a closed sale: 55 columns after the
-// printer's initialisation lines (COMPACTA not 0), else 40 columns with the
-// card authorisation lines. Where the on-account instalments stand and the
+// printer's initialisation lines (COMPACTA not 0), else 40 columns; both
+// with the slip the customer signs for each card payment authorised. Where the on-account instalments stand and the
 // notes under them follow TIPOCARNE (1: the store's own booklet, 3: fine and
 // interest after the grace days). Plain lines; the caller writes them out.
 

@@ -9,6 +9,21 @@ QString alignRight(int width, const QString& text) { return text.rightJustified(
 
 QString alignLeft(int width, const QString& text) { return text.leftJustified(width, u' '); }
 
+QStringList wrapWords(const QString& text, int width) {
+    QStringList lines;
+    QString line;
+    for (QString word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        for (; word.size() > width; word = word.mid(width)) lines << word.left(width);
+        line = line.isEmpty() ? word : line + u' ' + word;
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
 QString zeroPadded(int count, int value) { return formatFloat(QString(count, u'0'), Currency(value)); }
 
 QString receiptAmount(Currency value) { return alignRight(12, formatFloat(u"##,##0.00", value)); }

@@ -15,6 +15,9 @@ struct OrderPrintData;
 // "%Ns" and "%-Ns": aligned in `width`, a longer text is not cut.
 QString alignRight(int width, const QString& text);
 QString alignLeft(int width, const QString& text);
+// The words of `text` in lines of at most `width` characters; a word longer
+// than that is cut where its line ends.
+QStringList wrapWords(const QString& text, int width);
 // A number in `count` digits with leading zeros ("000000").
 QString zeroPadded(int count, int value);
 // An amount of the totals and payment lines: "##,##0.00" in 12 characters.

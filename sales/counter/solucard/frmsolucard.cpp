@@ -2,10 +2,13 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
+#include "app/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/security/usercontrol.h"
 #include "platform/settings/protectedstore.h"
+#include "platform/ui/backgroundwork.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/handlers.h"
@@ -47,8 +50,8 @@ Tfrmsolucard::Tfrmsolucard(QWidget* parent)
       store_(std::make_unique<ProtectedStore>(gPastaSistema)) {
     setObjectName(u"frmsolucard"_s);
     setWindowTitle(u"Cartão SOLUCARD"_s);
-    // No title-bar buttons: the operator leaves by Esc or a button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Only the close button: closed, as by Esc, the payment is abandoned.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setKeyPreview(true);
     setEnterAsTab(true);
 
@@ -109,6 +112,10 @@ Tfrmsolucard::~Tfrmsolucard() = default;
 QString Tfrmsolucard::numeroAutorizacao() const { return autorizacao->text(); }
 
 void Tfrmsolucard::FormShow() {
+    // Every way out but an authorisation, a cancellation the provider made or
+    // "Vender sem Autorizar" leaves the payment abandoned.
+    resultado = CardFailed;
+    BitBtn2->setEnabled(BitBtn2->isEnabled() && modo == 1);
     if (modo == 2) Edit1->setText(dmvend->tblorcapg->fieldByName(u"FPG_CARTAO"_s).asString());
     Edit1->setFocus();
 }
@@ -143,7 +150,8 @@ std::optional<SolucardRun> Tfrmsolucard::startRun() {
         return std::nullopt;
     }
     return SolucardRun(CardRunContext{*dmvend->juxdados, *service_, *store_,
-                                      QDir::current().filePath(QLatin1String(DailyKeyCache::FileName)), *this},
+                                      QDir::current().filePath(QLatin1String(DailyKeyCache::FileName)), *this,
+                                      gTerminal},
                        *form);
 }
 
@@ -154,6 +162,7 @@ void Tfrmsolucard::finish(const SolucardRun& run) {
 }
 
 void Tfrmsolucard::Edit3Exit() {
+    // Without a card number nothing is asked, and the payment is abandoned.
     if (!Edit1->text().trimmed().isEmpty() && OrigemChamada == u"BALCAO"_s && (modo == 1 || modo == 2)) {
         std::optional<SolucardRun> run = startRun();
         if (run) {
@@ -170,15 +179,14 @@ void Tfrmsolucard::Edit3Exit() {
     close();
 }
 
+// The balance says nothing of the payment: the result stays as it was.
 void Tfrmsolucard::BitBtn1Click() {
-    if (std::optional<SolucardRun> run = startRun()) {
-        run->balance(Edit1->text());
-        finish(*run);
-    }
+    if (std::optional<SolucardRun> run = startRun()) run->balance(Edit1->text());
     Edit1->setFocus();
 }
 
 void Tfrmsolucard::BitBtn2Click() {
+    if (modo != 1 || !mayPress(BitBtn2)) return;
     resultado = CardOk;
     close();
 }
@@ -195,3 +203,7 @@ void Tfrmsolucard::addLine(const QString& line) {
 }
 
 void Tfrmsolucard::showMessage(const QString& text) { dialogs().message(text); }
+
+bool Tfrmsolucard::wait(const QString& what, const std::function<void(std::stop_token)>& call) {
+    return runInBackground(windowTitle(), what, call);
+}

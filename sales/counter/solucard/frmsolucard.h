@@ -14,8 +14,11 @@
 //   - dmvend->tblitensorca holding the sale's items (mode 1);
 //   - property "valorRecebido" (Currency): the amount to authorise (mode 1).
 // After it closes, and before releasing it, the opener reads:
-//   - property "resultado" (int): 0 the sale may go on (authorised,
-//     cancelled, or "Vender sem Autorizar"), 1 failed or abandoned (Esc);
+//   - property "resultado" (int): 0 the sale may go on (authorised and
+//     confirmed, cancelled at the provider, or "Vender sem Autorizar" in mode
+//     1 by a user with that right), 1 for every other way out (a refusal, a
+//     call given up or not answered, Esc, the close button, Enter with no
+//     card number);
 //   - properties "autorizacao" and "nsu" (QString): what an authorisation
 //     got, also written (with the card number) into the payment row, posted.
 //
@@ -80,6 +83,8 @@ private:
     void clearLines() override;
     void addLine(const QString& line) override;
     void showMessage(const QString& text) override;
+    // Behind the working window with "Cancelar": the program keeps drawing.
+    bool wait(const QString& what, const std::function<void(std::stop_token)>& call) override;
 
     std::unique_ptr<ServicosSoap> service_;
     std::unique_ptr<ProtectedStore> store_;

@@ -47,42 +47,49 @@ int returnCode(const SoapNode& r) { return r.wholeNumber("CodigoRetorno").value_
 
 SolucardEndpoint SolucardEndpoint::fromSettings(const QString& programFolder) {
     const IniFile ini(QDir(programFolder).filePath(u"juxdados.ini"_s));
-    return {ini.readString(u"SOLUCARD", u"URL"), ini.readString(u"SOLUCARD", u"NAMESPACE"),
-            ini.readString(u"SOLUCARD", u"CA")};
+    SolucardEndpoint endpoint{ini.readString(u"SOLUCARD", u"URL"), ini.readString(u"SOLUCARD", u"NAMESPACE"),
+                              ini.readString(u"SOLUCARD", u"CA")};
+    if (const int seconds = ini.readInteger(u"SOLUCARD", u"TIMEOUT", 0); seconds > 0) endpoint.timeoutSeconds = seconds;
+    return endpoint;
 }
 
-SoapNode ServicosSoap::call(const QString& operation, const std::vector<SoapParameter>& parameters) const {
+SoapNode ServicosSoap::call(const QString& operation, const std::vector<SoapParameter>& parameters,
+                            std::stop_token stop) const {
     HttpsRequest request;
     request.url = endpoint_.url;
     request.caFile = endpoint_.caFile;
     request.body = soapEnvelope(endpoint_.serviceNamespace, operation, parameters);
     request.headers = {u"Content-Type: text/xml; charset=utf-8"_s,
                        u"SOAPAction: \"%1/%2\""_s.arg(endpoint_.serviceNamespace, operation)};
-    request.connectTimeoutSeconds = 15;
-    request.timeoutSeconds = 60;
+    request.connectTimeoutSeconds = std::min(15, endpoint_.timeoutSeconds);
+    request.timeoutSeconds = endpoint_.timeoutSeconds;
+    request.stop = std::move(stop);
     const HttpsResponse response = httpsPost(request);
-    // A fault comes with status 500 and says why.
+    // A fault comes with status 500 and says why; any other status is no
+    // answer of the service.
     if (response.status != 200 && response.status != 500)
-        throw SoapError(u"A operadora respondeu com o código HTTP %1."_s.arg(response.status).toStdString());
+        throw std::runtime_error(u"A operadora respondeu com o código HTTP %1."_s.arg(response.status).toStdString());
     return soapResult(response.body, operation);
 }
 
-RetornaChaveDiaria ServicosSoap::GetChaveDiaria(const CardOperator& op) const {
-    const SoapNode r = call(u"GetChaveDiaria"_s, common(op));
+RetornaChaveDiaria ServicosSoap::GetChaveDiaria(const CardOperator& op, std::stop_token stop) const {
+    const SoapNode r = call(u"GetChaveDiaria"_s, common(op), std::move(stop));
     return {r.integer("CodigoEstabelecimento"), r.text("NumeroDoTerminal"), returnCode(r),
             r.text("Mensagem"), r.text("Chave")};
 }
 
 RetornoSaldo ServicosSoap::ConsultarSaldo0907(const CardOperator& op, const QString& chaveDiaria,
-                                              const QString& cartao) const {
-    const SoapNode r = call(u"ConsultarSaldo0907"_s, withKey(op, chaveDiaria, {P::text(u"Cartao"_s, cartao)}));
+                                              const QString& cartao, std::stop_token stop) const {
+    const SoapNode r =
+        call(u"ConsultarSaldo0907"_s, withKey(op, chaveDiaria, {P::text(u"Cartao"_s, cartao)}), std::move(stop));
     return {r.integer("CodigoEstabelecimento"), r.text("NumeroDoTerminal"), r.text("Cartao"),
             returnCode(r),         r.single("ValorSaldo"),     r.text("Mensagem")};
 }
 
 RetornoValidacaoCartao ServicosSoap::ValidacaoCartao0110(const CardOperator& op, const QString& chaveDiaria,
-                                                         const QString& cartao) const {
-    const SoapNode r = call(u"ValidacaoCartao0110"_s, withKey(op, chaveDiaria, {P::text(u"Cartao"_s, cartao)}));
+                                                         const QString& cartao, std::stop_token stop) const {
+    const SoapNode r =
+        call(u"ValidacaoCartao0110"_s, withKey(op, chaveDiaria, {P::text(u"Cartao"_s, cartao)}), std::move(stop));
     RetornoValidacaoCartao v;
     v.CodigoEstabelecimento = r.integer("CodigoEstabelecimento");
     v.NumeroTerminal = r.text("NumeroTerminal");
@@ -117,7 +124,7 @@ RetornoValidacaoCartao ServicosSoap::ValidacaoCartao0110(const CardOperator& op,
 }
 
 RetornoDaVenda ServicosSoap::Vender0310(const CardOperator& op, const QString& chaveDiaria,
-                                        const Venda0310& venda) const {
+                                        const Venda0310& venda, std::stop_token stop) const {
     std::vector<SoapParameter> produtos;
     for (const CamposEspelhoCupom& item : venda.ProdutosFarmacia) produtos.push_back(cupom(item));
     const SoapNode r = call(
@@ -132,7 +139,8 @@ RetornoDaVenda ServicosSoap::Vender0310(const CardOperator& op, const QString& c
              P::integer(u"VendaParceladaComJuros"_s, venda.VendaParceladaComJuros),
              P::single(u"Kilometragem"_s, venda.Kilometragem), P::text(u"CpfMotorista"_s, venda.CpfMotorista),
              P::text(u"VendaParaEntrega"_s, venda.VendaParaEntrega),
-             P::structure(u"ProdutosFarmacia"_s, std::move(produtos)), P::structure(u"ProdutosFrota"_s, {})}));
+             P::structure(u"ProdutosFarmacia"_s, std::move(produtos)), P::structure(u"ProdutosFrota"_s, {})}),
+        std::move(stop));
     return {r.integer("CodigoEstabelecimento"),
             r.text("NumeroDoTerminal"),
             returnCode(r),
@@ -151,20 +159,45 @@ RetornoDaVenda ServicosSoap::Vender0310(const CardOperator& op, const QString& c
 }
 
 void ServicosSoap::ConfirmacaoDeTransacao3501(const CardOperator& op, const QString& chaveDiaria, int tipoDeTransacao,
-                                              const QString& autorizacao) const {
+                                              const QString& autorizacao, std::stop_token stop) const {
     call(u"ConfirmacaoDeTransacao3501"_s,
          withKey(op, chaveDiaria,
-                 {P::integer(u"TipoDeTransacao"_s, tipoDeTransacao), P::text(u"Autorizacao"_s, autorizacao)}));
+                 {P::integer(u"TipoDeTransacao"_s, tipoDeTransacao), P::text(u"Autorizacao"_s, autorizacao)}),
+         std::move(stop));
+}
+
+RetornoDesfazimento ServicosSoap::DesfazimentoDeTransacao5901(const CardOperator& op, const QString& chaveDiaria,
+                                                              int tipoDeTransacao, int nsuGuest,
+                                                              std::stop_token stop) const {
+    const SoapNode r = call(
+        u"DesfazimentoDeTransacao5901"_s,
+        withKey(op, chaveDiaria,
+                {P::integer(u"TipoDeTransacao"_s, tipoDeTransacao), P::integer(u"Nsu_Guest"_s, nsuGuest)}),
+        std::move(stop));
+    return {r.integer("CodigoEstabelecimento"),
+            r.text("NumeroDoTerminal"),
+            r.text("Nsu_Guest"),
+            returnCode(r),
+            r.text("Cartao"),
+            r.text("NumeroAutorizacaoVenda"),
+            r.text("NumeroAutorizacaoCancelamento"),
+            r.text("DataDaOperadora"),
+            r.text("HoraDaOperadora"),
+            r.single("ValorDaVenda"),
+            r.text("NomeDaEmpresa"),
+            r.text("NomeDoAssociado"),
+            r.text("Mensagem")};
 }
 
 RetornoCancelamento ServicosSoap::CancelarVenda0607(const CardOperator& op, const QString& chaveDiaria, int nsuGuest,
                                                     const QString& cartao, const QString& autorizacaoDaVenda,
-                                                    float valorDaVenda) const {
+                                                    float valorDaVenda, std::stop_token stop) const {
     const SoapNode r = call(
         u"CancelarVenda0607"_s,
         withKey(op, chaveDiaria,
                 {P::integer(u"Nsu_Guest"_s, nsuGuest), P::text(u"Cartao"_s, cartao),
-                 P::text(u"AutorizacaoDaVenda"_s, autorizacaoDaVenda), P::single(u"ValorDaVenda"_s, valorDaVenda)}));
+                 P::text(u"AutorizacaoDaVenda"_s, autorizacaoDaVenda), P::single(u"ValorDaVenda"_s, valorDaVenda)}),
+        std::move(stop));
     return {r.integer("CodigoEstabelecimento"),
             r.text("NumeroDoTerminal"),
             r.text("Cartao"),

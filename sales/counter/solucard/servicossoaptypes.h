@@ -131,3 +131,19 @@ struct RetornoCancelamento {
     QString Mensagem;
     QString LinhaCupom;
 };
+
+struct RetornoDesfazimento {
+    int CodigoEstabelecimento = 0;
+    QString NumeroDoTerminal;
+    QString Nsu_Guest;
+    int CodigoRetorno = 0;
+    QString Cartao;
+    QString NumeroAutorizacaoVenda;
+    QString NumeroAutorizacaoCancelamento;
+    QString DataDaOperadora;
+    QString HoraDaOperadora;
+    float ValorDaVenda = 0;
+    QString NomeDaEmpresa;
+    QString NomeDoAssociado;
+    QString Mensagem;
+};

@@ -80,11 +80,18 @@ TEST_F(PharmacyPaymentPanel, CardPaymentsAreAuthorisedAndCancelledByTheCardWindo
     QList<int> modes;
     QStringList origins;
     QList<Currency> amounts;
+    bool withAuthorisation = true;
     card.onShow([&](Form& window) {
         modes << window.property("modo").toInt();
         origins << OrigemChamada;
         amounts << window.property("valorRecebido").value<Currency>();
         window.setProperty("resultado", answer);
+        // The provider's authorisation, as the card window writes it.
+        if (modes.last() == 1 && answer == 0 && withAuthorisation) {
+            db->execute(u"update orcapg set fpg_autoriza = '998877' where orc_numero = :orc and fpg_codigo = 9"_s,
+                        {{u"orc"_s, document}});
+            dmvend->tblorcapg->refresh();
+        }
     });
 
     // Refused: the row goes and nothing is counted as received.
@@ -126,6 +133,17 @@ TEST_F(PharmacyPaymentPanel, CardPaymentsAreAuthorisedAndCancelledByTheCardWindo
     EXPECT_EQ(form->Restante, Currency(100));
     EXPECT_EQ(card.timesOpened(), 4);
 
+    // Sold without authorising: nothing to cancel at the provider.
+    withAuthorisation = false;
+    chooseForm(*form, 9);
+    receive(*form, Currency(40));
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        press(*form, form->DBGrid2, Qt::Key_Delete);
+    }
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(card.timesOpened(), 5);
+
     // "No" keeps a cash row without asking the provider.
     chooseForm(*form, 1);
     receive(*form, Currency(30));
@@ -134,7 +152,7 @@ TEST_F(PharmacyPaymentPanel, CardPaymentsAreAuthorisedAndCancelledByTheCardWindo
         press(*form, form->DBGrid2, Qt::Key_Delete);
     }
     EXPECT_EQ(payments(), 1);
-    EXPECT_EQ(card.timesOpened(), 4);
+    EXPECT_EQ(card.timesOpened(), 5);
 }
 
 TEST_F(PharmacyPaymentPanel, NoToleranceThenThePrintBySonota) {

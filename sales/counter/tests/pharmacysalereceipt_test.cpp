@@ -84,16 +84,35 @@ TEST(PharmacySaleReceipt, MatchesItsGoldenBytes) {
                   QString());
 }
 
+// On both widths the customer has the card slip to sign.
 TEST(PharmacySaleReceipt, TheCardSlipShowsOnlyTheLastFourDigits) {
-    const QStringList lines = pharmacySaleReceiptLines(pharmacyOrder(), {.compacta = 0}, saleDay);
-    const qsizetype slip = lines.indexOf(u"Pagamento SOLUCARD CONV    R$ 40,00"_s);
-    ASSERT_GE(slip, 0);
-    EXPECT_EQ(lines.mid(slip + 1, 4), (QStringList{u"Cartao ************9012"_s, u"Autorização:123456 NSU:000042"_s,
-                                                   u"Reconheco e pagarei o valor acima"_s, u" "_s}));
-    // Without an authorisation there is no slip.
-    OrderPrintData cash = pharmacyOrder();
-    cash.payments[1].autorizacao = u"  "_s;
-    EXPECT_FALSE(pharmacySaleReceiptLines(cash, {.compacta = 0}, saleDay).join(u'\n').contains(u"Cartao"_s));
+    for (const int compacta : {0, 1}) {
+        SCOPED_TRACE(compacta);
+        const QStringList lines = pharmacySaleReceiptLines(pharmacyOrder(), {.compacta = compacta}, saleDay);
+        const qsizetype slip = lines.indexOf(u"Pagamento SOLUCARD CONV    R$ 40,00"_s);
+        ASSERT_GE(slip, 0);
+        EXPECT_EQ(lines.mid(slip + 1, 4), (QStringList{u"Cartao ************9012"_s,
+                                                       u"Autorização:123456 NSU:000042"_s,
+                                                       u"Reconheco e pagarei o valor acima"_s, u" "_s}));
+        // Without an authorisation there is no slip.
+        OrderPrintData cash = pharmacyOrder();
+        cash.payments[1].autorizacao = u"  "_s;
+        EXPECT_FALSE(
+            pharmacySaleReceiptLines(cash, {.compacta = compacta}, saleDay).join(u'\n').contains(u"Cartao"_s));
+    }
+}
+
+// A name longer than its column goes on under it, none of it cut.
+TEST(PharmacySaleReceipt, TheNarrowReceiptPrintsALongNameWhole) {
+    OrderPrintData sale = pharmacyOrder();
+    sale.items = {{12, u"AMOXICILINA TRIHIDRATADA 875MG + CLAVULANATO DE POTÁSSIO 125MG 14 COMPRIMIDOS"_s,
+                   Currency(1), cents(5990), cents(5990), {}, {}}};
+    const QStringList lines = pharmacySaleReceiptLines(sale, {.compacta = 0}, saleDay);
+    const qsizetype item = lines.indexOf(u"000012 AMOXICILINA TRIHIDRATADA 875MG +"_s);
+    ASSERT_GE(item, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(item + 1, 3), (QStringList{u"       CLAVULANATO DE POTASSIO 125MG 14"_s,
+                                                   u"       COMPRIMIDOS"_s,
+                                                   u"                 1,000    59,90    59,90"_s}));
 }
 
 TEST(PharmacySaleReceipt, TheGraceNoteByTheCompanysDaysAndTheFormAfterTheList) {

@@ -3,11 +3,13 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/settings/protectedstore.h"
+#include "platform/testing/givingup.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripteddialogs.h"
 #include "sales/counter/solucard/dailykeycache.h"
 #include "sales/counter/solucard/tests/solucardfixture.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
@@ -30,7 +32,6 @@ protected:
 };
 
 TEST_F(CardWindow, FirstRunOfTheDayCachesTheKeyAndTheNextAsksForNone) {
-    answerNormally();
     EXPECT_EQ(authorise(), 0);
     ASSERT_EQ(requests(u"GetChaveDiaria"_s).size(), 1u);
     const PedidoRecebido& keyRequest = requests(u"GetChaveDiaria"_s).front();
@@ -52,22 +53,18 @@ TEST_F(CardWindow, FirstRunOfTheDayCachesTheKeyAndTheNextAsksForNone) {
     EXPECT_EQ(requests(u"Vender0310"_s).size(), 2u);
 }
 
+// The key cached today no longer serves: the provider released another.
 TEST_F(CardWindow, KeyNotReleasedForTodayGetsOneNewKeyAndOneMoreValidation) {
-    answerNormally(u"CHAVE-VELHA"_s);
-    const RespostaTeste notReleased =
-        answer(u"ValidacaoCartao0110"_s,
-               "<CodigoRetorno>9</CodigoRetorno><Mensagem> CHAVE NAO ESTA LIBERADA PARA HOJE </Mensagem>");
-    server->ResponderEmSequencia(u"ValidacaoCartao0110"_s,
-                                 {notReleased, answer(u"ValidacaoCartao0110"_s, "<CodigoRetorno>0</CodigoRetorno>")});
-    server->ResponderEmSequencia(
-        u"GetChaveDiaria"_s,
-        {answer(u"GetChaveDiaria"_s, "<CodigoRetorno>0</CodigoRetorno><Chave>CHAVE-VELHA</Chave>"),
-         answer(u"GetChaveDiaria"_s, "<CodigoRetorno>0</CodigoRetorno><Chave>CHAVE-NOVA</Chave>")});
+    DailyKeyCache cache;
+    ProtectedStore store(gPastaSistema);
+    cache.setKey(shopToday(), u"CHAVE-VELHA"_s, store);
+    cache.save(cachePath());
+    provider->releaseNewKey(u"CHAVE-NOVA"_s);
     EXPECT_EQ(authorise(), 0);
-    // The day's first key, then exactly one new one.
-    EXPECT_EQ(requests(u"GetChaveDiaria"_s).size(), 2u);
+    EXPECT_EQ(requests(u"GetChaveDiaria"_s).size(), 1u);
     const auto validations = requests(u"ValidacaoCartao0110"_s);
     ASSERT_EQ(validations.size(), 2u);
+    EXPECT_EQ(sent(validations[0], u"ChaveAutorizacaoDiaria"_s), u"CHAVE-VELHA"_s);
     EXPECT_EQ(sent(validations[1], u"ChaveAutorizacaoDiaria"_s), u"CHAVE-NOVA"_s);
     EXPECT_EQ(sent(requests(u"Vender0310"_s).front(), u"ChaveAutorizacaoDiaria"_s), u"CHAVE-NOVA"_s);
     EXPECT_EQ(ProtectedStore(gPastaSistema).reveal(*DailyKeyCache::load(cachePath()).storedKey(shopToday())),
@@ -78,7 +75,6 @@ TEST_F(CardWindow, KeyStillNotReleasedAfterTheRetryIsShownAndFails) {
     server->Responder(u"ValidacaoCartao0110"_s,
                       answer(u"ValidacaoCartao0110"_s,
                              "<CodigoRetorno>9</CodigoRetorno><Mensagem>CHAVE NAO ESTA LIBERADA PARA HOJE</Mensagem>"));
-    answerNormally();
     ScriptedDialogs answers{Answer::Ok};
     EXPECT_EQ(authorise(), 1);
     EXPECT_EQ(answers.texts(), QStringList{u"CHAVE NAO ESTA LIBERADA PARA HOJE"_s});
@@ -88,15 +84,14 @@ TEST_F(CardWindow, KeyStillNotReleasedAfterTheRetryIsShownAndFails) {
 }
 
 TEST_F(CardWindow, SaleSendsTheItemsThenConfirmsAndFillsThePaymentRow) {
-    answerNormally();
     FormHandle<Tfrmsolucard> form = openCard(1);
-    form->Edit1->setText(u" 6037 1234 5678 "_s);
+    form->Edit1->setText(u" "_s + CardProvider::Card + u" "_s);
     form->Edit2->setText(u"4321"_s);
     form->JvDateEdit1->setDate(QDate(2010, 1, 1));  // not later than 01/01/2010: no prescription
     form->Edit3Exit();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->property("resultado").toInt(), 0);
-    EXPECT_EQ(form->property("autorizacao").toString(), u"998877"_s);
+    EXPECT_EQ(form->property("autorizacao").toString(), u"A00001"_s);
     const QString nsu = form->property("nsu").toString();
     EXPECT_EQ(nsu.size(), 6);
 
@@ -104,7 +99,7 @@ TEST_F(CardWindow, SaleSendsTheItemsThenConfirmsAndFillsThePaymentRow) {
     ASSERT_EQ(sales.size(), 1u);
     const PedidoRecebido& sale = sales.front();
     EXPECT_EQ(sent(sale, u"Nsu_Guest"_s), nsu);
-    EXPECT_EQ(sent(sale, u"Cartao"_s), u"6037 1234 5678"_s);
+    EXPECT_EQ(sent(sale, u"Cartao"_s), CardProvider::Card);
     EXPECT_EQ(sent(sale, u"CodigoTipoVenda"_s), u"3"_s);
     EXPECT_EQ(sent(sale, u"ValorDaVenda"_s), u"13.66"_s);
     EXPECT_EQ(sent(sale, u"QuantidadeDeParcelas"_s), u"1"_s);
@@ -128,16 +123,17 @@ TEST_F(CardWindow, SaleSendsTheItemsThenConfirmsAndFillsThePaymentRow) {
     const auto confirmations = requests(u"ConfirmacaoDeTransacao3501"_s);
     ASSERT_EQ(confirmations.size(), 1u);
     EXPECT_EQ(sent(confirmations.front(), u"TipoDeTransacao"_s), u"1"_s);
-    EXPECT_EQ(sent(confirmations.front(), u"Autorizacao"_s), u"998877"_s);
+    EXPECT_EQ(sent(confirmations.front(), u"Autorizacao"_s), u"A00001"_s);
     EXPECT_EQ(paymentColumn(u"FPG_NSU"_s).toString(), nsu);
-    EXPECT_EQ(paymentColumn(u"FPG_AUTORIZA"_s).toString(), u"998877"_s);
-    EXPECT_EQ(paymentColumn(u"FPG_CARTAO"_s).toString(), u" 6037 1234 5678 "_s);
+    EXPECT_EQ(paymentColumn(u"FPG_AUTORIZA"_s).toString(), u"A00001"_s);
+    EXPECT_EQ(paymentColumn(u"FPG_CARTAO"_s).toString(), u" "_s + CardProvider::Card + u" "_s);
+    EXPECT_EQ(provider->standing(), QStringList{nsu});
+    EXPECT_TRUE(provider->open().isEmpty());
 }
 
 TEST_F(CardWindow, PrescriptionAfter2010GoesWithEveryItem) {
-    answerNormally();
     FormHandle<Tfrmsolucard> form = openCard(1);
-    form->Edit1->setText(u"6037"_s);
+    form->Edit1->setText(CardProvider::Card);
     form->JvDateEdit1->setDate(QDate(2026, 3, 2));
     form->Edit3->setText(u"RX-55"_s);
     form->Edit3Exit();
@@ -148,24 +144,28 @@ TEST_F(CardWindow, PrescriptionAfter2010GoesWithEveryItem) {
 
 // Only an answer that says approved (code 0) with its authorisation
 // approves; every other answer is a refusal shown with what the provider
-// said, nothing is confirmed and the payment row stays as it was.
+// said, nothing is confirmed and the payment row stays as it was. An answer
+// that says neither approved nor refused may hide an approval: the sale is
+// undone at the provider.
 TEST_F(CardWindow, OnlyAnApprovalWithItsAuthorisationApproves) {
     const QString silent = u"A operadora do cartão não aprovou a venda."_s;
     struct Case {
         const char* result;  // the Result element's content; nullptr: no Result at all
         QString shown;  // empty: approved
+        bool undone;
     };
     const Case cases[] = {
-        {"<CodigoRetorno>0</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", {}},
-        {"<CodigoRetorno>12</CodigoRetorno><Mensagem>SALDO INSUFICIENTE</Mensagem>", u"SALDO INSUFICIENTE"_s},
-        {nullptr, silent},
-        {"", silent},
-        {"<NumeroDaAutorizacao>998877</NumeroDaAutorizacao><Mensagem>VERIFIQUE</Mensagem>", u"VERIFIQUE"_s},
-        {"<CodigoRetorno></CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent},
-        {"<CodigoRetorno>99999999999</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent},
-        {"<CodigoRetorno>05A</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent},
-        {"<CodigoRetorno>1.0</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent},
-        {"<CodigoRetorno>0</CodigoRetorno><NumeroDaAutorizacao> </NumeroDaAutorizacao>", silent},
+        {"<CodigoRetorno>0</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", {}, false},
+        {"<CodigoRetorno>12</CodigoRetorno><Mensagem>SALDO INSUFICIENTE</Mensagem>", u"SALDO INSUFICIENTE"_s, false},
+        {nullptr, silent, true},
+        {"", silent, true},
+        {"<NumeroDaAutorizacao>998877</NumeroDaAutorizacao><Mensagem>VERIFIQUE</Mensagem>", u"VERIFIQUE"_s, true},
+        {"<CodigoRetorno></CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent, true},
+        {"<CodigoRetorno>99999999999</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent,
+         true},
+        {"<CodigoRetorno>05A</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent, true},
+        {"<CodigoRetorno>1.0</CodigoRetorno><NumeroDaAutorizacao>998877</NumeroDaAutorizacao>", silent, true},
+        {"<CodigoRetorno>0</CodigoRetorno><NumeroDaAutorizacao> </NumeroDaAutorizacao>", silent, true},
     };
     std::vector<RespostaTeste> inTurn;
     for (const Case& c : cases)
@@ -175,38 +175,39 @@ TEST_F(CardWindow, OnlyAnApprovalWithItsAuthorisationApproves) {
                                                   "schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
                                                   "<Vender0310Response/></soap:Body></soap:Envelope>"});
     server->ResponderEmSequencia(u"Vender0310"_s, inTurn);
-    answerNormally();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result ? c.result : "(no Result)");
         db->execute(u"update ORCAPG set FPG_AUTORIZA = null, FPG_NSU = null"_s);
         const size_t confirmations = requests(u"ConfirmacaoDeTransacao3501"_s).size();
+        const size_t undos = requests(u"DesfazimentoDeTransacao5901"_s).size();
         const bool approves = c.shown.isEmpty();
         ScriptedDialogs answers;
         if (!approves) answers.add(Answer::Ok);
         EXPECT_EQ(authorise(), approves ? 0 : 1);
         EXPECT_EQ(answers.texts(), approves ? QStringList() : QStringList{c.shown});
         EXPECT_EQ(requests(u"ConfirmacaoDeTransacao3501"_s).size(), confirmations + (approves ? 1 : 0));
+        EXPECT_EQ(requests(u"DesfazimentoDeTransacao5901"_s).size(), undos + (c.undone ? 1 : 0));
         EXPECT_EQ(paymentColumn(u"FPG_AUTORIZA"_s).isNull(), !approves);
+        EXPECT_EQ(pendingTransactions(), 0);
     }
 }
 
 TEST_F(CardWindow, CancellationSendsTheStoredNsuAuthorisationCardAndTheFormsKey) {
     server->Responder(u"CancelarVenda0607"_s, answer(u"CancelarVenda0607"_s, "<CodigoRetorno>0</CodigoRetorno>"));
-    answerNormally();
     db->execute(
-        u"update ORCAPG set FPG_NSU = '041530', FPG_AUTORIZA = ' 998877 ', FPG_CARTAO = '6037 1234' "
+        u"update ORCAPG set FPG_NSU = '041530', FPG_AUTORIZA = ' 998877 ', FPG_CARTAO = :cartao "
         "where ORC_NUMERO = :orc"_s,
-        {{u"orc"_s, Document}});
+        {{u"orc"_s, Document}, {u"cartao"_s, CardProvider::Card}});
     dmvend->tblorcapg->refresh();
     FormHandle<Tfrmsolucard> form = openCard(2);
-    EXPECT_EQ(form->Edit1->text(), u"6037 1234"_s);
+    EXPECT_EQ(form->Edit1->text(), CardProvider::Card);
     form->Edit3Exit();
     EXPECT_EQ(form->property("resultado").toInt(), 0);
     const auto cancellations = requests(u"CancelarVenda0607"_s);
     ASSERT_EQ(cancellations.size(), 1u);
     const PedidoRecebido& cancellation = cancellations.front();
     EXPECT_EQ(sent(cancellation, u"Nsu_Guest"_s), u"41530"_s);
-    EXPECT_EQ(sent(cancellation, u"Cartao"_s), u"6037 1234"_s);
+    EXPECT_EQ(sent(cancellation, u"Cartao"_s), CardProvider::Card);
     EXPECT_EQ(sent(cancellation, u"AutorizacaoDaVenda"_s), u"998877"_s);
     EXPECT_EQ(sent(cancellation, u"ValorDaVenda"_s), u"13.67"_s);
     // The key fetched in this very run, as validation and sale send it.
@@ -221,18 +222,17 @@ TEST_F(CardWindow, CancellationRefusedOrWithoutConnectionFails) {
     server->ResponderEmSequencia(
         u"ValidacaoCartao0110"_s,
         {answer(u"ValidacaoCartao0110"_s, "<CodigoRetorno>0</CodigoRetorno>"), RespostaTeste{503, "indisponivel"}});
-    answerNormally();
     {
         ScriptedDialogs answers{Answer::Ok};
         FormHandle<Tfrmsolucard> form = openCard(2);
-        form->Edit1->setText(u"6037"_s);
+        form->Edit1->setText(CardProvider::Card);
         form->Edit3Exit();
         EXPECT_EQ(form->property("resultado").toInt(), 1);
         EXPECT_EQ(answers.texts(), QStringList{u"VENDA JA CANCELADA"_s});
     }
     ScriptedDialogs answers{Answer::Ok};
     FormHandle<Tfrmsolucard> form = openCard(2);
-    form->Edit1->setText(u"6037"_s);
+    form->Edit1->setText(CardProvider::Card);
     form->Edit3Exit();
     EXPECT_EQ(form->property("resultado").toInt(), 1);
     EXPECT_EQ(answers.texts(), QStringList{noConnection});
@@ -243,20 +243,18 @@ TEST_F(CardWindow, BalanceShowsTheCentsAsReais) {
                                                       "<CodigoRetorno>0</CodigoRetorno>"
                                                       "<ValorSaldo>1234</ValorSaldo>"
                                                       "<Mensagem>SALDO DISPONIVEL</Mensagem>"));
-    answerNormally();
     FormHandle<Tfrmsolucard> form = openCard(0, u"SALDO"_s);
-    form->Edit1->setText(u"6037 1234"_s);
+    form->Edit1->setText(CardProvider::Card);
     form->BitBtn1->click();
     EXPECT_EQ(form->Memo1->toPlainText(),
               u"Solicitando a chave diária...\nValidando o Cartão...\n"
               "Aguardando Saldo...\nSaldo: 12,34\nSALDO DISPONIVEL"_s);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(sent(requests(u"ConsultarSaldo0907"_s).front(), u"Cartao"_s), u"6037 1234"_s);
+    EXPECT_EQ(sent(requests(u"ConsultarSaldo0907"_s).front(), u"Cartao"_s), CardProvider::Card);
     saveScreenshot(*form, u"frmsolucard"_s);
 }
 
 TEST_F(CardWindow, TwoAuthorisationsInOneMinuteGetDifferentNsus) {
-    answerNormally();
     QStringList nsus;
     for (int run = 0; run < 2; ++run) {
         ASSERT_EQ(authorise(), 0);
@@ -268,7 +266,6 @@ TEST_F(CardWindow, TwoAuthorisationsInOneMinuteGetDifferentNsus) {
 }
 
 TEST_F(CardWindow, NoKeyIsReadableInTheDatabaseOrTheCacheFile) {
-    answerNormally();
     ASSERT_EQ(authorise(), 0);
     QFile cache(cachePath());
     ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
@@ -290,10 +287,8 @@ TEST_F(CardWindow, NoKeyIsReadableInTheDatabaseOrTheCacheFile) {
 TEST_F(CardWindow, AnUntrustedServerIsRefused) {
     // Another CA than the one the settings trust.
     const TestCertificate other = makeTestCa(u"AC ESTRANHA"_s);
-    server = std::make_unique<HttpsServidorTeste>(HttpsServidorTeste::CertificadoLocalhost(other), other, false);
-    answerNormally();
-    writeSettings(u"[SOLUCARD]\nURL=%1\nNAMESPACE=%2\nCA=%3\n"_s.arg(server->Url(u"/servicos.asmx"_s), Namespace,
-                                                                     QDir(database.folder()).filePath(u"ca.pem"_s)));
+    HttpsServidorTeste untrusted(HttpsServidorTeste::CertificadoLocalhost(other), other, false);
+    writeSettings(provider->settings().replace(server->Url(u"/servicos.asmx"_s), untrusted.Url(u"/servicos.asmx"_s)));
     // Today's key is at hand: the first call is the validation.
     DailyKeyCache cache;
     ProtectedStore store(gPastaSistema);
@@ -302,42 +297,76 @@ TEST_F(CardWindow, AnUntrustedServerIsRefused) {
     ScriptedDialogs answers{Answer::Ok};
     EXPECT_EQ(authorise(), 1);
     EXPECT_EQ(answers.texts(), QStringList{noConnection});
-    EXPECT_TRUE(server->Pedidos().empty());
+    EXPECT_TRUE(untrusted.Pedidos().empty());
 }
 
-TEST_F(CardWindow, KeysAndButtonsSetTheResult) {
-    answerNormally();
+// Only an authorisation, a cancellation the provider made or "Vender sem
+// Autorizar" lets the opener go on; every other way out abandons the payment.
+TEST_F(CardWindow, EveryWayOutButAnAuthorisationOrSellingWithoutAbandons) {
     struct Case {
         const char* what;
+        int modo;
         std::function<void(Tfrmsolucard&)> act;
-        int before, resultado;
+        int resultado;
+    };
+    const auto typeCard = [](Tfrmsolucard& form) {
+        form.activateWindow();
+        form.Edit1->setFocus();
+        QTest::keyClicks(form.Edit1, CardProvider::Card);
     };
     const std::vector<Case> cases{
-        {"Esc", [](Tfrmsolucard& form) { QTest::keyClick(form.Edit1, Qt::Key_Escape); }, 0, 1},
-        {"Vender sem Autorizar", [](Tfrmsolucard& form) { form.BitBtn2->click(); }, 1, 0},
-        {"Enter with no card",
-         [](Tfrmsolucard& form) {
-             form.Edit3->setFocus();
-             QTest::keyClick(form.Edit3, Qt::Key_Return);
+        {"Esc", 1, [](Tfrmsolucard& form) { QTest::keyClick(form.Edit1, Qt::Key_Escape); }, 1},
+        {"the close button after the card number",
+         1,
+         [&](Tfrmsolucard& form) {
+             typeCard(form);
+             form.close();
          },
-         0, 0},
+         1},
+        {"Enter through the fields with no card",
+         1,
+         [](Tfrmsolucard& form) {
+             form.Edit1->setFocus();
+             for (QWidget* field : std::initializer_list<QWidget*>{form.Edit1, form.Edit2, form.JvDateEdit1, form.Edit3}) {
+                 EXPECT_EQ(form.focusWidget(), field);
+                 QTest::keyClick(field, Qt::Key_Return);
+             }
+         },
+         1},
+        {"the balance, then the close button",
+         1,
+         [&](Tfrmsolucard& form) {
+             typeCard(form);
+             form.BitBtn1->click();
+             form.close();
+         },
+         1},
+        {"Vender sem Autorizar", 1, [](Tfrmsolucard& form) { form.BitBtn2->click(); }, 0},
+        {"Vender sem Autorizar on a cancellation", 2,
+         [](Tfrmsolucard& form) {
+             EXPECT_FALSE(form.BitBtn2->isEnabled());
+             form.BitBtn2Click();
+             EXPECT_TRUE(form.isVisible());
+             form.close();
+         },
+         1},
     };
     for (const Case& c : cases) {
-        FormHandle<Tfrmsolucard> form = openCard(1);
-        form->setProperty("resultado", c.before);
+        SCOPED_TRACE(c.what);
+        FormHandle<Tfrmsolucard> form = openCard(c.modo);
         c.act(*form);
-        EXPECT_FALSE(form->isVisible()) << c.what;
-        EXPECT_EQ(form->property("resultado").toInt(), c.resultado) << c.what;
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->property("resultado").toInt(), c.resultado);
     }
-    EXPECT_TRUE(server->Pedidos().empty());
+    EXPECT_TRUE(requests(u"Vender0310"_s).empty());
+    EXPECT_TRUE(requests(u"CancelarVenda0607"_s).empty());
 }
 
 TEST_F(CardWindow, EnterMovesThroughTheFieldsAndTabInThePrescriptionNumberAuthorises) {
-    answerNormally();
     FormHandle<Tfrmsolucard> form = openCard(1);
     form->activateWindow();
     form->Edit1->setFocus();
-    QTest::keyClicks(form->Edit1, u"6037"_s);
+    QTest::keyClicks(form->Edit1, CardProvider::Card);
     QTest::keyClick(form->Edit1, Qt::Key_Return);
     EXPECT_EQ(form->focusWidget(), form->Edit2);
     QTest::keyClick(form->Edit2, Qt::Key_Return);
@@ -346,6 +375,143 @@ TEST_F(CardWindow, EnterMovesThroughTheFieldsAndTabInThePrescriptionNumberAuthor
     QTest::keyClick(form->Edit3, Qt::Key_Tab);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(requests(u"Vender0310"_s).size(), 1u);
+}
+
+// The provider's answer to the sale, or to its confirmation, given up:
+// whatever the provider did is undone there before the window closes, the
+// operator is told why, and the payment row stays without a card.
+class GivenUpSale : public SolucardFixture {
+protected:
+    GivenUpSale() { leaveBooksUnchecked(); }
+
+    void expectNothingLeft() {
+        EXPECT_TRUE(provider->open().isEmpty()) << provider->open().join(u' ').toStdString();
+        EXPECT_TRUE(provider->standing().isEmpty()) << provider->standing().join(u' ').toStdString();
+        EXPECT_TRUE(paymentColumn(u"FPG_AUTORIZA"_s).isNull());
+        EXPECT_TRUE(paymentColumn(u"FPG_NSU"_s).isNull());
+        EXPECT_EQ(pendingTransactions(), 0);
+    }
+};
+
+TEST_F(GivenUpSale, AnAnswerLateLostOrUnreadableIsUndoneAtTheProvider) {
+    const QString notRegistered =
+        u"Não foi possível registrar o pedido na operadora do cartão, verifique se há conexão com a internet!"_s;
+    struct Case {
+        const char* what;
+        QString operation;
+        CardProvider::Delivery how;
+        QString told;  // how the message starts
+        QString undoneBy;  // the operation that undid the sale
+    };
+    const Case cases[] = {
+        {"a late approval", u"Vender0310"_s, CardProvider::Delivery::Late, notRegistered,
+         u"DesfazimentoDeTransacao5901"_s},
+        {"an approval lost", u"Vender0310"_s, CardProvider::Delivery::Lost, notRegistered,
+         u"DesfazimentoDeTransacao5901"_s},
+        {"an approval unreadable", u"Vender0310"_s, CardProvider::Delivery::Unreadable,
+         u"Não foi possível ler a resposta da operadora do cartão!"_s, u"DesfazimentoDeTransacao5901"_s},
+        // The provider took the confirmation: the sale is cancelled.
+        {"a confirmation lost", u"ConfirmacaoDeTransacao3501"_s, CardProvider::Delivery::Lost, notRegistered,
+         u"CancelarVenda0607"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t undos = requests(c.undoneBy).size();
+        provider->answerNext(c.operation, c.how);
+        ScriptedDialogs answers{Answer::Ok};
+        EXPECT_EQ(authorise(), 1);
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts().front().startsWith(c.told)) << answers.texts().front().toStdString();
+        EXPECT_EQ(requests(c.undoneBy).size(), undos + 1);
+        expectNothingLeft();
+    }
+    ASSERT_EQ(provider->sales().size(), 4u);
+    EXPECT_EQ(provider->sales().back().state, CardProvider::State::Cancelled);
+}
+
+// The undo itself not taken: the sale waits, and no other sale of the form
+// goes out before it is undone.
+TEST_F(GivenUpSale, AnUndoNotTakenIsDoneBeforeTheNextSale) {
+    provider->answerNext(u"Vender0310"_s, CardProvider::Delivery::Late);
+    provider->answerNext(u"DesfazimentoDeTransacao5901"_s, CardProvider::Delivery::Unavailable);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        EXPECT_EQ(authorise(), 1);
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts().front().contains(u"ainda não foi desfeita"_s));
+    }
+    const QStringList firstSale = provider->open();
+    ASSERT_EQ(firstSale.size(), 1);
+    EXPECT_EQ(pendingTransactions(), 1);
+
+    // The undo still not taken: the new sale is not sent.
+    provider->answerNext(u"DesfazimentoDeTransacao5901"_s, CardProvider::Delivery::Unavailable);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        EXPECT_EQ(authorise(), 1);
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts().front().contains(firstSale.front()));
+    }
+    EXPECT_EQ(requests(u"Vender0310"_s).size(), 1u);
+
+    // Undone first, then sold.
+    EXPECT_EQ(authorise(), 0);
+    EXPECT_TRUE(provider->open().isEmpty());
+    ASSERT_EQ(provider->standing().size(), 1);
+    EXPECT_EQ(paymentColumn(u"FPG_NSU"_s).toString(), provider->standing().front());
+    EXPECT_EQ(pendingTransactions(), 0);
+}
+
+// The program keeps drawing while the provider thinks; "Cancelar" gives the
+// sale up and undoes what the provider did.
+TEST_F(GivenUpSale, CancelWhileTheProviderThinksUndoesTheSale) {
+    provider->answerNext(u"Vender0310"_s, CardProvider::Delivery::Late);
+    GivingUp operatorGivingUp(5, u"Autorizando a transação..."_s);
+    EXPECT_EQ(authorise(), 1);
+    EXPECT_EQ(operatorGivingUp.seen(), 5);
+    EXPECT_TRUE(operatorGivingUp.modal());
+    ASSERT_EQ(provider->sales().size(), 1u);
+    EXPECT_EQ(provider->sales().front().state, CardProvider::State::Undone);
+    expectNothingLeft();
+}
+
+// A cancellation given up is undone too: the sale stands at the provider as
+// the payment row that stays says.
+TEST_F(GivenUpSale, ACancellationLostIsUndone) {
+    ASSERT_EQ(authorise(), 0);
+    const QStringList sold = provider->standing();
+    provider->answerNext(u"CancelarVenda0607"_s, CardProvider::Delivery::Lost);
+    ScriptedDialogs answers{Answer::Ok};
+    FormHandle<Tfrmsolucard> form = openCard(2);
+    form->Edit3Exit();
+    EXPECT_EQ(form->property("resultado").toInt(), 1);
+    EXPECT_EQ(answers.texts(),
+              QStringList{
+                  u"Não foi possível cancelar o pedido na operadora do cartão, verifique se há conexão com a internet!"_s});
+    EXPECT_EQ(provider->standing(), sold);
+    const auto undos = requests(u"DesfazimentoDeTransacao5901"_s);
+    ASSERT_EQ(undos.size(), 1u);
+    EXPECT_EQ(sent(undos.front(), u"TipoDeTransacao"_s), u"2"_s);
+    EXPECT_EQ(pendingTransactions(), 0);
+}
+
+// A key the provider refuses: its reason is shown and nothing is kept, so
+// the next run asks again.
+TEST_F(GivenUpSale, ARefusedKeyIsToldAndNotKept) {
+    provider->refuseKeys(u"ESTABELECIMENTO BLOQUEADO"_s);
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        EXPECT_EQ(authorise(), 1);
+        EXPECT_EQ(answers.texts(), QStringList{u"ESTABELECIMENTO BLOQUEADO"_s});
+    }
+    EXPECT_TRUE(requests(u"ValidacaoCartao0110"_s).empty());
+    EXPECT_FALSE(DailyKeyCache::load(cachePath()).storedKey(shopToday()));
+    EXPECT_TRUE(formColumn(u"CHAVE_DIARIA"_s).isNull());
+    EXPECT_TRUE(formColumn(u"DATA_CHAVE"_s).isNull());
+
+    provider->refuseKeys({});
+    EXPECT_EQ(authorise(), 0);
+    EXPECT_EQ(requests(u"GetChaveDiaria"_s).size(), 2u);
 }
 
 }  // namespace

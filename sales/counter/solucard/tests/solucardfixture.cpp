@@ -5,25 +5,21 @@
 #include "platform/db/field.h"
 #include "platform/settings/protectedstore.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
-SolucardFixture::SolucardFixture()
-    : ca(makeTestCa()),
-      server(std::make_unique<HttpsServidorTeste>(HttpsServidorTeste::CertificadoLocalhost(ca), ca, false)),
-      previousFolder_(QDir::currentPath()) {}
+SolucardFixture::SolucardFixture() : previousFolder_(QDir::currentPath()) {}
 
 SolucardFixture::~SolucardFixture() { QDir::setCurrent(previousFolder_); }
 
 void SolucardFixture::SetUp() {
-    const QString caFile = QDir(database.folder()).filePath(u"ca.pem"_s);
-    writeTestFile(caFile, ca.pem());
-    startDataModule(
-        u"[SOLUCARD]\nURL=%1\nNAMESPACE=%2\nCA=%3\n"_s.arg(server->Url(u"/servicos.asmx"_s), Namespace, caFile));
+    provider = std::make_unique<CardProvider>(database.folder());
+    server = &provider->server();
+    startDataModule(provider->settings());
     registerScreen<Tfrmsolucard>();
     // chavedia.xml lives in the current folder.
     QDir::setCurrent(database.folder());
@@ -51,60 +47,6 @@ void SolucardFixture::SetUp() {
     }
 }
 
-RespostaTeste SolucardFixture::answer(const QString& operation, const QByteArray& fields) {
-    RespostaTeste resposta;
-    resposta.tipoConteudo = "text/xml; charset=utf-8";
-    resposta.corpo =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-        "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><" +
-        operation.toUtf8() + "Response xmlns=\"" + Namespace.toUtf8() + "\"><" + operation.toUtf8() + "Result>" +
-        fields + "</" + operation.toUtf8() + "Result></" + operation.toUtf8() + "Response></soap:Body></soap:Envelope>";
-    return resposta;
-}
-
-void SolucardFixture::answerNormally(const QString& key) {
-    server->Responder(u"GetChaveDiaria"_s, answer(u"GetChaveDiaria"_s, "<CodigoRetorno>0</CodigoRetorno><Chave>" +
-                                                                           key.toUtf8() + "</Chave>"));
-    server->Responder(u"ValidacaoCartao0110"_s,
-                      answer(u"ValidacaoCartao0110"_s,
-                             "<CodigoRetorno>0</CodigoRetorno><NomeAssociado>ANA</NomeAssociado>"
-                             "<CodigoTipovenda1>3</CodigoTipovenda1>"
-                             "<CodigoTipovenda2>4</CodigoTipovenda2>"));
-    server->Responder(u"Vender0310"_s, answer(u"Vender0310"_s,
-                                              "<CodigoRetorno>0</CodigoRetorno>"
-                                              "<NumeroDaAutorizacao>998877</NumeroDaAutorizacao>"));
-    server->Responder(u"ConfirmacaoDeTransacao3501"_s, answer(u"ConfirmacaoDeTransacao3501"_s, {}));
-}
-
-std::vector<PedidoRecebido> SolucardFixture::requests(const QString& operation) const {
-    std::vector<PedidoRecebido> found;
-    for (const PedidoRecebido& request : server->Pedidos())
-        if (request.Cabecalho("SOAPAction") == '"' + (Namespace + u'/' + operation).toUtf8() + '"')
-            found.push_back(request);
-    return found;
-}
-
-QString SolucardFixture::sent(const PedidoRecebido& request, const QString& name) {
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
-        xmlReadMemory(request.corpo.constData(), int(request.corpo.size()), nullptr, nullptr, XML_PARSE_NONET),
-        xmlFreeDoc);
-    if (!document) return u"<not XML>"_s;
-    const QByteArray wanted = name.toUtf8();
-    std::function<xmlNode*(xmlNode*)> find = [&](xmlNode* node) -> xmlNode* {
-        for (; node; node = node->next) {
-            if (node->type == XML_ELEMENT_NODE && wanted == reinterpret_cast<const char*>(node->name)) return node;
-            if (xmlNode* inner = find(node->children)) return inner;
-        }
-        return nullptr;
-    };
-    xmlNode* node = find(xmlDocGetRootElement(document.get()));
-    if (!node) return u"<absent>"_s;
-    xmlChar* text = xmlNodeGetContent(node);
-    const QString value = QString::fromUtf8(reinterpret_cast<const char*>(text));
-    xmlFree(text);
-    return value;
-}
-
 FormHandle<Tfrmsolucard> SolucardFixture::openCard(int modo, const QString& origem) {
     OrigemChamada = origem;
     FormHandle<Tfrmsolucard> form(dynamic_cast<Tfrmsolucard*>(createScreen(u"Tfrmsolucard"_s)));
@@ -116,9 +58,15 @@ FormHandle<Tfrmsolucard> SolucardFixture::openCard(int modo, const QString& orig
 
 int SolucardFixture::authorise(const QString& card) {
     FormHandle<Tfrmsolucard> form = openCard(1);
-    form->Edit1->setText(card);
-    form->Edit2->setText(u"1234"_s);
-    form->Edit3Exit();
+    form->activateWindow();
+    form->Edit1->setFocus();
+    QTest::keyClicks(form->Edit1, card);
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    QTest::keyClicks(form->Edit2, u"1234"_s);
+    for (QWidget* field : {static_cast<QWidget*>(form->Edit2), static_cast<QWidget*>(form->JvDateEdit1),
+                           static_cast<QWidget*>(form->Edit3)})
+        QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
     return form->property("resultado").toInt();
 }
 
@@ -131,3 +79,5 @@ QVariant SolucardFixture::paymentColumn(const QString& column) const {
 QVariant SolucardFixture::formColumn(const QString& column) const {
     return db->value(u"select %1 from FORMAPG where FPG_CODIGO = :fpg"_s.arg(column), {{u"fpg"_s, FormCode}});
 }
+
+int SolucardFixture::pendingTransactions() const { return db->value(u"select count(*) from CARTAOPENDENTE"_s).toInt(); }
