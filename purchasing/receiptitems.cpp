@@ -317,6 +317,10 @@ QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const Recei
     const int item = int(toInt64(line.value(u"ICO_ITEM"_s)));
     QStringList errors;
     TransactionGuard transaction(db);
+    // A receipt made from an order takes no more than the order waits for.
+    const QString aboveOrder =
+        orderRoomRefusal(orderRoomFor(db, key, product, item), amount(line, u"ICO_QUANTIDADE"_s));
+    if (!aboveOrder.isEmpty()) throw std::runtime_error(aboveOrder.toStdString());
     const std::optional<StoredQuantities> before = storedQuantities(db, key, product, item);
     if (before) updateLine(db, key, product, item, line);
     else insertLine(db, line);
