@@ -14,10 +14,11 @@ struct KindCode {
     MovementKind kind;
     char16_t code;
 };
-constexpr KindCode KindCodes[] = {
-    {MovementKind::Registered, u'I'}, {MovementKind::Receipt, u'E'},       {MovementKind::Production, u'P'},
-    {MovementKind::Sale, u'V'},       {MovementKind::CancelledSale, u'X'}, {MovementKind::Transfer, u'T'},
-    {MovementKind::Loss, u'L'},       {MovementKind::ServiceOrder, u'O'},  {MovementKind::Count, u'A'}};
+constexpr KindCode KindCodes[] = {{MovementKind::Registered, u'I'}, {MovementKind::Receipt, u'E'},
+                                  {MovementKind::Production, u'P'}, {MovementKind::Sale, u'V'},
+                                  {MovementKind::CancelledSale, u'X'},
+                                  {MovementKind::Transfer, u'T'},   {MovementKind::Loss, u'L'},
+                                  {MovementKind::ServiceOrder, u'O'}, {MovementKind::Count, u'A'}};
 
 MovementKind kindOf(const QString& code) {
     for (const KindCode& k : KindCodes)
@@ -115,49 +116,20 @@ QList<Branch> undoneBranches(const Branch& line, const QString& alias, const QSt
 QList<Branch> ruleBranches() {
     QList<Branch> branches;
     // The stock the product was registered with: its first log row, the insert.
-    branches << Branch{u"'I'"_s,
-                       u"l.pro_codigo"_s,
-                       u"l.data"_s,
-                       u"coalesce(l.saldoatu, 0)"_s,
-                       u"null"_s,
-                       u"''"_s,
-                       u"0"_s,
-                       u"''"_s,
-                       u"'CADASTRO DO PRODUTO'"_s,
-                       u"'Estoque inicial'"_s,
-                       u"null"_s,
-                       u"I"_s,
+    branches << Branch{u"'I'"_s, u"l.pro_codigo"_s, u"l.data"_s, u"coalesce(l.saldoatu, 0)"_s, u"null"_s, u"''"_s,
+                       u"0"_s, u"''"_s, u"'CADASTRO DO PRODUTO'"_s, u"'Estoque inicial'"_s, u"null"_s, u"I"_s,
                        u"from logprod l where l.saldoant is null and l.venda is null and l.altprc = 'S' "
                        "and coalesce(l.saldoatu, 0) <> 0 and not exists (select 1 from logprod e where "
                        "e.pro_codigo = l.pro_codigo and e.data < l.data)"_s};
-    branches << Branch{u"'E'"_s,
-                       u"i.pro_codigo"_s,
-                       ReceiptMoment,
-                       u"i.ico_applied"_s,
-                       u"null"_s,
-                       u"c.com_nota"_s,
-                       u"0"_s,
-                       u"''"_s,
-                       u"f.cfo_descricao"_s,
-                       u"fo.for_nome"_s,
-                       u"i.ico_unitario"_s,
-                       u"E"_s,
+    branches << Branch{u"'E'"_s, u"i.pro_codigo"_s, ReceiptMoment, u"i.ico_applied"_s, u"null"_s, u"c.com_nota"_s,
+                       u"0"_s, u"''"_s, u"f.cfo_descricao"_s, u"fo.for_nome"_s, u"i.ico_unitario"_s, u"E"_s,
                        ReceiptJoins +
                            u"join produtos rp on rp.pro_codigo = i.pro_codigo left join grupo rg on rg.codigo = "
                            "rp.gru_codigo where coalesce(i.ico_applied, 0) <> 0 and coalesce(trim(rg.estoque), '') "
                            "<> 'N'"_s};
-    branches << Branch{u"'P'"_s,
-                       u"k.com_produto"_s,
-                       ReceiptMoment,
-                       u"-round(i.ico_applied * k.com_qtde, 4)"_s,
-                       u"null"_s,
-                       u"c.com_nota"_s,
-                       u"0"_s,
-                       u"''"_s,
-                       u"f.cfo_descricao"_s,
-                       u"fo.for_nome"_s,
-                       u"null"_s,
-                       u"P"_s,
+    branches << Branch{u"'P'"_s, u"k.com_produto"_s, ReceiptMoment, u"-round(i.ico_applied * k.com_qtde, 4)"_s,
+                       u"null"_s, u"c.com_nota"_s, u"0"_s, u"''"_s, u"f.cfo_descricao"_s, u"fo.for_nome"_s,
+                       u"null"_s, u"P"_s,
                        ReceiptJoins +
                            u"join produtos rp on rp.pro_codigo = i.pro_codigo and trim(rp.materiaprima) = 'P' join "
                            "composicao k on k.pro_codigo = i.pro_codigo join produtos kp on kp.pro_codigo = "
@@ -318,8 +290,8 @@ QString kindLetters(const QList<MovementKind>& kinds) {
 
 Currency sumOf(Connection& db, const MovementFilter& filter) {
     const Statement movements = movementsStatement(filter);
-    return toCurrency(
-        db.value(u"select coalesce(sum(m.quantity), 0) from ("_s + movements.sql + u") m"_s, movements.params));
+    return toCurrency(db.value(u"select coalesce(sum(m.quantity), 0) from ("_s + movements.sql + u") m"_s,
+                               movements.params));
 }
 
 }  // namespace
@@ -418,7 +390,8 @@ QHash<int, MovementSums> movementSums(Connection& db, const MovementFilter& filt
 QDateTime startOf(const QDate& date) { return QDateTime(date, QTime(0, 0)); }
 QDateTime endOf(const QDate& date) { return QDateTime(date.addDays(1), QTime(0, 0)); }
 
-Currency stockBefore(Connection& db, int product, const QDateTime& moment) { return sumOf(db, {product, {}, moment}); }
+Currency stockBefore(Connection& db, int product, const QDateTime& moment) {
+    return sumOf(db, {product, {}, moment}); }
 
 Currency stockFromMovements(Connection& db, int product, const QDate& date) {
     return stockBefore(db, product, endOf(date));
