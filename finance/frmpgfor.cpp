@@ -161,7 +161,8 @@ void Tfrmpgfor::FormActivate() {
     setWindowTitle(FornecedorPagamento);
     Dataset& p = payables();
     p.close();
-    p.setSql(u"select * from pagar where for_codigo = :for order by ctp_data, ctp_lcto"_s);
+    // In the order the balance runs (the procedure's), so that "Saldo" reads down the rows.
+    p.setSql(u"select * from pagar where for_codigo = :for order by emp_codigo, ctp_vencto, ctp_lcto"_s);
     p.setParam(u"for"_s, CodigoSelecionado);
     p.open();
     const bool chosenEntry = !std::exchange(activated_, true) && OrigemChamada == u"COM";

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/valueconversion.h"
 #include "platform/text/datetimeformat.h"
+#include "platform/text/numberformat.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
 #include "purchasing/stockmovements.h"
@@ -17,24 +18,21 @@ using namespace valueconversion;
 
 namespace {
 
-const QString AnalyticColumns =
-    u"select p.pro_codigo, g.nome, p.descricao, p.qtdatual, p.ultcusto, p.custo, "
-    "(select first 1 s.saldoa from saldo_estoque s where s.produto = p.pro_codigo and s.data < :saldoate "
-    "order by s.data desc), "_s;
+const QString AnalyticColumns = u"select p.pro_codigo, g.nome, p.descricao, p.qtdatual, p.ultcusto, p.custo, "_s;
 
-// What the stock movement rule gives the analytic inventory: the sales of
-// the period (sales and service-order parts), their latest, every receipt
-// and the latest.
+// What the stock movement rule gives the analytic inventory: the stock at
+// the period's start (as the extract's "Saldo Inicial"), the sales of the
+// period (sales and service-order parts), their latest, every receipt and
+// the latest.
 const QList<MovementKind> Sales{MovementKind::Sale, MovementKind::ServiceOrder};
 const QList<MovementKind> Receipts{MovementKind::Receipt};
 const QString From = u"from produtos p left join grupo g on g.codigo = p.gru_codigo"_s;
 
 struct AnalyticProduct {
-    explicit AnalyticProduct(const QVariantList& row)
+    AnalyticProduct(const QVariantList& row, Currency balanceAtStart)
         : code(toInt64(row[0])), group(toText(row[1])), description(toText(row[2])), stock(toCurrency(row[3])),
-          lastCost(toCurrency(row[4])), cost(toCurrency(row[5])), balance(toCurrency(row[6])),
-          lastSale(toDate(row[8])), sold(-toCurrency(row[7])), lastReceipt(toDate(row[10])),
-          received(toCurrency(row[9])) {}
+          lastCost(toCurrency(row[4])), cost(toCurrency(row[5])), balance(balanceAtStart), lastSale(toDate(row[7])),
+          sold(-toCurrency(row[6])), lastReceipt(toDate(row[9])), received(toCurrency(row[8])) {}
 
     qint64 code;
     QString group, description;
@@ -45,7 +43,55 @@ struct AnalyticProduct {
     Currency received;
 };
 
-const QString AnalyticTotal = u"#####,##0.00"_s;
+// Every figure of eight and more digits stands apart from its neighbours,
+// all of them without a thousands separator: a quantity or cost up to
+// 99999999,999, a value or total up to 13 digits.
+const QString AnalyticFigure = u"#######0.000"_s;
+const QString AnalyticValue = u"#############0.000"_s;
+const QString AnalyticTotal = u"##############0.00"_s;
+constexpr int AnalyticDescriptionWidth = 31;
+constexpr int AnalyticDescriptionLength = 90;
+constexpr int AnalyticLastRowLine = 64;
+constexpr int AnalyticTotalLabel = 123;
+
+// The columns of a row: where each field starts, and its width.
+struct AnalyticColumn {
+    int start, width;
+    const char16_t* title;
+    int end() const { return start + width - 1; }
+};
+constexpr AnalyticColumn AnalyticCode{1, 6, u"Código"}, AnalyticDescription{8, AnalyticDescriptionWidth, u"Descrição"},
+    AnalyticBalance{40, 12, u"Saldo Ini."}, AnalyticStock{53, 12, u"Estoque"}, AnalyticReceived{66, 10, u"Últ. Entr."},
+    AnalyticQuantityIn{77, 12, u"Qtd. Entr."}, AnalyticLastCost{90, 12, u"Val. Entr."},
+    AnalyticSold{103, 10, u"Últ. Venda"}, AnalyticQuantityOut{114, 12, u"Qtd. Venda"}, AnalyticCost{127, 12, u"Custo"},
+    AnalyticStockValue{140, 17, u"Valor Est."};
+
+// A figure right-aligned in its column.
+void printAnalyticFigure(TextReport& report, int line, const AnalyticColumn& column, const QString& mask,
+                         Currency value, int style = 0) {
+    const QString text = formatFloat(mask, value);
+    report.print(line, column.end() + 1 - int(text.size()), text, style);
+}
+
+// The description, up to its length, in lines of the column's width broken
+// between words (a word longer than the width is cut).
+QStringList descriptionLines(const QString& description) {
+    QStringList lines{QString()};
+    for (QString word : description.simplified().left(AnalyticDescriptionLength).split(u' ', Qt::SkipEmptyParts)) {
+        while (!word.isEmpty()) {
+            QString& last = lines.last();
+            if (last.isEmpty() && word.size() > AnalyticDescriptionWidth) {
+                last = word.left(AnalyticDescriptionWidth);
+                word.remove(0, AnalyticDescriptionWidth);
+            } else if (last.size() + (last.isEmpty() ? 0 : 1) + word.size() <= AnalyticDescriptionWidth) {
+                last += (last.isEmpty() ? QString() : u" "_s) + word;
+                word.clear();
+            }
+            if (!word.isEmpty()) lines << QString();
+        }
+    }
+    return lines;
+}
 
 QString inventoryDate(const QDate& value) { return value.isValid() ? formatDateTime(u"dd/mm/yyyy", value) : QString(); }
 
@@ -59,7 +105,7 @@ public:
     void product(const AnalyticProduct& p) {
         if (!started_) start(p.group);
         if (p.group != group_) {
-            out_.page().rule(line_, 127, 156);
+            out_.page().rule(line_, AnalyticTotalLabel, AnalyticStockValue.end());
             groupTotal(line_ + 1);
             if (line_ > 61) {
                 newPage();
@@ -72,7 +118,8 @@ public:
             groupValue_ = Currency();
             group_ = p.group;
         }
-        if (line_ > 64) {
+        const QStringList description = descriptionLines(p.description);
+        if (line_ + int(description.size()) - 1 > AnalyticLastRowLine) {
             newPage();
             line_ = 6;
         }
@@ -80,30 +127,32 @@ public:
         groupValue_ += value;
         grandValue_ += value;
         TextReport& r = out_.page();
-        r.printNumber(line_, 1, u"000000"_s, Currency(int(p.code)));
-        r.print(line_, 9, p.description.left(45));
-        const QString rest = p.description.trimmed().mid(45, 45);
-        if (!rest.isEmpty()) r.print(line_ + 1, 9, rest);
-        r.printNumber(line_, 57, u"####0.000"_s, p.balance);
-        r.printNumber(line_, 67, u"####0.000"_s, p.stock);
-        r.print(line_, 77, inventoryDate(p.lastReceipt));
-        r.printNumber(line_, 90, u"#####0.000"_s, p.received);
-        r.printNumber(line_, 102, u"#####0.000"_s, p.lastCost);
-        r.print(line_, 113, inventoryDate(p.lastSale));
-        r.printNumber(line_, 124, u"#####0.000"_s, p.sold);
-        r.printNumber(line_, 136, u"####0.000"_s, p.cost);
-        r.printNumber(line_, 146, u"######0.000"_s, value);
-        line_ += rest.isEmpty() ? 1 : 2;
+        r.print(line_, AnalyticCode.start, QString::number(p.code).rightJustified(AnalyticCode.width, u'0'));
+        for (int i = 0; i < description.size(); ++i) r.print(line_ + i, AnalyticDescription.start, description[i]);
+        printAnalyticFigure(r, line_, AnalyticBalance, AnalyticFigure, p.balance);
+        printAnalyticFigure(r, line_, AnalyticStock, AnalyticFigure, p.stock);
+        r.print(line_, AnalyticReceived.start, inventoryDate(p.lastReceipt));
+        printAnalyticFigure(r, line_, AnalyticQuantityIn, AnalyticFigure, p.received);
+        printAnalyticFigure(r, line_, AnalyticLastCost, AnalyticFigure, p.lastCost);
+        r.print(line_, AnalyticSold.start, inventoryDate(p.lastSale));
+        printAnalyticFigure(r, line_, AnalyticQuantityOut, AnalyticFigure, p.sold);
+        printAnalyticFigure(r, line_, AnalyticCost, AnalyticFigure, p.cost);
+        printAnalyticFigure(r, line_, AnalyticStockValue, AnalyticValue, value);
+        line_ += int(description.size());
     }
 
+    // The last group's total, and the grand total under it when no group
+    // was chosen, both in the value column.
     void finish() {
         if (!started_) start({});
+        const int totalLines = request_.group ? 2 : 3;
+        if (line_ + totalLines - 1 > 66) {
+            newPage();
+            line_ = 6;
+        }
         out_.page().rule(line_, 1, 156);
         groupTotal(line_ + 1);
-        if (!request_.group) {
-            out_.page().print(line_ + 1, 9, u"Total Geral"_s, TextStyle::Bold);
-            out_.page().printNumber(line_ + 1, 22, AnalyticTotal, grandValue_, TextStyle::Bold);
-        }
+        if (!request_.group) total(line_ + 2, u"Total Geral"_s, grandValue_);
     }
 
 private:
@@ -116,17 +165,14 @@ private:
     }
 
     void header() {
-        datedPageHeader(out_.page(), request_.company, request_.today, title_, page_,
-                        {{1, u"Código"},
-                         {9, u"Descrição"},
-                         {67, u"  Estoque"},
-                         {77, u"Últ. Entr."},
-                         {90, u"Qtd. Entr."},
-                         {102, u"Val. Entr."},
-                         {113, u"Últ. Venda"},
-                         {124, u"Qtd. Venda"},
-                         {136, u"    Custo"},
-                         {147, u"Valor Est."}});
+        TextReport& r = out_.page();
+        datedPageHeader(r, request_.company, request_.today, title_, page_, {});
+        for (const AnalyticColumn& c : {AnalyticCode, AnalyticDescription, AnalyticReceived, AnalyticSold})
+            r.print(4, c.start, QString::fromUtf16(c.title));
+        // A figure's title over its right edge, as the figure.
+        for (const AnalyticColumn& c : {AnalyticBalance, AnalyticStock, AnalyticQuantityIn, AnalyticLastCost,
+                                        AnalyticQuantityOut, AnalyticCost, AnalyticStockValue})
+            r.print(4, c.start, QString::fromUtf16(c.title).rightJustified(c.width));
     }
 
     void newPage() {
@@ -137,9 +183,11 @@ private:
 
     void groupLine(int line, const QString& name) { out_.page().print(line, 1, u"Grupo: "_s + name); }
 
-    void groupTotal(int line) {
-        out_.page().print(line, 127, u"Total do Grupo"_s);
-        out_.page().printNumber(line, 145, AnalyticTotal, groupValue_, TextStyle::Bold);
+    void groupTotal(int line) { total(line, u"Total do Grupo"_s, groupValue_); }
+
+    void total(int line, const QString& label, Currency value) {
+        out_.page().print(line, AnalyticTotalLabel, label, TextStyle::Bold);
+        printAnalyticFigure(out_.page(), line, AnalyticStockValue, AnalyticTotal, value, TextStyle::Bold);
     }
 
     TextPageWriter& out_;
@@ -179,11 +227,21 @@ Statement analyticSelection(const AnalyticRequest& request) {
         measures << measure.sql;
         params.insert(measure.params);
     }
-    // The balance recorded on the start day counts.
-    params.insert(u"saldoate"_s, QDateTime(request.from.addDays(1), QTime(0, 0)));
-    return {AnalyticColumns + measures.join(u", "_s) + u" "_s + From + where.where() +
-                u" order by g.nome, p.descricao"_s,
-            params};
+    return {
+        AnalyticColumns + measures.join(u", "_s) + u" "_s + From + where.where() + u" order by g.nome, p.descricao"_s,
+        params};
+}
+
+QHash<qint64, Currency> analyticStartBalances(Connection& db, const AnalyticRequest& request) {
+    const Conditions where = productConditions(request);
+    const Statement balance = movementExpression(u"p.pro_codigo"_s, {std::nullopt, {}, startOf(request.from)},
+                                                 MovementMeasure::Net, {}, u"sb_"_s);
+    Params params = where.params();
+    params.insert(balance.params);
+    QHash<qint64, Currency> balances;
+    forEachRow(db, {u"select p.pro_codigo, "_s + balance.sql + u" "_s + From + where.where(), params},
+               [&](const QVariantList& row) { balances.insert(toInt64(row[0]), toCurrency(row[1])); });
+    return balances;
 }
 
 TextReportSettings analyticReportSettings() { return stockReportSettings(156, u"Conferência do Estoque"_s); }
@@ -195,9 +253,10 @@ int analyticProductCount(Connection& db, const AnalyticRequest& request) {
 
 void printAnalyticInventory(TextPageWriter& out, Connection& db, const AnalyticRequest& request,
                             const std::function<void()>& productDone) {
+    const QHash<qint64, Currency> balances = analyticStartBalances(db, request);
     AnalyticPrinter printer(out, request);
     forEachRow(db, analyticSelection(request), [&](const QVariantList& row) {
-        printer.product(AnalyticProduct(row));
+        printer.product(AnalyticProduct(row, balances.value(toInt64(row[0]))));
         if (productDone) productDone();
     });
     printer.finish();

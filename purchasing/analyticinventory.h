@@ -1,13 +1,15 @@
 #pragma once
-// The analytic inventory (Tfrmretro1): per product its recorded balance at
-// the start of a sales period, today's stock, its last receipt and quantity
-// received, its last sale and quantity sold in the period (both by the stock
-// movement rule), its costs and the balance valued at cost, with the group
+// The analytic inventory (Tfrmretro1): per product its stock at the start of
+// a sales period, today's stock, its last receipt and quantity received, its
+// last sale and quantity sold in the period (all three by the stock movement
+// rule), its costs and the stock at the start valued at cost, with the group
 // and grand totals.
 
+#include "platform/text/currency.h"
 #include "reportkit/conditions.h"
 
 #include <QDate>
+#include <QHash>
 #include <functional>
 #include <optional>
 
@@ -26,9 +28,13 @@ struct AnalyticRequest {
     QString company;
 };
 
-// Each product once, with its register's figures and recorded balance, by
-// group name and description.
+// Each product once, with its register's figures and what it received and
+// sold, by group name and description.
 Statement analyticSelection(const AnalyticRequest& request);
+// Each product's stock at the start of the period, as the extract's "Saldo
+// Inicial". A statement of its own: with the other figures the rule's
+// branches pass the database's limit of tables in one statement.
+QHash<qint64, Currency> analyticStartBalances(Connection& db, const AnalyticRequest& request);
 int analyticProductCount(Connection& db, const AnalyticRequest& request);
 
 TextReportSettings analyticReportSettings();

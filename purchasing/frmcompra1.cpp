@@ -1605,7 +1605,18 @@ bool TFrmcompra1::lineAmountsAccepted(const QList<DBEdit*>& edits) {
     const QScopedValueRollback keepLine(keepLine_, true);
     QList<TypedAmountField> typed;
     for (DBEdit* edit : edits) typed.append({edit, items().fieldByName(edit->dataField()).asCurrency()});
-    return typedAmountsAccepted(typed);
+    if (!typedAmountsAccepted(typed)) return false;
+    if (!edits.contains(DBEDIT9)) return true;
+    // A receipt made from an order takes no more than the order waits for.
+    Dataset& lines = items();
+    const QString aboveOrder = orderRoomRefusal(
+        orderRoomFor(purchaseDatabase(), receiptKey(), lines.fieldByName(u"PRO_CODIGO"_s).asInteger(),
+                     lines.fieldByName(u"ICO_ITEM"_s).asInteger()),
+        lines.fieldByName(u"ICO_QUANTIDADE"_s).asCurrency());
+    if (aboveOrder.isEmpty()) return true;
+    dialogs().warning(aboveOrder);
+    DBEDIT9->setFocus();
+    return false;
 }
 
 // The line being typed goes with the receipt, as leaving its last edit for

@@ -183,6 +183,9 @@ void Tfrmparpag::btnincluirClick() {
         p.fieldByName(u"FOR_CODIGO"_s).setValue(CodigoCliFor);
         p.fieldByName(u"CTP_NOTA"_s).setValue(NotaCompra);
         p.fieldByName(u"CTP_SERIE"_s).setValue(SerieCompra);
+        // As the receipt's single payable: the supplier's account tells where it came from.
+        p.fieldByName(u"CTP_BANCO"_s).setValue(u"COMPRA"_s);
+        p.fieldByName(u"CTP_CHEQUE"_s).setValue(NotaCompra.left(10));
         stampPaymentDate(p, shopToday());
         p.post();
         desabilitacampos();

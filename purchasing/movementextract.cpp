@@ -14,9 +14,32 @@ using namespace valueconversion;
 
 namespace {
 
-const QString ExtractQuantity = u"##,##0.000"_s;
+// Quantities and prices of eight figures and more stand apart, with one
+// separator style.
+const QString ExtractFigure = u"###,###,###,##0.000"_s;
+constexpr int ExtractFigureWidth = 15;  // up to 999.999.999,999, one blank between two columns
 constexpr int ExtractFirstLine = 7;
 constexpr int ExtractLastLine = 61;
+
+// The columns of a line, from the left.
+enum ExtractColumn {
+    ExtractNoteColumn = 1,
+    ExtractIssuedColumn = 11,
+    ExtractOrderColumn = 22,
+    ExtractOrderDateColumn = 34,
+    ExtractNatureColumn = 45,
+    ExtractPartyColumn = 66,
+    ExtractInColumn = 102,
+    ExtractOutColumn = 118,
+    ExtractPriceColumn = 134,
+};
+constexpr int ExtractPartyWidth = ExtractInColumn - ExtractPartyColumn - 1;
+
+// A figure right-aligned in its column's width.
+void printExtractFigure(TextReport& report, int line, int column, Currency value, int style = 0) {
+    const QString text = formatFloat(ExtractFigure, value);
+    report.print(line, column + ExtractFigureWidth - int(text.size()), text, style);
+}
 
 void extractPageHeader(TextReport& report, const ExtractHeading& heading) {
     report.print(1, 1, heading.company);
@@ -25,17 +48,22 @@ void extractPageHeader(TextReport& report, const ExtractHeading& heading) {
     report.print(2, 149, pageNumberText(report));
     report.print(3, 1, u"Período de movimentação "_s + shortDate(heading.from) + u" a "_s + shortDate(heading.to));
     report.rule(4, 1, 156);
-    const std::pair<int, const char16_t*> titles[] = {{1, u" Nota"},
-                                                      {8, u"Emissão"},
-                                                      {20, u"Pedido"},
-                                                      {28, u"Dt.Pedido"},
-                                                      {40, u"Natureza Operação"},
-                                                      {62, u"Fornecedor/Cliente"},
-                                                      {104, u"   Entrada"},
-                                                      {115, u"     Saída"},
-                                                      {126, u" Unitário"}};
-    for (const auto& [column, title] : titles) report.print(5, column, QString::fromUtf16(title));
+    const std::pair<int, QString> titles[] = {{ExtractNoteColumn, u" Nota"_s},
+                                              {ExtractIssuedColumn, u"Emissão"_s},
+                                              {ExtractOrderColumn, u"Pedido"_s},
+                                              {ExtractOrderDateColumn, u"Dt.Pedido"_s},
+                                              {ExtractNatureColumn, u"Natureza Operação"_s},
+                                              {ExtractPartyColumn, u"Fornecedor/Cliente"_s},
+                                              {ExtractInColumn, u"Entrada"_s.rightJustified(ExtractFigureWidth)},
+                                              {ExtractOutColumn, u"Saída"_s.rightJustified(ExtractFigureWidth)},
+                                              {ExtractPriceColumn, u"Unitário"_s.rightJustified(ExtractFigureWidth)}};
+    for (const auto& [column, title] : titles) report.print(5, column, title);
     report.rule(6, 1, 156);
+}
+
+void printExtractBalance(TextReport& report, int line, const QString& label, Currency balance) {
+    report.print(line, 82, label, TextStyle::Bold);
+    printExtractFigure(report, line, ExtractOutColumn, balance, TextStyle::Bold);
 }
 
 }  // namespace
@@ -46,8 +74,7 @@ void printExtract(TextReport& report, Connection& db, int product, const Extract
     extractPageHeader(report, heading);
     const QDateTime start = startOf(heading.from);
     Currency balance = stockBefore(db, product, start);
-    report.print(7, 82, u"Saldo Inicial"_s, TextStyle::Bold);
-    report.printNumber(7, 115, ExtractQuantity, balance, TextStyle::Bold);
+    printExtractBalance(report, ExtractFirstLine, u"Saldo Inicial"_s, balance);
     int line = ExtractFirstLine + 1;
     const auto nextLine = [&] {
         if (line <= ExtractLastLine) return;
@@ -59,30 +86,30 @@ void printExtract(TextReport& report, Connection& db, int product, const Extract
         nextLine();
         balance += m.quantity;
         if (m.kind == MovementKind::Count) {
-            report.print(line, 8, formatDateTime(u"c", m.moment));
-            report.print(line, 40, u"Ajuste do estoque"_s);
-            report.printNumber(line, 104, ExtractQuantity, m.counted);
-            report.print(line, 115, u"<---------"_s);
+            report.print(line, ExtractIssuedColumn, formatDateTime(u"c", m.moment));
+            report.print(line, ExtractNatureColumn, u"Ajuste do estoque"_s);
+            printExtractFigure(report, line, ExtractInColumn, m.counted);
+            report.print(line, ExtractOutColumn, u"<---------"_s);
             ++line;
             continue;
         }
-        if (m.note.trimmed().toInt() != 0) {
-            report.print(line, 1, m.note);
-            report.print(line, 8, shortDate(m.moment.date()));
+        if (m.note.trimmed().toLongLong() != 0) {
+            report.print(line, ExtractNoteColumn, m.note.trimmed().left(ExtractIssuedColumn - ExtractNoteColumn - 1));
+            report.print(line, ExtractIssuedColumn, shortDate(m.moment.date()));
         } else {
-            report.print(line, 20,
-                         m.manualOrder.trimmed().isEmpty() ? QString::number(m.order).rightJustified(6, u'0')
-                                                           : m.manualOrder);
-            report.print(line, 28, shortDate(m.moment.date()));
+            report.print(line, ExtractOrderColumn,
+                         (m.manualOrder.trimmed().isEmpty() ? QString::number(m.order).rightJustified(6, u'0')
+                                                            : m.manualOrder.trimmed())
+                             .left(ExtractOrderDateColumn - ExtractOrderColumn - 1));
+            report.print(line, ExtractOrderDateColumn, shortDate(m.moment.date()));
         }
-        report.print(line, 40, m.nature.left(20));
-        report.print(line, 62, m.party.left(40));
-        if (m.quantity > Currency()) report.printNumber(line, 104, ExtractQuantity, m.quantity);
-        else report.printNumber(line, 115, ExtractQuantity, -m.quantity);
-        report.printNumber(line, 126, u"####0.000"_s, m.unitPrice);
+        report.print(line, ExtractNatureColumn, m.nature.left(20));
+        report.print(line, ExtractPartyColumn, m.party.left(ExtractPartyWidth));
+        if (m.quantity > Currency()) printExtractFigure(report, line, ExtractInColumn, m.quantity);
+        else printExtractFigure(report, line, ExtractOutColumn, -m.quantity);
+        printExtractFigure(report, line, ExtractPriceColumn, m.unitPrice);
         ++line;
     }
     report.rule(line, 1, 156);
-    report.print(line + 1, 82, u"Saldo Atual"_s, TextStyle::Bold);
-    report.printNumber(line + 1, 115, ExtractQuantity, balance, TextStyle::Bold);
+    printExtractBalance(report, line + 1, u"Saldo Atual"_s, balance);
 }

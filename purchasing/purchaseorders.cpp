@@ -5,11 +5,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/valueconversion.h"
+#include "platform/text/numberformat.h"
 #include "purchasing/joinedtransaction.h"
 #include "purchasing/keycollision.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -234,6 +236,34 @@ std::optional<OrderKey> orderOfReceipt(Connection& db, const ReceiptKey& receipt
 
 void refreshReceiptOrderAttendance(Connection& db, const ReceiptKey& receipt) {
     if (const std::optional<OrderKey> order = orderOfReceipt(db, receipt)) refreshOrderAttendance(db, *order);
+}
+
+std::optional<OrderRoom> orderRoomFor(Connection& db, const ReceiptKey& receipt, int product, int item) {
+    const std::optional<OrderKey> order = orderOfReceipt(db, receipt);
+    if (!order) return std::nullopt;
+    Params params = order->params();
+    params.insert(receipt.params());
+    params.insert(u"pro"_s, product);
+    params.insert(u"item"_s, item);
+    const QVariant ordered = db.value(
+        u"select sum(ipc_quantidade) from itpedcompra where "_s + OrderCondition + u" and pro_codigo = :pro"_s, params);
+    if (ordered.isNull()) return std::nullopt;
+    // The order's receipts, this one's other lines too: what entered stock,
+    // or the whole line while it waits for its receipt's save.
+    const Currency held = toCurrency(db.value(
+        u"select coalesce(sum(coalesce(i.ico_applied, i.ico_quantidade)), 0) from itenscompra i join compra c on "
+        "c.emp_codigo = i.emp_codigo and c.for_codigo = i.for_codigo and c.com_nota = i.com_nota and "
+        "c.com_serie = i.com_serie where c.emp_codigo = :emp and c.orc_numero = :numero and "
+        "c.com_dtpedido is not null and i.pro_codigo = :pro and not (c.for_codigo = :forn and "
+        "c.com_nota = :nota and c.com_serie = :serie and i.ico_item = :item)"_s,
+        params));
+    return OrderRoom{order->number, std::max(Currency(), toCurrency(ordered) - held)};
+}
+
+QString orderRoomRefusal(const std::optional<OrderRoom>& room, Currency quantity) {
+    if (!room || quantity.rounded(3) <= room->room.rounded(3)) return {};
+    return u"Quantidade acima da pedida! O pedido %1 espera %2 deste produto; altere o pedido para receber mais."_s.arg(
+        QString::number(room->order), formatFloat(u"#,##0.###", room->room));
 }
 
 bool orderAttended(Connection& db, const OrderKey& key) {

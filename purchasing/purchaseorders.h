@@ -5,6 +5,7 @@
 
 #include "platform/db/rowssnapshot.h"
 #include "platform/db/sqlvalue.h"
+#include "platform/text/currency.h"
 #include "purchasing/receiptkey.h"
 
 #include <QDate>
@@ -84,6 +85,18 @@ void refreshOrderAttendance(Connection& db, const OrderKey& key);
 void refreshReceiptOrderAttendance(Connection& db, const ReceiptKey& receipt);
 // The order a receipt was made from.
 std::optional<OrderKey> orderOfReceipt(Connection& db, const ReceiptKey& receipt);
+
+// What a receipt made from an order may hold of a product on its line
+// `item`: the order's quantity of the product less what the order's other
+// receipts and this receipt's other lines hold. None when the receipt was not
+// made from an order or the order has no line of the product.
+struct OrderRoom {
+    int order = 0;
+    Currency room;
+};
+std::optional<OrderRoom> orderRoomFor(Connection& db, const ReceiptKey& receipt, int product, int item);
+// The operator's message when `quantity` passes the room; empty when it fits.
+QString orderRoomRefusal(const std::optional<OrderRoom>& room, Currency quantity);
 
 // Every line has all it ordered (after refreshing what its receipts brought).
 bool orderAttended(Connection& db, const OrderKey& key);

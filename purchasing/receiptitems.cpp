@@ -50,8 +50,8 @@ std::optional<StoredQuantities> storedQuantities(Connection& db, const ReceiptKe
 
 // Only the rules here say what a line has applied, when and at what costs; a
 // line's copy never does.
-const QStringList ApplicationColumns{u"ICO_APPLIED"_s, u"ICO_DTAPLICADO"_s, u"ICO_CUSTOAPLIC"_s, u"ICO_CUSTOANT"_s,
-                                  u"ICO_MEDIOANT"_s};
+const QStringList ApplicationColumns{u"ICO_APPLIED"_s,  u"ICO_DTAPLICADO"_s, u"ICO_CUSTOAPLIC"_s,
+                                  u"ICO_CUSTOANT"_s, u"ICO_MEDIOANT"_s,   u"ICO_ULTANT"_s};
 bool appliedBookkeeping(const QString& column) { return ApplicationColumns.contains(column); }
 
 ReceiptLine withKey(ReceiptLine line, const ReceiptKey& key) {
@@ -143,7 +143,7 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
     const ResultSet found = db.query(
         u"select custo, customedio, qtdatual, materiaprima, gru_codigo, ncm, unidade, strib, csosn, "
         "pro_codbarras, preco, (select count(*) from grupo g where g.codigo = p.gru_codigo), "
-        "(select g.estoque from grupo g where g.codigo = p.gru_codigo) from produtos p "
+        "(select g.estoque from grupo g where g.codigo = p.gru_codigo), coalesce(ultcusto, 0) from produtos p "
         "where pro_codigo = :pro with lock"_s,
         {{u"pro"_s, product}});
     if (found.rows.isEmpty()) return;
@@ -214,9 +214,11 @@ void applyLine(Connection& db, const ReceiptKey& key, const ReceiptLine& line, C
     applied.insert(u"custo"_s, currencyValue(cost));
     applied.insert(u"custoant"_s, currencyValue(costBefore));
     applied.insert(u"medioant"_s, p.at(1).isNull() ? QVariant() : currencyValue(averageBefore));
+    applied.insert(u"ultant"_s, p.at(13));
     db.execute(
         u"update itenscompra set ico_custoant = iif(ico_applied is null, :custoant, ico_custoant), "
         "ico_medioant = iif(ico_applied is null, :medioant, ico_medioant), "
+        "ico_ultant = iif(ico_applied is null, :ultant, ico_ultant), "
         "ico_applied = coalesce(ico_applied, 0) + :delta, ico_dtaplicado = shop_now(), "
         "ico_custoaplic = :custo where "_s +
             lineCondition,
@@ -231,16 +233,16 @@ struct AppliedLine {
     Currency quantity;  // what entered stock
     QVariant moment;  // when it last entered
     QVariant cost;  // at what unit cost
-    QVariant costBefore, averageBefore;  // the product's, before it first entered
+    QVariant costBefore, averageBefore, lastCostBefore;  // the product's, before it first entered
 };
 
 const QString AppliedColumns =
     u"select pro_codigo, ico_item, coalesce(ico_applied, 0), ico_dtaplicado, ico_custoaplic, ico_custoant, "
-    "ico_medioant from itenscompra where "_s;
+    "ico_medioant, ico_ultant from itenscompra where "_s;
 
 AppliedLine appliedLine(const QVariantList& row) {
     return {int(toInt64(row.at(0))), int(toInt64(row.at(1))), toCurrency(row.at(2)), row.at(3), row.at(4),
-            row.at(5), row.at(6)};
+            row.at(5), row.at(6), row.at(7)};
 }
 
 std::optional<AppliedLine> storedAppliedLine(Connection& db, const ReceiptKey& key, int product, int item) {
@@ -262,8 +264,9 @@ bool latestReceiptOf(Connection& db, const ReceiptKey& key, const AppliedLine& l
 }
 
 // Takes what the line brought back out of stock, its components back in, and
-// its cost out of the product's: the costs it found when it was the last
-// receipt of the product, else its share taken out of the average.
+// its cost out of the product's: the costs it found (the last purchase cost
+// too) when it was the last receipt of the product, else its share taken
+// out of the average.
 void giveBack(Connection& db, const ReceiptKey& key, const AppliedLine& line) {
     if (line.quantity.isZero()) return;
     const ResultSet found = db.query(
@@ -278,6 +281,11 @@ void giveBack(Connection& db, const ReceiptKey& key, const AppliedLine& line) {
             costs = u", custo = :custo, customedio = :media"_s;
             params.insert(u"custo"_s, line.costBefore);
             params.insert(u"media"_s, line.averageBefore.isNull() ? line.costBefore : line.averageBefore);
+            // A line entered before its product's last cost was kept leaves it as it is.
+            if (!line.lastCostBefore.isNull()) {
+                costs += u", ultcusto = :ultimo"_s;
+                params.insert(u"ultimo"_s, line.lastCostBefore);
+            }
         } else if (!line.cost.isNull()) {
             const Currency stock = toCurrency(p.at(2)), average = toCurrency(p.at(3));
             const Currency left = stock - line.quantity;
@@ -312,6 +320,10 @@ QStringList commitReceiptLine(Connection& db, const ReceiptKey& key, const Recei
     const int item = int(toInt64(line.value(u"ICO_ITEM"_s)));
     QStringList errors;
     TransactionGuard transaction(db);
+    // A receipt made from an order takes no more than the order waits for.
+    const QString aboveOrder =
+        orderRoomRefusal(orderRoomFor(db, key, product, item), amount(line, u"ICO_QUANTIDADE"_s));
+    if (!aboveOrder.isEmpty()) throw std::runtime_error(aboveOrder.toStdString());
     const std::optional<StoredQuantities> before = storedQuantities(db, key, product, item);
     if (before) updateLine(db, key, product, item, line);
     else insertLine(db, line);

@@ -9,22 +9,29 @@
 // - each receipt line by what it brought into stock (ICO_APPLIED), when it
 //   last entered (a product whose group keeps no stock takes nothing); a
 //   produced product's receipt takes its components out;
-// - each document whose stock is written off (closed with an order number,
-//   saved moving stock, not of the stock-less kind "A" nor a quote model
-//   "L", not a closed service order's), line by line as every sale moves
-//   stock (a kit as its components, a product of a group that keeps no stock
-//   not at all), on the day it was closed: out, or in for a note that enters
-//   stock (a CFOP of a purchase or a customer's return). A transfer or loss
-//   taken back and a sale given up or taken back have order number 0, a
-//   cancelled note or sale none (its stock came back, or went with its sale
-//   to the document that issues it again): they count nothing; a document
-//   only marked cancelled keeps its number and counts;
+// - each document that holds its stock written off (closed with an order
+//   number, saved moving stock, not of the stock-less kind "A" nor a quote
+//   model "L", not a closed service order's), line by line as every sale
+//   moves stock (a kit as its components, a product of a group that keeps no
+//   stock not at all), at the moment it was closed: out, or in for a note
+//   that enters stock (a CFOP of a purchase or a customer's return). A
+//   document only marked cancelled keeps its number and counts;
+// - each document whose stock came back after it had gone out (a sale or
+//   note cancelled, a sale reopened, a transfer taken back), until a save
+//   writes it off again: its lines as they went out and as they came back,
+//   at the moments each happened (a sale given up before its closing, or a
+//   cancelled note whose sale went to the document that issues it again,
+//   moved nothing of its own);
+// - each line taken off a document that kept its stock (an item returned,
+//   conditional goods brought back, a closed sale deleted): as it went out
+//   and as it came back;
 // - each part of a service order that is not a quote, by the same line rule,
-//   on the order's date;
+//   when it was entered;
 // - each stock count, by what its saves changed (counted less held), when it
 //   was last saved.
-// A receipt, line or document deleted takes its movement with it, as its
-// stock went back.
+// A receipt or receipt line deleted takes its movement with it, as its stock
+// went back. Moments kept before this rule knew them are the day's start of
+// the date the documents carry.
 
 #include "platform/text/currency.h"
 #include "reportkit/conditions.h"

@@ -80,6 +80,7 @@
 #include "purchasing/frmaltprecos.h"
 #include "purchasing/frmcompra3.h"
 #include "purchasing/frmexpro.h"
+#include "purchasing/tests/extractreading.h"
 #include "purchasing/frmorcares2.h"
 #include "purchasing/frmpedcompra.h"
 #include "purchasing/frmrelcom.h"
@@ -4175,11 +4176,13 @@ TEST_F(ShopDay, FromTheFirstStartToTheLabels) {
                 }
                 op::click(f.btnsair);
             });
-            QString last;
-            for (const QString& line : shown.split(u'\n'))
-                if (line.contains(u"Saldo Atual"_s)) last = line.trimmed();
-            const QString stock = formatFloat(u"##,##0.000", valueconversion::toCurrency(product[1]));
-            EXPECT_TRUE(last.endsWith(u" "_s + stock)) << product[0].toInt() << ": " << shown.toStdString();
+            // Read as a buyer reads it: each line moves the balance, a count
+            // sets it, and it ends at "Saldo Atual", the stock.
+            const ExtractReading read = readExtract(shown);
+            EXPECT_EQ(read.running, read.current) << product[0].toInt() << ": " << shown.toStdString();
+            EXPECT_EQ(read.current, valueconversion::toCurrency(product[1]))
+                << product[0].toInt() << ": " << shown.toStdString();
+            EXPECT_EQ(read.crowded, QStringList()) << product[0].toInt();
         }
     });
 }

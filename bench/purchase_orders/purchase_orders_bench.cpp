@@ -24,7 +24,8 @@ constexpr int Documents = 1000000;
 
 QString programFolder() {
     static const QString folder = loadedProgramFolder(
-        {u"IDX_PRODUTOS_BARRAS"_s, u"IDX_PRODUTOS_REFERENCIA"_s, u"ORC_DATA"_s, u"IDX_ORCAMENTO_MOVIMENTO"_s},
+        {u"IDX_PRODUTOS_BARRAS"_s, u"IDX_PRODUTOS_REFERENCIA"_s, u"ORC_DATA"_s, u"IDX_ORCAMENTO_MOVIMENTO"_s,
+         u"IDX_ORCAMENTO_BAIXADO"_s},
         {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s}, [](FirebirdConnection& db) {
             db.executeDirect(u"insert into grupo (codigo, nome, estoque) values (1, 'GERAL', 'S')"_s);
             db.executeDirect(

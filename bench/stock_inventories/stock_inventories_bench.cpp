@@ -24,7 +24,7 @@ constexpr int Products = 1000000, Documents = 1000000, Receipts = 200000;
 FirebirdConnection& database() {
     static const std::unique_ptr<FirebirdConnection> db = openLoadedDatabase(
         {u"PRONOME"_s, u"IDX_PRODUTOS_PRODREF"_s, u"IDX_LOGPROD_1"_s, u"IDX_LOGPROD_DATA"_s, u"IDX_ITENSORCA_PRODUTO"_s,
-         u"ORC_DATA"_s, u"IDX_ORCAMENTO_MOVIMENTO"_s, u"IDX_ITENSCOMPRA_PRODUTO"_s},
+         u"ORC_DATA"_s, u"IDX_ORCAMENTO_MOVIMENTO"_s, u"IDX_ORCAMENTO_BAIXADO"_s, u"IDX_ITENSCOMPRA_PRODUTO"_s},
         {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s}, [](FirebirdConnection& connection) {
             connection.executeDirect(
                 u"execute block as declare i integer = 1; begin while (i <= 50) do begin "

@@ -21,7 +21,8 @@ constexpr int Busy = 1;  // the product of every 1000th sale and every 10th rece
 
 FirebirdConnection& database() {
     static const std::unique_ptr<FirebirdConnection> db = openLoadedDatabase(
-        {u"IDX_ITENSORCA_PRODUTO"_s, u"ORC_DATA"_s, u"IDX_ORCAMENTO_MOVIMENTO"_s, u"IDX_COMPRA_DATA"_s},
+        {u"IDX_ITENSORCA_PRODUTO"_s, u"ORC_DATA"_s, u"IDX_ORCAMENTO_MOVIMENTO"_s, u"IDX_ORCAMENTO_BAIXADO"_s,
+         u"IDX_COMPRA_DATA"_s},
         {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s}, [](FirebirdConnection& db) {
             db.executeDirect(
                 u"update or insert into cfo (cfo_codigo, cfo_descricao) values ('5102', 'VENDA') matching (cfo_codigo)"_s);

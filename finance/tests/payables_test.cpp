@@ -254,6 +254,40 @@ TEST_F(Payables, DeletingAsksFirstAndRecomputesTheBalances) {
     EXPECT_EQ(db->value(u"select count(*) from pagar"_s).toInt(), 1);
 }
 
+// The grid lists the entries in the order their balance runs: each row's
+// "Saldo" is the row above's with its own credit less its debit.
+TEST_F(Payables, TheBalanceRunsDownTheRows) {
+    auto form = open(8);
+    struct Entry {
+        int issuedDaysAgo, dueInDays;
+        int debit, credit;
+    };
+    // Issued in one order, due in another.
+    for (const Entry& e : {Entry{1, 30, 90, 0}, Entry{9, 5, 362, 0}, Entry{5, 20, 0, 452}, Entry{3, 12, 12345678, 0}})
+        include(*form, [&](Dataset& p) {
+            p.fieldByName(u"CTP_DATA"_s).setValue(today.addDays(-e.issuedDaysAgo));
+            p.fieldByName(u"CTP_VENCTO"_s).setValue(today.addDays(e.dueInDays));
+            p.fieldByName(u"CTP_DEBITO"_s).setValue(e.debit);
+            if (e.credit) p.fieldByName(u"CTP_CREDITO"_s).setValue(e.credit);
+        });
+    const QAbstractItemModel& grid = *form->DBGrid1->model();
+    ASSERT_EQ(grid.rowCount(), 4);
+    const auto cell = [&](int row, const QString& title) {
+        for (int c = 0; c < grid.columnCount(); ++c)
+            if (grid.headerData(c, Qt::Horizontal).toString() == title) {
+                const QString shown = grid.index(row, c).data().toString().remove(u'.');
+                return shown.isEmpty() ? Currency() : Currency::parse(shown).value_or(Currency(-1));
+            }
+        return Currency(-1);
+    };
+    Currency running;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        running += cell(row, u"Crédito"_s) - cell(row, u"Débito"_s);
+        EXPECT_EQ(cell(row, u"Saldo"_s), running) << row;
+    }
+    EXPECT_EQ(running, Currency(452) - Currency(90 + 362 + 12345678));
+}
+
 TEST_F(Payables, TheChooserOpensTheAccountOfTheSupplierOnEnter) {
     StandInScreen account(u"Tfrmpgfor"_s);
     int chosen = 0;

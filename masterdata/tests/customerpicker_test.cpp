@@ -126,6 +126,26 @@ TEST_F(CustomerPickerTest, EscAfterASearchThatScrolledALongListClosesThePicker) 
     EXPECT_TRUE(picker.isNull());
 }
 
+// Ctrl+End in the list reaches the last customer of a list longer than what
+// the grid has fetched, and Ctrl+Home comes back to the first.
+TEST_F(CustomerPickerTest, CtrlEndGoesToTheEndOfALongList) {
+    db->executeDirect(u"execute block as declare i integer = 100; begin "
+                      "while (i < 1300) do begin insert into cliente (cli_codigo, cli_nome, cid_codigo) "
+                      "values (:i, 'CLIENTE ' || :i, 1); i = i + 1; end end"_s);
+    db->execute(u"insert into cliente (cli_codigo, cli_nome, cid_codigo) values (1300, 'ZULMIRA', 1)"_s);
+    auto form = open();
+    ASSERT_TRUE(form->tblccli->canFetchMore());
+    form->dbgccli->setFocus();
+    QTest::keyClick(form->dbgccli, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(current(*form), 1300);
+    const QModelIndex shown = form->dbgccli->currentIndex();
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_EQ(form->dbgccli->model()->data(form->dbgccli->model()->index(shown.row(), 1)).toString(), u"ZULMIRA"_s);
+    EXPECT_TRUE(form->dbgccli->viewport()->rect().intersects(form->dbgccli->visualRect(shown)));
+    QTest::keyClick(form->dbgccli, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(current(*form), 17);  // "0800 LTDA", the first by name
+}
+
 TEST_F(CustomerPickerTest, BlockedCustomersAreRed) {
     auto form = open();
     ASSERT_TRUE(form->tblccli->locate(u"CLI_CODIGO"_s, 16));

@@ -1,6 +1,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include "platform/db/databaseerror.h"
+#include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fielddelegate.h"
@@ -107,7 +108,15 @@ void DBGrid::orderByTitle(int column) {
 }
 
 // Enter in an editable grid goes on to the next cell, as it does from an editor.
+// Ctrl+Home and Ctrl+End go to the first and the last row of the dataset,
+// not of the rows fetched so far.
 void DBGrid::keyPressEvent(QKeyEvent* event) {
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (control && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && m_model &&
+        state() != EditingState) {
+        goToEnd(event->key() == Qt::Key_End);
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || m_readOnly || !m_model || state() == EditingState) {
         QTableView::keyPressEvent(event);
@@ -116,6 +125,21 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
     const QModelIndex next = moveCursor(MoveNext, event->modifiers());
     if (next.isValid())
         selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DBGrid::goToEnd(bool last) {
+    Dataset& dataset = *m_model->dataset();
+    if (!dataset.isActive()) return;
+    try {
+        if (last) dataset.last();
+        else dataset.first();
+    } catch (const std::exception& e) {
+        // Leaving an edited row posts it; when that fails the grid stays on it.
+        dialogs().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) scrollTo(current);
 }
 
 void DBGrid::noteRowsMoved(int first) {

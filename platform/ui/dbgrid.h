@@ -70,6 +70,8 @@ private:
     void rebuild();
     void applyColumns();
     void orderByTitle(int column);
+    // The dataset's first or last row, fetching what it takes.
+    void goToEnd(bool last);
     void noteRowsMoved(int first);
     void noteWholeLayout() { m_wholeLayout = true; }
 

@@ -294,13 +294,15 @@ TEST_F(ReceiptScreenTest, ARefusedCloseStoresNoLineBeingTyped) {
 
 // FEIJAO without stock receives 15 at 7,00 (1001), then 20 at 6,00 (1002):
 // average 6,4286. Receipt 1002 deleted leaves cost and average as before it,
-// 7,00, and the next receipt of 10 at 6,50 averages 6,80; receipt 1001,
-// older than that one, deleted takes its share out of the average only.
+// 7,00, and the last purchase cost 7,00 too; the next receipt of 10 at 6,50
+// averages 6,80; receipt 1001, older than that one, deleted takes its share
+// out of the average only, and the last purchase cost stays the later one's.
 TEST_F(ReceiptScreenTest, AReceiptTakenBackLeavesTheCostsAsBeforeIt) {
     // The stock is set to 0 by hand.
     exemptFromBooks(Invariant::Stock);
 
-    db->execute(u"update produtos set qtdatual = 0, custo = 0, customedio = null where pro_codigo = :pro"_s,
+    db->execute(u"update produtos set qtdatual = 0, custo = 0, customedio = null, ultcusto = 5 "
+                "where pro_codigo = :pro"_s,
                 {{u"pro"_s, Part1}});
     const auto receive = [this](const QString& number, Currency quantity, Currency unit) {
         startReceipt(number);
@@ -314,16 +316,19 @@ TEST_F(ReceiptScreenTest, AReceiptTakenBackLeavesTheCostsAsBeforeIt) {
     receive(u"1001"_s, Currency(15), Currency(7));
     receive(u"1002"_s, Currency(20), Currency(6));
     EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), *Currency::parsePlain(u"6.4286"));
+    EXPECT_EQ(amountOf(Part1, u"ULTCUSTO"_s), Currency(6));
     takeBack(u"1002"_s);
     EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(15));
     EXPECT_EQ(amountOf(Part1, u"CUSTO"_s), Currency(7));
     EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), Currency(7));
+    EXPECT_EQ(amountOf(Part1, u"ULTCUSTO"_s), Currency(7));
     receive(u"1003"_s, Currency(10), *Currency::parsePlain(u"6.5"));
     EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), *Currency::parsePlain(u"6.8"));
     takeBack(u"1001"_s);
     EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(10));
     EXPECT_EQ(amountOf(Part1, u"CUSTO"_s), *Currency::parsePlain(u"6.5"));  // the later receipt's
     EXPECT_EQ(amountOf(Part1, u"CUSTOMEDIO"_s), *Currency::parsePlain(u"6.5"));
+    EXPECT_EQ(amountOf(Part1, u"ULTCUSTO"_s), *Currency::parsePlain(u"6.5"));
 }
 
 TEST_F(ReceiptScreenTest, AReceiptPaidAtOnceIsNotDeletedWithItsPayment) {
@@ -417,7 +422,7 @@ TEST_F(ReceiptScreenTest, TypedInstalmentsGetTheirOwnNumbersAndTheInvoiceData) {
     EXPECT_EQ(instalments.timesOpened(), 1);
     const ResultSet rows = db->query(
         u"select count(distinct ctp_lcto), min(for_codigo), min(ctp_nota), min(ctp_serie), min(ctp_data), "
-        "count(*) from pagar"_s);
+        "count(*), count(distinct ctp_banco || '/' || ctp_cheque), min(ctp_banco), min(ctp_cheque) from pagar"_s);
     const QVariantList& r = rows.rows.first();
     EXPECT_EQ(r.at(0).toInt(), 2);
     EXPECT_EQ(r.at(1).toInt(), Supplier);
@@ -425,6 +430,10 @@ TEST_F(ReceiptScreenTest, TypedInstalmentsGetTheirOwnNumbersAndTheInvoiceData) {
     EXPECT_EQ(r.at(3).toString(), u"1"_s);
     EXPECT_EQ(toDate(r.at(4)), QDate(2026, 12, 10));
     EXPECT_EQ(r.at(5).toInt(), 2);
+    // "Origem" and "Documento" of the supplier's account, as the single payable's.
+    EXPECT_EQ(r.at(6).toInt(), 1);
+    EXPECT_EQ(r.at(7).toString(), u"COMPRA"_s);
+    EXPECT_EQ(r.at(8).toString(), u"123"_s);
 }
 
 TEST_F(ReceiptScreenTest, AReceiptWithoutItsTotalOrDueDateOwesNothingUnseen) {

@@ -436,6 +436,43 @@ TEST_F(OrderScreen, AnOrderReceivedInPartIsAttendedForTheRestOnly) {
     EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
 }
 
+// Order 1 of 5 rice, received as 8 on its receipt: the quantity is refused
+// as it is left, naming what the order waits for, and the line keeps the
+// focus; mended to 5 it goes in. Nothing beyond the order entered stock.
+TEST_F(OrderScreen, AReceiptLineAboveItsOrderLineIsRefused) {
+    startOrder();
+    typeLine(u"1"_s, 5, 6);
+    saveOrder();
+    attend([&](TFrmcompra3& receipt) {
+        typing::focus(receipt.dbgitens);
+        typing::press(Qt::Key_Home);
+        typing::press(Qt::Key_Return);
+        {
+            ScriptedDialogs answers{Answer::Ok};
+            typing::fill(receipt.DBEDIT9, u"8"_s);  // and Tab
+            EXPECT_EQ(answers.texts(),
+                      QStringList{u"Quantidade acima da pedida! O pedido 1 espera 5 deste produto; altere o pedido "
+                                  "para receber mais."_s});
+        }
+        EXPECT_EQ(QApplication::focusWidget(), receipt.DBEDIT9);
+        EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
+        typing::fill(receipt.DBEDIT9, u"5"_s);
+        typing::focus(receipt.DBEdit11);
+        typing::press(Qt::Key_Tab);  // on to "&Confirmar": the line is committed
+        saveIncomplete(receipt);
+    });
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(15));
+    EXPECT_EQ(toInt64(db->value(u"select pco_pedido from pedcompra"_s)), 1);
+    // The rule refuses it too, for any screen that writes a line.
+    const ResultSet receipt = db->query(u"select emp_codigo, for_codigo, com_nota, com_serie from compra"_s);
+    const QVariantList& k = receipt.rows.first();
+    const ReceiptKey key{int(toInt64(k[0])), int(toInt64(k[1])), toText(k[2]), toText(k[3])};
+    const std::optional<OrderRoom> room = orderRoomFor(*db, key, Rice, 2);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->room, Currency());
+    EXPECT_FALSE(orderRoomRefusal(room, Currency(1)).isEmpty());
+}
+
 // A new order given up ("&Desistir" or "&Sair") asks before it goes: "Não"
 // keeps it on screen with its lines, "Sim" takes the order and its lines
 // away, and the search does not find it.

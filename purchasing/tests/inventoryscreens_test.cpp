@@ -207,7 +207,7 @@ TEST_F(InventoryScreens, AnalyticInventory) {
     EXPECT_EQ(form->StaticText1->text(), u"DISTRIBUIDORA NORTE"_s);
     const QString text = previewed([&] { form->btnimprimirClick(); });
     EXPECT_TRUE(text.contains(u"Inventario Analitico - DISTRIBUIDORA NORTE"_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"000004  SUCO DE UVA 1L"_s));
+    EXPECT_TRUE(text.contains(u"000004 SUCO DE UVA 1L"_s));
     EXPECT_EQ(form->Gauge1->maximum(), 3);
     EXPECT_EQ(form->Gauge1->value(), 3);
     EXPECT_FALSE(form->Gauge1->isVisibleTo(form.get()));

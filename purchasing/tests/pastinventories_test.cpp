@@ -113,26 +113,30 @@ TEST_F(PastInventories, AnalyticPages) {
 TEST_F(PastInventories, AnalyticFigures) {
     const TextReport report = analytic();
     const QString water = lineStarting(report, code(Water));
+    // The stock at the start by its movements (as the extract's "Saldo
+    // Inicial"), valued at cost; each figure right-aligned under its title.
     const struct {
         int column, width;
         const char* value;
-    } columns[] = {{57, 9, "90,000"},   {67, 9, "100,000"}, {77, 10, "12/03/2026"},
-                   {90, 10, "80,000"},  {102, 10, "0,950"}, {113, 10, "20/03/2026"},
-                   {124, 10, "12,000"}, {136, 9, "1,000"},  {146, 11, "90,000"}};  // sold: not the quote of 3
+    } columns[] = {{40, 12, "23,000"},  {53, 12, "100,000"}, {66, 10, "12/03/2026"},
+                   {77, 12, "80,000"},  {90, 12, "0,950"},   {103, 10, "20/03/2026"},
+                   {114, 12, "12,000"}, {127, 12, "1,000"},  {140, 17, "23,000"}};  // sold: not the quote of 3
     for (const auto& c : columns) EXPECT_EQ(field(water, c.column, c.width), QString::fromLatin1(c.value)) << c.column;
-    // Its only balance is after the start; it was never received.
+    // Nothing at the start; it was never received.
     const QString beer = lineStarting(report, code(Beer));
-    EXPECT_EQ(field(beer, 57, 9), u"0,000"_s);
-    EXPECT_EQ(field(beer, 77, 10), QString());
-    EXPECT_EQ(field(beer, 113, 10), u"12/03/2026"_s);
-    EXPECT_EQ(field(beer, 146, 11), u"0,000"_s);
-    // A long description goes on on the next line; the next product after it.
+    EXPECT_EQ(field(beer, 40, 12), u"0,000"_s);
+    EXPECT_EQ(field(beer, 66, 10), QString());
+    EXPECT_EQ(field(beer, 103, 10), u"12/03/2026"_s);
+    EXPECT_EQ(field(beer, 140, 17), u"0,000"_s);
+    // A long description goes on between words on the next lines, in its
+    // column; the next product after it.
     const QStringList lines = reportLines(report);
     const qsizetype longName = lines.indexOf(lineStarting(report, code(LongName)));
     ASSERT_GT(longName, 0);
-    EXPECT_EQ(lines[longName].mid(8, 46), u"LIMPADOR MULTIUSO PERFUMADO LAVANDA EMBALAGEM "_s);
-    EXPECT_EQ(lines[longName + 1], QString(8, u' ') + u" ECONOMICA 2 LITROS"_s);  // from its 46th character
-    EXPECT_TRUE(lines[longName + 2].startsWith(code(Soap)));
+    EXPECT_EQ(lines[longName].mid(7, 32), u"LIMPADOR MULTIUSO PERFUMADO     "_s);
+    EXPECT_EQ(lines[longName + 1], QString(7, u' ') + u"LAVANDA EMBALAGEM ECONOMICA 2"_s);
+    EXPECT_EQ(lines[longName + 2], QString(7, u' ') + u"LITROS"_s);
+    EXPECT_TRUE(lines[longName + 3].startsWith(code(Soap)));
     EXPECT_TRUE(reportText(report).contains(u"Total Geral"_s));
 }
 
@@ -158,7 +162,7 @@ TEST_F(PastInventories, AnalyticChoices) {
     EXPECT_EQ(printed(request), (QList<int>{Water, Beer, Newcomer, Inactive, Soda, Juice}));
     const TextReport oneGroup = analytic(request);
     EXPECT_FALSE(reportText(oneGroup).contains(u"Total Geral"_s));
-    EXPECT_EQ(field(lastNonEmptyLine(oneGroup), 127, 14), u"Total do Grupo"_s);
+    EXPECT_EQ(field(lastNonEmptyLine(oneGroup), 123, 14), u"Total do Grupo"_s);
 }
 
 }  // namespace

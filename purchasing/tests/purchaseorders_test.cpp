@@ -157,10 +157,10 @@ TEST_F(PurchaseOrders, AnOrdersLinesMoveStockCostAndSupplierCodeOnceWhenTheirRec
     EXPECT_EQ(amountOf(Rice, u"CUSTO"_s), Currency(6));
     EXPECT_EQ(amountOf(Part1, u"QTDATUAL"_s), Currency(12));
     EXPECT_EQ(count(u"select count(*) from prodfor where fornecedor = 7"_s), 2);
-    // A line opened again and committed with 5 adds 1 more; deleting it takes back the 5 it added.
-    ReceiptLine edited = line(Rice, 1, Currency(5), Currency(6));
+    // A line opened again and committed with 3 takes 1 back; deleting it takes back the 3 it holds.
+    ReceiptLine edited = line(Rice, 1, Currency(3), Currency(6));
     commitReceiptLine(*db, receipt, edited, header);
-    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(15));
+    EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(13));
     EXPECT_TRUE(deleteReceiptLine(*db, receipt, Rice, 1));
     EXPECT_EQ(amountOf(Rice, u"QTDATUAL"_s), Currency(10));
     deleteReceipt(*db, receipt);

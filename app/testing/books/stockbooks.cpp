@@ -9,8 +9,9 @@ using namespace Qt::StringLiterals;
 QList<RowCheck> stockChecks() {
     const Statement movements = movementExpression(u"p.pro_codigo"_s, {}, MovementMeasure::Net);
     // The rule reads the receipts' moments, the counts' saves, the service
-    // orders' parts and whether a document's save moved stock: a database
-    // without them keeps no stock by the rule.
+    // orders' parts and when they moved, whether and when a document's save
+    // moved stock and the lines taken off it: a database without them keeps
+    // no stock by the rule.
     return {
         // By how much they differ: a day checked after every step names a
         // product once, at the step that made its stock part from its movements.
@@ -19,7 +20,7 @@ QList<RowCheck> stockChecks() {
          "cast(coalesce(p.qtdatual, 0) as numeric(18, 3)) as stock, cast(%1 as numeric(18, 3)) as moved "
          "from produtos p) s where s.stock <> s.moved"_s.arg(movements.sql),
          u"product %1 holds %2 in stock beyond what its movements give"_s,
-         {u"ITENSCOMPRA.ICO_DTAPLICADO"_s, u"INVENTARIO.INV_GRAVADO"_s, u"ITOS.PRO_CODIGO"_s,
-          u"ORCAMENTO.ORC_ESTOQUE"_s}},
+         {u"ITENSCOMPRA.ICO_DTAPLICADO"_s, u"INVENTARIO.INV_GRAVADO"_s, u"ITOS.ITE_MOVIDO"_s,
+          u"ORCAMENTO.ORC_ESTOQUE"_s, u"ORCAMENTO.ORC_ESTORNADO"_s, u"ITENSDEVOLVIDOS.DEV_DATA"_s}},
     };
 }
