@@ -88,7 +88,7 @@ protected:
         confirmed(Rice, 10, AtCash);  // to the branch
         confirmed(Rice, 5, AtCost);  // lost
         closedSale(73, {{Rice, 3}, {Rice, 1}}, 14);  // on approval
-        markReturnedLine(*db, Company, 73, Rice);  // the 3 brought back
+        markReturnedLine(*db, Company, 73, Rice, 1);  // the 3 brought back
         deleteReturnedLines(*db, Company, 73, true);
     }
 
