@@ -35,15 +35,21 @@ protected:
     void SetUp() override {
         TransferFixture::SetUp();
         documentWithItems(42);
-        // A consumer with a CPF, dated 2026, confirmed as order 7.
+        // Dated 2026, confirmed as order 7.
+        db->execute(u"update orcamento set orc_pedido = 7, onf_saida = '2026-12-10' where orc_numero = 42"_s);
+        toAConsumerInRio(42);
+    }
+    // A consumer with a CPF in Rio, its items classified.
+    void toAConsumerInRio(int number) {
         db->execute(
-            u"update orcamento set orc_pedido = 7, onf_clicnpj = '123.456.789-09', onf_cliinscr = '', "
+            u"update orcamento set onf_clicnpj = '123.456.789-09', onf_cliinscr = '', "
             "orc_endereco = 'AV B', orc_endnumero = '200', orc_bairro = 'LAPA', cid_codigo = 2, orc_uf = 'RJ', "
-            "orc_telefone = '(21) 2222-3333', onf_cep = '20000-000', onf_fretepor = '9', onf_saida = "
-            "'2026-12-10' where orc_numero = 42"_s);
+            "orc_telefone = '(21) 2222-3333', onf_cep = '20000-000', onf_fretepor = '9' where orc_numero = :n"_s,
+            {{u"n"_s, number}});
         db->execute(
             u"update itensorca set ite_ncm = '10063021', ite_unidade = 'PC', ite_destino = 20, "
-            "ite_interna = 12, ite_funpobr = 2 where orc_numero = 42"_s);
+            "ite_interna = 12, ite_funpobr = 2 where orc_numero = :n"_s,
+            {{u"n"_s, number}});
     }
 
     QString generate(const QString& ambiente = u"P"_s) {
@@ -114,6 +120,7 @@ TEST_F(TransferXml, TheFilesCarryTheShopsDayHourAndOffset) {
             postTransferLine(*db, {Company, *number, 1, Rice, u"ARROZ 5KG"_s, Currency(3), Currency::fromUnits(25000),
                                    {}, u"6409"_s, {}});
             refreshTransferTotals(*db, Company, *number, u"0"_s);
+            toAConsumerInRio(*number);
             TZEDuNFe component;
             const QString xml = readFile(GeraXMLTransferencia(*db, component, {Company, *number, folder(), u"P"_s}));
             const qsizetype at = xml.indexOf(u"<dhEmi>"_s) + 7;

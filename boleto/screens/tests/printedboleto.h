@@ -31,6 +31,11 @@ struct PrintedBoleto {
     QString line;  // the digitable line, as printed
     QString barCode;  // as a reader decodes it
     QString match(const QString& pattern) const { return QRegularExpression(pattern).match(text).captured(1); }
+    QStringList matches(const QString& pattern) const {
+        QStringList found;
+        for (const QRegularExpressionMatch& m : QRegularExpression(pattern).globalMatch(text)) found << m.captured(1);
+        return found;
+    }
 };
 
 // The pages of the one boleto preview that `action` opens, closed with OK.
@@ -149,7 +154,8 @@ inline void checkBancoDoBrasil(const PrintedBoleto& p, const QStringList& record
     const QString& code = p.barCode;
     const QString printedNossoNumero = p.match(QStringLiteral(R"(\b(\d{17})\b)"));
     const QString printedAccount = p.match(QStringLiteral(R"(\b(\d{4}-\d/\d+-\d)\b)"));
-    const QString printedCarteira = p.match(QStringLiteral(R"((?<![\d/])(\d{2}/\d{2})(?![\d/]))"));  // no date
+    // "dd/dd" that is no date: the carteira, or the document number "order/instalment".
+    const QStringList printedPairs = p.matches(QStringLiteral(R"((?<![\d/])(\d{2}/\d{2})(?![\d/]))"));
     ASSERT_EQ(code.size(), 44);
     QString segmentP;
     for (const QString& r : records)
@@ -162,7 +168,7 @@ inline void checkBancoDoBrasil(const PrintedBoleto& p, const QStringList& record
     EXPECT_EQ(printedNossoNumero, code.mid(25, 17));
     EXPECT_EQ(number(code.mid(25, 7)), number(at(header, 33, 41)));
     EXPECT_EQ(code.mid(42, 2), at(header, 46, 47));
-    EXPECT_EQ(printedCarteira, code.mid(42, 2) + u'/' + at(header, 49, 50));
+    EXPECT_TRUE(printedPairs.contains(code.mid(42, 2) + u'/' + at(header, 49, 50))) << printedPairs.join(u' ').toStdString();
     EXPECT_EQ(digits(printedAccount), QString::number(number(at(segmentP, 18, 22))) + at(segmentP, 23, 23) +
                                           QString::number(number(at(segmentP, 24, 35))) + at(segmentP, 36, 36));
 }

@@ -45,7 +45,7 @@ EntryScreen halfTypedItem(const QString& name, const std::function<Form*()>& cre
             {},
             {{u"editbar"_s, product}, {u"dbeqtd"_s, u"3"_s, codeTyped}},
             {u"Desistir"_s, u"Sair"_s},
-            {u"ORCAMENTO"_s, u"EMPRESA"_s}};
+            {u"ORCAMENTO"_s, u"ORCAMENTO_USO"_s, u"EMPRESA"_s}};
 }
 
 TEST_F(CounterWaysOut, AHalfTypedItemIsStoredByNoWayOut) {
@@ -62,7 +62,8 @@ TEST_F(CounterWaysOut, AHalfTypedItemIsStoredByNoWayOut) {
 // A sale of one item at the default counter, its payment opened with F9,
 // cash chosen and the amount received typed: no way out records the amount
 // or closes the sale. The sale's document, marked given up by "Desistir" as
-// the counter marks it, is not compared.
+// the counter marks it, and the terminal's hold on it, let go as it leaves,
+// are not compared.
 TEST_F(CounterWaysOut, AnAmountTypedInRecebidoIsRecordedByNoWayOut) {
     const auto sale = [this](Form& form) {
         QWidget* code = box(form, "editbar");
@@ -96,7 +97,7 @@ TEST_F(CounterWaysOut, AnAmountTypedInRecebidoIsRecordedByNoWayOut) {
                               sale,
                               {{u"recebido"_s, u"50"_s, cash}},
                               {u"Desistir"_s, u"Sair"_s},
-                              {u"ORCAMENTO"_s}};
+                              {u"ORCAMENTO"_s, u"ORCAMENTO_USO"_s}};
     expectNoFault(waysOutFaults(*db, payment));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
 #include "platform/ui/amountedit.h"
+#include "sales/counter/counterdocuments.h"
 #include "sales/counter/frmbalcao5.h"
 #include "sales/counter/solucard/dailykeycache.h"
 #include "sales/counter/solucard/frmsolucard.h"
@@ -43,7 +44,13 @@ protected:
 
     // A sale of one item at 100, its payment panel open.
     FormHandle<Tfrmbalcao5> startSale() {
-        FormHandle<Tfrmbalcao5> form = showCounter(new Tfrmbalcao5);
+        FormHandle<Tfrmbalcao5> form;
+        {
+            // A sale an earlier case left open is offered back: not taken up here.
+            ScriptedDialogs answers;
+            if (CounterDocuments(*dmvend->juxdados).cutOffSale(gTerminal)) answers.add(Answer::No);
+            form = showCounter(new Tfrmbalcao5);
+        }
         scan(*form, u"10"_s);
         press(*form, form->editbar, Qt::Key_F11);
         EXPECT_TRUE(form->Panel5->isVisible());
