@@ -21,13 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Subsystems in building order; a folder without scripts is skipped.
-const char* const subsystemFolders[] = {
-    "app",           "masterdata", "sales/counter", "sales/orders", "finance",
-    "sales/reports", "service",    "purchasing",    "nfe/model",    "nfe/transmission",
-    "nfe/screens",   "boleto/lb",  "boleto/engine", "boleto/banks", "boleto/screens", "labels",
-};
-
 const QString Root = u":/schema/"_s;
 
 QByteArray readScriptBytes(const QString& path) {
@@ -117,8 +110,9 @@ QStringList schemaScriptPaths() {
     // The program's resources are fixed for its whole run.
     static const QStringList paths = [] {
         QStringList found;
-        for (const char* folder : subsystemFolders) {
-            const QDir dir(Root + QLatin1String(folder));
+        // The folders that hold scripts, in building order, as the build lists them.
+        for (const QString& folder : QString::fromLatin1(PROJECT_SCHEMA_FOLDERS).split(u',')) {
+            const QDir dir(Root + folder);
             for (const QString& name : dir.entryList({u"*.sql"_s}, QDir::Files, QDir::Name))
                 found << dir.filePath(name);
         }

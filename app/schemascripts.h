@@ -1,10 +1,11 @@
 #pragma once
 // The SQL scripts of the schema: those of app/schema first, then each
 // subsystem's own schema folder in the order the subsystems are built. They
-// travel inside the program as resources under ":/schema/<folder>/", one file
-// per step, run in file-name order. A database records each script it has
-// taken (table SCRIPT_APLICADO: name and checksum), so each runs once; a
-// shipped script never changes, a new script carries a change.
+// travel inside the program, and inside every test program and bench, as
+// resources under ":/schema/<folder>/", one file per step, run in file-name
+// order. A database records each script it has taken (table SCRIPT_APLICADO:
+// name and checksum), so each runs once; a shipped script never changes, a
+// new script carries a change.
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,6 @@
 #include "bench/support/benchsupport.h"
 
 #include "app/datamodule.h"
-#include "platform/db/schemacatalog.h"
 #include "app/schemascripts.h"
 #include "platform/db/firebirdconnection.h"
 
@@ -31,8 +30,7 @@ QString loadedProgramFolder(const QStringList& indexes, const QStringList& trigg
     db.open();
     // A bulk load of products writes no daily stock balances.
     QStringList inactive = triggers;
-    if (!inactive.contains(u"TRIG_PRODUTOS_SALDO"_s) && triggerExists(db, u"TRIG_PRODUTOS_SALDO"_s))
-        inactive << u"TRIG_PRODUTOS_SALDO"_s;
+    if (!inactive.contains(u"TRIG_PRODUTOS_SALDO"_s)) inactive << u"TRIG_PRODUTOS_SALDO"_s;
     for (const QString& index : indexes) db.executeDirect(u"alter index "_s + index + u" inactive"_s);
     for (const QString& trigger : inactive) db.executeDirect(u"alter trigger "_s + trigger + u" inactive"_s);
     load(db);
