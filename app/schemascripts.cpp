@@ -15,8 +15,6 @@
 #include <QMutex>
 #include <QRegularExpression>
 
-#include <vector>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -123,26 +121,30 @@ QStringList schemaScriptPaths() {
 
 QString schemaScriptName(const QString& path) { return path.startsWith(Root) ? path.mid(Root.size()) : path; }
 
-void applySchemaScripts(Connection& db, const std::function<void(const QString&)>& status, const QStringList& paths) {
-    createRecordTable(db);
-    const QHash<QString, QByteArray> recorded = recordedScripts(db);
-    struct Pending {
-        QString name, path;
-    };
-    std::vector<Pending> pending;
+QStringList pendingSchemaScripts(Connection& db, const QStringList& paths) {
+    const QHash<QString, QByteArray> recorded =
+        tableExists(db, u"SCRIPT_APLICADO"_s) ? recordedScripts(db) : QHash<QString, QByteArray>();
+    QStringList pending;
     for (const QString& path : paths) {
         const QString name = schemaScriptName(path);
         const auto applied = recorded.constFind(name);
-        if (applied == recorded.constEnd()) pending.push_back({name, path});
+        if (applied == recorded.constEnd()) pending << path;
         else if (*applied != checksumOf(path))
             throw DatabaseError(
                 u"O script %1 já foi aplicado a este banco de dados e foi alterado depois: o programa não abre "
                 "com ele. Volte à versão anterior do programa e fale com o suporte."_s.arg(name));
     }
-    for (const Pending& script : pending) {
-        if (status) status(u"Atualizando o banco de dados: %1"_s.arg(script.name));
-        const QByteArray bytes = readScriptBytes(script.path);
-        applyScript(db, script.name, QString::fromUtf8(bytes), checksum(bytes));
+    return pending;
+}
+
+void applySchemaScripts(Connection& db, const std::function<void(const QString&)>& status, const QStringList& paths) {
+    const QStringList pending = pendingSchemaScripts(db, paths);
+    createRecordTable(db);
+    for (const QString& path : pending) {
+        const QString name = schemaScriptName(path);
+        if (status) status(u"Atualizando o banco de dados: %1"_s.arg(name));
+        const QByteArray bytes = readScriptBytes(path);
+        applyScript(db, name, QString::fromUtf8(bytes), checksum(bytes));
     }
 }
 

@@ -20,6 +20,10 @@ QStringList schemaScriptPaths();
 // ("masterdata/010_purchase_item_taxes.sql").
 QString schemaScriptName(const QString& path);
 
+// The scripts of `paths` the database has not recorded, in order. A script it
+// recorded with another checksum is refused by name.
+QStringList pendingSchemaScripts(Connection& db, const QStringList& paths = schemaScriptPaths());
+
 // Applies, in order, every script the database has not recorded: each in a
 // transaction of its own that writes its record too, so a failure leaves the
 // script unapplied (and names the script and the statement). Each statement

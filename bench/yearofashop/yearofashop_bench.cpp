@@ -36,15 +36,22 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 using namespace yearofashop;
 
 namespace {
 
+// The benches run on the program's own schema, or not at all.
 FirebirdConnection& yearDatabase() {
-    startDataModuleOnce(yearOfAShopFolder());
-    gTerminal = 1;
-    return *dmvend->juxdados;
+    try {
+        return startOnYearOfAShop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        std::exit(1);
+    }
 }
 
 double mib(long kib) { return double(kib) / 1024; }
