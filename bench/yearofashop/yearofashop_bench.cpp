@@ -9,7 +9,10 @@
 //   is gone and the program idle again, for the first run and the last;
 // - "Resumo Financeiro" for the year: seconds;
 // - the account of customer 2 (3 006 entries) opened as "Recebimentos" does;
-// - the movement extract of one product over the year: seconds and peak.
+// - the movement extract of one product over the year: seconds and peak;
+// - "Inventário" of the 100 000 products, written and previewed as the
+//   screen does it: seconds, pages, the memory before, at the peak and once
+//   the closed preview is gone and the program idle again.
 //
 // The database is made on the first run (some minutes) and kept; see
 // yearofashop.h for where.
@@ -25,9 +28,12 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/report/reportpreview.h"
+#include "platform/textprint/textpreview.h"
 #include "platform/textprint/textreport.h"
 #include "purchasing/movementextract.h"
+#include "purchasing/stockinventory.h"
 #include "purchasing/stockmovements.h"
+#include "purchasing/textpagewriter.h"
 #include "sales/counter/saleclosing.h"
 #include "sales/reports/frmven.h"
 #include "sales/reports/salesreportdata.h"
@@ -174,6 +180,36 @@ void ExtractOfOneProductOverTheYear(benchmark::State& state) {
     }
 }
 
+void StockInventoryOfTheYear(benchmark::State& state) {
+    yearDatabase();
+    InventoryHeading heading;
+    heading.company = u"LOJA"_s;
+    heading.printedAt = QDateTime::currentDateTime();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        const long before = residentKib();
+        restartPeakResident();
+        QElapsedTimer clock;
+        clock.start();
+        int pages = 0;
+        {
+            // As the screen writes it and shows it before it goes out.
+            TextReport report(inventoryReportSettings(InventoryKind::Valuation));
+            WholeReportWriter out(report);
+            printInventory(out, *dmvend->zcon, InventoryKind::Valuation, {}, heading);
+            TextPreview preview(report.previewPages());
+            pages = report.pageCount();
+            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        }
+        QCoreApplication::processEvents();
+        state.counters["pages"] = pages;
+        state.counters["before_MiB"] = mib(before);
+        state.counters["peak_MiB"] = mib(peakResidentKib());
+        state.counters["after_MiB"] = mib(residentKib());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(CashSaleOfTheWalkInCustomer)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
@@ -182,3 +218,5 @@ BENCHMARK(SalesReportOfTheYear)->UseManualTime()->Iterations(2)->Unit(benchmark:
 BENCHMARK(FinancialSummaryOfTheYear)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
 BENCHMARK(AccountOfTheBusyCustomer)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExtractOfOneProductOverTheYear)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StockInventoryOfTheYear)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
+
