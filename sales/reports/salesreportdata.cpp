@@ -48,10 +48,13 @@ std::vector<Reading> salesReportReadings(Connection& db, const SalesFilter& filt
             rows.tblreceber = run(db, receipts, rowsRead);
         });
     }
-    if (output == SalesOutput::Report)
-        readings.push_back([&rows, filter](Connection& db, const RowsRead&) {
-            rows.instalmentForms = run(db, instalmentFormsOfPeriod(filter), {});
-        });
+    if (output == SalesOutput::Report) {
+        const std::vector<Statement> instalments = instalmentFormParts(filter, parts);
+        rows.instalmentForms.resize(instalments.size());
+        for (std::size_t i = 0; i < instalments.size(); ++i)
+            readings.push_back([&part = rows.instalmentForms[i], statement = instalments[i]](
+                                   Connection& db, const RowsRead&) { part = run(db, statement, {}); });
+    }
     return readings;
 }
 
@@ -65,8 +68,10 @@ SalesReportData::SalesReportData(Connection& db, const SalesFilter& filter, Sale
     : db_(db), filter_(filter), query1_(concatenated(std::move(rows.query1))), tblreceber_(std::move(rows.tblreceber)) {
     if (rows.query2) query2_ = std::move(*rows.query2);
     else if (printsFormTotals(filter)) query2_ = paymentFormSummary(db, filter, paymentFormTotalsOf(query1_));
-    for (const QVariantList& form : rows.instalmentForms.rows)
-        instalmentCredits_.emplace(std::tuple{form[0].toInt(), form[1].toInt(), form[2].toInt()}, form[3].toString());
+    for (const ResultSet& part : rows.instalmentForms)
+        for (const QVariantList& form : part.rows)
+            instalmentCredits_.emplace(std::tuple{form[0].toInt(), form[1].toInt(), form[2].toInt()},
+                                       form[3].toString());
 }
 
 ResultSet SalesReportData::items(int company, int document) const {

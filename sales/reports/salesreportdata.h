@@ -19,16 +19,16 @@ class Connection;
 struct SalesReportRows {
     std::vector<ResultSet> query1;
     std::optional<ResultSet> query2;
-    ResultSet tblreceber, instalmentForms;
+    ResultSet tblreceber;
+    std::vector<ResultSet> instalmentForms;  // in parts
 };
 
 // The selections the filter's output prints (the others stay empty) read
 // into `rows`, each on the connection it is given: on connections of their
-// own they are read at the same time. The longest, query1, comes in `parts`
-// readings (more parts cost the engine more than they save: they contend for
-// the same pages); `db` finds where its parts meet when it is sorted by
-// order number. query2 is read apart only when a payment form is chosen:
-// else it is summed from query1.
+// own they are read at the same time. The longest, query1 and the
+// instalment forms, come in `parts` readings each; `db` finds where the
+// parts of query1 meet when it is sorted by order number. query2 is read
+// apart only when a payment form is chosen: else it is summed from query1.
 std::vector<Reading> salesReportReadings(Connection& db, const SalesFilter& filter, SalesReportRows& rows,
                                          int parts = 2);
 

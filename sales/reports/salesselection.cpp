@@ -248,19 +248,23 @@ Statement receiptAmountsOfPeriod(const SalesFilter& s) {
     return receiptsWith(s, u"r.emp_codigo, r.orc_numero, r.ctr_titular, r.ctr_credito as credito"_s, {}, {});
 }
 
-Statement instalmentFormsOfPeriod(const SalesFilter& s) {
-    Conditions c;
-    c.addPeriod(u"r.ctr_pgto"_s, s.from, s.to);
-    // An instalment left out is one whose receipts count, as one whose form
-    // is gone, none, blank or "N" (trailing blanks aside). The outer join
-    // keeps the receipts of the period first in the plan.
-    c.add(u"f.fpg_credito not in ('', 'N')"_s);
-    return {
-        u"select distinct p.emp_numero, p.orc_numero, p.pag_ordem, f.fpg_credito from receber r"
-        u" join pagamento p on p.emp_numero = r.emp_codigo and p.orc_numero = r.orc_numero"
-        u" left join formapg f on f.fpg_codigo = p.fpg_codigo"_s +
-            c.where(),
-        c.params()};
+std::vector<Statement> instalmentFormParts(const SalesFilter& filter, int parts) {
+    std::vector<Statement> cut;
+    for (const SalesFilter& s : periodParts(filter, parts)) {
+        Conditions c;
+        c.addPeriod(u"r.ctr_pgto"_s, s.from, s.to);
+        // An instalment left out is one whose receipts count, as one whose form
+        // is gone, none, blank or "N" (trailing blanks aside). The outer join
+        // keeps the receipts of the period first in the plan.
+        c.add(u"f.fpg_credito not in ('', 'N')"_s);
+        cut.push_back(
+            {u"select distinct p.emp_numero, p.orc_numero, p.pag_ordem, f.fpg_credito from receber r"
+             u" join pagamento p on p.emp_numero = r.emp_codigo and p.orc_numero = r.orc_numero"
+             u" left join formapg f on f.fpg_codigo = p.fpg_codigo"_s +
+                 c.where(),
+             c.params()});
+    }
+    return cut;
 }
 
 Statement dailySalesTotals(const DailySalesFilter& d) {

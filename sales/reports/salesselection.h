@@ -55,8 +55,10 @@ Statement receiptAmountsOfPeriod(const SalesFilter& filter);
 // PAG_ORDEM) of the documents with an entry paid in the period, whose form
 // keeps the instalment's receipts out of the report's sum: what
 // `tblpagamento` answers for the receipts, read at once. An instalment not
-// listed has its receipts counted.
-Statement instalmentFormsOfPeriod(const SalesFilter& filter);
+// listed has its receipts counted. In `parts` statements, by runs of days
+// of the payments, to be read at the same time; an instalment paid on days
+// of two parts is listed by both.
+std::vector<Statement> instalmentFormParts(const SalesFilter& filter, int parts);
 
 // query2's rows, by the payment lines or, when they name no form, by the
 // document headers' forms.

@@ -184,10 +184,15 @@ TEST_F(SalesOfDays, DocumentsReadInPartsAtOnceComeAsOneReadingGivesThem) {
         SalesReportRows rows;
         readInBackground(*db, salesReportReadings(*db, f, rows, c.parts), [](qsizetype) { return true; });
         EXPECT_EQ(rows.query1.size(), std::size_t(c.partsRead)) << c.byOrder << c.parts;
+        EXPECT_EQ(rows.instalmentForms.size(), std::size_t(c.partsRead)) << c.byOrder << c.parts;
         const SalesReportData data(*db, f, std::move(rows));
         const QStringList inParts = rowTexts(data.query1());
         EXPECT_EQ(inParts, rowTexts(run(salesDocuments(f)))) << c.byOrder << c.parts;
         EXPECT_EQ(inParts.size(), 11) << c.byOrder << c.parts;
+        // The entry paid in cash keeps its receipt out of the sum; the
+        // instalment on account, not read, counts it.
+        EXPECT_EQ(data.instalmentCredit(1, 2, 0), u"S"_s) << c.byOrder << c.parts;
+        EXPECT_EQ(data.instalmentCredit(1, 7, 1), QString()) << c.byOrder << c.parts;
     }
 }
 
