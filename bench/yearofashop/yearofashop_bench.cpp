@@ -84,6 +84,33 @@ void CashSaleClosing(benchmark::State& state, bool walkIn) {
         walkIn ? db.value(u"select count(*) from receber where cli_codigo = 1"_s).toDouble() : 0;
 }
 
+// One run of a report read, laid out and previewed: its clock, and the
+// process's memory before it, at its peak and once its preview is gone and
+// the program idle again.
+class PreviewedRun {
+public:
+    PreviewedRun() {
+        QCoreApplication::processEvents();
+        before_ = residentKib();
+        restartPeakResident();
+        clock_.start();
+    }
+
+    double seconds() const { return double(clock_.nsecsElapsed()) / 1e9; }
+
+    // Once the preview is gone.
+    void countMemory(benchmark::State& state) const {
+        QCoreApplication::processEvents();
+        state.counters["before_MiB"] = mib(before_);
+        state.counters["peak_MiB"] = mib(peakResidentKib());
+        state.counters["after_MiB"] = mib(residentKib());
+    }
+
+private:
+    long before_ = 0;
+    QElapsedTimer clock_;
+};
+
 void CashSaleOfTheWalkInCustomer(benchmark::State& state) { CashSaleClosing(state, true); }
 void CashSaleOfANewCustomer(benchmark::State& state) { CashSaleClosing(state, false); }
 
@@ -98,34 +125,26 @@ void SalesReportOfTheYear(benchmark::State& state) {
     const long first = residentKib();
     int run = 0;
     for (auto _ : state) {
-        QCoreApplication::processEvents();
-        const long before = residentKib();
-        restartPeakResident();
-        QElapsedTimer clock;
-        clock.start();
+        const PreviewedRun measured;
         qsizetype documents = 0, pages = 0;
         double reading = 0;
         {
             // As the screen reads and lays it out.
             SalesReportRows rows;
             readInBackground(db, salesReportReadings(db, filter, rows), [](qsizetype) { return true; });
-            reading = double(clock.nsecsElapsed()) / 1e9;
+            reading = measured.seconds();
             SalesReportData data(db, filter, std::move(rows));
             documents = data.query1().rows.size();
             const SalesReportInput in = data.layoutInput(u"LOJA"_s, QDateTime::currentDateTime());
             ReportPreview preview(Tfrmven(in).pages([](int) { return true; }));
             pages = preview.model().pages.size();
-            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            state.SetIterationTime(measured.seconds());
         }
+        measured.countMemory(state);
         state.counters["reading_s"] = reading;
-        // The program idle again after the preview closed.
-        QCoreApplication::processEvents();
-        state.counters["seconds"] = double(clock.nsecsElapsed()) / 1e9;
+        state.counters["seconds"] = measured.seconds();
         state.counters["documents"] = double(documents);
         state.counters["pages"] = double(pages);
-        state.counters["before_MiB"] = mib(before);
-        state.counters["peak_MiB"] = mib(peakResidentKib());
-        state.counters["after_MiB"] = mib(residentKib());
         // The first run also grows the database engine's caches, once.
         if (run++ == 0) {
             state.counters["first_before_MiB"] = mib(first);
@@ -185,13 +204,8 @@ void StockInventoryOfTheYear(benchmark::State& state) {
     InventoryHeading heading;
     heading.company = u"LOJA"_s;
     heading.printedAt = QDateTime::currentDateTime();
-    QCoreApplication::processEvents();
     for (auto _ : state) {
-        QCoreApplication::processEvents();
-        const long before = residentKib();
-        restartPeakResident();
-        QElapsedTimer clock;
-        clock.start();
+        const PreviewedRun measured;
         int pages = 0;
         {
             // As the screen writes it and shows it before it goes out.
@@ -200,13 +214,10 @@ void StockInventoryOfTheYear(benchmark::State& state) {
             printInventory(out, *dmvend->zcon, InventoryKind::Valuation, {}, heading);
             TextPreview preview(report.previewPages());
             pages = report.pageCount();
-            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            state.SetIterationTime(measured.seconds());
         }
-        QCoreApplication::processEvents();
+        measured.countMemory(state);
         state.counters["pages"] = pages;
-        state.counters["before_MiB"] = mib(before);
-        state.counters["peak_MiB"] = mib(peakResidentKib());
-        state.counters["after_MiB"] = mib(residentKib());
     }
 }
 
