@@ -8,7 +8,15 @@
 
 using namespace Qt::StringLiterals;
 
-SaleClosingInput openSaleOnAccount(FirebirdConnection& db, int customer, int items, int products,
+int registerFormOnAccount(FirebirdConnection& db, int instalments) {
+    const int code = db.value(u"select coalesce(max(fpg_codigo), 0) + 1 from formapg"_s).toInt();
+    db.execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia) "
+               "values (:c, :d, 'N', :p, 30)"_s,
+               {{u"c"_s, code}, {u"d"_s, u"CREDIARIO %1X"_s.arg(instalments)}, {u"p"_s, instalments}});
+    return code;
+}
+
+SaleClosingInput openSaleOnAccount(FirebirdConnection& db, int form, int customer, int items, int products,
                                    std::mt19937& random) {
     const int number = int(db.nextGeneratorValue(u"orcamento_id"_s));
     TransactionGuard transaction(db);
@@ -22,7 +30,7 @@ SaleClosingInput openSaleOnAccount(FirebirdConnection& db, int customer, int ite
             u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
             "ite_total, ite_baseicms, ite_icms) values (1, :orc, :pro, :item, 1, 10, 10, 10, 1.8)"_s,
             {{u"orc"_s, number}, {u"pro"_s, product(random)}, {u"item"_s, item}});
-    recordPayment(db, number, paymentFormTerms(db, 3), Currency(items * 10), Currency(items * 10));
+    recordPayment(db, number, paymentFormTerms(db, form), Currency(items * 10), Currency(items * 10));
     transaction.commit();
 
     SaleClosingInput input;
