@@ -1,5 +1,6 @@
 #include "bench/counter_closing/closingsale.h"
 
+#include "bench/support/benchsupport.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/currency.h"
 #include "sales/counter/counterpayments.h"
@@ -9,11 +10,7 @@
 using namespace Qt::StringLiterals;
 
 int registerFormOnAccount(FirebirdConnection& db, int instalments) {
-    const int code = db.value(u"select coalesce(max(fpg_codigo), 0) + 1 from formapg"_s).toInt();
-    db.execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia) "
-               "values (:c, :d, 'N', :p, 30)"_s,
-               {{u"c"_s, code}, {u"d"_s, u"CREDIARIO %1X"_s.arg(instalments)}, {u"p"_s, instalments}});
-    return code;
+    return registerPaymentForm(db, u"CREDIARIO %1X"_s.arg(instalments), u"N"_s, instalments);
 }
 
 SaleClosingInput openSaleOnAccount(FirebirdConnection& db, int form, int customer, int items, int products,

@@ -10,8 +10,7 @@
 class FirebirdConnection;
 
 // Registers "CREDIARIO <instalments>X", on account in `instalments` monthly
-// instalments, under the next free code (the first start made the usual
-// forms); answers the code.
+// instalments (registerPaymentForm); answers its code.
 int registerFormOnAccount(FirebirdConnection& db, int instalments);
 
 // Writes the document, its items and its payment row; answers the closing's

@@ -54,7 +54,6 @@ struct Ambiente {
             "emp_cep = '14800000', cid_codigo = 1, emp_uf = 'SP', emp_simples = '0', caminossl = :pfx, "
             "senhassl = 'senha', ssllib = 1, cryptlib = 1, httplib = 3, xmlsignlib = 1 where emp_empresa = 1"_s,
             {{u"pfx"_s, pfx.fileName()}});
-        db->execute(u"insert into cfo (cfo_codigo, cfo_descricao, cfo_tipo) values ('5102', 'VENDA', 'S')"_s);
         db->executeDirect(
             u"execute block as declare i integer = 1; begin while (i <= %1) do begin "
             "insert into produtos (pro_codigo, descricao, pro_codbarras) values (:i, 'PRODUTO ' || :i, '7891000100103'); "

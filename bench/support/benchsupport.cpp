@@ -40,6 +40,20 @@ QString loadedProgramFolder(const QStringList& indexes, const QStringList& trigg
     return root.path();
 }
 
+int registerPaymentForm(FirebirdConnection& db, const QString& description, const QString& credit,
+                        int instalments, const QString& summed) {
+    const int code = db.value(u"select coalesce(max(fpg_codigo), 0) + 1 from formapg"_s).toInt();
+    db.execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia, fpg_somarel) "
+               "values (:c, :d, :cr, :p, :dia, :s)"_s,
+               {{u"c"_s, code},
+                {u"d"_s, description},
+                {u"cr"_s, credit},
+                {u"p"_s, instalments},
+                {u"dia"_s, instalments > 1 ? 30 : 0},
+                {u"s"_s, summed}});
+    return code;
+}
+
 std::unique_ptr<FirebirdConnection> openLoadedDatabase(const QStringList& indexes, const QStringList& triggers,
                                                        const std::function<void(FirebirdConnection&)>& load) {
     const QString folder = loadedProgramFolder(indexes, triggers, load);
