@@ -15,18 +15,9 @@
 #include <QMutex>
 #include <QRegularExpression>
 
-#include <vector>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Subsystems in building order; a folder without scripts is skipped.
-const char* const subsystemFolders[] = {
-    "app",           "masterdata", "sales/counter", "sales/orders", "finance",
-    "sales/reports", "service",    "purchasing",    "nfe/model",    "nfe/transmission",
-    "nfe/screens",   "boleto/lb",  "boleto/engine", "boleto/banks", "boleto/screens", "labels",
-};
 
 const QString Root = u":/schema/"_s;
 
@@ -117,8 +108,9 @@ QStringList schemaScriptPaths() {
     // The program's resources are fixed for its whole run.
     static const QStringList paths = [] {
         QStringList found;
-        for (const char* folder : subsystemFolders) {
-            const QDir dir(Root + QLatin1String(folder));
+        // The folders that hold scripts, in building order, as the build lists them.
+        for (const QString& folder : QString::fromLatin1(PROJECT_SCHEMA_FOLDERS).split(u',')) {
+            const QDir dir(Root + folder);
             for (const QString& name : dir.entryList({u"*.sql"_s}, QDir::Files, QDir::Name))
                 found << dir.filePath(name);
         }
@@ -129,26 +121,30 @@ QStringList schemaScriptPaths() {
 
 QString schemaScriptName(const QString& path) { return path.startsWith(Root) ? path.mid(Root.size()) : path; }
 
-void applySchemaScripts(Connection& db, const std::function<void(const QString&)>& status, const QStringList& paths) {
-    createRecordTable(db);
-    const QHash<QString, QByteArray> recorded = recordedScripts(db);
-    struct Pending {
-        QString name, path;
-    };
-    std::vector<Pending> pending;
+QStringList pendingSchemaScripts(Connection& db, const QStringList& paths) {
+    const QHash<QString, QByteArray> recorded =
+        tableExists(db, u"SCRIPT_APLICADO"_s) ? recordedScripts(db) : QHash<QString, QByteArray>();
+    QStringList pending;
     for (const QString& path : paths) {
         const QString name = schemaScriptName(path);
         const auto applied = recorded.constFind(name);
-        if (applied == recorded.constEnd()) pending.push_back({name, path});
+        if (applied == recorded.constEnd()) pending << path;
         else if (*applied != checksumOf(path))
             throw DatabaseError(
                 u"O script %1 já foi aplicado a este banco de dados e foi alterado depois: o programa não abre "
                 "com ele. Volte à versão anterior do programa e fale com o suporte."_s.arg(name));
     }
-    for (const Pending& script : pending) {
-        if (status) status(u"Atualizando o banco de dados: %1"_s.arg(script.name));
-        const QByteArray bytes = readScriptBytes(script.path);
-        applyScript(db, script.name, QString::fromUtf8(bytes), checksum(bytes));
+    return pending;
+}
+
+void applySchemaScripts(Connection& db, const std::function<void(const QString&)>& status, const QStringList& paths) {
+    const QStringList pending = pendingSchemaScripts(db, paths);
+    createRecordTable(db);
+    for (const QString& path : pending) {
+        const QString name = schemaScriptName(path);
+        if (status) status(u"Atualizando o banco de dados: %1"_s.arg(name));
+        const QByteArray bytes = readScriptBytes(path);
+        applyScript(db, name, QString::fromUtf8(bytes), checksum(bytes));
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The SQL scripts of the schema: those of app/schema first, then each
 // subsystem's own schema folder in the order the subsystems are built. They
-// travel inside the program as resources under ":/schema/<folder>/", one file
-// per step, run in file-name order. A database records each script it has
-// taken (table SCRIPT_APLICADO: name and checksum), so each runs once; a
-// shipped script never changes, a new script carries a change.
+// travel inside the program, and inside every test program and bench, as
+// resources under ":/schema/<folder>/", one file per step, run in file-name
+// order. A database records each script it has taken (table SCRIPT_APLICADO:
+// name and checksum), so each runs once; a shipped script never changes, a
+// new script carries a change.
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,10 @@ QStringList schemaScriptPaths();
 // The name a script is recorded by: its path under the schema folder
 // ("masterdata/010_purchase_item_taxes.sql").
 QString schemaScriptName(const QString& path);
+
+// The scripts of `paths` the database has not recorded, in order. A script it
+// recorded with another checksum is refused by name.
+QStringList pendingSchemaScripts(Connection& db, const QStringList& paths = schemaScriptPaths());
 
 // Applies, in order, every script the database has not recorded: each in a
 // transaction of its own that writes its record too, so a failure leaves the

@@ -43,7 +43,3 @@ void setSchemaVersion(Connection& db, int version);
 // tables at schema version 111, with no script recorded, moved forward by the
 // numbered steps only (no subsystem script).
 void createOlderDatabase(const QString& database);
-
-// Every user table and column with its type, index and trigger with its
-// state, and generator: what a schema change may touch.
-QStringList schemaSnapshot(Connection& db);

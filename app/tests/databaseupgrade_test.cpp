@@ -13,6 +13,7 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/schemacatalog.h"
+#include "platform/testing/sourcetree.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,33 @@ TEST_F(DatabaseUpgrade, AnOlderDatabaseGetsEveryScriptKeepingItsOwnRows) {
         EXPECT_EQ(count(db, u"select min(CID_CODIGO) from CIDADE where CID_IBGE <> '3503208'"_s), 10);
     }
     EXPECT_EQ(count(db, u"select CODIGO from VERSAO"_s), CurrentSchemaVersion);
+}
+
+// A database the previous release made recorded each script by the name it
+// ran under: it takes only the scripts added since, whatever folder a script
+// now travels from.
+TEST_F(DatabaseUpgrade, ADatabaseOfThePreviousReleaseRunsOnlyTheScriptsAddedSince) {
+    TestDatabase database(TestDatabase::Rows::AsFirstStart);
+    auto db = database.connect();
+    QFile list(sourceTreePath(u"app/tests/released_scripts.txt"_s));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSet<QString> released;
+    db->execute(u"delete from SCRIPT_APLICADO where NOME <> 'app/120_municipalities.sql'"_s);
+    for (const QString& line : QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'#')) continue;
+        const QString name = line.section(u' ', 0, 0), sum = line.section(u' ', 1, 1);
+        released << name;
+        db->execute(u"insert into SCRIPT_APLICADO (NOME, SOMA) values (:nome, :soma)"_s,
+                    {{u"nome"_s, name}, {u"soma"_s, sum}});
+    }
+    ASSERT_TRUE(released.contains(u"sales/counter/050_card_provider.sql"_s));
+
+    QStringList splash;
+    EXPECT_FALSE(upgradeDatabase(*db, database.folder(), [&](const QString& text) { splash << text; }));
+
+    for (const QString& text : splash)
+        EXPECT_FALSE(released.contains(text.section(u": "_s, 1))) << "run again: " << text.toStdString();
+    EXPECT_EQ(count(*db, u"select count(*) from SCRIPT_APLICADO"_s), schemaScriptPaths().size());
 }
 
 TEST_F(DatabaseUpgrade, RunningEveryScriptAgainChangesNothing) {

@@ -141,11 +141,10 @@ TEST_F(DataModule, ProductFlagsLeftEmptyGetTheirDefaults) {
 }
 
 TEST_F(DataModule, CashShiftIsThisTerminalsLast) {
-    for (int terminal : {3, 3, 4})
+    for (const auto& [terminal, shift] : {std::pair{3, 1}, {3, 2}, {4, 1}})
         db->execute(
-            "insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values (cast(shop_now() as date), :t, 1, :t)",
-            {{"t", terminal}});
-    db->execute("update caixa set cax_turno = 2 where cax_id = 2");
+            "insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values (cast(shop_now() as date), :t, :s, :t)",
+            {{"t", terminal}, {"s", shift}});
     startDataModule("TERMINAL=3\n");
     ASSERT_EQ(module->tblcaixa->recordCount(), 1);
     EXPECT_EQ(module->tblcaixa->fieldByName("CAX_TURNO").asInteger(), 2);

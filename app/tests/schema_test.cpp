@@ -1,14 +1,66 @@
 #include "platform/db/schemacatalog.h"
 #include "app/schemachecks.h"
+#include "app/schemascripts.h"
 #include "app/schemaupgrade.h"
 #include "platform/db/databaseerror.h"
 #include "app/testing/testdatabase.h"
+#include "platform/testing/sourcetree.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// The script the build makes from the IBGE's table, when it could fetch it.
+const QString GeneratedScript = u"app/120_municipalities.sql"_s;
+
+// Every script of a "schema" folder of the source tree, by the name a
+// database records it under ("<folder>/<script>"); build folders are left out.
+void addScriptsOfTheTree(const QDir& root, const QString& folder, QSet<QString>& names) {
+    const QDir dir(root.filePath(folder));
+    if (dir.exists(u"CMakeCache.txt"_s)) return;
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = folder.isEmpty() ? sub : folder + u'/' + sub;
+        if (sub == u"schema"_s)
+            for (const QString& script : QDir(root.filePath(path)).entryList({u"*.sql"_s}, QDir::Files))
+                names << folder + u'/' + script;
+        else addScriptsOfTheTree(root, path, names);
+    }
+}
+
+QSet<QString> scriptsCarried() {
+    QSet<QString> names;
+    QDirIterator it(u":/schema"_s, {u"*.sql"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) names << schemaScriptName(it.next());
+    return names;
+}
+
+std::string listed(const QSet<QString>& names) {
+    QStringList sorted(names.begin(), names.end());
+    sorted.sort();
+    return sorted.join(u", "_s).toStdString();
+}
+
+// The scripts travel in app_core, which the program and every test program
+// and bench that makes a database link: this test program, which links the
+// least of them, carries what they all carry.
+TEST(SchemaScripts, EveryScriptOfTheTreeTravelsInTheProgramAndRuns) {
+    QSet<QString> tree;
+    addScriptsOfTheTree(QDir(sourceTreePath({})), {}, tree);
+    QSet<QString> run;
+    for (const QString& path : schemaScriptPaths()) run << schemaScriptName(path);
+    const QSet<QString> carried = scriptsCarried();
+
+    EXPECT_EQ(listed(tree - carried), "") << "scripts of the tree the program does not carry";
+    EXPECT_EQ(listed(carried - tree - QSet<QString>{GeneratedScript}), "") << "scripts of no folder";
+    EXPECT_EQ(listed(carried - run), "") << "scripts carried and never run";
+    EXPECT_TRUE(tree.contains(u"app/010_registers.sql"_s)) << "no source tree";
+}
 
 class Schema : public ::testing::Test {
 protected:
@@ -289,8 +341,9 @@ TEST_F(Schema, TheBalanceRunAgreesWithARecountAfterEveryKindOfChange) {
 }
 
 TEST_F(Schema, NewCashShiftsGetGrowingIds) {
-    for (int i = 0; i < 2; ++i)
-        db->execute("insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values ('2026-01-01', 1, 1, 1)");
+    for (int shift = 1; shift <= 2; ++shift)
+        db->execute("insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo) values ('2026-01-01', 1, :s, 1)",
+                    {{"s", shift}});
     const auto ids = db->query("select cax_id from caixa order by cax_id").rows;
     ASSERT_EQ(ids.size(), 2);
     EXPECT_LT(ids[0][0].toInt(), ids[1][0].toInt());

@@ -1,5 +1,6 @@
 #include "bench/counter_closing/closingsale.h"
 
+#include "bench/support/benchsupport.h"
 #include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/text/currency.h"
@@ -9,7 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
-SaleClosingInput openSaleOnAccount(FirebirdConnection& db, int customer, int items, int products,
+int registerFormOnAccount(FirebirdConnection& db, int instalments) {
+    return registerPaymentForm(db, u"CREDIARIO %1X"_s.arg(instalments), u"N"_s, instalments);
+}
+
+SaleClosingInput openSaleOnAccount(FirebirdConnection& db, int form, int customer, int items, int products,
                                    std::mt19937& random) {
     const int number = int(db.nextGeneratorValue(u"orcamento_id"_s));
     TransactionGuard transaction(db);
@@ -23,7 +28,7 @@ SaleClosingInput openSaleOnAccount(FirebirdConnection& db, int customer, int ite
             u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, ite_unitario, "
             "ite_total, ite_baseicms, ite_icms) values (1, :orc, :pro, :item, 1, 10, 10, 10, 1.8)"_s,
             {{u"orc"_s, number}, {u"pro"_s, product(random)}, {u"item"_s, item}});
-    recordPayment(db, number, paymentFormTerms(db, 3), Currency(items * 10), Currency(items * 10));
+    recordPayment(db, number, paymentFormTerms(db, form), Currency(items * 10), Currency(items * 10));
     transaction.commit();
 
     SaleClosingInput input;

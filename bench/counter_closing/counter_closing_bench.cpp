@@ -27,6 +27,9 @@ constexpr int Receivables = 1000000;
 constexpr int Products = 1000;
 constexpr int SaleItems = 100;
 
+// The sales' payment form, registered as the database is loaded.
+int onAccountForm = 0;
+
 QString closingFolder() {
     static const QString folder = loadedProgramFolder(
         {u"IDX_RECEBER_CLI"_s, u"IDX_RECEBER_ORC"_s, u"IDX_NF"_s, u"IDX_RECEBER_VENCTO"_s, u"IDX_RECEBER_DATA"_s,
@@ -53,10 +56,7 @@ QString closingFolder() {
                 "while (i <= %1) do begin "
                 "insert into produtos (pro_codigo, descricao, unidade, preco, qtdatual, ativo, materiaprima) "
                 "values (:i, 'PRODUTO ' || :i, 'UN', 10, 1000000, 'N', 'S'); i = i + 1; end end"_s.arg(Products));
-            db.execute(
-                u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia) "
-                "values (3, 'CREDIARIO', 'N', 12, 30)"_s);
-            db.execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
+            onAccountForm = registerFormOnAccount(db, 12);
             db.execute(
                 u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
                 "values (current_date, 1, 1, 7, 1)"_s);
@@ -72,7 +72,7 @@ void CloseSaleOnAccount(benchmark::State& state) {
     std::uniform_int_distribution<int> customer(2, Customers);
     std::vector<double> millis;
     for (auto _ : state) {
-        const SaleClosingInput input = openSaleOnAccount(db, customer(random), SaleItems, Products, random);
+        const SaleClosingInput input = openSaleOnAccount(db, onAccountForm, customer(random), SaleItems, Products, random);
         QElapsedTimer timer;
         timer.start();
         const SaleClosingResult result = closeSale(db, input);

@@ -25,13 +25,9 @@ const QDate Start(2015, 1, 1);
 const QDate Day = Start.addDays(1825);  // in the middle of the ten years
 
 void load(FirebirdConnection& db) {
-    db.executeDirect(
-        u"execute block as begin "
-        "update or insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_somarel) "
-        "values (1, 'DINHEIRO', 'S', 'S') matching (fpg_codigo); "
-        "insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_somarel) values (2, 'CARTAO', 'S', 'N'); "
-        "insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_somarel) values (3, 'CREDIARIO', 'N', 'S'); "
-        "insert into fornecedor (for_codigo, for_nome) values (1, 'FORNECEDOR'); end"_s);
+    // Money and on account (the program's 1 and 2), and a card left out of the sums.
+    const int card = registerPaymentForm(db, u"CARTAO"_s, u"S"_s, 1, u"N"_s);
+    db.executeDirect(u"insert into fornecedor (for_codigo, for_nome) values (1, 'FORNECEDOR')"_s);
     db.executeDirect(
         u"execute block as declare i integer = 1; begin "
         "while (i <= 5000) do begin insert into cliente (cli_codigo, cli_nome) values (:i + 1, 'CLIENTE ' || :i); "
@@ -56,12 +52,12 @@ void load(FirebirdConnection& db) {
         "while (i <= %1) do begin d = dateadd(mod(i, 3650) day to timestamp '2015-01-01'); "
         "insert into orcamento (emp_codigo, orc_numero, orc_pedido, orc_data, orc_tipo, cli_codigo, onf_total, "
         "orc_formapg, orc_caixa, cax_turno) values (1, :i, :i, :d, 'O', mod(:i, 5000) + 2, 100, "
-        "mod(:i, 3) + 1, mod(:i, 2) + 1, mod(:i, 2) + 1); "
+        "decode(mod(:i, 3), 0, 1, 1, %2, 2), mod(:i, 2) + 1, mod(:i, 2) + 1); "
         "insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, opg_real) "
-        "values (1, :i, mod(:i, 3) + 1, 1, 60, 60); "
+        "values (1, :i, decode(mod(:i, 3), 0, 1, 1, %2, 2), 1, 60, 60); "
         "if (mod(i, 2) = 0) then insert into orcapg (emp_codigo, orc_numero, fpg_codigo, opg_ordem, opg_valor, "
         "opg_real) values (1, :i, 1, 2, 40, 40); "
-        "i = i + 1; end end"_s.arg(Documents));
+        "i = i + 1; end end"_s.arg(Documents).arg(card));
     // Receivables due over the ten years; those of every other year received
     // ten days later by the shift of their document's cashier.
     db.executeDirect(

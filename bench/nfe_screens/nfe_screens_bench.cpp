@@ -47,14 +47,18 @@ struct Ambiente {
         createSchemaDatabase(path, u"SYSDBA"_s, {});
         db = std::make_unique<FirebirdConnection>(path);
         db->open();
-        db->execute(u"insert into cidade (cid_codigo, cid_nome, cid_ibge) values (1, 'ARARAQUARA', '3503208')"_s);
+        // The program's own Araraquara when its first start registered the IBGE's cities.
+        db->execute(
+            u"insert into cidade (cid_codigo, cid_nome, cid_ibge) select (select coalesce(max(cid_codigo), 0) + 1 "
+            "from cidade), 'ARARAQUARA', '3503208' from rdb$database "
+            "where not exists (select 1 from cidade where cid_ibge = '3503208')"_s);
+        const int city = db->value(u"select min(cid_codigo) from cidade where cid_ibge = '3503208'"_s).toInt();
         db->execute(
             u"update empresa set emp_descricao = 'EMPRESA TESTE LTDA', emp_cgc = '11222333000181', "
             "emp_ie = '110042490114', emp_endereco = 'RUA UM', emp_numero = '1', emp_bairro = 'CENTRO', "
-            "emp_cep = '14800000', cid_codigo = 1, emp_uf = 'SP', emp_simples = '0', caminossl = :pfx, "
+            "emp_cep = '14800000', cid_codigo = :cid, emp_uf = 'SP', emp_simples = '0', caminossl = :pfx, "
             "senhassl = 'senha', ssllib = 1, cryptlib = 1, httplib = 3, xmlsignlib = 1 where emp_empresa = 1"_s,
-            {{u"pfx"_s, pfx.fileName()}});
-        db->execute(u"insert into cfo (cfo_codigo, cfo_descricao, cfo_tipo) values ('5102', 'VENDA', 'S')"_s);
+            {{u"pfx"_s, pfx.fileName()}, {u"cid"_s, city}});
         db->executeDirect(
             u"execute block as declare i integer = 1; begin while (i <= %1) do begin "
             "insert into produtos (pro_codigo, descricao, pro_codbarras) values (:i, 'PRODUTO ' || :i, '7891000100103'); "
@@ -63,8 +67,9 @@ struct Ambiente {
             u"insert into orcamento (emp_codigo, orc_numero, orc_tiponota, orc_data, onf_saida, cfo_codigo, "
             "orc_nome, orc_endereco, orc_endnumero, orc_bairro, cid_codigo, orc_uf, onf_cep, onf_clicnpj, "
             "onf_cliinscr, onf_fretepor, onf_total, onf_baseicms, onf_icms) values (1, 100, 1, '2024-05-17', "
-            "'2024-05-17', '5102', 'CLIENTE', 'RUA', '1', 'CENTRO', 1, 'SP', '14800000', '12345678909', "
-            "'', '9', 9900, 9900, 1782)"_s);
+            "'2024-05-17', '5102', 'CLIENTE', 'RUA', '1', 'CENTRO', :cid, 'SP', '14800000', '12345678909', "
+            "'', '9', 9900, 9900, 1782)"_s,
+            {{u"cid"_s, city}});
         db->executeDirect(
             u"execute block as declare i integer = 1; begin while (i <= %1) do begin "
             "insert into itensorca (emp_codigo, orc_numero, ite_item, pro_codigo, pro_descricao, cfo_codigo, "

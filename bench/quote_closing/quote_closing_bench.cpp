@@ -6,6 +6,7 @@
 // give the median and the 99th percentile in milliseconds.
 
 #include "app/datamodule.h"
+#include "bench/counter_closing/closingsale.h"
 #include "bench/support/benchsupport.h"
 #include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
@@ -27,7 +28,8 @@ constexpr int Documents = 1000000;
 constexpr int Clients = 10000;
 constexpr int OrderLines = 50;
 constexpr int Instalments = 12;
-constexpr int OnAccount = 3;
+// The quotes' payment form, registered as the database is loaded.
+int onAccountForm = 0;
 
 QString closingFolder() {
     static const QString folder = loadedProgramFolder(
@@ -49,7 +51,7 @@ QString closingFolder() {
                 "while (i <= %1) do begin "
                 "insert into orcamento (emp_codigo, orc_numero, orc_pedido, cli_codigo, orc_data, orc_tipo, "
                 "orc_formapg, onf_total) values (1, :i, iif(mod(:i, 3) = 0, :i, 0), mod(:i, %2) + 2, "
-                "current_date - mod(:i, 700), 'O', 3, 100); "
+                "current_date - mod(:i, 700), 'O', 2, 100); "
                 "if (mod(:i, 3) = 0) then insert into receber (emp_codigo, ctr_lcto, cli_codigo, orc_numero, "
                 "ctr_data, ctr_vencto, ctr_debito, ctr_credito) values (1, :i, mod(:i, %2) + 2, :i, "
                 "current_date - mod(:i, 700), current_date - mod(:i, 700) + 30, 100, 0); "
@@ -58,10 +60,7 @@ QString closingFolder() {
             db.executeDirect(u"set generator orcamento_id to %1"_s.arg(Documents));
             db.executeDirect(u"set generator pedido_id to %1"_s.arg(Documents));
             db.executeDirect(u"set generator gctrlcto to %1"_s.arg(Documents));
-            db.execute(
-                u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia) "
-                "values (3, 'CREDIARIO', 'N', 12, 30)"_s);
-            db.execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
+            onAccountForm = registerFormOnAccount(db, Instalments);
         });
     return folder;
 }
@@ -74,9 +73,9 @@ QuoteClosingInput openQuote(FirebirdConnection& db, int client, std::mt19937& ra
     TransactionGuard transaction(db);
     db.execute(
         u"insert into orcamento (emp_codigo, orc_numero, orc_pedido, cli_codigo, orc_data, orc_tipo, "
-        "orc_formapg, orc_desconto, orc_vfinan, cfo_codigo) values (1, :orca, 0, :cli, :data, 'O', 3, 0, "
+        "orc_formapg, orc_desconto, orc_vfinan, cfo_codigo) values (1, :orca, 0, :cli, :data, 'O', :fpg, 0, "
         "600, '5102')"_s,
-        {{u"orca"_s, number}, {u"cli"_s, client}, {u"data"_s, QDateTime(today, QTime())}});
+        {{u"orca"_s, number}, {u"fpg"_s, onAccountForm}, {u"cli"_s, client}, {u"data"_s, QDateTime(today, QTime())}});
     for (int item = 1; item <= OrderLines; ++item)
         db.execute(
             u"insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, "
@@ -84,12 +83,12 @@ QuoteClosingInput openQuote(FirebirdConnection& db, int client, std::mt19937& ra
             {{u"orca"_s, number}, {u"pro"_s, product(random)}, {u"item"_s, item}});
     std::vector<Instalment> plan;
     for (int k = 1; k <= Instalments; ++k)
-        plan.push_back({k, today.addMonths(k), Currency(50), OnAccount, u"CREDIARIO"_s});
+        plan.push_back({k, today.addMonths(k), Currency(50), onAccountForm, u"CREDIARIO"_s});
     writeInstalments(db, 1, number, plan);
     transaction.commit();
     QuoteClosingInput input;
     input.number = number;
-    input.formaPagamento = OnAccount;
+    input.formaPagamento = onAccountForm;
     input.today = today;
     return input;
 }

@@ -33,10 +33,8 @@ QString programFolder() {
          u"IDX_PRODUTOS_ATIVO"_s, u"IDX_PRODUTOS_MATERIAPRIMA"_s, u"ORCOS"_s, u"IDX_ORCAMENTO_CLI"_s,
          u"IDX_ITENSORCA_PRODUTO"_s, u"IDX_ORCAMENTO_DATA_DESC"_s},
         {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s}, [](FirebirdConnection& db) {
-            db.executeDirect(
-                u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (2, 'PRAZO', 'N')"_s);
-            db.executeDirect(
-                u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito) values (3, 'CONDICIONAL', 'C')"_s);
+            // Money and on account (the program's 1 and 2), and a conditional form.
+            const int conditional = registerPaymentForm(db, u"CONDICIONAL"_s, u"C"_s);
             db.executeDirect(
                 u"execute block as declare i integer = 1; begin "
                 "while (i <= %1) do begin "
@@ -49,12 +47,13 @@ QString programFolder() {
                 "while (i <= %1) do begin "
                 "insert into orcamento (emp_codigo, orc_numero, cli_codigo, orc_data, orc_tipo, "
                 "orc_formapg, orc_pedido, orc_nome) values (1, :i, mod(:i, %2) + 2, "
-                "dateadd(-mod(:i, 1500) day to current_date), 'O', mod(:i, 3) + 1, 0, 'CLIENTE ' || :i); "
+                "dateadd(-mod(:i, 1500) day to current_date), 'O', decode(mod(:i, 3), 0, 1, 1, 2, %4), 0, 'CLIENTE ' || :i); "
                 "insert into itensorca (emp_codigo, orc_numero, pro_codigo, ite_item, ite_quantidade, "
                 "ite_unitario, ite_total) values (1, :i, mod(:i * 7, %3) + 1, 1, 1, 10, 10); "
                 "i = i + 1; end end"_s.arg(Documents)
                     .arg(Clients)
-                    .arg(SoldProducts));
+                    .arg(SoldProducts)
+                    .arg(conditional));
         });
     return folder;
 }

@@ -1,7 +1,6 @@
 #include "bench/support/benchsupport.h"
 
 #include "app/datamodule.h"
-#include "platform/db/schemacatalog.h"
 #include "app/schemascripts.h"
 #include "platform/db/firebirdconnection.h"
 
@@ -31,8 +30,7 @@ QString loadedProgramFolder(const QStringList& indexes, const QStringList& trigg
     db.open();
     // A bulk load of products writes no daily stock balances.
     QStringList inactive = triggers;
-    if (!inactive.contains(u"TRIG_PRODUTOS_SALDO"_s) && triggerExists(db, u"TRIG_PRODUTOS_SALDO"_s))
-        inactive << u"TRIG_PRODUTOS_SALDO"_s;
+    if (!inactive.contains(u"TRIG_PRODUTOS_SALDO"_s)) inactive << u"TRIG_PRODUTOS_SALDO"_s;
     for (const QString& index : indexes) db.executeDirect(u"alter index "_s + index + u" inactive"_s);
     for (const QString& trigger : inactive) db.executeDirect(u"alter trigger "_s + trigger + u" inactive"_s);
     load(db);
@@ -40,6 +38,20 @@ QString loadedProgramFolder(const QStringList& indexes, const QStringList& trigg
     for (const QString& trigger : inactive) db.executeDirect(u"alter trigger "_s + trigger + u" active"_s);
     db.close();
     return root.path();
+}
+
+int registerPaymentForm(FirebirdConnection& db, const QString& description, const QString& credit,
+                        int instalments, const QString& summed) {
+    const int code = db.value(u"select coalesce(max(fpg_codigo), 0) + 1 from formapg"_s).toInt();
+    db.execute(u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia, fpg_somarel) "
+               "values (:c, :d, :cr, :p, :dia, :s)"_s,
+               {{u"c"_s, code},
+                {u"d"_s, description},
+                {u"cr"_s, credit},
+                {u"p"_s, instalments},
+                {u"dia"_s, instalments > 1 ? 30 : 0},
+                {u"s"_s, summed}});
+    return code;
 }
 
 std::unique_ptr<FirebirdConnection> openLoadedDatabase(const QStringList& indexes, const QStringList& triggers,

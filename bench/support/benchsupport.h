@@ -23,6 +23,13 @@ QString loadedProgramFolder(const QStringList& indexes, const QStringList& trigg
 std::unique_ptr<FirebirdConnection> openLoadedDatabase(const QStringList& indexes, const QStringList& triggers,
                                                        const std::function<void(FirebirdConnection&)>& load);
 
+// Registers a payment form beside those the program's first start makes,
+// under the next free code, and answers the code. `credit`: FPG_CREDITO ("S"
+// paid at once, "N" on account, "C" conditional); in `instalments` monthly
+// instalments; `summed`: FPG_SOMAREL.
+int registerPaymentForm(FirebirdConnection& db, const QString& description, const QString& credit,
+                        int instalments = 1, const QString& summed = QStringLiteral("S"));
+
 // Starts the data module on `folder` the first time and makes it `dmvend`.
 void startDataModuleOnce(const QString& folder);
 

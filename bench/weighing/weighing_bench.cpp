@@ -40,7 +40,6 @@ QString programFolder() {
     const QStringList triggers = {u"TRIG_PRODUTOS_1"_s, u"TRIG_PRODUTOS_3"_s, u"TRIG_PRODNCM"_s};
     static const QString folder = loadedProgramFolder(indexes, triggers, [](FirebirdConnection& db) {
         db.executeDirect(u"insert into grupo (codigo, nome, altunitario) values (1, 'GERAL', 'N')"_s);
-        db.executeDirect(u"insert into cfo (cfo_codigo, cfo_tipo) values ('5102', 'S')"_s);
         db.executeDirect(
             u"execute block as declare i integer = 1; begin "
             "while (i <= %1) do begin "

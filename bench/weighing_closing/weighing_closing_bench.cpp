@@ -34,6 +34,9 @@ constexpr int SaleItems = 20;
 constexpr int BusyCustomer = 2;  // the one with 2 000 receivables
 constexpr int BusyReceivables = 2000;
 
+// The sales' payment form, registered as the database is loaded.
+int onAccountForm = 0;
+
 QString weighingFolder() {
     static const QString folder = loadedProgramFolder(
         {u"IDX_RECEBER_CLI"_s, u"IDX_RECEBER_ORC"_s, u"IDX_NF"_s, u"IDX_RECEBER_VENCTO"_s, u"IDX_RECEBER_DATA"_s,
@@ -68,10 +71,7 @@ QString weighingFolder() {
                 "mod(:i, 400), 50, iif(mod(:i, 2) = 0, 50, 0)); i = i + 1; end end"_s.arg(BusyReceivables)
                     .arg(BusyCustomer));
             db.executeDirect(u"set generator gctrlcto to %1"_s.arg(BusyReceivables));
-            db.execute(
-                u"insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_parcelas, fpg_dia) "
-                "values (3, 'CREDIARIO', 'N', 3, 30)"_s);
-            db.execute(u"insert into cfo (cfo_codigo, cfo_receber, cfo_imposto) values ('5102', 'S', 'S')"_s);
+            onAccountForm = registerFormOnAccount(db, 3);
             db.execute(
                 u"insert into caixa (cax_data, cax_terminal, cax_turno, cax_codigo, cax_id) "
                 "values (current_date, 1, 1, 7, 1)"_s);
@@ -87,8 +87,8 @@ void WeighingFechaVenda(benchmark::State& state) {
     std::uniform_int_distribution<int> customer(3, Customers);
     std::vector<double> millis;
     for (auto _ : state) {
-        SaleClosingInput input = openSaleOnAccount(db, customer(random), SaleItems, Products, random);
-        input.spacing = {conditionOfForm(db, 3).difDia, false};
+        SaleClosingInput input = openSaleOnAccount(db, onAccountForm, customer(random), SaleItems, Products, random);
+        input.spacing = {conditionOfForm(db, onAccountForm).difDia, false};
         QElapsedTimer timer;
         timer.start();
         const SaleClosingResult result = closeSale(db, input);

@@ -4,9 +4,11 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/schemascripts.h"
+#include "app/schemaupgrade.h"
 #include "bench/support/benchsupport.h"
 #include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
+#include "platform/db/schemacatalog.h"
 #include "sales/counter/counterpayments.h"
 #include "sales/counter/saleclosing.h"
 
@@ -238,6 +240,15 @@ QString growSales(Connection& db, const ClosedSale& cashSale, const ClosedSale& 
                .arg(instalment, receivable);
 }
 
+// What the program's start would still do to the database: the scripts it
+// has not taken, or a versioned step.
+QString schemaOwed(FirebirdConnection& db) {
+    QStringList owed;
+    for (const QString& path : pendingSchemaScripts(db)) owed << schemaScriptName(path);
+    if (schemaVersion(db) != CurrentSchemaVersion) owed << u"the versioned upgrade"_s;
+    return owed.join(u", "_s);
+}
+
 }  // namespace
 
 QString yearOfAShopFolder() {
@@ -247,6 +258,28 @@ QString yearOfAShopFolder() {
             std::fprintf(stderr, "%s\n", qPrintable(line));
         });
     return folder;
+}
+
+FirebirdConnection& startOnYearOfAShop() {
+    const QString folder = yearOfAShopFolder();
+    QStringList before;
+    {
+        FirebirdConnection db(folder + u"/juxdados.fdb"_s);
+        db.open();
+        if (const QString owed = schemaOwed(db); !owed.isEmpty())
+            throw std::runtime_error(("the year's database in " + folder + " is not the program's: it lacks " + owed +
+                                      "; make it anew with year_of_a_shop")
+                                         .toStdString());
+        before = schemaSnapshot(db);
+    }
+    startDataModuleOnce(folder);
+    gTerminal = 1;
+    FirebirdConnection& db = *dmvend->juxdados;
+    if (schemaSnapshot(db) != before)
+        throw std::runtime_error(("the program's start changed the schema of the year's database in " + folder +
+                                  "; make it anew with year_of_a_shop")
+                                     .toStdString());
+    return db;
 }
 
 void makeYearOfAShop(const QString& folder, const std::function<void(const QString&)>& say) {
@@ -299,4 +332,6 @@ void makeYearOfAShop(const QString& folder, const std::function<void(const QStri
                      "for select distinct cli_codigo from receber where cli_codigo > 0 into :c do "
                      "execute procedure prc_gravarec(:c, null, 0, 1, 0, 0, 0); end"_s);
     tell(u"customer balances"_s);
+    if (const QString owed = schemaOwed(db); !owed.isEmpty())
+        throw std::runtime_error(("the database made lacks " + owed).toStdString());
 }

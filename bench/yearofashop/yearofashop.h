@@ -12,7 +12,7 @@
 // what was sold.
 //
 // Made once into a folder (juxdados.fdb beside its juxdados.ini) and kept
-// there for the next runs: the folder named by RERODADU_YEAR, or
+// there for the next runs, with every schema script the program carries: the folder named by RERODADU_YEAR, or
 // "rerodadu-year-of-a-shop" in the temporary folder. `year_of_a_shop
 // <folder>` makes one anew.
 
@@ -48,6 +48,12 @@ SaleClosingInput openThreeItemSale(FirebirdConnection& db, int customer, int for
 
 // The folder of the year's database, made there first when it has none.
 QString yearOfAShopFolder();
+
+// Starts the data module on the year's database, which must be the
+// program's: throws, naming what is missing, when the database lacks a
+// script the program carries or when the start changed its schema (a
+// database made by an older generator: make it anew).
+FirebirdConnection& startOnYearOfAShop();
 
 // Makes the year's database and its juxdados.ini in `folder`, replacing
 // what is there; `say` tells how far it got.

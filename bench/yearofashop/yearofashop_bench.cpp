@@ -9,7 +9,10 @@
 //   is gone and the program idle again, for the first run and the last;
 // - "Resumo Financeiro" for the year: seconds;
 // - the account of customer 2 (3 006 entries) opened as "Recebimentos" does;
-// - the movement extract of one product over the year: seconds and peak.
+// - the movement extract of one product over the year: seconds and peak;
+// - "Inventário" of the 100 000 products, written and previewed as the
+//   screen does it: seconds, pages, the memory before, at the peak and once
+//   the closed preview is gone and the program idle again.
 //
 // The database is made on the first run (some minutes) and kept; see
 // yearofashop.h for where.
@@ -26,9 +29,12 @@
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
 #include "platform/report/reportpreview.h"
+#include "platform/textprint/textpreview.h"
 #include "platform/textprint/textreport.h"
 #include "purchasing/movementextract.h"
+#include "purchasing/stockinventory.h"
 #include "purchasing/stockmovements.h"
+#include "purchasing/textpagewriter.h"
 #include "sales/counter/saleclosing.h"
 #include "sales/reports/frmven.h"
 #include "sales/reports/salesreportdata.h"
@@ -37,15 +43,22 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 using namespace yearofashop;
 
 namespace {
 
+// The benches run on the program's own schema, or not at all.
 FirebirdConnection& yearDatabase() {
-    startDataModuleOnce(yearOfAShopFolder());
-    gTerminal = 1;
-    return *dmvend->juxdados;
+    try {
+        return startOnYearOfAShop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        std::exit(1);
+    }
 }
 
 double mib(long kib) { return double(kib) / 1024; }
@@ -72,6 +85,33 @@ void CashSaleClosing(benchmark::State& state, bool walkIn) {
         walkIn ? db.value(u"select count(*) from receber where cli_codigo = 1"_s).toDouble() : 0;
 }
 
+// One run of a report read, laid out and previewed: its clock, and the
+// process's memory before it, at its peak and once its preview is gone and
+// the program idle again.
+class PreviewedRun {
+public:
+    PreviewedRun() {
+        QCoreApplication::processEvents();
+        before_ = residentKib();
+        restartPeakResident();
+        clock_.start();
+    }
+
+    double seconds() const { return double(clock_.nsecsElapsed()) / 1e9; }
+
+    // Once the preview is gone.
+    void countMemory(benchmark::State& state) const {
+        QCoreApplication::processEvents();
+        state.counters["before_MiB"] = mib(before_);
+        state.counters["peak_MiB"] = mib(peakResidentKib());
+        state.counters["after_MiB"] = mib(residentKib());
+    }
+
+private:
+    long before_ = 0;
+    QElapsedTimer clock_;
+};
+
 void CashSaleOfTheWalkInCustomer(benchmark::State& state) { CashSaleClosing(state, true); }
 void CashSaleOfANewCustomer(benchmark::State& state) { CashSaleClosing(state, false); }
 
@@ -86,34 +126,26 @@ void SalesReportOfTheYear(benchmark::State& state) {
     const long first = residentKib();
     int run = 0;
     for (auto _ : state) {
-        QCoreApplication::processEvents();
-        const long before = residentKib();
-        restartPeakResident();
-        QElapsedTimer clock;
-        clock.start();
+        const PreviewedRun measured;
         qsizetype documents = 0, pages = 0;
         double reading = 0;
         {
             // As the screen reads and lays it out.
             SalesReportRows rows;
             readInBackground(db, salesReportReadings(db, filter, rows), [](qsizetype) { return true; });
-            reading = double(clock.nsecsElapsed()) / 1e9;
+            reading = measured.seconds();
             SalesReportData data(db, filter, std::move(rows));
             documents = data.query1().rows.size();
             const SalesReportInput in = data.layoutInput(u"LOJA"_s, shopNow());
             ReportPreview preview(Tfrmven(in).pages([](int) { return true; }));
             pages = preview.model().pages.size();
-            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            state.SetIterationTime(measured.seconds());
         }
+        measured.countMemory(state);
         state.counters["reading_s"] = reading;
-        // The program idle again after the preview closed.
-        QCoreApplication::processEvents();
-        state.counters["seconds"] = double(clock.nsecsElapsed()) / 1e9;
+        state.counters["seconds"] = measured.seconds();
         state.counters["documents"] = double(documents);
         state.counters["pages"] = double(pages);
-        state.counters["before_MiB"] = mib(before);
-        state.counters["peak_MiB"] = mib(peakResidentKib());
-        state.counters["after_MiB"] = mib(residentKib());
         // The first run also grows the database engine's caches, once.
         if (run++ == 0) {
             state.counters["first_before_MiB"] = mib(first);
@@ -168,6 +200,28 @@ void ExtractOfOneProductOverTheYear(benchmark::State& state) {
     }
 }
 
+void StockInventoryOfTheYear(benchmark::State& state) {
+    yearDatabase();
+    InventoryHeading heading;
+    heading.company = u"LOJA"_s;
+    heading.printedAt = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        const PreviewedRun measured;
+        int pages = 0;
+        {
+            // As the screen writes it and shows it before it goes out.
+            TextReport report(inventoryReportSettings(InventoryKind::Valuation));
+            WholeReportWriter out(report);
+            printInventory(out, *dmvend->zcon, InventoryKind::Valuation, {}, heading);
+            TextPreview preview(report.previewPages());
+            pages = report.pageCount();
+            state.SetIterationTime(measured.seconds());
+        }
+        measured.countMemory(state);
+        state.counters["pages"] = pages;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(CashSaleOfTheWalkInCustomer)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
@@ -176,3 +230,5 @@ BENCHMARK(SalesReportOfTheYear)->UseManualTime()->Iterations(2)->Unit(benchmark:
 BENCHMARK(FinancialSummaryOfTheYear)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
 BENCHMARK(AccountOfTheBusyCustomer)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExtractOfOneProductOverTheYear)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StockInventoryOfTheYear)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
+

@@ -90,12 +90,6 @@ qint64 scaledInteger(const XSQLVAR& var, const char* data) {
 
 // Characters of a CHAR column come padded with blanks: drop them, as the
 // screens always compared trimmed values.
-QString textOf(const char* data, qsizetype length, bool fixed) {
-    if (fixed)
-        while (length > 0 && data[length - 1] == ' ') --length;
-    return QString::fromUtf8(data, length);
-}
-
 }  // namespace
 
 FirebirdStatement::FirebirdStatement(isc_db_handle* db, isc_tr_handle* tr, const QString& sql) : db_(db) {
@@ -161,6 +155,7 @@ void FirebirdStatement::describe() {
 
     outNull_.assign(out_->sqld, 0);
     outData_.resize(out_->sqld);
+    lastTexts_.assign(size_t(out_->sqld), {});
     for (int i = 0; i < out_->sqld; ++i) {
         XSQLVAR& var = out_->sqlvar[i];
         outData_[i] = std::make_unique<char[]>(size_t(bufferSize(var)));
@@ -314,7 +309,17 @@ QDateTime FirebirdStatement::moment(const ISC_TIMESTAMP& stamp) const {
     return lastMoment_;
 }
 
-QVariant FirebirdStatement::read(isc_tr_handle* tr, const XSQLVAR& var) const {
+QString FirebirdStatement::text(int column, const char* data, qsizetype length) const {
+    LastText& last = lastTexts_[size_t(column)];
+    if (last.bytes.size() != size_t(length) || std::memcmp(last.bytes.data(), data, size_t(length)) != 0) {
+        last.bytes.assign(data, size_t(length));
+        last.text = QString::fromUtf8(data, length);
+    }
+    return last.text;
+}
+
+QVariant FirebirdStatement::read(isc_tr_handle* tr, int column) const {
+    const XSQLVAR& var = out_->sqlvar[column];
     if ((var.sqltype & 1) && *var.sqlind < 0) return {};
     const char* data = var.sqldata;
     switch (baseType(var)) {
@@ -337,14 +342,17 @@ QVariant FirebirdStatement::read(isc_tr_handle* tr, const XSQLVAR& var) const {
         std::memcpy(&x, data, sizeof x);
         return x;
     }
-    case SQL_TEXT:
+    case SQL_TEXT: {
         if ((var.sqlsubtype & 0xFF) == CharsetOctets) return QByteArray(data, var.sqllen);
-        return textOf(data, var.sqllen, true);
+        qsizetype length = var.sqllen;
+        while (length > 0 && data[length - 1] == ' ') --length;
+        return text(column, data, length);
+    }
     case SQL_VARYING: {
         unsigned short length;
         std::memcpy(&length, data, sizeof length);
         if ((var.sqlsubtype & 0xFF) == CharsetOctets) return QByteArray(data + 2, length);
-        return textOf(data + 2, length, false);
+        return text(column, data + 2, length);
     }
     case SQL_TYPE_DATE: {
         ISC_DATE v;
@@ -425,7 +433,7 @@ bool FirebirdStatement::fetch(QVariantList& row) {
     if (fetched != 0) checkStatus(status);
     row.clear();
     row.reserve(out_->sqld);
-    for (int i = 0; i < out_->sqld; ++i) row.append(read(cursorTransaction_, out_->sqlvar[i]));
+    for (int i = 0; i < out_->sqld; ++i) row.append(read(cursorTransaction_, i));
     return true;
 }
 
@@ -461,7 +469,7 @@ qint64 FirebirdStatement::run(isc_tr_handle* tr, const QVariantList& values, Res
         checkStatus(status);
         QVariantList row;
         row.reserve(out_->sqld);
-        for (int i = 0; i < out_->sqld; ++i) row.append(read(tr, out_->sqlvar[i]));
+        for (int i = 0; i < out_->sqld; ++i) row.append(read(tr, i));
         rows.rows.append(row);
     } else {
         isc_dsql_execute(status, tr, &handle_, Dialect, in);

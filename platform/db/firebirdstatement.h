@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class FirebirdStatement {
@@ -42,8 +43,9 @@ private:
     struct Slot;
     void describe();
     void bind(isc_tr_handle* tr, const QVariantList& values, const QStringList& names);
-    QVariant read(isc_tr_handle* tr, const XSQLVAR& var) const;
+    QVariant read(isc_tr_handle* tr, int column) const;
     QDateTime moment(const ISC_TIMESTAMP& stamp) const;
+    QString text(int column, const char* data, qsizetype length) const;
     qint64 affectedRows();
 
     isc_db_handle* db_;
@@ -62,4 +64,13 @@ private:
     // and each local QDateTime made asks the C library for the time zone.
     mutable ISC_TIMESTAMP lastStamp_{};
     mutable QDateTime lastMoment_;
+    // The last text read of each column: a column of a long selection often
+    // repeats the row before (a payment form, a name the rows are sorted
+    // by), and a repeat then shares that string instead of decoding and
+    // holding one more.
+    struct LastText {
+        std::string bytes;
+        QString text;
+    };
+    mutable std::vector<LastText> lastTexts_;
 };

@@ -84,3 +84,17 @@ bool equivalentIndexExists(Connection& db, const QString& table, const QStringLi
     }
     return false;
 }
+
+QStringList schemaSnapshot(Connection& db) {
+    QStringList items;
+    for (const char* sql :
+         {"select trim(r.rdb$relation_name) || '.' || trim(r.rdb$field_name) || ' ' || f.rdb$field_type || ' ' || "
+          "coalesce(f.rdb$field_length, 0) || ' ' || coalesce(f.rdb$field_precision, 0) from rdb$relation_fields r "
+          "join rdb$fields f on f.rdb$field_name = r.rdb$field_source where r.rdb$system_flag = 0 order by 1",
+          "select trim(rdb$index_name) from rdb$indices where coalesce(rdb$system_flag, 0) = 0 order by 1",
+          "select trim(rdb$trigger_name) || ' ' || rdb$trigger_inactive from rdb$triggers "
+          "where coalesce(rdb$system_flag, 0) = 0 order by 1",
+          "select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = 0 order by 1"})
+        for (const QVariantList& row : db.query(QString::fromLatin1(sql)).rows) items << row.front().toString();
+    return items;
+}

@@ -21,3 +21,6 @@ bool equivalentIndexExists(Connection& db, const QString& table, const QStringLi
                            bool descending);
 // Declared precision of a NUMERIC column; nothing when the column is missing.
 std::optional<int> columnPrecision(Connection& db, const QString& table, const QString& column);
+// Every user table and column with its type, index and trigger with its
+// state, and generator: what a schema change may touch.
+QStringList schemaSnapshot(Connection& db);

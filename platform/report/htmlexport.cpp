@@ -48,10 +48,10 @@ QString itemHtml(const PageItem& item) {
         return u"<div style=\"%1border:%2 solid black;box-sizing:border-box;%3\"></div>\n"_s.arg(
             at, mm(item.penWidth), item.filled ? u"background:%1;"_s.arg(item.color.name()) : QString());
     case PageItem::Kind::Image:
-        return u"<img style=\"%1\" src=\"%2\">\n"_s.arg(at, pngDataUrl(item.image));
+        return u"<img style=\"%1\" src=\"%2\">\n"_s.arg(at, pngDataUrl(item.image()));
     case PageItem::Kind::Bars: {
         QString bars;
-        for (const QRectF& bar : item.bars) bars += u"<div style=\"%1background:black\"></div>"_s.arg(box(bar));
+        for (const QRectF& bar : item.bars()) bars += u"<div style=\"%1background:black\"></div>"_s.arg(box(bar));
         return bars + u'\n';
     }
     }

@@ -13,32 +13,51 @@
 #include <QSizeF>
 #include <QString>
 #include <QVariant>
+
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+// The picture of an image item, or the bars of a bar or QR code: few items
+// have either, so they are held apart, shared by the item's copies.
+struct PageGraphic {
+    QImage image;
+    QList<QRectF> bars;  // absolute
+};
+
+// Laid out so that a long report's millions of items take little room.
 struct PageItem {
-    enum class Kind { Text, Line, Rectangle, Image, Bars };
-    Kind kind = Kind::Text;
+    enum class Kind : std::uint8_t { Text, Line, Rectangle, Image, Bars };
     QRectF rect;
-    BandType band = BandType::Detail;
     QString text;
     QVariant value;  // the data value behind a text, for the spreadsheet
     QFont font;
+    QColor color{Qt::black};  // of a text, or a filled rectangle's inside
+    double penWidth = 0.2;
+    BandType band = BandType::Detail;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int angle = 0;
+    Kind kind = Kind::Text;
     bool wordWrap = false;
-    QImage image;
-    QList<QRectF> bars;  // absolute, for bar and QR codes
-    double penWidth = 0.2;
     bool filled = false;
-    QColor color{Qt::black};  // of a text, or a filled rectangle's inside
 
     PageItem() = default;
+    // An item in `font`, without first taking the application's default one.
+    explicit PageItem(QFont font) : font(std::move(font)) {}
     PageItem(const PageItem&) = default;
     PageItem& operator=(const PageItem&) = default;
     // QFont has no move of its own and its copy is not noexcept, though it only
     // shares: without these a growing page would copy every item it holds.
     PageItem(PageItem&&) noexcept = default;
     PageItem& operator=(PageItem&&) noexcept = default;
+
+    const QImage& image() const;
+    const QList<QRectF>& bars() const;  // absolute, for bar and QR codes
+    void setImage(QImage image);
+    void setBars(QList<QRectF> bars);
+
+private:
+    std::shared_ptr<const PageGraphic> graphic_;
 };
 
 struct PlacedBand {

@@ -67,10 +67,10 @@ void paintPage(QPainter& painter, const Page& page, double dpi) {
             painter.drawRect(r);
             break;
         case PageItem::Kind::Image:
-            painter.drawImage(r, item.image);
+            painter.drawImage(r, item.image());
             break;
         case PageItem::Kind::Bars:
-            for (const QRectF& bar : item.bars) painter.fillRect(px(bar), Qt::black);
+            for (const QRectF& bar : item.bars()) painter.fillRect(px(bar), Qt::black);
             break;
         }
     }

@@ -75,7 +75,13 @@ private:
 
     void startPage() {
         if (!onPage_()) throw LayoutCancelled();
+        // A page of a long report holds as many items as the one before it:
+        // room made at once spares moving them as the page fills.
+        const size_t items = pages_.empty() ? 0 : pages_.back().items.size();
+        const size_t bands = pages_.empty() ? 0 : pages_.back().bands.size();
         pages_.push_back(Page{report_.orientedPageSize(), {}, {}});
+        pages_.back().items.reserve(items);
+        pages_.back().bands.reserve(bands);
         y_ = report_.marginTop;
         if (report_.pageHeader) printBand(*report_.pageHeader, noField, false);
         if (pages_.size() == 1 && report_.titleBand) printBand(*report_.titleBand, noField, false);
@@ -153,17 +159,18 @@ private:
         Page& page = pages_.back();
         page.bands.push_back({band.type, band.name, QRectF(x, y, width, height)});
         for (size_t i = 0; i < band.elements.size(); ++i)
-            if (band.elements[i].visible) page.items.push_back(item(band, i, fields, QPointF(x, y)));
+            if (band.elements[i].visible)
+                fill(page.items.emplace_back(band.elements[i].font), band, i, fields, QPointF(x, y));
         totals_.printed(band);
     }
 
-    PageItem item(const ReportBand& band, size_t index, const FieldReader& fields, QPointF origin) {
+    // Makes `it`, the page's newest item (in its element's font already),
+    // show element `index` of `band`.
+    void fill(PageItem& it, const ReportBand& band, size_t index, const FieldReader& fields, QPointF origin) {
         const ReportElement& e = band.elements[index];
         const QRectF rect = e.rect.translated(origin);
-        PageItem it;
         it.band = band.type;
         it.rect = rect;
-        it.font = e.font;
         it.alignment = e.alignment;
         it.angle = e.angle;
         it.penWidth = e.penWidth;
@@ -191,7 +198,7 @@ private:
         case ReportElement::Kind::PageNumber:
             it.text = e.text;
             // Filled in once the report is laid out and the page count known.
-            pageNumberItems_.push_back({pages_.size() - 1, pages_.back().items.size()});
+            pageNumberItems_.push_back({pages_.size() - 1, pages_.back().items.size() - 1});
             break;
         case ReportElement::Kind::Line:
             it.kind = PageItem::Kind::Line;
@@ -201,23 +208,22 @@ private:
             break;
         case ReportElement::Kind::Picture:
             it.kind = PageItem::Kind::Image;
-            it.image = e.picture;
+            it.setImage(e.picture);
             it.rect = fitKeepingAspect(e.picture.size(), rect);
             break;
         case ReportElement::Kind::Barcode:
             it.kind = PageItem::Kind::Bars;
             it.text = source();
-            it.bars = barcodeBars(e.barcode, it.text, rect);
+            it.setBars(barcodeBars(e.barcode, it.text, rect));
             break;
         case ReportElement::Kind::QrCode:
             it.kind = PageItem::Kind::Bars;
             it.text = source();
-            it.bars = qrCodeModules(it.text, rect);
+            it.setBars(qrCodeModules(it.text, rect));
             break;
         }
         if (e.fitWidth && it.kind == PageItem::Kind::Text && !it.wordWrap && it.angle == 0)
             it.font = fontToFit(it.text, it.font, rect.width());
-        return it;
     }
 
     void resolvePageNumbers() {

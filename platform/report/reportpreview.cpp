@@ -6,6 +6,7 @@
 #include "platform/report/xlsxexport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/escapekey.h"
+#include "platform/ui/freedmemory.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,12 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -28,13 +24,7 @@ constexpr double ScreenDpi = 96;
 
 }  // namespace
 
-ReportPreview::~ReportPreview() {
-#ifdef __GLIBC__
-    // The heap keeps what is freed for reuse; a freed report of a thousand
-    // pages lies in its middle, where only a trim reaches it.
-    QTimer::singleShot(0, [] { malloc_trim(0); });
-#endif
-}
+ReportPreview::~ReportPreview() { returnFreedMemoryWhenIdle(); }
 
 ReportPreview::ReportPreview(PageModel model, QWidget* parent) : Form(parent), model_(std::move(model)) {
     setWindowTitle(model_.title.isEmpty() ? u"Visualização"_s : model_.title);

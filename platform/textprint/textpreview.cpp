@@ -1,6 +1,7 @@
 #include "platform/textprint/textpreview.h"
 
 #include "platform/ui/escapekey.h"
+#include "platform/ui/freedmemory.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -42,6 +43,8 @@ TextPreview::TextPreview(QStringList pages, QWidget* parent) : Form(parent), pag
     resize(900, 700);
     showPage(0);
 }
+
+TextPreview::~TextPreview() { returnFreedMemoryWhenIdle(); }
 
 void TextPreview::showPage(int index) {
     page_ = std::clamp(index, 0, std::max(0, int(pages_.size()) - 1));

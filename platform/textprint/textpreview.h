@@ -16,6 +16,10 @@ class TextPreview : public Form {
     Q_OBJECT
 public:
     explicit TextPreview(QStringList pages, QWidget* parent = nullptr);
+    // Once the program is idle again, the memory of the pages (and of the
+    // report they were made from, which the caller frees with them) goes back
+    // to the system.
+    ~TextPreview() override;
 
     int pageIndex() const { return page_; }
     void showPage(int index);  // kept within the pages

@@ -82,7 +82,7 @@ void TextReport::put(int line, int column, const QString& text, int style) {
     for (qsizetype i = 0; i < placed.size(); ++i) {
         const size_t at = size_t(column - 1 + i);
         if (cells.size() <= at) cells.resize(at + 1);
-        cells[at] = {placed[i], effective, true};
+        cells[at] = {placed[i].unicode(), std::uint8_t(effective), true};
     }
 }
 
@@ -126,7 +126,7 @@ std::vector<TextRun> TextReport::runsOf(const Line& line) const {
         const int style = cell.written ? cell.style : blankStyle;
         if (runs.empty() || runs.back().style != style || runs.back().printed != cell.written)
             runs.push_back({{}, style, cell.written});
-        runs.back().text += cell.ch;
+        runs.back().text += QChar(cell.ch);
     }
     return runs;
 }

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -116,9 +117,10 @@ public:
     bool close(PrinterPort& port);
 
 private:
+    // Four bytes: a report of a hundred thousand lines keeps every one.
     struct Cell {
-        QChar ch = u' ';
-        int style = 0;
+        char16_t ch = u' ';
+        std::uint8_t style = 0;  // the style bits, resolved (textstyle.h)
         bool written = false;
     };
     using Line = std::vector<Cell>;

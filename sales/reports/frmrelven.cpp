@@ -251,6 +251,9 @@ SalesFilter Tfrmrelven::filter() const {
     f.byOrder = CheckBox10->isChecked();
     f.skipWalkInReceipts = gGravaVendasAvulsas == u"S";
     f.withCost = CheckBox8->isChecked();
+    if (CheckBox6->isChecked()) f.output = SalesOutput::DailyTotals;
+    else if (CheckBox2->isChecked()) f.output = SalesOutput::Roll;
+    else f.output = gTipoLoja == u"MADE" ? SalesOutput::MadeReport : SalesOutput::Report;
     return f;
 }
 
@@ -268,9 +271,9 @@ void Tfrmrelven::btnimprimirClick() {
             *dmvend->juxdados, salesReportReadings(*dmvend->juxdados, chosen, rows),
             [&progress](qsizetype read) { return progress.stepWhenLong(u"Lendo as vendas: %1 linhas"_s.arg(read)); });
         data_ = std::make_unique<SalesReportData>(*dmvend->juxdados, chosen, std::move(rows));
-        if (CheckBox6->isChecked()) printDailyTotals(progress);
-        else if (CheckBox2->isChecked()) printRoll(progress);
-        else printReport(progress);
+        if (chosen.output == SalesOutput::DailyTotals) printDailyTotals(progress);
+        else if (chosen.output == SalesOutput::Roll) printRoll(progress);
+        else printReport(progress, chosen.output);
     } catch (const ReadingStopped&) {
     } catch (const LayoutCancelled&) {
     } catch (const std::exception& e) {
@@ -316,7 +319,7 @@ void Tfrmrelven::printRoll(ReportProgress& progress) {
     roll.send(programPorts(), gBobina);
 }
 
-void Tfrmrelven::printReport(ReportProgress& progress) {
+void Tfrmrelven::printReport(ReportProgress& progress, SalesOutput output) {
     OrigemChamada = u"RELVEN"_s;
     SalesReportInput in =
         data_->layoutInput(dmvend->tblempresa->fieldByName(u"EMP_FANTASIA"_s).asString(), shopNow());
@@ -325,7 +328,7 @@ void Tfrmrelven::printReport(ReportProgress& progress) {
     in.showCost = CheckBox8->isChecked();
     in.negativeOnly = CheckBox9->isChecked();
     const auto onPage = [&progress](int page) { return progress.stepWhenLong(u"Preparando página %1"_s.arg(page)); };
-    PageModel pages = gTipoLoja == u"MADE" ? Tfrmvenmade(in).pages(onPage) : Tfrmven(in).pages(onPage);
+    PageModel pages = output == SalesOutput::MadeReport ? Tfrmvenmade(in).pages(onPage) : Tfrmven(in).pages(onPage);
     progress.hide();
     ReportPreview preview(std::move(pages));
     preview.setPdfInfo({preview.model().title, {}, {}});

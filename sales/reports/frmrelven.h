@@ -56,7 +56,7 @@ private:
     void focusMoved(QWidget* from, QWidget* to);
     void printDailyTotals(ReportProgress& progress);
     void printRoll(ReportProgress& progress);
-    void printReport(ReportProgress& progress);
+    void printReport(ReportProgress& progress, SalesOutput output);
     void RLPreviewSetup1Send(const PageModel& pages);
 
     std::unique_ptr<SalesReportData> data_;  // query1, query2, tblreceber of the run under way

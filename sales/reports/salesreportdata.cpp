@@ -23,6 +23,11 @@ ResultSet concatenated(std::vector<ResultSet> parts) {
     return all;
 }
 
+// The outputs that print the totals by payment form (query2).
+bool printsFormTotals(const SalesFilter& filter) {
+    return filter.output == SalesOutput::Report || filter.output == SalesOutput::MadeReport;
+}
+
 }  // namespace
 
 std::vector<Reading> salesReportReadings(Connection& db, const SalesFilter& filter, SalesReportRows& rows, int parts) {
@@ -32,14 +37,24 @@ std::vector<Reading> salesReportReadings(Connection& db, const SalesFilter& filt
     for (std::size_t i = 0; i < documents.size(); ++i)
         readings.push_back([&part = rows.query1[i], statement = documents[i]](
                                Connection& db, const RowsRead& rowsRead) { part = run(db, statement, rowsRead); });
-    readings.push_back(
-        [&rows, filter](Connection& db, const RowsRead&) { rows.query2 = paymentFormSummary(db, filter); });
-    readings.push_back([&rows, filter](Connection& db, const RowsRead& rowsRead) {
-        rows.tblreceber = run(db, receiptsOfPeriod(filter), rowsRead);
-    });
-    readings.push_back([&rows, filter](Connection& db, const RowsRead&) {
-        rows.instalmentForms = run(db, instalmentFormsOfPeriod(filter), {});
-    });
+    const SalesOutput output = filter.output;
+    if (printsFormTotals(filter) && filter.paymentForm)
+        readings.push_back(
+            [&rows, filter](Connection& db, const RowsRead&) { rows.query2 = paymentFormSummary(db, filter); });
+    if (output == SalesOutput::Roll || output == SalesOutput::Report) {
+        const Statement receipts =
+            output == SalesOutput::Roll ? receiptsOfPeriod(filter) : receiptAmountsOfPeriod(filter);
+        readings.push_back([&rows, receipts](Connection& db, const RowsRead& rowsRead) {
+            rows.tblreceber = run(db, receipts, rowsRead);
+        });
+    }
+    if (output == SalesOutput::Report) {
+        const std::vector<Statement> instalments = instalmentFormParts(filter, parts);
+        rows.instalmentForms.resize(instalments.size());
+        for (std::size_t i = 0; i < instalments.size(); ++i)
+            readings.push_back([&part = rows.instalmentForms[i], statement = instalments[i]](
+                                   Connection& db, const RowsRead&) { part = run(db, statement, {}); });
+    }
     return readings;
 }
 
@@ -50,10 +65,13 @@ SalesReportRows readSalesReportRows(Connection& db, const SalesFilter& filter, c
 }
 
 SalesReportData::SalesReportData(Connection& db, const SalesFilter& filter, SalesReportRows rows)
-    : db_(db), filter_(filter), query1_(concatenated(std::move(rows.query1))), query2_(std::move(rows.query2)),
-      tblreceber_(std::move(rows.tblreceber)) {
-    for (const QVariantList& form : rows.instalmentForms.rows)
-        instalmentCredits_.emplace(std::tuple{form[0].toInt(), form[1].toInt(), form[2].toInt()}, form[3].toString());
+    : db_(db), filter_(filter), query1_(concatenated(std::move(rows.query1))), tblreceber_(std::move(rows.tblreceber)) {
+    if (rows.query2) query2_ = std::move(*rows.query2);
+    else if (printsFormTotals(filter)) query2_ = paymentFormSummary(db, filter, paymentFormTotalsOf(query1_));
+    for (const ResultSet& part : rows.instalmentForms)
+        for (const QVariantList& form : part.rows)
+            instalmentCredits_.emplace(std::tuple{form[0].toInt(), form[1].toInt(), form[2].toInt()},
+                                       form[3].toString());
 }
 
 ResultSet SalesReportData::items(int company, int document) const {

@@ -8,22 +8,27 @@
 #include "sales/reports/salesselection.h"
 
 #include <map>
+#include <optional>
 #include <tuple>
 
 class Connection;
 
-// query1 in parts, one after the other, query2, tblreceber and the
-// receipts' instalment forms as read.
+// query1 in parts, one after the other, query2 when it was read apart,
+// tblreceber (as the output reads it) and the receipts' instalment forms as
+// read.
 struct SalesReportRows {
     std::vector<ResultSet> query1;
-    ResultSet query2, tblreceber, instalmentForms;
+    std::optional<ResultSet> query2;
+    ResultSet tblreceber;
+    std::vector<ResultSet> instalmentForms;  // in parts
 };
 
-// The selections read into `rows`, each on the connection it is given: on
-// connections of their own they are read at the same time. The longest,
-// query1, comes in `parts` readings (more parts cost the engine more than
-// they save: they contend for the same pages); `db` finds where its parts
-// meet when it is sorted by order number.
+// The selections the filter's output prints (the others stay empty) read
+// into `rows`, each on the connection it is given: on connections of their
+// own they are read at the same time. The longest, query1 and the
+// instalment forms, come in `parts` readings each; `db` finds where the
+// parts of query1 meet when it is sorted by order number. query2 is read
+// apart only when a payment form is chosen: else it is summed from query1.
 std::vector<Reading> salesReportReadings(Connection& db, const SalesFilter& filter, SalesReportRows& rows,
                                          int parts = 2);
 
@@ -44,7 +49,7 @@ public:
 
     ResultSet items(int company, int document) const;  // tblitens
     // tblpagamento, for the receipts: empty when the document has no such
-    // instalment or its form is gone.
+    // instalment, its form is gone or its form counts its receipts.
     QString instalmentCredit(int company, int document, int instalment) const;
     Currency documentCost(int company, int document) const;  // tbltotcus
 

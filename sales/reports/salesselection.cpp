@@ -5,6 +5,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -73,7 +75,8 @@ Statement salesDocuments(const SalesFilter& s, const OrderNumbers& orders) {
         u" as custo,"
         u" f.fpg_somarel, f.fpg_credito, f.fpg_descricao, o.orc_data, o.orc_hora, o.fun_codigo, o.orc_pedido,"
         u" o.onf_nota, o.onf_cupom, o.cli_codigo, o.orc_nome, o.orc_desconto, o.orc_numero, o.emp_codigo,"
-        u" o.ord_numero, o.orc_formapg"_s +
+        u" o.ord_numero, o.orc_formapg,"
+        u" iif(cf.cfo_tipo = 'S' and o.orc_tipo in ('O', 'S'), 1, 0) as in_form_totals"_s +
         lineSources + c.where() + u" order by "_s +
         (s.byOrder ? u"o.orc_pedido, o.orc_data, o.onf_nota"_s : u"o.orc_data, o.onf_nota, o.orc_pedido"_s) +
         u", o.emp_codigo, o.orc_numero, pg.opg_ordem, pg.fpg_codigo"_s;
@@ -153,18 +156,64 @@ Statement headerFormTotals(const SalesFilter& s) {
         c.params()};
 }
 
+ResultSet paymentFormSummary(Connection& db, const SalesFilter& filter, ResultSet byLines) {
+    const bool noForm = byLines.rows.isEmpty() || byLines.rows.front().value(1).toString().isEmpty();
+    if (byLines.rows.size() >= 2 || !noForm) return byLines;
+    const Statement byHeader = headerFormTotals(filter);
+    return db.query(byHeader.sql, byHeader.params);
+}
+
 ResultSet paymentFormSummary(Connection& db, const SalesFilter& filter) {
     const Statement byLines = paymentFormTotals(filter);
-    ResultSet totals = db.query(byLines.sql, byLines.params);
-    const bool noForm = totals.rows.isEmpty() || totals.rows.front().value(1).toString().isEmpty();
-    if (totals.rows.size() < 2 && noForm) {
-        const Statement byHeader = headerFormTotals(filter);
-        totals = db.query(byHeader.sql, byHeader.params);
+    return paymentFormSummary(db, filter, db.query(byLines.sql, byLines.params));
+}
+
+namespace {
+
+// A text as the database compares it: trailing blanks do not count, and
+// the order is that of its UTF-8 bytes.
+QByteArray comparedText(const QVariant& value) {
+    QByteArray text = value.toString().toUtf8();
+    while (text.endsWith(' ')) text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+ResultSet paymentFormTotalsOf(const ResultSet& documents) {
+    const int amount = documents.indexOf(u"OPG_REAL"_s), counted = documents.indexOf(u"IN_FORM_TOTALS"_s);
+    const int somarel = documents.indexOf(u"FPG_SOMAREL"_s), description = documents.indexOf(u"FPG_DESCRICAO"_s);
+    struct Group {
+        QVariant somarel, description;
+        std::optional<Currency> total;  // none while every amount is null, as SUM gives
+    };
+    // By description (null first), then by the "+" mark.
+    std::map<std::tuple<bool, QByteArray, bool, QByteArray>, Group> groups;
+    for (const QVariantList& row : documents.rows) {
+        if (row.at(counted).toInt() != 1) continue;
+        const QVariant& s = row.at(somarel);
+        const QVariant& d = row.at(description);
+        Group& group = groups.try_emplace({!d.isNull(), comparedText(d), !s.isNull(), comparedText(s)}, Group{s, d, {}})
+                           .first->second;
+        if (!row.at(amount).isNull()) group.total = group.total.value_or(Currency()) + row.at(amount).value<Currency>();
     }
+    ResultSet totals;
+    for (const char16_t* name : {u"FPG_SOMAREL", u"FPG_DESCRICAO", u"TOTAL"}) {
+        Column column;
+        column.name = QString::fromUtf16(name);
+        totals.columns << column;
+    }
+    for (const auto& [key, group] : groups)
+        totals.rows << QVariantList{group.somarel, group.description,
+                                    group.total ? currencyValue(*group.total) : QVariant()};
     return totals;
 }
 
-Statement receiptsOfPeriod(const SalesFilter& s) {
+namespace {
+
+// The receipts of the period the screen's filters keep, from `receber r`;
+// the document is joined only for its client, when one is chosen.
+Statement receiptsWith(const SalesFilter& s, const QString& columns, const QString& joins, const QString& order) {
     Conditions c;
     c.addPeriod(u"r.ctr_pgto"_s, s.from, s.to);
     if (s.cashier) c.add(u"r.cax_codigo = :caixa"_s, u"caixa"_s, *s.cashier);
@@ -179,23 +228,43 @@ Statement receiptsOfPeriod(const SalesFilter& s) {
         params.insert(u"caxdata1"_s, QDateTime(s.from.addDays(1), QTime(0, 0)));
     }
     params.insert(c.params());
-    return {
-        u"select r.orc_numero, r.ctr_titular, c.cli_nome, r.emp_codigo, r.ctr_pgto, r.ctr_lcto,"
-        u" r.ctr_credito as credito, r.ctr_hora from receber r left join cliente c on c.cli_codigo = r.cli_codigo"
-        u" left join orcamento o on o.emp_codigo = r.emp_codigo and o.orc_numero = r.orc_numero"_s +
-            c.where() + u" order by c.cli_nome, r.ctr_hora"_s,
-        params};
+    const QString document =
+        s.client ? u" left join orcamento o on o.emp_codigo = r.emp_codigo and o.orc_numero = r.orc_numero"_s
+                 : QString();
+    return {u"select "_s + columns + u" from receber r"_s + joins + document + c.where() + order, params};
 }
 
-Statement instalmentFormsOfPeriod(const SalesFilter& s) {
-    Conditions c;
-    c.addPeriod(u"r.ctr_pgto"_s, s.from, s.to);
-    return {
-        u"select distinct p.emp_numero, p.orc_numero, p.pag_ordem, f.fpg_credito from receber r"
-        u" join pagamento p on p.emp_numero = r.emp_codigo and p.orc_numero = r.orc_numero"
-        u" left join formapg f on f.fpg_codigo = p.fpg_codigo"_s +
-            c.where(),
-        c.params()};
+}  // namespace
+
+Statement receiptsOfPeriod(const SalesFilter& s) {
+    return receiptsWith(s,
+                        u"r.orc_numero, r.ctr_titular, c.cli_nome, r.emp_codigo, r.ctr_pgto, r.ctr_lcto,"
+                        u" r.ctr_credito as credito, r.ctr_hora"_s,
+                        u" left join cliente c on c.cli_codigo = r.cli_codigo"_s,
+                        u" order by c.cli_nome, r.ctr_hora"_s);
+}
+
+Statement receiptAmountsOfPeriod(const SalesFilter& s) {
+    return receiptsWith(s, u"r.emp_codigo, r.orc_numero, r.ctr_titular, r.ctr_credito as credito"_s, {}, {});
+}
+
+std::vector<Statement> instalmentFormParts(const SalesFilter& filter, int parts) {
+    std::vector<Statement> cut;
+    for (const SalesFilter& s : periodParts(filter, parts)) {
+        Conditions c;
+        c.addPeriod(u"r.ctr_pgto"_s, s.from, s.to);
+        // An instalment left out is one whose receipts count, as one whose form
+        // is gone, none, blank or "N" (trailing blanks aside). The outer join
+        // keeps the receipts of the period first in the plan.
+        c.add(u"f.fpg_credito not in ('', 'N')"_s);
+        cut.push_back(
+            {u"select distinct p.emp_numero, p.orc_numero, p.pag_ordem, f.fpg_credito from receber r"
+             u" join pagamento p on p.emp_numero = r.emp_codigo and p.orc_numero = r.orc_numero"
+             u" left join formapg f on f.fpg_codigo = p.fpg_codigo"_s +
+                 c.where(),
+             c.params()});
+    }
+    return cut;
 }
 
 Statement dailySalesTotals(const DailySalesFilter& d) {

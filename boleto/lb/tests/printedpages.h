@@ -33,7 +33,7 @@ inline QStringList itemsNearEdge(const Page& page, double margin) {
     for (const PageItem& item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Bars:
-            for (const QRectF& bar : item.bars) check(bar, QStringLiteral("bar"));
+            for (const QRectF& bar : item.bars()) check(bar, QStringLiteral("bar"));
             break;
         case PageItem::Kind::Line:
         case PageItem::Kind::Rectangle: {
@@ -51,7 +51,7 @@ inline QStringList itemsNearEdge(const Page& page, double margin) {
 // The first bar code of the page; null when there is none.
 inline const PageItem* barcodeOf(const Page& page) {
     for (const PageItem& item : page.items)
-        if (item.kind == PageItem::Kind::Bars && !item.bars.isEmpty()) return &item;
+        if (item.kind == PageItem::Kind::Bars && !item.bars().isEmpty()) return &item;
     return nullptr;
 }
 
@@ -63,7 +63,7 @@ struct BarGeometry {
 inline BarGeometry barGeometry(const PageItem& barcode) {
     BarGeometry geometry;
     double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
-    for (const QRectF& bar : barcode.bars) {
+    for (const QRectF& bar : barcode.bars()) {
         left = std::min(left, bar.left());
         right = std::max(right, bar.right());
         top = std::min(top, bar.top());
@@ -83,7 +83,7 @@ inline QList<int> moduleMultiples(const PageItem& barcode, double narrow) {
         const double modules = width / narrow;
         multiples.insert(std::abs(modules - std::round(modules)) < 1e-3 ? int(std::round(modules)) : -1);
     };
-    QList<QRectF> bars = barcode.bars;
+    QList<QRectF> bars = barcode.bars();
     std::sort(bars.begin(), bars.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
     for (qsizetype i = 0; i < bars.size(); ++i) {
         add(bars[i].width());

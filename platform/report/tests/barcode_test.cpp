@@ -16,7 +16,7 @@ QString decode(const QList<QRectF>& bars) {
     Page page{QSizeF(140, 30), {}, {}};
     PageItem item;
     item.kind = PageItem::Kind::Bars;
-    item.bars = bars;
+    item.setBars(bars);
     page.items.push_back(item);
     QTemporaryDir dir;
     const QString png = dir.filePath(u"code.png"_s);

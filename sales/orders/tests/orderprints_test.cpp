@@ -110,7 +110,7 @@ protected:
     bool hasPicture(OrderPrintForm& form) {
         for (const auto& page : form.pages().pages)
             for (const auto& item : page.items)
-                if (item.kind == PageItem::Kind::Image && !item.image.isNull()) return true;
+                if (item.kind == PageItem::Kind::Image && !item.image().isNull()) return true;
         return false;
     }
     QTemporaryDir folder;

@@ -36,6 +36,7 @@ protected:
         SalesFilter f;
         f.from = f.to = day;
         f.skipWalkInReceipts = true;
+        f.output = SalesOutput::Roll;
         return f;
     }
 };

@@ -35,6 +35,17 @@ protected:
             found << row.text(u"PRO_CODIGO"_s) + u':' + row.money(column).format(0);
         return found;
     }
+    // Each row, all its columns.
+    static QStringList rowTexts(const ResultSet& rows) {
+        QStringList found;
+        for (const QVariantList& row : rows.rows) {
+            QStringList values;
+            for (const QVariant& value : row)
+                values << (holdsCurrency(value) ? value.value<Currency>().toPlain(4) : value.toString());
+            found << values.join(u'|');
+        }
+        return found;
+    }
     static QStringList column(const ResultSet& rows, const QString& name) {
         QStringList found;
         for (const ResultRow row : rowsOf(rows)) {
@@ -161,17 +172,6 @@ protected:
         f.byOrder = byOrder;
         return f;
     }
-    // Each row, all its columns.
-    static QStringList rowTexts(const ResultSet& rows) {
-        QStringList found;
-        for (const QVariantList& row : rows.rows) {
-            QStringList values;
-            for (const QVariant& value : row)
-                values << (holdsCurrency(value) ? value.value<Currency>().toPlain(4) : value.toString());
-            found << values.join(u'|');
-        }
-        return found;
-    }
 };
 
 TEST_F(SalesOfDays, DocumentsReadInPartsAtOnceComeAsOneReadingGivesThem) {
@@ -184,10 +184,15 @@ TEST_F(SalesOfDays, DocumentsReadInPartsAtOnceComeAsOneReadingGivesThem) {
         SalesReportRows rows;
         readInBackground(*db, salesReportReadings(*db, f, rows, c.parts), [](qsizetype) { return true; });
         EXPECT_EQ(rows.query1.size(), std::size_t(c.partsRead)) << c.byOrder << c.parts;
+        EXPECT_EQ(rows.instalmentForms.size(), std::size_t(c.partsRead)) << c.byOrder << c.parts;
         const SalesReportData data(*db, f, std::move(rows));
         const QStringList inParts = rowTexts(data.query1());
         EXPECT_EQ(inParts, rowTexts(run(salesDocuments(f)))) << c.byOrder << c.parts;
         EXPECT_EQ(inParts.size(), 11) << c.byOrder << c.parts;
+        // The entry paid in cash keeps its receipt out of the sum; the
+        // instalment on account, not read, counts it.
+        EXPECT_EQ(data.instalmentCredit(1, 2, 0), u"S"_s) << c.byOrder << c.parts;
+        EXPECT_EQ(data.instalmentCredit(1, 7, 1), QString()) << c.byOrder << c.parts;
     }
 }
 
@@ -228,6 +233,66 @@ TEST_F(Selections, ReceiptsLeaveOutTheWalkInClientWhenItsSalesAreRecordedApart) 
     EXPECT_EQ(column(run(receiptsOfPeriod(f)), u"CREDITO"_s), (QStringList{u"25"_s, u"35"_s}));
     f.shift = 2;
     EXPECT_TRUE(run(receiptsOfPeriod(f)).rows.isEmpty());
+}
+
+// Summed from the documents read, the totals by payment form are the ones
+// the database sums.
+TEST_F(Selections, PaymentFormTotalsSummedFromTheDocumentsAreTheDatabases) {
+    // A sale with no CFO (listed, not totalled), one with no payment line,
+    // a service order with none the day after, and a form described as
+    // another with a trailing blank.
+    addDocument(30, day, "S", "5102", 10, "12", 1);
+    addPayment(30, 1, 1, "12");
+    db->execute("update orcamento set cfo_codigo = null where orc_numero = 30");
+    addDocument(31, day, "S", "5102", 10, "14", 1);
+    addDocument(32, day.addDays(1), "O", "5102", 10, "15", 4);
+    db->execute("update orcamento set ord_numero = 78 where orc_numero = 32");
+    db->execute(
+        "insert into formapg (fpg_codigo, fpg_descricao, fpg_credito, fpg_somarel) values (5, 'PRAZO ', 'N', 'N')");
+    addDocument(33, day, "S", "5102", 10, "16", 5);
+    addPayment(33, 5, 1, "16");
+    const auto trimmed = [](QStringList rows) {
+        for (QString& row : rows) row.replace(u" |"_s, u"|"_s);
+        return rows;
+    };
+    SalesFilter all = salesOfTheDay(), looseToo = all, twoDays = all, notInvoiced = all, ofAClient = all,
+                ofACompany = all;
+    all.financialOnly = false;
+    looseToo.looseInvoices = true;
+    twoDays.to = day.addDays(1);
+    notInvoiced.situacao = Situacao::NfAEmitir;
+    ofAClient.client = 10;
+    ofACompany.company = 1;
+    for (const SalesFilter& f : {salesOfTheDay(), all, looseToo, twoDays, notInvoiced, ofAClient, ofACompany})
+        EXPECT_EQ(trimmed(rowTexts(paymentFormTotalsOf(run(salesDocuments(f))))),
+                  trimmed(rowTexts(run(paymentFormTotals(f)))));
+    EXPECT_EQ(rowTexts(paymentFormTotalsOf(run(salesDocuments(twoDays)))).front(), u"||15.0000"_s);
+
+    // With a form chosen, a document's header form counts too: read apart.
+    SalesFilter ofAForm = salesOfTheDay();
+    ofAForm.paymentForm = 4;
+    EXPECT_EQ(rowTexts(SalesReportData(*db, ofAForm).query2()), rowTexts(paymentFormSummary(*db, ofAForm)));
+}
+
+// The report's sum reads the receipts the roll lists, with fewer columns and
+// in no order.
+TEST_F(Selections, TheReceiptsSummedAreTheReceiptsListed) {
+    const auto sorted = [](QStringList amounts) {
+        amounts.sort();
+        return amounts;
+    };
+    SalesFilter f = salesOfTheDay();
+    SalesFilter walkInApart = f, ofAClient = f, ofACashier = f, ofAShift = f;
+    walkInApart.skipWalkInReceipts = true;
+    ofAClient.client = 10;
+    ofACashier.cashier = 1;
+    ofAShift.shift = 1;
+    for (const SalesFilter& filter : {f, walkInApart, ofAClient, ofACashier, ofAShift}) {
+        const ResultSet summed = run(receiptAmountsOfPeriod(filter));
+        EXPECT_EQ(sorted(column(summed, u"CREDITO"_s)), sorted(column(run(receiptsOfPeriod(filter)), u"CREDITO"_s)));
+        for (const char16_t* name : {u"EMP_CODIGO", u"ORC_NUMERO", u"CTR_TITULAR"})
+            EXPECT_GE(summed.indexOf(QString::fromUtf16(name)), 0);
+    }
 }
 
 TEST_F(Selections, DailyTotals) {

@@ -157,7 +157,7 @@ TEST_F(Simplificado, TheKeyBarCodeAndItsQuietZonesFitThePage) {
         if (item.kind == PageItem::Kind::Bars && item.text == ChaveDe(nota)) codigo = &item;
     ASSERT_TRUE(codigo);
     double modulo = 1e9, esquerda = 1e9, direita = 0;
-    for (const QRectF& barra : codigo->bars) {
+    for (const QRectF& barra : codigo->bars()) {
         modulo = std::min(modulo, barra.width());
         esquerda = std::min(esquerda, barra.left());
         direita = std::max(direita, barra.right());
@@ -174,7 +174,7 @@ TEST_F(Simplificado, TheKeyBarCodeHasThePortraitPagesModule) {
         double largura = 1e9;
         for (const PageItem& item : paginas.pages.front().items)
             if (item.kind == PageItem::Kind::Bars && item.text == ChaveDe(nota))
-                for (const QRectF& barra : item.bars) largura = std::min(largura, barra.width());
+                for (const QRectF& barra : item.bars()) largura = std::min(largura, barra.width());
         return largura;
     };
     const double simplificado = narrowest(imprimir());
