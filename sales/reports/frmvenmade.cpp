@@ -32,7 +32,8 @@ Tfrmvenmade::Tfrmvenmade(const SalesReportInput& input) : in_(input) {
     ReportElement title = leftLabel(u"RLLabel1"_s, {0, 1, width, 8}, in_.fantasia, reportFont(14, true));
     title.alignment = Qt::AlignCenter;
     header.add(title);
-    header.add(leftLabel(u"RLLabel2"_s, {2, 10, 120, 7},
+    // The title ends where the date begins.
+    header.add(leftLabel(u"RLLabel2"_s, {2, 10, width - 76, 7},
                          u"Relação das Vendas de "_s + formatShortDate(in_.from) + u" a "_s + formatShortDate(in_.to),
                          reportFont(11, true)));
     header.add(rightLabel(u"RLSystemInfo1"_s, {width - 72, 10, 70, 5},
