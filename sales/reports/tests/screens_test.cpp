@@ -476,10 +476,13 @@ TEST_F(SalesScreens, EveryReportSavedAsAWorkbookKeepsEachHeadingOverItsFigures) 
         SCOPED_TRACE(c.name);
         HeadingCheck check;
         PageModel shown;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"relatorio.pdf"_s);
         {
             ScriptedModals preview{modalStep<ReportPreview>([&](ReportPreview& p) {
                 shown = p.model();
                 check = checkHeadingsOverFigures(p);
+                saveFromPreview(p, pdf);
             })};
             c.print();
         }
@@ -487,6 +490,10 @@ TEST_F(SalesScreens, EveryReportSavedAsAWorkbookKeepsEachHeadingOverItsFigures) 
         EXPECT_GT(check.checked, 0);
         const QStringList overrun = overruns(shown);
         EXPECT_TRUE(overrun.isEmpty()) << overrun.join(u'\n').toStdString();
+        // Rows in the totals' style: 4.999,95, never 4999,95.
+        static const QRegularExpression unseparated(u"\\d{4},\\d{2}"_s);
+        const QString printed = pdfText(pdf);
+        EXPECT_FALSE(printed.contains(unseparated)) << printed.toStdString();
     }
 }
 
