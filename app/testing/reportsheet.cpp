@@ -273,7 +273,7 @@ private:
     }
 
     // The heading a printed text stands under: the one its words overlap
-    // most; none for a text over no heading, or a label over several.
+    // most; none for a text over no heading.
     static std::optional<size_t> headingOver(const PrintedRow& row, size_t index, const PrintedRow& headings) {
         const std::optional<Span>& span = row.spans[index];
         if (!span) return std::nullopt;
@@ -289,7 +289,12 @@ private:
                 best = h;
             }
         }
-        if (over > 1 && !isFigure(row.items[index]->text)) return std::nullopt;
+        const QString& text = row.items[index]->text;
+        if (isFigure(text)) return best;
+        // A label over several headings, or a sentence telling a figure
+        // ("Recebimentos 35,00 - Total Geral 165,00"), is no column's.
+        static const QRegularExpression toldFigure(u"\\d,\\d"_s);
+        if (over > 1 || text.contains(toldFigure)) return std::nullopt;
         return best;
     }
 

@@ -424,29 +424,31 @@ TEST_F(SalesScreens, SalesReportCountsEachSaleOnceInColumnsThatDoNotMeet) {
 // Every report of the sales screens saved from its preview as a workbook:
 // each heading stands over the column of the figures the page prints under
 // it (the same report's PDF as the reference), and no text covers another.
-// The day holds a sale of thousands, with no note and no coupon, of a
-// product whose name is longer than its column.
+// Over the fixture's day of every kind of sale, and over the next day, whose
+// one sale of thousands has no note and no coupon (columns printed empty)
+// and a product whose name is longer than its column.
 TEST_F(SalesScreens, EveryReportSavedAsAWorkbookKeepsEachHeadingOverItsFigures) {
     const LoggedInOwner owner;
     const QString longName =
         u"BISCOITO RECHEADO SABOR CHOCOLATE COM AVELA PACOTE FAMILIA 500 GRAMAS CAIXA"_s;  // 75 characters
     db->execute("update produtos set descricao = :d where pro_codigo = 200", {{"d", longName}});
-    addDocument(11, day, "S", "5102", 1, "4999,95", 1);
+    const QDate quietDay = day.addDays(1);
+    addDocument(11, quietDay, "S", "5102", 1, "4999,95", 1);
     addItem(11, 1, 200, "3", "12,5", "37,5", "20");
     addItem(11, 2, 100, "495,245", "10", "4962,45", "3100,5");
     addPayment(11, 1, 1, "4999,95");
     struct Case {
         const char* name;
-        std::function<void()> print;
+        std::function<void(const QDate&)> print;
     };
     std::unique_ptr<FormHandle<Tfrmrelven>> sales;
     std::unique_ptr<FormHandle<Tfrmrprv>> products;
     const auto salesReport = [&](std::initializer_list<QCheckBox* Tfrmrelven::*> options) {
-        return [&, options] {
+        return [&, options](const QDate& from) {
             sales = std::make_unique<FormHandle<Tfrmrelven>>(openScreen<Tfrmrelven>());
             Tfrmrelven& form = **sales;
-            typeDate(form.JvDateEdit1, day);
-            typeDate(form.JvDateEdit2, day);
+            typeDate(form.JvDateEdit1, from);
+            typeDate(form.JvDateEdit2, from);
             for (QCheckBox* Tfrmrelven::*option : options) tick(form.*option);
             QTest::mouseClick(form.btnimprimir, Qt::LeftButton);
         };
@@ -457,23 +459,24 @@ TEST_F(SalesScreens, EveryReportSavedAsAWorkbookKeepsEachHeadingOverItsFigures) 
          salesReport({&Tfrmrelven::CheckBox3, &Tfrmrelven::CheckBox8})},
         {"Total dia-a-dia", salesReport({&Tfrmrelven::CheckBox6})},
         {"Relação das Vendas de uma loja MADE",
-         [&] {
+         [&](const QDate& from) {
              gTipoLoja = u"MADE"_s;
-             salesReport({})();
+             salesReport({})(from);
              gTipoLoja.clear();
          }},
         {"Produtos Vendidos, Analítico",
-         [&] {
+         [&](const QDate& from) {
              products = std::make_unique<FormHandle<Tfrmrprv>>(openScreen<Tfrmrprv>());
              Tfrmrprv& form = **products;
-             typeDate(form.maskdatain, day);
-             typeDate(form.maskdatafin, day);
+             typeDate(form.maskdatain, from);
+             typeDate(form.maskdatafin, from);
              choose(form.radio1, Tfrmrprv::Analitico);
              QTest::mouseClick(form.btnimprimir, Qt::LeftButton);
          }},
     };
+    for (const QDate& from : {day, quietDay})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE((QString::fromUtf8(c.name) + u' ' + from.toString(u"dd/MM"_s)).toStdString());
         HeadingCheck check;
         PageModel shown;
         QTemporaryDir dir;
@@ -484,7 +487,7 @@ TEST_F(SalesScreens, EveryReportSavedAsAWorkbookKeepsEachHeadingOverItsFigures) 
                 check = checkHeadingsOverFigures(p);
                 saveFromPreview(p, pdf);
             })};
-            c.print();
+            c.print(from);
         }
         EXPECT_TRUE(check.faults.isEmpty()) << check.faults.join(u'\n').toStdString();
         EXPECT_GT(check.checked, 0);
