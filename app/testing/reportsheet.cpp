@@ -339,3 +339,9 @@ HeadingCheck checkHeadingsOverFigures(ReportPreview& preview) {
     for (const QString& file : {xlsx, pdf}) saveFromPreview(preview, file);
     return Checker(preview.model(), xlsx, pdf).run();
 }
+
+void expectHeadingsOverFigures(ReportPreview& preview) {
+    const HeadingCheck check = checkHeadingsOverFigures(preview);
+    EXPECT_TRUE(check.faults.isEmpty()) << check.faults.join(u'\n').toStdString();
+    EXPECT_GT(check.checked, 0) << preview.model().title.toStdString();
+}

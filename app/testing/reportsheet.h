@@ -28,3 +28,7 @@ struct HeadingCheck {
 };
 
 HeadingCheck checkHeadingsOverFigures(ReportPreview& preview);
+
+// That check as a test's expectation: some text found under a heading, and
+// none out of its heading's column.
+void expectHeadingsOverFigures(ReportPreview& preview);

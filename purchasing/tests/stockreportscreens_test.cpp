@@ -111,6 +111,7 @@ TEST_F(StockReportScreens, WithoutMovementPreviewsTheBandedReport) {
     {
         ScriptedModals preview{modalStep<ReportPreview>([&](ReportPreview& p) {
             for (const Page& page : p.model().pages) texts << page.texts();
+            expectHeadingsOverFigures(p);
             p.resize(1280, 800);
             saveScreenshot(p, u"tqrmdsemmov"_s);
         })};
