@@ -3,8 +3,8 @@
 #include "platform/net/ziparchive.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportpreview.h"
-#include "platform/testing/scripteddialogs.h"
 #include "platform/testing/sheetcells.h"
+#include "platform/ui/dialogscript.h"
 
 #include <gtest/gtest.h>
 
@@ -321,7 +321,9 @@ QPushButton* saveButton(ReportPreview& preview) {
 void saveFromPreview(ReportPreview& preview, const QString& path) {
     QPushButton* save = saveButton(preview);
     ASSERT_TRUE(save) << "the preview offers no \"Salvar\"";
-    ScriptedDialogs answers{path};
+    // The script without its header's default for the whole program: the
+    // display lane links this file and answers its dialogs for real.
+    DialogScript answers({path}, [](const QString& message) { ADD_FAILURE() << message.toStdString(); });
     QTest::mouseClick(save, Qt::LeftButton);
 }
 
