@@ -8,6 +8,7 @@
 #include "platform/settings/protectedstore.h"
 #include "platform/ui/backgroundwork.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/errorlog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,8 +23,14 @@ std::optional<ReportMailServer> companyMailServer(int company) {
 }
 
 bool sendMailShowingWork(const SmtpAccount& account, const MailMessage& message) {
-    return runInBackground(u"E-mail"_s, u"Enviando e-mail para %1..."_s.arg(account.host),
-                           [&](std::stop_token stop) { sendMail(account, message, stop); });
+    try {
+        return runInBackground(u"E-mail"_s, u"Enviando e-mail para %1..."_s.arg(account.host),
+                               [&](std::stop_token stop) { sendMail(account, message, stop); });
+    } catch (const MailNotSent& failure) {
+        // The operator reads why in Portuguese; the library's words go to the log.
+        appendErrorLog(failure.detail());
+        throw;
+    }
 }
 
 QString missingMailAddress(const MailMessage& message) {

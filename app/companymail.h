@@ -12,7 +12,8 @@ struct SmtpAccount;
 
 // Sends through the program's SMTP client while a window shows that it is
 // working, with "Cancelar"; the program goes on drawing. False when the
-// operator gave up; throws as sendMail does.
+// operator gave up; throws as sendMail does, its failure's own words written
+// to the error log first.
 bool sendMailShowingWork(const SmtpAccount& account, const MailMessage& message);
 
 // The account of the NF-e configuration row of `company` (the password as

@@ -52,7 +52,7 @@ Tfrmsendmail::Tfrmsendmail(QWidget* parent) : Form(parent) {
     EditAssunto = new QLineEdit(Panel1);
     GroupBox1 = new QGroupBox(u" Escolha o formato do relatório: "_s, Panel1);
     RadioButtonPDF = new QRadioButton(u"Documento PDF"_s, GroupBox1);
-    RadioButtonxls = new QRadioButton(u"Planilha Excel (XLS)"_s, GroupBox1);
+    RadioButtonxls = new QRadioButton(u"Planilha Excel (XLSX)"_s, GroupBox1);
     RadioButtonHTM = new QRadioButton(u"Ambos (Excel + PDF)"_s, GroupBox1);
     auto* options = new QVBoxLayout(GroupBox1);
     for (QRadioButton* option : {RadioButtonPDF, RadioButtonxls, RadioButtonHTM}) options->addWidget(option);

@@ -3,12 +3,11 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "platform/device/printerport.h"
-#include "platform/settings/inifile.h"
 #include "platform/textprint/textreport.h"
 
 using namespace Qt::StringLiterals;
 
-PortMap programPorts() { return PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s); }
+PortMap programPorts() { return PortMap::fromSettingsFile(settingsFilePath(gPastaSistema), u"PORTAS"_s); }
 
 bool chooseTextPrinter(TextPrintChoice& choice) { return chooseTextPrinterWithCaption(choice, u"Imprimir"_s); }
 

@@ -9,7 +9,8 @@ class QString;
 class TextReport;
 struct TextPrintChoice;
 
-// The port names of the program's settings (section PORTAS).
+// The port names of the program's settings (section PORTAS), as the file
+// holds them each time a port is opened.
 PortMap programPorts();
 
 // The print dialog of the text prints: the printer of the print manager, or,

@@ -204,8 +204,8 @@ QStringList closingRollLines(const CashClosing& closing, const QString& company,
 }
 
 PageModel closingPages(const CashClosing& closing, const QString& company) {
-    auto money = [](Currency value) { return formatFloat(u"#####0.00", value); };
-    auto total = [](Currency value) { return formatFloat(u"###,##0.00", value); };
+    // Lines and totals alike with thousands separators.
+    auto money = [](Currency value) { return formatFloat(u"###,##0.00", value); };
     const QList<ListingColumn> forms{{u"Descrição"_s, 70}, {u"Valor"_s, 30, true}, {u"Cliente"_s, 80}};
     const QList<ListingColumn> payments{{u"Fornecedor"_s, 70}, {u"Valor"_s, 30, true}, {u"Observação"_s, 80}};
     const QString header = u"Caixa de "_s + closing.date.toString(u"dd/MM/yyyy"_s) + u" - Turno: "_s +
@@ -215,25 +215,25 @@ PageModel closingPages(const CashClosing& closing, const QString& company) {
     for (const ClosingShift& shift : closing.shifts) {
         report.heading(u"Vendas"_s);
         for (const ClosingFormLine& sale : closing.sales) report.row({sale.description, money(sale.total)});
-        report.total({u"Total das Vendas"_s, total(closing.salesTotal())});
+        report.total({u"Total das Vendas"_s, money(closing.salesTotal())});
         if (!closing.receipts.isEmpty()) {
             report.heading(u"Recebimentos de Contas"_s);
             for (const ClosingFormLine& receipt : closing.receipts)
                 report.row({receipt.description, money(receipt.total), receipt.client});
-            report.total({u"Total dos Recebimentos"_s, total(closing.receiptsTotal())});
+            report.total({u"Total dos Recebimentos"_s, money(closing.receiptsTotal())});
         }
         if (!closing.payments.isEmpty()) {
             report.useColumns(payments);
             report.heading(u"Pagamento a Fornecedores"_s);
             for (const ClosingPayment& payment : closing.payments)
                 report.row({payment.supplier, money(payment.value), payment.remarks});
-            report.total({u"Total dos Pagamentos"_s, total(closing.paymentsTotal())});
+            report.total({u"Total dos Pagamentos"_s, money(closing.paymentsTotal())});
             report.useColumns(forms);
         }
         report.total({u"Fundo de Caixa"_s, money(shift.opening)});
         for (const ClosingMovement& movement : closing.movements)
             report.row({movement.destination, money(movement.value)});
-        report.total({u"Total do Caixa"_s, total(closing.cashTotal(shift.opening))});
+        report.total({u"Total do Caixa"_s, money(closing.cashTotal(shift.opening))});
         report.blank();
         report.heading(u"Totais por Forma de Pagamento"_s);
         for (const auto& [description, value] : closing.totalsByForm) report.row({description, money(value)});

@@ -2,13 +2,11 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "app/settings.h"
 #include "platform/clock/shopclock.h"
+#include "app/textreportoutput.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
-#include "platform/device/portmap.h"
 #include "platform/device/printerport.h"
-#include "platform/settings/inifile.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/handlers.h"
@@ -55,6 +53,6 @@ void Tfrmcontagem::BitBtn1Click() {
     report.setPrintDialog([](TextPrintChoice& choice) { return chooseTextPrint(choice, u"Setup do Relatório"_s); });
     printCountedItems(report, *dmvend->juxdados, JvDateEdit1->date(), JvDateEdit2->date(),
                       dmvend->tblempresa->fieldByName(u"EMP_DESCRICAO"_s).asString(), shopToday());
-    PrinterPort port(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
+    PrinterPort port(programPorts());
     if (report.close(port)) close();
 }

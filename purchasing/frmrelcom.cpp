@@ -2,13 +2,11 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "app/settings.h"
 #include "platform/clock/shopclock.h"
+#include "app/textreportoutput.h"
 #include "platform/db/dataset.h"
 #include "platform/db/firebirdconnection.h"
-#include "platform/device/portmap.h"
 #include "platform/device/printerport.h"
-#include "platform/settings/inifile.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dblookupcombobox.h"
@@ -222,7 +220,7 @@ void Tfrmrelcom::ImprimeSintetico() {
     printPurchaseSummary(report, *dmvend->juxdados, chosen, purchaseReportTitle(*dmvend->juxdados, chosen.company),
                          shopToday());
     report.setPrintDialog([](TextPrintChoice& choice) { return chooseTextPrint(choice, u"Relação de Compras"_s); });
-    PrinterPort port(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
+    PrinterPort port(programPorts());
     port.setPortName(u"LPT1"_s);
     report.close(port);
 }

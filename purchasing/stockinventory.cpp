@@ -3,6 +3,7 @@
 #include "platform/db/valueconversion.h"
 #include "platform/text/datetimeformat.h"
 #include "platform/text/numberformat.h"
+#include "platform/textprint/textfigures.h"
 #include "platform/textprint/textreport.h"
 #include "platform/textprint/textstyle.h"
 #include "purchasing/stockreportpage.h"
@@ -38,18 +39,39 @@ struct Product {
 
 constexpr int InventoryLastLine = 61;
 const QString Code = u"00000"_s;
+// Every figure with thousands separators, however large.
 const QString InventoryQuantity = u"#,##0.00"_s;
+const QString InventoryCost = u"#,###.000"_s;
 const QString InventoryMoney = u"##,##0.00"_s;
 const QString Total = u"#,###,##0.00"_s;
-const QString Margin = u"####0.0"_s;
+const QString Margin = u"#,##0.0"_s;
 
-// A figure wider than its mask gives up its thousands separators, its right
-// edge kept, rather than run over the figure before it: 4 980 at 223,99 is
-// "1115470,20" beside the price, never "223,91.115.470,20".
-void printFigure(TextReport& report, int line, int column, const QString& mask, Currency value) {
-    if (formatFloat(mask, value).size() <= mask.size()) return report.printNumber(line, column, mask, value);
-    const QString plain = QString(mask).remove(u',');
-    report.printNumber(line, column + int(mask.size() - plain.size()), plain, value);
+// The shortest a description is cut to beside figures too wide for their
+// fields; with less room the figures go on the line below.
+constexpr int ShortestDescription = 10;
+
+// A text before a row's figures, at its column, cut to `width` characters.
+struct LeadingText {
+    int column;
+    QString text;
+    int width;
+    int style = 0;
+};
+
+// Prints a row: its texts, then its figures. Figures too wide for their
+// fields move left into the texts' room (textfigures.h), the texts cut two
+// columns before them, down to `keep` characters of the text at `keepIndex`;
+// below that the figures take the next line. Answers the lines used.
+int printRow(TextReport& report, int line, const std::vector<LeadingText>& texts, size_t keepIndex, int keep,
+             const std::vector<TextFigure>& figures) {
+    const int room = figureStarts(figures).front() - 2;  // the last column the texts may take
+    const bool apart = room < texts[keepIndex].column + keep - 1;
+    for (const LeadingText& t : texts) {
+        const int width = apart ? t.width : std::min(t.width, room - t.column + 1);
+        if (width > 0) report.print(line, t.column, t.text.left(width), t.style);
+    }
+    printFigures(report, apart ? line + 1 : line, figures);
+    return apart ? 2 : 1;
 }
 
 // Lines 1 to 5 of each page.
@@ -95,7 +117,8 @@ public:
     void row(const Product& product) {
         if (!started_) start(product.group);
         if (groupLines_ && product.group != group_) {
-            if (kind_ == InventoryKind::Valuation) totalLine(line_, u"Total do Grupo"_s, groupCost_, groupSale_);
+            if (kind_ == InventoryKind::Valuation)
+                line_ += totalLine(line_, u"Total do Grupo"_s, groupCost_, groupSale_) - 1;
             report().print(line_ + 1, 1, u"Grupo: "_s + product.group);
             line_ += 3;
             group_ = product.group;
@@ -107,20 +130,18 @@ public:
             line_ = 6;
             if (groupLines_) groupLine(product.group);
         }
-        if (kind_ == InventoryKind::ByGroup) listed(product);
-        else valued(product);
-        ++line_;
+        line_ += kind_ == InventoryKind::ByGroup ? listed(product) : valued(product);
     }
 
     void finish() {
         if (!started_) start({});
         if (kind_ == InventoryKind::ByGroup) return;
-        totalLine(line_, u"Total do Grupo"_s, groupCost_, groupSale_);
-        report().rule(line_ + 1, 1, 156);
-        totalLine(line_ + 2, u"Total Geral   "_s, grandCost_, grandSale_);
+        line_ += totalLine(line_, u"Total do Grupo"_s, groupCost_, groupSale_);
+        report().rule(line_, 1, 156);
+        line_ += totalLine(line_ + 1, u"Total Geral   "_s, grandCost_, grandSale_);
         // Negative stock is valued 0: the totals leave it out, and say so.
         if (negativeStock_ > 0)
-            report().print(line_ + 3, 60, u"Produtos com estoque negativo, fora dos totais: %1"_s.arg(negativeStock_));
+            report().print(line_ + 1, 60, u"Produtos com estoque negativo, fora dos totais: %1"_s.arg(negativeStock_));
     }
 
 private:
@@ -139,39 +160,25 @@ private:
         line_ = 8;
     }
 
-    void listed(const Product& p) {
-        TextReport& r = report();
-        r.printNumber(line_, 1, Code, Currency(int(p.reference)), p.marked() ? TextStyle::Bold : TextStyle::Default);
-        r.printNumber(line_, 8, Code, Currency(int(p.code)));
-        r.print(line_, 15, p.description.left(40));
-        r.print(line_, 57, p.referencia);
-        r.printNumber(line_, 78, InventoryQuantity, p.stock);
-        r.printNumber(line_, 88, InventoryQuantity, p.minimum);
-        r.printNumber(line_, 98, InventoryMoney, p.price);
+    static QString code(qint64 value) { return formatFloat(Code, Currency(int(value))); }
+    static int referenceStyle(const Product& p) { return p.marked() ? TextStyle::Bold : TextStyle::Default; }
+
+    // The lines a row took.
+    int listed(const Product& p) {
+        return printRow(report(), line_,
+                        {{1, code(p.reference), 5, referenceStyle(p)},
+                         {8, code(p.code), 5},
+                         {15, p.description, 40},
+                         {57, p.referencia, int(p.referencia.size())}},
+                        2, ShortestDescription,
+                        {{85, formatFloat(InventoryQuantity, p.stock)},
+                         {95, formatFloat(InventoryQuantity, p.minimum)},
+                         {106, formatFloat(InventoryMoney, p.price)}});
     }
 
-    void valued(const Product& p) {
-        TextReport& r = report();
-        if (heading_.showBrand) {
-            r.printNumber(line_, 1, Code, Currency(int(p.code)));
-            r.print(line_, 8, p.description.left(45));
-            r.print(line_, 55, p.brand.left(10));
-        } else {
-            r.printNumber(line_, 1, Code, Currency(int(p.reference)),
-                          p.marked() ? TextStyle::Bold : TextStyle::Default);
-            r.printNumber(line_, 8, Code, Currency(int(p.code)));
-            r.print(line_, 15, p.description.left(45));
-        }
+    int valued(const Product& p) {
         const StockValue value = stockValue(p.stock, p.cost, p.price);
         if (p.stock < Currency()) ++negativeStock_;
-        printFigure(r, line_, 67, InventoryQuantity, p.stock);
-        printFigure(r, line_, 77, u"#,###.000"_s, p.cost);
-        printFigure(r, line_, 88, InventoryMoney, value.totalCost);
-        printFigure(r, line_, 99, InventoryMoney, p.price);
-        printFigure(r, line_, 110, InventoryMoney, value.totalSale);
-        printFigure(r, line_, 123, InventoryMoney, value.net);
-        r.printNumber(line_, 134, Margin, value.margin);
-        r.print(line_, 142, u"%"_s);
         if (value.totalCost > Currency()) {
             groupCost_ += value.totalCost;
             grandCost_ += value.totalCost;
@@ -180,16 +187,28 @@ private:
             groupSale_ += value.totalSale;
             grandSale_ += value.totalSale;
         }
+        const std::vector<TextFigure> figures{
+            {74, formatFloat(InventoryQuantity, p.stock)},   {85, formatFloat(InventoryCost, p.cost)},
+            {96, formatFloat(InventoryMoney, value.totalCost)}, {107, formatFloat(InventoryMoney, p.price)},
+            {118, formatFloat(InventoryMoney, value.totalSale)}, {131, formatFloat(InventoryMoney, value.net)},
+            {140, formatFloat(Margin, value.margin)},          {142, u"%"_s}};
+        if (heading_.showBrand)
+            return printRow(report(), line_, {{1, code(p.code), 5}, {8, p.description, 45}, {55, p.brand, 10}}, 1,
+                            ShortestDescription, figures);
+        return printRow(report(), line_,
+                        {{1, code(p.reference), 5, referenceStyle(p)}, {8, code(p.code), 5}, {15, p.description, 45}},
+                        2, ShortestDescription, figures);
     }
 
-    void totalLine(int line, const QString& caption, Currency cost, Currency sale) {
-        TextReport& r = report();
-        r.print(line, 60, caption, TextStyle::Bold);
-        r.printNumber(line, 85, Total, cost, TextStyle::Bold);
-        r.printNumber(line, 107, Total, sale, TextStyle::Bold);
-        r.printNumber(line, 120, Total, sale - cost, TextStyle::Bold);
-        r.printNumber(line, 134, Margin, marginOf(sale, cost), TextStyle::Bold);
-        r.print(line, 142, u"%"_s, TextStyle::Bold);
+    // The lines the total took: its caption kept whole.
+    int totalLine(int line, const QString& caption, Currency cost, Currency sale) {
+        const int bold = TextStyle::Bold;
+        return printRow(report(), line, {{60, caption, int(caption.size()), bold}}, 0, int(caption.size()),
+                        {{96, formatFloat(Total, cost), bold},
+                         {118, formatFloat(Total, sale), bold},
+                         {131, formatFloat(Total, sale - cost), bold},
+                         {140, formatFloat(Margin, marginOf(sale, cost)), bold},
+                         {142, u"%"_s, bold}});
     }
 
     TextPageWriter& out_;

@@ -16,6 +16,7 @@
 #include "platform/testing/givingup.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
+#include "platform/ui/errorlog.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,18 +171,25 @@ TEST_F(ReportMailTest, SmtpSendCarriesTheChosenFilesAndRemovesThem) {
     SinkOnThread sink(u"loja@exemplo.com.br"_s, u"s3nh@"_s);
     const QString stored = ProtectedStore(gPastaSistema).protect(u"s3nh@"_s);
     configure(1, sink.port(), u"loja@exemplo.com.br"_s, stored, u"A"_s);
+    // Each option says what it attaches.
     struct Case {
         QRadioButton* Tfrmsendmail::*option;
+        QString label;
         QStringList files;
     };
     const Case cases[] = {
-        {&Tfrmsendmail::RadioButtonHTM, {u"Pedido 000012.pdf"_s, u"Pedido 000012.xlsx"_s}},
-        {&Tfrmsendmail::RadioButtonPDF, {u"Pedido 000012.pdf"_s}},
-        {&Tfrmsendmail::RadioButtonxls, {u"Pedido 000012.xlsx"_s}},
+        {&Tfrmsendmail::RadioButtonHTM, u"Ambos (Excel + PDF)"_s, {u"Pedido 000012.pdf"_s, u"Pedido 000012.xlsx"_s}},
+        {&Tfrmsendmail::RadioButtonPDF, u"Documento PDF"_s, {u"Pedido 000012.pdf"_s}},
+        {&Tfrmsendmail::RadioButtonxls, u"Planilha Excel (XLSX)"_s, {u"Pedido 000012.xlsx"_s}},
     };
     for (const Case& c : cases) {
         ScriptedDialogs answers{Answer::Ok};
-        send([&](Tfrmsendmail& f) { (f.*c.option)->setChecked(true); });
+        send([&](Tfrmsendmail& f) {
+            QRadioButton* option = f.*c.option;
+            EXPECT_EQ(option->text(), c.label);
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+            EXPECT_TRUE(option->isChecked()) << c.label.toStdString();
+        });
         EXPECT_EQ(answers.texts(), QStringList{u"O e-mail foi enviado com sucesso!"_s});
         const Received mail = parse(sink.messages().last());
         EXPECT_EQ(mail.attachments.keys(), c.files);
@@ -214,16 +222,52 @@ TEST_F(ReportMailTest, AMailCarriesOnlyItsSendersPresets) {
         EXPECT_FALSE(body.contains(left)) << body.toStdString();
 }
 
-TEST_F(ReportMailTest, RefusedLoginIsShownWithItsReason) {
+// A send that fails is told in Portuguese, the mail library's own words
+// written to the error log.
+TEST_F(ReportMailTest, AFailedSendIsToldInPortugueseAndLoggedInFull) {
     SinkOnThread sink(u"loja@exemplo.com.br"_s, u"s3nh@"_s);
-    configure(1, sink.port(), u"loja@exemplo.com.br"_s, u"errada"_s, u"A"_s);
-    ScriptedDialogs answers{Answer::Ok};
-    send();
-    ASSERT_EQ(answers.shown().size(), 1u);
-    EXPECT_TRUE(answers.shown()[0].text.startsWith(u"O e-mail não foi enviado!\n"_s));
-    EXPECT_GT(answers.shown()[0].text.size(), QString(u"O e-mail não foi enviado!\n"_s).size());
-    EXPECT_TRUE(sink.messages().isEmpty());
-    EXPECT_EQ(leftInTemp(), QStringList());
+    int closedPort = 0;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+        closedPort = closed.serverPort();
+    }
+    struct Case {
+        const char* name;
+        QString host, password;
+        int port;
+        QString told, logged;
+    };
+    const Case cases[] = {
+        {"refused login", u"127.0.0.1"_s, u"errada"_s, sink.port(),
+         u"O servidor de e-mail 127.0.0.1 recusou o usuário e a senha."_s, u"Login denied"_s},
+        {"refused connection", u"127.0.0.1"_s, u"s3nh@"_s, closedPort,
+         u"O servidor de e-mail 127.0.0.1 recusou a conexão na porta %1: confira a porta e a segurança."_s.arg(
+             closedPort),
+         u"Couldn't connect to server"_s},
+        {"unknown server", u"smtp.nao-existe.invalid"_s, u"s3nh@"_s, 25,
+         u"O servidor de e-mail smtp.nao-existe.invalid não foi encontrado: confira o endereço do servidor SMTP."_s,
+         u"resolve host"_s},
+    };
+    QTemporaryDir logs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        module->zsqlite->execute("delete from confnfe");
+        configure(1, c.port, u"loja@exemplo.com.br"_s, ProtectedStore(gPastaSistema).protect(c.password), u"A"_s,
+                  c.host);
+        module->tblconfnfe->close();  // read again, as the settings screen leaves it
+        const QString log = logs.filePath(u"LogMenu.log"_s);
+        QFile::remove(log);
+        ErrorLogRedirect redirect(log);
+        ScriptedDialogs answers{Answer::Ok};
+        send();
+        EXPECT_EQ(answers.texts(), QStringList{u"O e-mail não foi enviado!\n"_s + c.told});
+        QFile written(log);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(written.readAll());
+        EXPECT_TRUE(logged.contains(c.logged)) << logged.toStdString();
+        EXPECT_TRUE(sink.messages().isEmpty());
+    }
 }
 
 TEST_F(ReportMailTest, AMissingSenderIsToldByWhereToFillItIn) {

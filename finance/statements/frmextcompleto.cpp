@@ -2,14 +2,12 @@
 
 #include "app/datamodule.h"
 #include "app/globals.h"
-#include "app/settings.h"
+#include "app/textreportoutput.h"
 #include "finance/receipts/receiptoutput.h"
 #include "finance/statements/reportfilters.h"
 #include "finance/statements/statementroll.h"
 #include "platform/clock/shopclock.h"
 #include "platform/db/firebirdconnection.h"
-#include "platform/device/portmap.h"
-#include "platform/settings/inifile.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/errorhandler.h"
 #include "platform/ui/handlers.h"
@@ -197,7 +195,7 @@ void Tfrmextcompleto::btnimprimirClick() {
                                                         : RollCompany{company.rows.front()[5].toString(),
                                                                       company.rows.front()[3].toString()};
         writeReceiptText(
-            PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s), gBobina,
+            programPorts(), gBobina,
             statementRoll(completeStatementDb(), entries_, clients_, chosen, roll, !chkprodutos->isChecked()), 1,
             false);
         return;

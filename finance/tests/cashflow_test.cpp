@@ -1,4 +1,5 @@
 #include "app/datamodule.h"
+#include "app/testing/reportsheet.h"
 #include "finance/cashflow.h"
 #include "finance/frmfluxo.h"
 #include "finance/frmresfin.h"
@@ -70,6 +71,7 @@ protected:
         PageModel shown;
         ScriptedModals modals{modalStep<ReportPreview>([&shown](ReportPreview& preview) {
             shown = preview.model();
+            expectHeadingsOverFigures(preview);
             preview.close();
         })};
         form.btnimprimir->click();

@@ -1,5 +1,6 @@
 #include "app/datamodule.h"
 #include "app/settings.h"
+#include "app/testing/reportsheet.h"
 #include "finance/cashclosing.h"
 #include "finance/frmrelcaixa.h"
 #include "finance/tests/financefixture.h"
@@ -20,6 +21,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -222,6 +226,28 @@ TEST_F(Closing, TheScreenPrintsTheChosenShiftToTheRoll) {
         form->btnimprimir->click();
     }
     saveScreenshot(*form, u"frmrelcaixa"_s);
+}
+
+// A sale of thousands: the A4 closing's form lines carry their thousands
+// separators as its totals do, as the PDF saved from its preview reads.
+TEST_F(Closing, FormLinesCarryThousandsAsTheTotalsDo) {
+    sale(15, 1, 4999);
+    line(15, 1, 1, 4999);
+    FormHandle<Tfrmrelcaixa> form(new Tfrmrelcaixa);
+    showScreen(*form);
+    setTypedDate(form->edtdata, today);
+    form->edtdataExit();
+    form->tblcaixa->locate({u"CAX_TERMINAL"_s, u"CAX_TURNO"_s}, {4, 2});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"caixa.pdf"_s);
+    {
+        ScriptedModals modals{modalStep<ReportPreview>([&](ReportPreview& p) { saveFromPreview(p, pdf); })};
+        QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+    }
+    const QString printed = pdfText(pdf);
+    EXPECT_TRUE(printed.contains(u"5.079,00"_s)) << printed.toStdString();  // 60 + 20 + 4 999 in cash
+    static const QRegularExpression unseparated(u"\\d{4},\\d{2}"_s);
+    EXPECT_FALSE(printed.contains(unseparated)) << printed.toStdString();
 }
 
 // "Imprimir" before a day's shifts are listed says what is missing.

@@ -1,4 +1,5 @@
 #include "app/datamodule.h"
+#include "app/testing/reportsheet.h"
 #include "app/globals.h"
 #include "finance/frmpgrextrato.h"
 #include "finance/frmrchq1.h"
@@ -142,6 +143,7 @@ TEST_F(PayablesReports, TheStatementWithAndWithoutACompany) {
     ScriptedModals modals{modalStep<ReportPreview>([&texts, &clipped](ReportPreview& preview) {
         texts = pageTexts(preview.model());
         clipped = clippedTexts(preview.model().pages.front());
+        expectHeadingsOverFigures(preview);
         preview.close();
     })};
     form->btnimprimir->click();

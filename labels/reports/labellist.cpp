@@ -28,6 +28,7 @@ LabelList expandLabels(const LabelList& selection) {
     LabelList labels;
     for (const LabelRow& row : selection.rows()) {
         LabelRow copy = row;
+        copy.fullDescription = row.descricao;
         copy.descricao = row.descricao.left(PrintedDescriptionLength);
         for (int i = 0; i < row.etiquetas; ++i) labels.insert(copy);
     }

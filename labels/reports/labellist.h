@@ -17,6 +17,9 @@ struct LabelRow {
     Currency preco;
     QString ref;  // the product's reference
     Currency custo;
+    // On the print list, the description as the selection holds it: the
+    // shelf card cuts its start at a word.
+    QString fullDescription{};
 };
 
 class LabelList {

@@ -57,6 +57,15 @@ Element barcodeInset(QRectF rect) { return barcode(rect.adjusted(1, 0, -1, 0)); 
 Element frame(QRectF rect, double penWidth) { return {Kind::Frame, rect, {}, Left, {}, penWidth}; }
 
 QString description(const Values& v) { return v.row.descricao; }
+// The printed start of a longer name ends at its last whole word, marked
+// as cut: on a shelf card's two big lines a word cut short reads as another.
+QString wordCutDescription(const Values& v) {
+    const LabelRow& row = v.row;
+    if (row.fullDescription.size() <= row.descricao.size()) return row.descricao;
+    const QString start = row.fullDescription.left(row.descricao.size() + 1);
+    const qsizetype space = start.lastIndexOf(u' ');
+    return (space > 0 ? start.left(space).trimmed() : row.descricao) + u"..."_s;
+}
 QString blank(const Values&) { return u" "_s; }
 QString nothing(const Values&) { return {}; }
 QString companyName(const Values& v) { return v.companyName; }
@@ -378,7 +387,7 @@ std::vector<SheetLayout> makeLayouts() {
              0,
              false,
              {
-                 wrapped({0, 0.5, 93.4, 39.7}, comic(40), TopCentred, description),
+                 wrapped({0, 0.5, 93.4, 39.7}, comic(40), TopCentred, wordCutDescription),
                  text({0, 47.1, 93.4, 20.9}, comic(40), Centred,
                       [](const Values& v) { return u"R$ "_s + v.price(u"###,##0.00"); }),
              }};

@@ -3,6 +3,7 @@
 #include "labels/component/productbarcode.h"
 #include "labels/reports/sheetlayouts.h"
 #include "platform/db/dataset.h"
+#include "platform/report/pdfexport.h"
 #include "platform/report/report.h"
 #include "platform/report/reportdata.h"
 #include "platform/report/reportjob.h"
@@ -57,7 +58,7 @@ BarcodeType barcodeType(const QString& code) {
 // that it never runs over the next label. (A value, whose cut would read as
 // another, prints whole in a smaller font: fitWidth.)
 void cutToBox(ReportElement& element, const SheetElement& design) {
-    while (!element.text.isEmpty() && textWidth(element.text, element.font) > design.rect.width()) element.text.chop(1);
+    element.text = cutToWidth(element.text, element.font, design.rect.width());
 }
 
 // A wrapped text in its box: its font made smaller half a point at a time
@@ -166,8 +167,13 @@ void runSheetReport(int layoutIndex, const LabelList& labels, Dataset* company, 
         settings.showSetup = false;
         QPrinter printer;
         if (dialogs().choosePrinter(printer, u"Imprimir"_s)) {
+            // "Print to file" answered "Imprimir": the labels go into the
+            // file at once, with no preview to print from again.
+            if (!printer.outputFileName().isEmpty()) {
+                writePdf(sheet.pages(), printer.outputFileName(), {u"Etiquetas"_s, {}, {}});
+                return;
+            }
             settings.printerName = printer.printerName();
-            settings.outputFileName = printer.outputFileName();
             settings.copies = printer.copyCount();
         }
     } else {

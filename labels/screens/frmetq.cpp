@@ -176,7 +176,10 @@ void Tfrmetq::dbedit6Enter() {
 }
 
 void Tfrmetq::DBEdit6Exit() {
-    if (searchProduct()) Edit1->setText(quantityFromStock(tblproduto->fieldByName(u"QTDATUAL"_s).asCurrency()));
+    if (!searchProduct()) return;
+    Edit1->setText(quantityFromStock(tblproduto->fieldByName(u"QTDATUAL"_s).asCurrency()));
+    // Proposed, not typed: what the operator types replaces it.
+    Edit1->selectAll();
 }
 
 bool Tfrmetq::searchProduct() {

@@ -5,7 +5,6 @@
 #include "platform/testing/golden.h"
 #include "platform/testing/scripteddialogs.h"
 #include "platform/testing/scriptedmodals.h"
-#include "platform/textprint/textpreview.h"
 #include "platform/ui/screens.h"
 
 #include <QDir>
@@ -119,7 +118,8 @@ TEST_F(PriceList, Filters) {
     }
 }
 
-// A PDF file chosen in the print dialog gets the list; no port is asked for.
+// A PDF file chosen in the print dialog gets the list at once, with no
+// preview; no port is asked for.
 TEST_F(PriceList, TheScreenPrintsIntoTheFileChosenInThePrintDialog) {
     product(1, u"PARAFUSO"_s);
     registerMasterdata();
@@ -128,7 +128,7 @@ TEST_F(PriceList, TheScreenPrintsIntoTheFileChosenInThePrintDialog) {
     const QString pdf = QDir(database.folder()).filePath(u"lista.pdf"_s);
     {
         ScriptedDialogs answers{pdf};
-        ScriptedModals modals{modalStep<TextPreview>([](TextPreview& preview) { preview.printClick(); })};
+        ScriptedModals noPreview;  // the file is written at once
         form->btnimprimir->click();
         ASSERT_EQ(answers.shown().size(), 1u);
         EXPECT_EQ(answers.shown()[0].kind, DialogKind::Printer);

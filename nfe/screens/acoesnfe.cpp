@@ -21,10 +21,9 @@
 #include "platform/device/printerport.h"
 #include "platform/mail/mailclient.h"
 #include "platform/mail/mailmessage.h"
-#include "platform/settings/inifile.h"
 #include "platform/textprint/textreport.h"
 #include "platform/ui/dialogs.h"
-#include "app/settings.h"
+#include "app/textreportoutput.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -359,7 +358,7 @@ void AcoesNFe::Consulta(int empresa, int orcamento, const QDateTime& agora) {
     status(u"Visualizando..."_s);
     TextReport relatorio =
         RelatorioConsulta(emissao_.documento().empresaRow.text(u"EMP_DESCRICAO"_s), agora, nfeArquivo, resposta);
-    PrinterPort porta(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
+    PrinterPort porta(programPorts());
     porta.setPortName(u"LPT1"_s);
     relatorio.close(porta);
 }

@@ -34,6 +34,13 @@ PortMap PortMap::fromIni(const IniFile& ini, const QString& section) {
     return map;
 }
 
+PortMap PortMap::fromSettingsFile(const QString& path, const QString& section) {
+    PortMap map;
+    map.settingsPath_ = path;
+    map.settingsSection_ = section;
+    return map;
+}
+
 void PortMap::set(const QString& portName, const QString& target) {
     table_.insert(portName.trimmed().toUpper(), target.trimmed());
 }
@@ -41,8 +48,10 @@ void PortMap::set(const QString& portName, const QString& target) {
 PortTarget PortMap::resolve(const QString& portName) const {
     const QString name = portName.trimmed();
     if (name.isEmpty()) throw std::runtime_error("Porta de impressão não informada.");
-    const auto it = table_.constFind(name.toUpper());
-    if (it != table_.constEnd() && !it.value().isEmpty()) return parseTarget(it.value());
+    const QMap<QString, QString> table =
+        settingsPath_.isEmpty() ? table_ : fromIni(IniFile(settingsPath_), settingsSection_).table_;
+    const auto it = table.constFind(name.toUpper());
+    if (it != table.constEnd() && !it.value().isEmpty()) return parseTarget(it.value());
     if (looksLikeDeviceName(name)) throw std::runtime_error(u"Porta %1 não configurada."_s.arg(name).toStdString());
     return {PortTarget::Kind::File, name};
 }

@@ -22,8 +22,12 @@ class PortMap {
 public:
     PortMap() = default;
     explicit PortMap(const QMap<QString, QString>& table);
-    // Every key of one section of the program's settings file.
+    // Every key of one section of the program's settings file, as it is now.
     static PortMap fromIni(const IniFile& ini, const QString& section);
+    // The keys of a section of the settings file at `path`, read again each
+    // time a name is resolved: a port set while the program runs is found
+    // at once, with no restart.
+    static PortMap fromSettingsFile(const QString& path, const QString& section);
 
     void set(const QString& portName, const QString& target);
 
@@ -33,4 +37,5 @@ public:
 
 private:
     QMap<QString, QString> table_;  // keys in upper case
+    QString settingsPath_, settingsSection_;  // read at each resolve when set
 };

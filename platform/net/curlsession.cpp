@@ -94,7 +94,9 @@ void CurlSession::perform(const QString& what) {
     const CURLcode code = curl_easy_perform(curl_);
     if (code == CURLE_OK) return;
     const QString reason = QString::fromLocal8Bit(error_[0] ? error_ : curl_easy_strerror(code));
-    throw std::runtime_error(u"%1: %2"_s.arg(what, reason).toStdString());
+    long systemError = 0;
+    curl_easy_getinfo(curl_, CURLINFO_OS_ERRNO, &systemError);
+    throw TransferFailure(u"%1: %2"_s.arg(what, reason), int(code), systemError);
 }
 
 long CurlSession::responseCode() const {

@@ -6,11 +6,27 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <stdexcept>
 #include <stop_token>
 #include <vector>
 
 typedef void CURL;
 struct curl_slist;
+
+// A transfer that failed: "<what>: <curl's reason>", with curl's code and
+// the system's error number of the connection (0 when there is none), for
+// callers that tell the operator why in their own words.
+class TransferFailure : public std::runtime_error {
+public:
+    TransferFailure(const QString& message, int code, long systemError)
+        : std::runtime_error(message.toStdString()), code_(code), systemError_(systemError) {}
+    int code() const { return code_; }
+    long systemError() const { return systemError_; }
+
+private:
+    int code_;
+    long systemError_;
+};
 
 class CurlSession {
 public:
@@ -35,7 +51,7 @@ public:
     // Sends `data` as the upload body.
     void setUploadData(QByteArray data);
 
-    // Throws std::runtime_error "<what>: <curl's reason>" on failure.
+    // Throws TransferFailure "<what>: <curl's reason>" on failure.
     void perform(const QString& what);
 
     // Last response code of the server (SMTP, FTP, HTTP).

@@ -7,7 +7,6 @@
 
 struct PrintSettings {
     QString printerName{};  // empty: the default printer
-    QString outputFileName{};  // "print to file" chosen before: the PDF written in place of a printer
     QString documentName{};  // the job's name; empty: the report's title
     int copies = 1;  // 0 leaves the printer's own count
     bool showSetup = false;  // the print dialog before anything is sent

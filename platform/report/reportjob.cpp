@@ -25,7 +25,6 @@ std::optional<PageModel> prepareReports(const std::vector<Report*>& reports, con
 bool printPages(const PageModel& pages, const PrintSettings& settings) {
     PrintOptions options;
     options.printerName = settings.printerName;
-    options.outputFileName = settings.outputFileName;
     options.copies = settings.copies;
     options.documentName = settings.documentName;
     if (settings.showSetup)

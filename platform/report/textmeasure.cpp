@@ -34,3 +34,18 @@ QFont fontToFit(const QString& text, QFont font, double widthMm) {
     while (font.pointSizeF() > 2 && textWidth(text, font) > widthMm) font.setPointSizeF(font.pointSizeF() - 0.5);
     return font;
 }
+
+QString cutToWidth(const QString& text, const QFont& font, double widthMm) {
+    if (textWidth(text, font) <= widthMm) return text;
+    // The longest start that fits, found in a few measures: a report of a
+    // year cuts a name on most of its rows.
+    qsizetype fits = 0, tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        if (textWidth(text.left(middle), font) <= widthMm) fits = middle;
+        else tooLong = middle;
+    }
+    QString cut = text.left(fits);
+    while (cut.endsWith(u' ')) cut.chop(1);
+    return cut;
+}

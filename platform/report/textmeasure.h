@@ -11,3 +11,6 @@ double textWidth(const QString& text, const QFont& font);
 // `font` made smaller half a point at a time (down to 2 points) until one
 // line of `text` is no wider than `widthMm`.
 QFont fontToFit(const QString& text, QFont font, double widthMm);
+// `text`, or, when one line of it is wider than `widthMm`, its longest start
+// that is not, without trailing blanks: a name cut to the room of its box.
+QString cutToWidth(const QString& text, const QFont& font, double widthMm);

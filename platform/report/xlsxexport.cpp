@@ -48,9 +48,11 @@ const PlacedBand* detailBandHolding(const Page& page, const PageItem& item) {
 class SheetColumns {
 public:
     explicit SheetColumns(const PageModel& model) {
+        // A record's empty texts mark their columns too: a heading over a
+        // column printed empty ("Nota" of sales without a note) keeps it.
         for (const Page& page : model.pages)
             for (const PageItem& item : page.items) {
-                if (item.kind != PageItem::Kind::Text || item.text.isEmpty() || item.band != BandType::Detail) continue;
+                if (item.kind != PageItem::Kind::Text || item.band != BandType::Detail) continue;
                 const PlacedBand* band = detailBandHolding(page, item);
                 for (Columns* columns : {&levels_[band ? band->name : QString()], &all_}) {
                     double& right = (*columns)[leftKey(item.rect)];

@@ -219,17 +219,21 @@ bool TextReport::close(PrinterPort& port) {
     settings_.printerName = choice.printerName;
     settings_.printerKind = choice.printerKind;
     const auto writer = std::exchange(writer_, nullptr);
-    const bool toFile = !choice.fileName.isEmpty();
-    const bool streamed = writer && settings_.preview && (toFile || settings_.printerKind != TextPrinterKind::Grafico);
+    // "Print to file" answered the dialog's "Imprimir": the pages go into the
+    // file at once, with no preview to print from again.
+    if (!choice.fileName.isEmpty()) {
+        if (writer) writer(*this);
+        return writePdf(drawTextReport(*this), choice.fileName, {settings_.title, {}, {}});
+    }
+    const bool streamed = writer && settings_.preview && settings_.printerKind != TextPrinterKind::Grafico;
     if (writer && !streamed) writer(*this);
-    if (settings_.printerKind == TextPrinterKind::Grafico && !toFile) return printDrawn(choice.copies);
+    if (settings_.printerKind == TextPrinterKind::Grafico) return printDrawn(choice.copies);
     if (streamed) {
         if (!writeWhilePreviewing(writer)) return false;
     } else if (settings_.preview) {
         TextPreview preview(previewPages());
         if (preview.showModal() != mrOk) return false;
     }
-    if (toFile) return writePdf(drawTextReport(*this), choice.fileName, {settings_.title, {}, {}});
     if (settings_.printerName.isEmpty()) {
         port.setPortName(choice.portName);
         sendBytes(port, choice.copies);

@@ -111,9 +111,9 @@ public:
     // preview window; then the printer bytes, once per copy, to the printer
     // of the print manager or else to the port, or the drawn pages to a
     // graphic printer (printed from the preview's button when it shows).
-    // A file chosen in the dialog gets the drawn pages as PDF, after the
-    // preview when one shows. Returns false when the dialog, the preview or
-    // the progress window was cancelled: nothing is printed then.
+    // A file chosen in the dialog gets the drawn pages as PDF at once, with
+    // no preview. Returns false when the dialog, the preview or the progress
+    // window was cancelled: nothing is printed then.
     bool close(PrinterPort& port);
 
 private:

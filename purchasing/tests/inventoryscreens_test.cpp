@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/menuopen.h"
 #include "app/testing/menuentries.h"
+#include "app/testing/reportsheet.h"
 #include "app/testing/standinscreen.h"
 #include "platform/db/dataset.h"
 #include "platform/report/reportpreview.h"
@@ -224,6 +225,7 @@ TEST_F(InventoryScreens, ProductsWithoutStock) {
     {
         ScriptedModals preview{modalStep<ReportPreview>([&texts](ReportPreview& p) {
             for (const Page& page : p.model().pages) texts << page.texts();
+            expectHeadingsOverFigures(p);
             if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
                 p.resize(900, 760);
                 p.show();

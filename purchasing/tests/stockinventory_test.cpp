@@ -180,24 +180,75 @@ TEST_F(StockInventory, StockInventoryPages) {
     EXPECT_TRUE(lines.last().endsWith(u"Produtos com estoque negativo, fora dos totais: 1"_s));
 }
 
-// A line whose totals reach a million: each figure stays in its own
-// columns, the one beside it whole, and the totals add up.
-TEST_F(StockInventory, SevenFigureTotalsLeaveTheirNeighboursWhole) {
-    db->execute(u"update produtos set qtdatual = 4980, custo = 150, preco = 223.99 where pro_codigo = :p"_s,
-                {{u"p"_s, Juice}});
-    const TextReport report = inventory(InventoryKind::Valuation);
-    const QString juice = lineStarting(report, u"00000  00004  SUCO DE UVA"_s);
-    EXPECT_EQ(field(juice, 67, 9), u"4.980,00"_s);
-    EXPECT_EQ(field(juice, 88, 10), u"747000,00"_s);  // 4 980 x 150
-    EXPECT_EQ(field(juice, 99, 10), u"223,99"_s);
-    EXPECT_EQ(field(juice, 109, 10), u"1115470,20"_s);  // 4 980 x 223,99
-    EXPECT_EQ(field(juice, 122, 10), u"368470,20"_s);
-    EXPECT_TRUE(juice.contains(u" 223,99 1115470,20 "_s)) << juice.toStdString();
-    const QStringList lines = reportLines(report);
-    const qsizetype total = lines.indexOf(QRegularExpression(u" +Total Geral.*"_s));
-    ASSERT_GT(total, 0);
-    const Currency sales = toCurrency(db->value(u"select sum(qtdatual * preco) from produtos where qtdatual > 0"_s));
-    EXPECT_EQ(field(lines[total], 107, 12), formatFloat(u"#,###,##0.00", sales));
+// The figures at the end of a printed line, as a reader splits it: each
+// stands apart, written in one style (thousands separated), or the line is
+// refused with what it shows.
+QStringList trailingFigures(const QString& line, int count) {
+    const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+    static const QRegularExpression figure(u"^(-?\\d{1,3}(\\.\\d{3})*,\\d+|%)$"_s);
+    QStringList figures = words.mid(std::max<qsizetype>(0, words.size() - count));
+    for (const QString& f : figures)
+        if (!figure.match(f).hasMatch()) return {u"ilegível: "_s + line};
+    return figures;
+}
+
+// Figures of eight digits and more, as a year of a busy shop reaches and as
+// far as the database holds: each stands apart from its neighbours, in one
+// style, on the product's line or the line below it, and the totals add up.
+TEST_F(StockInventory, FiguresOfEightAndMoreDigitsStandApartInOneStyle) {
+    struct Product {
+        int code;
+        const char *stock, *cost, *price;
+    };
+    const Product products[] = {
+        {Juice, "99971", "101", "209"},
+        {Water, "12345678.9", "1234567.891", "2345678.9"},
+        {Beer, "99999999999999.9999", "1", "1"},
+    };
+    Currency grandCost, grandSale;
+    for (const Product& p : products)
+        db->execute(u"update produtos set qtdatual = :q, custo = :c, preco = :p where pro_codigo = :code"_s,
+                    {{u"q"_s, QString::fromLatin1(p.stock)},
+                     {u"c"_s, QString::fromLatin1(p.cost)},
+                     {u"p"_s, QString::fromLatin1(p.price)},
+                     {u"code"_s, p.code}});
+    for (const QVariantList& row : db->query(u"select qtdatual, custo, preco from produtos where qtdatual > 0"_s).rows) {
+        grandCost += toCurrency(row[0]) * toCurrency(row[1]);
+        grandSale += toCurrency(row[0]) * toCurrency(row[2]);
+    }
+    for (const bool brand : {false, true}) {
+        InventoryHeading h = heading();
+        h.showBrand = brand;
+        const QStringList lines = reportLines(inventory(InventoryKind::Valuation, {}, h));
+        for (const Product& p : products) {
+            SCOPED_TRACE(p.code);
+            const Currency stock = *Currency::parse(QString::fromLatin1(p.stock).replace(u'.', u',')),
+                           cost = *Currency::parse(QString::fromLatin1(p.cost).replace(u'.', u',')),
+                           price = *Currency::parse(QString::fromLatin1(p.price).replace(u'.', u','));
+            const StockValue value = stockValue(stock, cost, price);
+            const QString code = formatFloat(u"00000", Currency(p.code));
+            const qsizetype at = lines.indexOf(QRegularExpression(u"^("_s + code + u"|\\d{5}  "_s + code + u") .*"_s));
+            ASSERT_GE(at, 0);
+            // The figures are on the product's line, or alone on the next.
+            const QString figuresLine =
+                trailingFigures(lines[at], 8).size() == 8 ? lines[at] : lines.value(at + 1);
+            EXPECT_EQ(trailingFigures(figuresLine, 8),
+                      (QStringList{formatFloat(u"#,##0.00", stock), formatFloat(u"#,###.000", cost),
+                                   formatFloat(u"##,##0.00", value.totalCost), formatFloat(u"##,##0.00", price),
+                                   formatFloat(u"##,##0.00", value.totalSale), formatFloat(u"##,##0.00", value.net),
+                                   formatFloat(u"#,##0.0", value.margin), u"%"_s}))
+                << lines[at].toStdString() << '\n' << lines.value(at + 1).toStdString();
+        }
+        const qsizetype total = lines.indexOf(QRegularExpression(u" +Total Geral.*"_s));
+        ASSERT_GT(total, 0);
+        const QString totalFigures =
+            trailingFigures(lines[total], 5).size() == 5 ? lines[total] : lines.value(total + 1);
+        EXPECT_EQ(trailingFigures(totalFigures, 5),
+                  (QStringList{formatFloat(u"#,###,##0.00", grandCost), formatFloat(u"#,###,##0.00", grandSale),
+                               formatFloat(u"#,###,##0.00", grandSale - grandCost),
+                               formatFloat(u"#,##0.0", marginOf(grandSale, grandCost)), u"%"_s}))
+            << lines[total].toStdString() << '\n' << lines.value(total + 1).toStdString();
+    }
 }
 
 TEST_F(StockInventory, MarkedProductsPrintTheirReferenceInBold) {

@@ -5,6 +5,7 @@
 #include "app/menuopen.h"
 #include "app/settings.h"
 #include "app/testing/menuentries.h"
+#include "app/testing/reportsheet.h"
 #include "app/testing/standinscreen.h"
 #include "platform/clock/shopclock.h"
 #include "platform/report/reportpreview.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +77,25 @@ TEST_F(StockReportScreens, TheConferenceClearsItsStartDateWhenActiveAgain) {
     EXPECT_LE(form->minimumSizeHint().width(), 1280);
 }
 
+// "Print to file" chosen in the set-up dialog: the conference goes into
+// that PDF at once, with no preview to print from again; its text reads back.
+TEST_F(StockReportScreens, TheConferencePrintedToAFileIsWrittenThere) {
+    FormHandle<Tfrmconfest> form = openScreen<Tfrmconfest>();
+    form->maskdatain->setDate(march(1));
+    form->JvDateEdit1->setDate(march(31));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"conferencia.pdf"_s);
+    {
+        ScriptedDialogs answers{pdf};
+        ScriptedModals noPreview;
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(answers.shown().size(), 1u);
+    }
+    const QString printed = pdfText(pdf);
+    EXPECT_TRUE(printed.contains(u"Produtos movimentados de 01/03/2026 a 31/03/2026"_s)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(u"000001 ARROZ"_s)) << printed.toStdString();
+}
+
 TEST_F(StockReportScreens, WithoutMovementPreviewsTheBandedReport) {
     FormHandle<Tfrmsemmov> form = openScreen<Tfrmsemmov>();
     ASSERT_TRUE(form);
@@ -90,6 +112,7 @@ TEST_F(StockReportScreens, WithoutMovementPreviewsTheBandedReport) {
     {
         ScriptedModals preview{modalStep<ReportPreview>([&](ReportPreview& p) {
             for (const Page& page : p.model().pages) texts << page.texts();
+            expectHeadingsOverFigures(p);
             p.resize(1280, 800);
             saveScreenshot(p, u"tqrmdsemmov"_s);
         })};

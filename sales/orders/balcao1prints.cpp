@@ -2,9 +2,8 @@
 
 #include "app/centraliza.h"
 #include "app/globals.h"
-#include "app/settings.h"
+#include "app/textreportoutput.h"
 #include "platform/device/printerport.h"
-#include "platform/settings/inifile.h"
 #include "platform/text/accents.h"
 #include "platform/text/numberformat.h"
 
@@ -160,7 +159,7 @@ QStringList ImprimeTexto80(const Balcao1PrintData& data) {
 }
 
 void writeTextPrint(const QString& port, const QStringList& lines) {
-    PrinterPort printer(PortMap::fromIni(IniFile(settingsFilePath(gPastaSistema)), u"PORTAS"_s));
+    PrinterPort printer(programPorts());
     printer.setPortName(port);
     printer.open();
     printer.sendText(lines.join(u"\r\n"_s) + u"\r\n"_s);

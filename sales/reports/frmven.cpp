@@ -2,7 +2,6 @@
 
 #include "platform/report/pagemodel.h"
 #include "platform/report/reportlayout.h"
-#include "platform/report/textmeasure.h"
 #include "platform/text/numberformat.h"
 #include "platform/text/dates.h"
 #include "sales/reports/reportfonts.h"
@@ -36,7 +35,9 @@ const int clientColumn = 6, formColumn = 7;
 constexpr int costColumns = 3;
 constexpr int columnCount = int(std::size(columns));
 
+// Figures with thousands separators, as the totals under them.
 const QString money2 = u"###,##0.00"_s;
+const QString quantity3 = u"###,##0.000"_s;
 
 // The items of a document under its row.
 struct ItemColumn {
@@ -57,22 +58,6 @@ ReportElement headingCell(const QString& name, const HeadingColumn& c, double he
     return c.right ? rightLabel(name, {c.x, 0, c.width, height}, {}) : leftLabel(name, {c.x, 0, c.width, height}, {});
 }
 
-// A name as much of it as its column shows, with a space before the next
-// column, so that it never runs into the next one.
-QString cutToWidth(const QString& text, const QFont& font, double width) {
-    const double room = width - 2;  // the space before the next column
-    if (textWidth(text, font) <= room) return text.trimmed();
-    // The longest start that fits, found in a few measures: a report of a
-    // year cuts a name on most of its rows.
-    qsizetype fits = 0, tooLong = text.size();
-    while (tooLong - fits > 1) {
-        const qsizetype middle = (fits + tooLong) / 2;
-        if (textWidth(text.left(middle), font) <= room) fits = middle;
-        else tooLong = middle;
-    }
-    return text.left(fits).trimmed();
-}
-
 }  // namespace
 
 Tfrmven::ColumnCut::ColumnCut(QFont font, double width) : font_(std::move(font)), width_(width) {}
@@ -80,7 +65,7 @@ Tfrmven::ColumnCut::ColumnCut(QFont font, double width) : font_(std::move(font))
 QString Tfrmven::ColumnCut::operator()(const QString& text) {
     const auto found = cut_.constFind(text);
     if (found != cut_.cend()) return *found;
-    return *cut_.insert(text, cutToWidth(text, font_, width_));
+    return *cut_.insert(text, cutToColumn(text, font_, width_));
 }
 
 Tfrmven::Tfrmven(const SalesReportInput& input)
@@ -137,7 +122,11 @@ void Tfrmven::buildDetail() {
                                       u"ONF_CUPOM", u"CLIENTE",   u"FPG_DESCRICAO", u"VALOR",      u"ORC_DESCONTO",
                                       u"CUSTO",     u"DIFERENCA", u"MARGEM"};
     const int shown = in_.showCost ? columnCount : columnCount - costColumns;
-    for (int i = 0; i < shown; ++i) detail.detail.add(headingCell(QString::fromUtf16(names[i]), columns[i]));
+    for (int i = 0; i < shown; ++i) {
+        ReportElement cell = headingCell(QString::fromUtf16(names[i]), columns[i]);
+        cell.fitWidth = columns[i].right;  // a figure prints whole
+        detail.detail.add(cell);
+    }
     detail.detail.beforePrint = [this](ReportBand& band) { return detailBeforePrint(band); };
 }
 
@@ -168,12 +157,12 @@ bool Tfrmven::detailBeforePrint(ReportBand& band) {
     const QString client = formatFloat(u"##0000", row.integer(u"CLI_CODIGO"_s));
     set(u"CLIENTE"_s, cutClients_(firstRow ? client + u"  "_s + row.text(u"ORC_NOME"_s) : client));
     set(u"FPG_DESCRICAO"_s, cutForms_(row.text(u"FPG_DESCRICAO"_s)));
-    set(u"VALOR"_s, formatFloat(row.money(u"OPG_REAL"_s).isZero() ? u"######0.00" : u"#####0.00", a.amount));
-    set(u"ORC_DESCONTO"_s, formatFloat(u"####0.00", firstRow ? discount : Currency()));
+    set(u"VALOR"_s, formatFloat(money2, a.amount));
+    set(u"ORC_DESCONTO"_s, formatFloat(money2, firstRow ? discount : Currency()));
     if (in_.showCost) {  // the band holds these columns only then
-        set(u"CUSTO"_s, formatFloat(u"####0.00", a.cost));
-        set(u"DIFERENCA"_s, formatFloat(u"####0.00", a.difference));
-        set(u"MARGEM"_s, formatFloat(u"####0.00", margin(a.difference, a.cost)) + u'%');
+        set(u"CUSTO"_s, formatFloat(money2, a.cost));
+        set(u"DIFERENCA"_s, formatFloat(money2, a.difference));
+        set(u"MARGEM"_s, formatFloat(money2, margin(a.difference, a.cost)) + u'%');
     }
 
     const bool printed = !in_.summaryOnly && !(in_.showCost && in_.negativeOnly && !a.difference.isNegative());
@@ -194,11 +183,11 @@ void Tfrmven::buildItems() {
                 const Currency difference = total - cost;
                 rows.push_back(
                     {formatFloat(u"##0000", item.integer(u"PRO_CODIGO"_s)),
-                     cutToWidth(item.text(u"PRO_DESCRICAO"_s), reportFont(7), itemColumns[itemDescriptionColumn].width),
-                     formatFloat(u"####0.000", item.money(u"ITE_QUANTIDADE"_s)),
-                     formatFloat(u"####0.000", item.money(u"ITE_UNITARIO"_s)), formatFloat(u"#####0.00", total),
-                     formatFloat(u"####0.00", cost), formatFloat(u"####0.00", difference),
-                     formatFloat(u"####0.00", difference > Currency() ? margin(difference, cost) : Currency()) + u'%'});
+                     cutToColumn(item.text(u"PRO_DESCRICAO"_s), reportFont(7), itemColumns[itemDescriptionColumn].width),
+                     formatFloat(quantity3, item.money(u"ITE_QUANTIDADE"_s)),
+                     formatFloat(quantity3, item.money(u"ITE_UNITARIO"_s)), formatFloat(money2, total),
+                     formatFloat(money2, cost), formatFloat(money2, difference),
+                     formatFloat(money2, difference > Currency() ? margin(difference, cost) : Currency()) + u'%'});
             }
         }
         items_ = std::make_unique<TableData>(
@@ -218,6 +207,7 @@ void Tfrmven::buildItems() {
         ReportElement value = ReportElement::data(QString::fromUtf16(c.field), rect, QString::fromUtf16(c.field));
         value.font = reportFont(7);
         if (c.right) value.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        value.fitWidth = c.right;
         detail.add(value);
     }
     items.header = header;

@@ -32,7 +32,8 @@ Tfrmvenmade::Tfrmvenmade(const SalesReportInput& input) : in_(input) {
     ReportElement title = leftLabel(u"RLLabel1"_s, {0, 1, width, 8}, in_.fantasia, reportFont(14, true));
     title.alignment = Qt::AlignCenter;
     header.add(title);
-    header.add(leftLabel(u"RLLabel2"_s, {2, 10, 120, 7},
+    // The title ends where the date begins.
+    header.add(leftLabel(u"RLLabel2"_s, {2, 10, width - 76, 7},
                          u"Relação das Vendas de "_s + formatShortDate(in_.from) + u" a "_s + formatShortDate(in_.to),
                          reportFont(11, true)));
     header.add(rightLabel(u"RLSystemInfo1"_s, {width - 72, 10, 70, 5},
@@ -50,7 +51,11 @@ Tfrmvenmade::Tfrmvenmade(const SalesReportInput& input) : in_(input) {
         return in_.documents && record <= in_.documents->rows.size();
     };
     RLReport1.detail.detail = ReportBand(BandType::Detail, u"RLBand2"_s, 5);
-    for (const LayoutColumn& c : madeColumns) RLReport1.detail.detail.add(cell(c, 0, {}));
+    for (const LayoutColumn& c : madeColumns) {
+        ReportElement value = cell(c, 0, {});
+        value.fitWidth = c.right;  // a figure prints whole
+        RLReport1.detail.detail.add(value);
+    }
     RLReport1.detail.detail.beforePrint = [this](ReportBand& band) { return detailBeforePrint(band); };
 
     ReportBand summary(BandType::Summary, u"RLBand3"_s, 10);
@@ -76,9 +81,11 @@ bool Tfrmvenmade::detailBeforePrint(ReportBand& band) {
     };
     set(u"ORC_DATA", formatShortDate(row.date(u"ORC_DATA"_s)));
     set(u"ORC_PEDIDO", row.text(u"ORC_PEDIDO"_s));
-    set(u"CLIENTE", formatFloat(u"##0000", row.integer(u"CLI_CODIGO"_s)) + u"  "_s + row.text(u"ORC_NOME"_s));
-    set(u"ONF_TOTAL", formatFloat(u"######0.00", total));
-    set(u"ORC_DESCONTO", formatFloat(u"####0.00", discount));
+    set(u"CLIENTE", cutToColumn(formatFloat(u"##0000", row.integer(u"CLI_CODIGO"_s)) + u"  "_s + row.text(u"ORC_NOME"_s),
+                                reportFont(8), madeColumns[2].width));
+    // Figures in the totals' style, with thousands separators.
+    set(u"ONF_TOTAL", formatFloat(moneyMask, total));
+    set(u"ORC_DESCONTO", formatFloat(moneyMask, discount));
     set(u"CUSTO", formatFloat(moneyMask, cost));
     set(u"DIFERENCA", formatFloat(moneyMask, total - cost));
     return true;

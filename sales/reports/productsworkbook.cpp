@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
@@ -35,7 +36,10 @@ QList<WorkbookRow> workbookRows(const ResultSet& tblextrato) {
 }
 
 QString workbookFileName(const QString& folder, const QDateTime& now) {
-    return QDir(folder).filePath(u"PROD"_s + now.toString(u"dd-MM-yyyy-hh-mm"_s) + u".xlsx"_s);
+    const QString stem = QDir(folder).filePath(u"PROD"_s + now.toString(u"dd-MM-yyyy-hh-mm"_s));
+    QString name = stem + u".xlsx"_s;
+    for (int next = 2; QFileInfo::exists(name); ++next) name = stem + u'-' + QString::number(next) + u".xlsx"_s;
+    return name;
 }
 
 void writeProductsWorkbook(const QString& path, const WorkbookHeading& heading, const QList<WorkbookRow>& rows,

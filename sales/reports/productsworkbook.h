@@ -27,7 +27,9 @@ struct WorkbookRow {
 QList<WorkbookRow> workbookRows(const ResultSet& tblextrato);
 
 // "PROD" + dd-mm-yyyy-hh-nn + ".xlsx" in `folder`: the workbook is an Excel
-// 2007 one, and a spreadsheet opens it without asking under that name.
+// 2007 one, and a spreadsheet opens it without asking under that name. A
+// name taken by a workbook of the same minute gets "-2", "-3"... before the
+// extension: a second mail never writes over the first one's workbook.
 QString workbookFileName(const QString& folder, const QDateTime& now);
 
 // Throws std::runtime_error when the file cannot be written. `step` is told

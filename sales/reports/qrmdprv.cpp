@@ -105,7 +105,8 @@ bool TQRMDprv::detailBeforePrint(ReportBand& band) {
     };
     const QString money = u"###,##0.00"_s;
     set(u"ORC_DATA", row.date(u"ORC_DATA"_s).toString(u"dd/MM/yyyy"_s));
-    set(u"PRO_DESCRICAO", row.text(u"PRO_DESCRICAO"_s));
+    // Names cut to their columns: a text never covers a figure.
+    set(u"PRO_DESCRICAO", cutToColumn(row.text(u"PRO_DESCRICAO"_s), reportFont(8), listColumns[1].width));
     set(u"EXPR1003", formatFloat(u"###,##0.000", row.money(u"EXPR1003"_s)));
     set(u"EXPR1004", formatFloat(money, row.money(u"EXPR1004"_s)));
     set(u"EXPR1005", formatFloat(money, total));
@@ -113,7 +114,7 @@ bool TQRMDprv::detailBeforePrint(ReportBand& band) {
     set(u"TOTCUS", formatFloat(money, cost));
     set(u"LUCRO", formatFloat(money, profit));
     set(u"MARGEM", formatFloat(u"##0.00", rowMargin));
-    set(u"CLI_NOME", row.text(u"CLI_NOME"_s));
+    set(u"CLI_NOME", cutToColumn(row.text(u"CLI_NOME"_s), reportFont(8), listColumns[9].width));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "sales/reports/reportfonts.h"
 
+#include "platform/report/textmeasure.h"
+
 using namespace Qt::StringLiterals;
 
 QFont reportFont(int size, bool bold) {
@@ -25,3 +27,5 @@ ReportElement cell(const LayoutColumn& c, double y, const QString& text, QFont f
     return c.right ? rightLabel(QString::fromUtf16(c.name), rect, text, std::move(font))
                    : leftLabel(QString::fromUtf16(c.name), rect, text, std::move(font));
 }
+
+QString cutToColumn(const QString& text, const QFont& font, double width) { return cutToWidth(text, font, width - 2); }

@@ -8,6 +8,10 @@ QFont reportFont(int size, bool bold = false);
 ReportElement rightLabel(QString name, QRectF rect, QString text, QFont font = reportFont(8));
 ReportElement leftLabel(QString name, QRectF rect, QString text, QFont font = reportFont(8));
 
+// A name as much of it as a column `width` mm wide shows, with a space
+// before the next column, so that it never runs into the next one.
+QString cutToColumn(const QString& text, const QFont& font, double width);
+
 // A column of a listing: its element's name, its heading, where it stands
 // and whether it is right-aligned.
 struct LayoutColumn {

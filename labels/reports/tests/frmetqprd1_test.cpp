@@ -6,6 +6,7 @@
 #include "app/menucatalog.h"
 #include "app/menuopen.h"
 #include "app/testing/datamodulefixture.h"
+#include "app/testing/reportsheet.h"
 #include "app/testing/standinscreen.h"
 #include "labels/reports/frmetqprd1.h"
 #include "labels/reports/registration.h"
@@ -418,11 +419,12 @@ TEST_F(SheetScreen, PrinterDialogLayoutsPreviewEvenWhenItIsCancelled) {
     for (int layout : {3, 6, 8, 9, 10, 11, 12, 13, 14, 15}) EXPECT_FALSE(sheetLayout(layout).printerDialog) << layout;
 }
 
-// "Print to file" chosen in the first print dialog: the preview's print
-// writes the labels to that PDF.
-TEST_F(SheetScreen, PrintToFileChosenBeforeThePreviewWritesThePdf) {
+// "Print to file" chosen in the first print dialog writes the labels to
+// that PDF at once: no preview to print from again.
+TEST_F(SheetScreen, PrintToFileChosenInThePrintDialogWritesThePdfAtOnce) {
     auto form = open();
-    form->RadioGroup1->setItemIndex(4);
+    QRadioButton* layout = form->RadioGroup1->button(4);
+    QTest::mouseClick(layout, Qt::LeftButton, {}, QPoint(8, layout->height() / 2));
     {
         ScriptedDialogs none;
         add(*form, 11, u"2"_s);
@@ -430,14 +432,36 @@ TEST_F(SheetScreen, PrintToFileChosenBeforeThePreviewWritesThePdf) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"etiquetas.pdf"_s);
     ScriptedDialogs answers{pdf};
-    ScriptedModals modals{modalStep<ReportPreview>([](ReportPreview& p) {
-        p.printClick();
-        p.setModalResult(mrOk);
-    })};
-    form->BitBtn3Click();
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.read(5) == "%PDF-");
+    ScriptedModals noPreview;
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    // The two labels, each with its name.
+    const QString printed = pdfText(pdf);
+    EXPECT_EQ(printed.count(u"SUCO DE UVA"_s), 2) << printed.toStdString();
+}
+
+// "A4 - Gôndola": a name longer than the labels' 20 characters is cut at its
+// last whole word within them and marked so, as the PDF saved from its
+// preview reads; what fits prints whole.
+TEST_F(SheetScreen, TheShelfCardCutsALongNameAtAWord) {
+    addProduct(30, "BISCOITO RECHEADO CHOCOLATE COM AVELA 140G", "7891000000305", 1, "3");
+    addProduct(31, "AGUA MINERAL 500ML", "7891000000312", 1, "2");
+    auto form = open();
+    QRadioButton* shelfCard = form->RadioGroup1->button(15);
+    QTest::mouseClick(shelfCard, Qt::LeftButton, {}, QPoint(8, shelfCard->height() / 2));
+    {
+        ScriptedDialogs none;
+        add(*form, 30, u"1"_s);
+        add(*form, 31, u"1"_s);
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"gondola.pdf"_s);
+    ScriptedModals preview{modalStep<ReportPreview>([&pdf](ReportPreview& p) { saveFromPreview(p, pdf); })};
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    // The two cards stand side by side: their words read interleaved.
+    const QStringList words = pdfText(pdf).simplified().split(u' ');
+    for (const QString& word : {u"BISCOITO"_s, u"RECHEADO..."_s, u"AGUA"_s, u"MINERAL"_s, u"500ML"_s})
+        EXPECT_TRUE(words.contains(word)) << word.toStdString() << ": " << words.join(u' ').toStdString();
+    EXPECT_FALSE(words.contains(u"CH"_s)) << words.join(u' ').toStdString();
 }
 
 TEST_F(SheetScreen, LayoutA5TakesTheFirstCompanyAndStaysThere) {

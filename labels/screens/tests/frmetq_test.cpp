@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -302,6 +303,28 @@ TEST_F(ZplLabels, APointIsTypedAsAComma) {
         QApplication::sendEvent(field, &point);
         EXPECT_EQ(field->text(), u"1,"_s) << field->objectName().toStdString();
     }
+}
+
+// The stock proposed as the quantity is selected: the operator's 3 replaces
+// it. A port set in juxdados.ini while the screen is open serves its next
+// print, with no restart.
+TEST_F(ZplLabels, TheProposedQuantityGivesWayAndAPortSetMeanwhileIsUsed) {
+    IniFile(settingsFilePath(gPastaSistema)).deleteKey(u"PORTAS", u"LPT1");
+    form = openScreen<Tfrmetq>();
+    QApplication::setActiveWindow(form.get());
+    search(u"30"_s);
+    EXPECT_EQ(form->Edit1->text(), u"5"_s);
+    QTest::keyClicks(form->Edit1, u"3"_s);
+    EXPECT_EQ(form->Edit1->text(), u"3"_s);
+    EXPECT_EQ(imprimir({Answer::Yes, Answer::Ok}),
+              (QStringList{u"Confirma a Impressão?"_s, u"Porta LPT1 não configurada."_s}));
+    EXPECT_TRUE(printed().isEmpty());
+
+    IniFile(settingsFilePath(gPastaSistema)).writeString(u"PORTAS", u"LPT1", u"file:"_s + printerFile());
+    search(u"30"_s);
+    QTest::keyClicks(form->Edit1, u"3"_s);
+    EXPECT_EQ(imprimir({Answer::Yes}), QStringList{u"Confirma a Impressão?"_s});
+    EXPECT_TRUE(printed().contains("^PQ3\r\n")) << printed().toStdString();
 }
 
 TEST_F(ZplLabels, OpeningLoadsThePortSettingsAndRunsNoBatchFromTheCurrentFolder) {

@@ -114,16 +114,34 @@ INSTANTIATE_TEST_SUITE_P(FourModes, SmtpModes,
                                            Case{"NoLogin", SmtpSink::Mode::Plain, SmtpSecurity::None, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SmtpClient, RefusedLoginIsReportedNotSwallowed) {
+// A failure is said as the operator reads it, in Portuguese; the library's
+// own words stay with it for the log.
+TEST(SmtpClient, AFailureIsToldInPortugueseWithTheLibrarysWordsKept) {
     SmtpSink sink(SmtpSink::Mode::StartTls, u"loja@exemplo.com.br"_s, u"certa"_s);
-    const MailMessage message = simpleMessage(u"a@b.com"_s);
-    SmtpAccount account{u"127.0.0.1"_s,           sink.serverPort(), SmtpSecurity::StartTls, true,
-                        u"loja@exemplo.com.br"_s, u"errada"_s,       sink.caFile(),          10};
-    try {
-        sendServing(account, message);
-        ADD_FAILURE() << "a refused login was taken as sent";
-    } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(u"Falha ao enviar o e-mail: "_s)) << e.what();
+    QTcpServer silent;  // the system accepts for it; it never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    struct Case {
+        const char* name;
+        SmtpAccount account;
+        QString told;
+    };
+    const Case cases[] = {
+        {"refused login",
+         {u"127.0.0.1"_s, sink.serverPort(), SmtpSecurity::StartTls, true, u"loja@exemplo.com.br"_s, u"errada"_s,
+          sink.caFile(), 10},
+         u"O servidor de e-mail 127.0.0.1 recusou o usuário e a senha."_s},
+        {"no answer", {u"127.0.0.1"_s, silent.serverPort(), SmtpSecurity::None, false, {}, {}, {}, 1},
+         u"O servidor de e-mail 127.0.0.1 não respondeu a tempo."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            sendServing(c.account, simpleMessage(u"a@b.com"_s));
+            ADD_FAILURE() << "a failed send was taken as sent";
+        } catch (const MailNotSent& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), c.told);
+            EXPECT_TRUE(e.detail().startsWith(u"Falha ao enviar o e-mail: "_s)) << e.detail().toStdString();
+        }
     }
     EXPECT_TRUE(sink.messages.isEmpty());
 }

@@ -161,8 +161,8 @@ TEST(TextReport, CloseSendsEachCopyAndACancelledDialogPrintsNothing) {
     EXPECT_EQ(readFile(file), report.printerBytes().repeated(2));
 }
 
-// "Print to file" in the dialog: the pages drawn as PDF into that file, after
-// the preview; the port gets nothing.
+// "Print to file" in the dialog: the pages drawn as PDF into that file at
+// once, no preview shown; the port gets nothing.
 TEST(TextReport, AFileChosenInTheDialogGetsThePagesAsPdf) {
     QTemporaryDir dir;
     const QString port = dir.filePath(u"lpt1.prn"_s);
@@ -176,7 +176,7 @@ TEST(TextReport, AFileChosenInTheDialogGetsThePagesAsPdf) {
         return true;
     });
     {
-        ScriptedModals modals{modalStep<TextPreview>([](TextPreview& p) { p.printClick(); })};
+        ScriptedModals noPreview;
         EXPECT_TRUE(report.close(printer));
     }
     EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));

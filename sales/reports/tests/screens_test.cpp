@@ -2,6 +2,7 @@
 #include "app/menucatalog.h"
 #include "app/settings.h"
 #include "app/testing/loggedinowner.h"
+#include "app/testing/reportsheet.h"
 #include "platform/mail/tests/smtpsinkthread.h"
 #include "platform/db/dataset.h"
 #include "platform/report/pagemodel.h"
@@ -33,10 +34,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +103,25 @@ QMap<QString, QString> underHeadings(const PageModel& model) {
         under[it->text] = below.isDate() ? u"d"_s : below.isNumber() ? u"n"_s : below.text;
     }
     return under;
+}
+
+// A click on the box of a check box, as the operator ticks it.
+void tick(QCheckBox* option) {
+    QStyleOptionButton box;
+    box.initFrom(option);
+    QTest::mouseClick(option, Qt::LeftButton, {},
+                      option->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, option).center());
+}
+
+void choose(RadioGroup* group, int index) {
+    QRadioButton* option = group->button(index);
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+}
+
+void typeDate(MaskEdit* date, const QDate& day) {
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, day.toString(u"ddMMyyyy"_s));
 }
 
 class SalesScreens : public SalesFixture {
@@ -259,8 +281,9 @@ TEST_F(SalesScreens, ProductsSoldOnTheReceiptPrinterAsksFirst) {
 
 // "Extrato" with "Enviar e-mail em Excel" for a company that mails through
 // the program: the workbook reaches the company's SMTP server, to the
-// address of destvendas.txt, and stays in its folder; without an address
-// the operator is told where to write it and where the workbook is.
+// address of destvendas.txt, and stays in its folder; a second mail in the
+// same minute keeps a workbook of its own beside the first; without an
+// address the operator is told where to write it and where the workbook is.
 TEST_F(SalesScreens, ProductsWorkbookGoesThroughTheCompanysMailServer) {
     const LoggedInOwner owner;
     SinkOnThread sink(SmtpSink::Mode::Plain, {}, {});  // no login
@@ -274,6 +297,8 @@ TEST_F(SalesScreens, ProductsWorkbookGoesThroughTheCompanysMailServer) {
     destinations.write("gerente@loja.com.br\r\n");
     destinations.close();
     gTipoTela = u"TOUCH"_s;  // "Extrato" and the mail preset
+    // Both mails in one minute: the workbooks are named to the minute.
+    if (const int second = QTime::currentTime().second(); second > 40) QTest::qWait((61 - second) * 1000);
     FormHandle<Tfrmrprv> form = openScreen<Tfrmrprv>();
     setTypedDate(form->maskdatain, day);
     setTypedDate(form->maskdatafin, day);
@@ -289,6 +314,19 @@ TEST_F(SalesScreens, ProductsWorkbookGoesThroughTheCompanysMailServer) {
     ASSERT_EQ(kept.size(), 1);
     EXPECT_TRUE(kept[0].endsWith(u".xlsx"_s));
     EXPECT_TRUE(mails[0].contains(("filename=\"" + kept[0] + "\"").toUtf8()));
+    const QByteArray first = fileBytes(gPastaSistema + u"exporta/"_s + kept[0]);
+
+    {
+        ScriptedDialogs answers{Answer::Ok};
+        QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+        EXPECT_EQ(answers.texts().join(u'|').toStdString(), "O e-mail foi enviado com sucesso!");
+    }
+    const QStringList both = QDir(gPastaSistema + u"exporta"_s).entryList({u"PROD*"_s}, QDir::Files);
+    ASSERT_EQ(both.size(), 2) << both.join(u' ').toStdString();
+    EXPECT_EQ(fileBytes(gPastaSistema + u"exporta/"_s + kept[0]), first);
+    const QString second = both[0] == kept[0] ? both[1] : both[0];
+    ASSERT_EQ(sink.messages().size(), 2);
+    EXPECT_TRUE(sink.messages()[1].contains(("filename=\"" + second + "\"").toUtf8()));
 
     QFile::remove(destinations.fileName());
     ScriptedDialogs answers{Answer::Ok};
@@ -297,7 +335,7 @@ TEST_F(SalesScreens, ProductsWorkbookGoesThroughTheCompanysMailServer) {
     EXPECT_TRUE(answers.texts()[0].startsWith(u"O e-mail não foi enviado!\nFalta o destinatário: "_s))
         << answers.texts()[0].toStdString();
     EXPECT_TRUE(answers.texts()[0].contains(u"A planilha está em "_s + QDir::toNativeSeparators(gPastaSistema)));
-    EXPECT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(sink.messages().size(), 2);
 }
 
 TEST_F(SalesScreens, DailyTotalsScreenSelectsAndCloses) {
@@ -381,6 +419,114 @@ TEST_F(SalesScreens, SalesReportCountsEachSaleOnceInColumnsThatDoNotMeet) {
         EXPECT_EQ(under.value(it.key()), it.value()) << it.key().toStdString();
     for (const QString& figure : {u"Custo"_s, u"Diferença"_s, u"Margem"_s})
         EXPECT_EQ(under.value(figure), u"n"_s) << figure.toStdString();
+}
+
+// Every report of the sales screens saved from its preview as a workbook:
+// each heading stands over the column of the figures the page prints under
+// it (the same report's PDF as the reference), and no text covers another.
+// Over the fixture's day of every kind of sale, and over the next day, whose
+// one sale of thousands has no note and no coupon (columns printed empty)
+// and a product whose name is longer than its column.
+TEST_F(SalesScreens, EveryReportSavedAsAWorkbookKeepsEachHeadingOverItsFigures) {
+    const LoggedInOwner owner;
+    const QString longName =
+        u"BISCOITO RECHEADO SABOR CHOCOLATE COM AVELA PACOTE FAMILIA 500 GRAMAS CAIXA"_s;  // 75 characters
+    db->execute("update produtos set descricao = :d where pro_codigo = 200", {{"d", longName}});
+    const QDate quietDay = day.addDays(1);
+    addDocument(11, quietDay, "S", "5102", 1, "4999,95", 1);
+    addItem(11, 1, 200, "3", "12,5", "37,5", "20");
+    addItem(11, 2, 100, "495,245", "10", "4962,45", "3100,5");
+    addPayment(11, 1, 1, "4999,95");
+    struct Case {
+        const char* name;
+        std::function<void(const QDate&)> print;
+    };
+    std::unique_ptr<FormHandle<Tfrmrelven>> sales;
+    std::unique_ptr<FormHandle<Tfrmrprv>> products;
+    const auto salesReport = [&](std::initializer_list<QCheckBox* Tfrmrelven::*> options) {
+        return [&, options](const QDate& from) {
+            sales = std::make_unique<FormHandle<Tfrmrelven>>(openScreen<Tfrmrelven>());
+            Tfrmrelven& form = **sales;
+            typeDate(form.JvDateEdit1, from);
+            typeDate(form.JvDateEdit2, from);
+            for (QCheckBox* Tfrmrelven::*option : options) tick(form.*option);
+            QTest::mouseClick(form.btnimprimir, Qt::LeftButton);
+        };
+    };
+    const Case cases[] = {
+        {"Relação das Vendas", salesReport({})},
+        {"Relação das Vendas, produtos e custo",
+         salesReport({&Tfrmrelven::CheckBox3, &Tfrmrelven::CheckBox8})},
+        {"Total dia-a-dia", salesReport({&Tfrmrelven::CheckBox6})},
+        {"Relação das Vendas de uma loja MADE",
+         [&](const QDate& from) {
+             gTipoLoja = u"MADE"_s;
+             salesReport({})(from);
+             gTipoLoja.clear();
+         }},
+        {"Produtos Vendidos, Analítico",
+         [&](const QDate& from) {
+             products = std::make_unique<FormHandle<Tfrmrprv>>(openScreen<Tfrmrprv>());
+             Tfrmrprv& form = **products;
+             typeDate(form.maskdatain, from);
+             typeDate(form.maskdatafin, from);
+             choose(form.radio1, Tfrmrprv::Analitico);
+             QTest::mouseClick(form.btnimprimir, Qt::LeftButton);
+         }},
+    };
+    for (const QDate& from : {day, quietDay})
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QString::fromUtf8(c.name) + u' ' + from.toString(u"dd/MM"_s)).toStdString());
+        HeadingCheck check;
+        PageModel shown;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"relatorio.pdf"_s);
+        {
+            ScriptedModals preview{modalStep<ReportPreview>([&](ReportPreview& p) {
+                shown = p.model();
+                check = checkHeadingsOverFigures(p);
+                saveFromPreview(p, pdf);
+            })};
+            c.print(from);
+        }
+        EXPECT_TRUE(check.faults.isEmpty()) << check.faults.join(u'\n').toStdString();
+        EXPECT_GT(check.checked, 0);
+        const QStringList overrun = overruns(shown);
+        EXPECT_TRUE(overrun.isEmpty()) << overrun.join(u'\n').toStdString();
+        // Rows in the totals' style: 4.999,95, never 4999,95.
+        static const QRegularExpression unseparated(u"\\d{4},\\d{2}"_s);
+        const QString printed = pdfText(pdf);
+        EXPECT_FALSE(printed.contains(unseparated)) << printed.toStdString();
+    }
+}
+
+// "Produtos Vendidos", Analítico: a product's name longer than its column is
+// cut to it; the PDF shows the line's figures each apart, as printed.
+TEST_F(SalesScreens, AProductsLongNameNeverCoversItsFigures) {
+    const LoggedInOwner owner;
+    db->execute("update produtos set descricao = :d where pro_codigo = 200",
+                {{"d", u"BISCOITO RECHEADO SABOR CHOCOLATE COM AVELA PACOTE FAMILIA 500 GRAMAS CAIXA"_s}});
+    addDocument(11, day, "S", "5102", 1, "37,5", 1);
+    addItem(11, 1, 200, "3", "12,5", "37,5", "20");
+    addPayment(11, 1, 1, "37,5");
+    FormHandle<Tfrmrprv> form = openScreen<Tfrmrprv>();
+    typeDate(form->maskdatain, day);
+    typeDate(form->maskdatafin, day);
+    choose(form->radio1, Tfrmrprv::Analitico);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"analitico.pdf"_s);
+    ScriptedModals preview{modalStep<ReportPreview>([&](ReportPreview& p) { saveFromPreview(p, pdf); })};
+    QTest::mouseClick(form->btnimprimir, Qt::LeftButton);
+    const QStringList lines = pdfText(pdf).split(u'\n');
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [](const QString& l) { return l.contains(u"BISCOITO RECHEADO"_s); });
+    ASSERT_NE(line, lines.end());
+    const QStringList words = line->split(u' ', Qt::SkipEmptyParts);
+    // Quantity, unit price, total, discount, cost, gross profit, margin, client.
+    EXPECT_EQ(words.mid(words.size() - 8),
+              (QStringList{u"3,000"_s, u"12,50"_s, u"37,50"_s, u"0,00"_s, u"20,00"_s, u"17,50"_s, u"87,50"_s,
+                           u"CONSUMIDOR"_s}))
+        << line->toStdString();
 }
 
 }  // namespace
