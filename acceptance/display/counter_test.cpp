@@ -371,7 +371,7 @@ TEST_F(WeighingCounterOnDisplay, ARefusedReversalLeavesNoItemToDelete) {
         EmpresaOrcamento = 1;
     });
     Walkthrough steps;
-    sellInCash(steps, *counter);
+    sellOneItem(steps, *counter, 1);
     steps
         .then(
             u"the item in the sale"_s, [&] { return screen::hasKeys(counter->editbar); }, [&] { x.key(XK_F9); });
