@@ -29,6 +29,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombobox.h"
 #include "platform/ui/decimalpoint.h"
+#include "platform/ui/focusleaving.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/errorlog.h"
 #include "platform/ui/handlers.h"
@@ -208,6 +209,7 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
     password->addWidget(new QLabel(u"Senha"_s, Panel1));
     Edit1 = make<QLineEdit>(Panel1, u"Edit1"_s);
     Edit1->setEchoMode(QLineEdit::Password);
+    passwordLeaving_ = new FocusLeaving(Edit1);
     password->addWidget(Edit1);
 
     auto query = [this](const QString& name) {
@@ -283,7 +285,12 @@ Tfrmpgcli::Tfrmpgcli(QWidget* parent) : Form(parent), errorLog_(u"LogRec.log"_s)
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         dispatchReportingErrors([&] {
-            if (old == Edit1 && Panel1->isVisible()) Edit1Exit();
+            // The supervisor's password acts only when moved on from: a click
+            // on "Sair" or elsewhere, or another window, gives it up.
+            if (old == Edit1 && Panel1->isVisible()) {
+                if (passwordLeaving_->movedOn()) Edit1Exit();
+                else giveUpPassword();
+            }
             if (now == btneditar) setFieldsEnabled(false);
             if (old == edtcredito) edtcreditoExit();
             if (now == edtacrescimo) oldSurcharge_ = receivables().fieldByName(u"CTR_ACRESCIMO"_s).asCurrency();
@@ -635,6 +642,13 @@ void Tfrmpgcli::btndeletarClick() {
     Panel1->show();
     Panel1->raise();
     Edit1->setFocus();
+}
+
+void Tfrmpgcli::giveUpPassword() {
+    Edit1->clear();
+    Panel1->hide();
+    dbchq->setEnabled(true);
+    mode_ = None;
 }
 
 void Tfrmpgcli::Edit1Exit() {

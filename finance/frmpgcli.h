@@ -19,6 +19,7 @@ class DBGrid;
 class DBEdit;
 class DBDateEdit;
 class DBLookupComboBox;
+class FocusLeaving;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -73,6 +74,7 @@ public:
     void btnresumoClick();
     void btnsaldopedClick();
     void Edit1Exit();
+    void giveUpPassword();
     void edtcreditoExit();
     // Keys of the grid and the panels.
     void markCurrent();  // Space
@@ -147,6 +149,7 @@ private:
     // Errors that reach the program while the account is open go to LogRec.log.
     ErrorLogRedirect errorLog_;
     Mode mode_ = None;
+    FocusLeaving* passwordLeaving_ = nullptr;
     bool paymentRow_ = false;
     QVariant paymentRowFor_;
     QString noReceipt_ = QStringLiteral("N");

@@ -9,6 +9,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/focusleaving.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/make.h"
 #include "platform/ui/maskedit.h"
@@ -99,6 +100,7 @@ Tfrmedos::Tfrmedos(QWidget* parent) : Form(parent) {
     auto* password = new QHBoxLayout(Panel2);
     Edit1 = make<QLineEdit>(Panel2, u"Edit1"_s);
     Edit1->setEchoMode(QLineEdit::Password);
+    passwordLeaving_ = new FocusLeaving(Edit1);
     password->addWidget(new QLabel(u"Senha"_s, Panel2));
     password->addWidget(Edit1);
     password->addStretch();
@@ -134,7 +136,7 @@ Tfrmedos::Tfrmedos(QWidget* parent) : Form(parent) {
     connectHandler(SpeedButton1, &QToolButton::clicked, this, [this] { ExportaGrade(true); });
     connectHandler(btnconfirma, &QPushButton::clicked, this, &Tfrmedos::btnconfirmaClick);
     connectHandler(btncancela, &QPushButton::clicked, this, &Tfrmedos::btncancelaClick);
-    connectHandler(Edit1, &QLineEdit::editingFinished, this, &Tfrmedos::Edit1Exit);
+    connectHandler(Edit1, &QLineEdit::editingFinished, this, &Tfrmedos::passwordEditingFinished);
     connectHandler(DBGrid1, &QAbstractItemView::doubleClicked, this, &Tfrmedos::btnaceitarClick);
     connect(tblos, &Dataset::currentRowChanged, this, [this] {
         dispatchReportingErrors([this] {
@@ -238,6 +240,18 @@ void Tfrmedos::btnexcluirClick() {
     Tag = 2;
     Panel2->show();
     Edit1->setFocus();
+}
+
+// The supervisor's password acts on Enter or Tab; a click on "Sair" or
+// elsewhere, or another window, gives it up.
+void Tfrmedos::passwordEditingFinished() {
+    if (passwordLeaving_->movedOn()) {
+        Edit1Exit();
+    } else if (!Panel2->isHidden()) {
+        Edit1->clear();
+        Panel2->hide();
+        Tag = 0;
+    }
 }
 
 void Tfrmedos::Edit1Exit() {

@@ -12,6 +12,7 @@
 class DataSource;
 class Dataset;
 class DBGrid;
+class FocusLeaving;
 class MaskEdit;
 class QGroupBox;
 class QLineEdit;
@@ -52,6 +53,7 @@ public:
     void btnaceitarClick();
     void btnexcluirClick();
     void Edit1Exit();
+    void passwordEditingFinished();
     void btnpagamentoClick();
     void btnimprimirClick();
     void btncustoClick();
@@ -67,4 +69,5 @@ private:
     QList<GridColumn> listColumns() const;
 
     DataSource *dtsos, *dtsitos;
+    FocusLeaving* passwordLeaving_ = nullptr;
 };

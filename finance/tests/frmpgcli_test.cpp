@@ -906,6 +906,27 @@ TEST_F(ClientAccount, DeletingNeedsTheRootPasswordAndEscClosesTheTopPanel) {
     EXPECT_FALSE(form->Panel4->isVisible());
 }
 
+// The supervisor's password typed for a deletion and given up with a click on
+// "Sair" deletes nothing and asks nothing.
+TEST_F(ClientAccount, APasswordGivenUpWithSairDeletesNothing) {
+    const std::unique_ptr<UserControl> users = supervisedUsers();
+    const int lcto = addEntry({2026, 1, 10}, "100,00");
+    auto form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->userControl = users.get();
+    form->btndeletarClick();
+    ASSERT_TRUE(form->Panel1->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit1);
+    QTest::keyClicks(form->Edit1, u"admin-inicial"_s);
+    {
+        ScriptedDialogs answers;
+        QTest::mouseClick(form->btnsair, Qt::LeftButton);
+        EXPECT_TRUE(answers.texts().isEmpty());
+    }
+    EXPECT_EQ(db->value(u"select count(*) from receber where ctr_lcto = :l"_s, {{u"l"_s, lcto}}).toInt(), 1);
+}
+
 // An entry with a payment on it is named before it goes with its money.
 TEST_F(ClientAccount, DeletingAPaidEntryNamesIt) {
     // The payment is written by hand, in no shift.

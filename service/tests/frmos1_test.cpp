@@ -931,6 +931,36 @@ TEST_F(OrderSearchScreen, AWrongSupervisorPasswordDeletesNothing) {
     EXPECT_EQ(db->value(u"select count(*) from ordemserv"_s).toInt(), 1);
 }
 
+// The supervisor's password typed for a deletion and given up with a click on
+// "Sair" deletes nothing and asks nothing; Enter with it still deletes.
+TEST_F(OrderSearchScreen, APasswordGivenUpWithSairDeletesNothing) {
+    storeOrder(1);
+    search->tblos->refresh();
+    search->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(search.get()));
+    search->btnexcluirClick();
+    ASSERT_TRUE(search->Panel2->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), search->Edit1);
+    QTest::keyClicks(search->Edit1, adminPassword);
+    {
+        ScriptedDialogs answers;
+        QTest::mouseClick(search->btnsair, Qt::LeftButton);
+        EXPECT_TRUE(answers.texts().isEmpty());
+    }
+    EXPECT_EQ(db->value(u"select count(*) from ordemserv"_s).toInt(), 1);
+
+    search = openScreen<Tfrmedos>();
+    search->userControl = users.get();
+    search->btnexcluirClick();
+    QTest::keyClicks(search->Edit1, adminPassword);
+    {
+        ScriptedDialogs answers{Answer::Yes};
+        QTest::keyClick(search->Edit1, Qt::Key_Return);
+        EXPECT_EQ(answers.texts(), QStringList{u"Deseja excluir esta O.S.?"_s});
+    }
+    EXPECT_EQ(db->value(u"select count(*) from ordemserv"_s).toInt(), 0);
+}
+
 // A closed order is handed back with Admin's password on a new database and
 // keeps its sale and receivables: the desk replaces them when it closes again.
 TEST_F(OrderSearchScreen, AClosedOrderIsReopenedWithThePasswordOfAUserWhoMayDoIt) {
