@@ -165,21 +165,44 @@ struct PrintedRow {
         for (const PageItem* item : items) all << item->text;
         return all;
     }
-    bool isHeadings() const {
-        if (band != BandType::PageHeader && band != BandType::ColumnHeader && band != BandType::GroupHeader &&
-            band != BandType::Title)
-            return false;
-        // Two words or more, none a figure, a page number nor a title (a
-        // sentence, or a box across much of the page).
-        static const QRegularExpression pageNumber(u"^P[aá]g(ina)?[.:]? *\\d+$"_s);
+    bool headings = false;  // a row of column headings, as `markHeadings` finds them
+
+    // Two words or more, none telling a figure (a page number, a date) nor
+    // a title (a sentence, or a box across most of the page).
+    bool readsAsHeadings() const {
         if (items.size() < 2) return false;
-        for (size_t i = 0; i < items.size(); ++i)
-            if (isFigure(items[i]->text) || items[i]->text.size() > 25 || items[i]->rect.width() > 100 ||
-                pageNumber.match(items[i]->text.trimmed()).hasMatch() || !spans[i])
+        for (size_t i = 0; i < items.size(); ++i) {
+            const QStringList words = items[i]->text.split(u' ', Qt::SkipEmptyParts);
+            if (std::any_of(words.begin(), words.end(), isFigure) || items[i]->text.size() > 25 ||
+                items[i]->rect.width() > 150 || !spans[i])
                 return false;
+        }
         return true;
     }
+    // Whether a figure of `row` is printed under one of this row's texts.
+    bool hasFigureUnder(const PrintedRow& row) const {
+        for (size_t i = 0; i < row.items.size(); ++i)
+            if (row.spans[i] && isFigure(row.items[i]->text))
+                for (const std::optional<Span>& heading : spans)
+                    if (row.spans[i]->overlap(*heading) > 0.05) return true;
+        return false;
+    }
 };
+
+// The rows of headings: those of a header band that read as headings, and
+// those of a record band followed on their page by a line with a figure
+// under them (a group's own headings, printed as one of its lines).
+void markHeadings(std::vector<PrintedRow>& rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        PrintedRow& row = rows[r];
+        if (!row.readsAsHeadings()) continue;
+        const bool header = row.band == BandType::PageHeader || row.band == BandType::ColumnHeader ||
+                            row.band == BandType::GroupHeader || row.band == BandType::Title;
+        const bool followedByFigures = row.band == BandType::Detail && r + 1 < rows.size() &&
+                                       rows[r + 1].page == row.page && row.hasFigureUnder(rows[r + 1]);
+        row.headings = header || followedByFigures;
+    }
+}
 
 std::vector<PrintedRow> printedRows(const PageModel& model, const std::vector<std::vector<Word>>& words) {
     std::vector<PrintedRow> rows;
@@ -198,6 +221,7 @@ std::vector<PrintedRow> printedRows(const PageModel& model, const std::vector<st
             rows.push_back(std::move(row));
         }
     }
+    markHeadings(rows);
     return rows;
 }
 
@@ -210,7 +234,7 @@ public:
         HeadingCheck check;
         auto cursor = sheet_.begin();
         for (const PrintedRow& row : rows_) {
-            if (row.isHeadings() || row.band == BandType::PageHeader || row.band == BandType::PageFooter ||
+            if (row.headings || row.band == BandType::PageHeader || row.band == BandType::PageFooter ||
                 row.band == BandType::ColumnHeader || row.band == BandType::Title)
                 continue;
             const PrintedRow* headings = headingsOver(row);
@@ -254,7 +278,7 @@ private:
         const PrintedRow* best = nullptr;
         std::pair<int, int> bestScore{0, 1};
         for (const PrintedRow& candidate : rows_) {
-            if (candidate.page != row.page || candidate.top >= row.top || !candidate.isHeadings()) continue;
+            if (candidate.page != row.page || candidate.top >= row.top || !candidate.headings) continue;
             std::pair<int, int> score{0, 0};
             for (size_t i = 0; i < row.items.size(); ++i) {
                 const std::optional<size_t> under = headingOver(row, i, candidate);
