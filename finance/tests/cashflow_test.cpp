@@ -216,6 +216,7 @@ TEST_F(Summary, TheScreenPreviewsTheReport) {
     QStringList texts;
     ScriptedModals modals{modalStep<ReportPreview>([&texts](ReportPreview& preview) {
         texts = allTexts(preview.model());
+        expectHeadingsOverFigures(preview);
         preview.close();
     })};
     form.btnimprimir->click();

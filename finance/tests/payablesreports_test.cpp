@@ -113,11 +113,13 @@ protected:
             QTest::keyClicks(edit, date.toString(u"dd/MM/yyyy"_s));
         }
     }
-    // The pages "Imprimir" shows in its preview.
+    // The pages "Imprimir" shows in its preview, each figure in its
+    // heading's column of the workbook the preview saves.
     static PageModel printed(Tfrmrchq1& form) {
         PageModel pages;
         ScriptedModals modals{modalStep<ReportPreview>([&pages](ReportPreview& preview) {
             pages = preview.model();
+            expectHeadingsOverFigures(preview);
             preview.close();
         })};
         QTest::mouseClick(form.btnimprimir, Qt::LeftButton);

@@ -1,7 +1,9 @@
 // The purchases report: the analytic lines' filters and the text summary's
 // arithmetic and pages, against golden files.
 
+#include "app/testing/reportsheet.h"
 #include "platform/db/valueconversion.h"
+#include "platform/report/reportpreview.h"
 #include "platform/testing/golden.h"
 #include "platform/textprint/textreport.h"
 #include "purchasing/frmrelentr.h"
@@ -85,6 +87,8 @@ TEST_F(PurchaseReports, TheAnalyticGroupsPerReceiptWithItsTotal) {
     EXPECT_EQ(texts.count(u"Total dos Itens"_s), 2);
     EXPECT_TRUE(texts.contains(u"30,00"_s));  // 10 + 20, no charges
     EXPECT_TRUE(texts.contains(u"ARROZ"_s) || texts.contains(u"ITEM"_s));
+    ReportPreview preview(Tfrmrelentr(*db, filter, u"EMPRESA - Todas"_s, QDate(2026, 4, 2)).pages());
+    expectHeadingsOverFigures(preview);
     filter.product = Part1;
     texts.clear();
     for (const Page& page : Tfrmrelentr(*db, filter, u"EMPRESA"_s, QDate(2026, 4, 2)).pages().pages)
