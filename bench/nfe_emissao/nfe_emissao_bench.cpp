@@ -33,15 +33,20 @@ FirebirdConnection& banco() {
                 "insert into produtos (pro_codigo, descricao, pro_codbarras, unidade, preco) "
                 "values (:i, 'PRODUTO ' || :i, '789' || lpad(:i, 10, '0'), 'UN', mod(:i, 500) + 0.99); "
                 "i = i + 1; end end"_s.arg(Produtos));
+            // The program's own Araraquara when its first start registered the IBGE's cities.
             conexao.execute(
-                u"insert into cidade (cid_codigo, cid_nome, cid_estado, cid_ibge) values "
-                "(1, 'ARARAQUARA', 'SP', '3503208')"_s);
+                u"insert into cidade (cid_codigo, cid_nome, cid_estado, cid_ibge) select (select "
+                "coalesce(max(cid_codigo), 0) + 1 from cidade), 'ARARAQUARA', 'SP', '3503208' from rdb$database "
+                "where not exists (select 1 from cidade where cid_ibge = '3503208')"_s);
+            const int cidade =
+                conexao.value(u"select min(cid_codigo) from cidade where cid_ibge = '3503208'"_s).toInt();
             conexao.executeDirect(
                 u"execute block as declare i integer = 2; begin while (i <= %1) do begin "
                 "insert into cliente (cli_codigo, cli_nome, cli_endereco, cid_codigo, cli_estado, cli_cpf, cli_limite) "
-                "values (:i, 'CLIENTE ' || :i, 'RUA ' || :i, 1, 'SP', '12345678909', 1000); "
+                "values (:i, 'CLIENTE ' || :i, 'RUA ' || :i, %2, 'SP', '12345678909', 1000); "
                 "insert into saldocli (cli_codigo, saldo) values (:i, mod(:i, 900)); "
-                "i = i + 1; end end"_s.arg(Clientes));
+                "i = i + 1; end end"_s.arg(Clientes)
+                    .arg(cidade));
         });
     return *db;
 }
